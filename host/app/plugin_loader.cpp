@@ -1,0 +1,34 @@
+#include "host/app/plugin_loader.h"
+
+namespace host {
+
+PluginLoader::PluginLoader(const QString &fileName) : m_library(fileName) {}
+
+PluginLoader::~PluginLoader()
+{
+    if (m_library.isLoaded())
+        m_library.unload();
+}
+
+bool PluginLoader::load(QString *error)
+{
+    if (!m_library.load()) {
+        if (error)
+            *error = m_library.errorString();
+        return false;
+    }
+    m_servicePluginFacade = reinterpret_cast<GetAXMServicePluginFacadeFn>(
+        m_library.resolve("getAXMServicePluginFacade"));
+    m_uiPluginFacade =
+        reinterpret_cast<GetAXMUIPluginFacadeFn>(m_library.resolve("getAXMUIPluginFacade"));
+    m_initEngine = reinterpret_cast<InitEngineFn>(m_library.resolve("initEngine"));
+    if (!isLoaded()) {
+        if (error)
+            *error = QStringLiteral("%1 does not export the three entry points")
+                         .arg(m_library.fileName());
+        return false;
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+
+// The host's helper functions over engine data.
+
+#include "host/engine/tdx.h"
+
+#include <QStringList>
+
+#include <functional>
+
+HOST_EXPORT bool sameValue(double a, double b, double tolerance);
+HOST_EXPORT bool fileExists(const QString &path);
+
+class HOST_EXPORT NRTStrUtils {
+public:
+    // Formats with a pattern of the form "0", "0.00" (fixed) or "0.##" (at most that many
+    // decimals, trailing zeros dropped); halves round away from zero.
+    static QString getFmtFloat(double value, const QString &pattern);
+    static double fRound(double value, int decimals);
+    static bool sameValue(double a, double b, double tolerance) { return ::sameValue(a, b, tolerance); }
+    static bool fileExists(const QString &path) { return ::fileExists(path); }
+};
+
+class HOST_EXPORT AXMUtils {
+public:
+    // Whether the submitted (SS) or the approved (SD) side is priced under the VAT method:
+    // the business database's option table holds the tax method of each side, 1 meaning VAT.
+    static bool isSSAVTTaxMethod(const TDXModel &model);
+    static bool isSDAVTTaxMethod(const TDXModel &model);
+    // Gives the record a new GUID in its GUID field, when it has one.
+    static void setRecordGUID(TDXRecord record);
+};
+
+class HOST_EXPORT NRTShareTDXUtils {
+public:
+    // Loads a project file; a null model (and a diagnostic saying why) when it cannot.
+    // The four flags are the host's loading options and do not change what is read.
+    static TDXModel loadTDXModel(const QString &path, bool readOnly = false,
+                                 bool shared = false, bool upgrade = false,
+                                 bool silent = false);
+    // Copies the value (and expression) of one field into another.
+    static void copyFieldValue(TDXField target, const TDXField &source, bool withExpression);
+};
+
+class HOST_EXPORT AXMNewItemSyncronizer {
+public:
+    // Copies the audit fields (field kind fkAudit) of a template row into a project row,
+    // for every such field the project row also has.
+    static void copyFieldsFromSH(TDXRecord projectRow, const TDXRecord &templateRow);
+};
+
+namespace host {
+
+// Where the host's diagnostics go (the reference host prints them, tests capture them).
+class HOST_EXPORT Diagnostics {
+public:
+    using Sink = std::function<void(const QString &)>;
+    static void report(const QString &text);
+    static Sink setSink(Sink sink);  // answers the previous sink
+};
+
+// Calls of the stand-in engine and sibling loader, in order, so tests can see them.
+HOST_EXPORT QStringList &callLog();
+
+} // namespace host

@@ -1,0 +1,75 @@
+#include "region/region_rules.h"
+
+#include "region/region_constants.h"
+
+#include "host/framework/names.h"
+#include "host/framework/services.h"
+#include "host/grid/grid_utils.h"
+
+namespace {
+
+TDXPropTable businessOptions(const TDXModel &model)
+{
+    return TDXPropTable(model.findTable(pdnBusinessDB, ptnOption));
+}
+
+TDXModel jobModel(INRTJobService *service)
+{
+    IKMVProjectContext *context = service ? service->getProjectContext() : nullptr;
+    return context ? context->getProjectModel() : TDXModel();
+}
+
+} // namespace
+
+bool isCompleteRateForm(const TDXModel &model)
+{
+    if (model.isNull())
+        return false;
+    const TDXRecord options = model.database(0).findTable(ptnOption).records(0);
+    const TDXField field = options.findField(pfnIsCompleteRate);
+    return !field.isNull() && field.asInteger() == 2;
+}
+
+bool isNormSeries2019(const TDXModel &model)
+{
+    if (model.isNull())
+        return false;
+    const TDXField field = businessOptions(model).findField(pfnNormDBSeriesID);
+    return !field.isNull() &&
+           field.asString().compare(c_sNormSeriesHLJ2019, Qt::CaseInsensitive) == 0;
+}
+
+bool isBillStyle4(const TDXModel &model)
+{
+    if (model.isNull())
+        return false;
+    const TDXField field = businessOptions(model).findField(pfnBQEstiStyle);
+    return !field.isNull() && field.asInteger() == 4;
+}
+
+bool usesRainyAndNightRules(INRTJobService *service)
+{
+    if (!service)
+        return false;
+    if (isBillStyle4(jobModel(service)))
+        return false;
+    INRTJobInfo *info = service->getJobInfo();
+    INRTJobCategory *category = info ? info->getJobCategory() : nullptr;
+    return category && category->getCategoryCode() == c_nJobCategoryRainyNight;
+}
+
+void showNightWorkColumn(INRTJobService *service, TDXGridSetting *setting)
+{
+    if (setting && usesRainyAndNightRules(service))
+        NRTBaseGridSettingUtils::setColVisible(setting, c_sIdentity_NightWork, "=True");
+}
+
+bool isHLJ13RuleSet2019v2(const QString &ruleSet)
+{
+    return ruleSet.compare(c_sRuleSetHLJ13Norm2019v2, Qt::CaseInsensitive) == 0;
+}
+
+bool isDaqing13RuleSet2019v2(const QString &ruleSet)
+{
+    return ruleSet.compare(c_sRuleSetDaqing13Norm2019v2, Qt::CaseInsensitive) == 0;
+}

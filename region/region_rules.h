@@ -1,0 +1,22 @@
+#pragma once
+
+// Province rules shared by several checks, columns and recalculations. They keep no state and
+// answer false for every missing model, table, record or field.
+
+#include "host/engine/tdx.h"
+
+class INRTJobService;
+class TDXGridSetting;
+
+// The option record of database 0 holds IsCompleteRate = 2.
+bool isCompleteRateForm(const TDXModel &model);
+// The business database's option property table names the 2019 norm series (any case).
+bool isNormSeries2019(const TDXModel &model);
+// The business database's option property table holds bill style 4.
+bool isBillStyle4(const TDXModel &model);
+// Category 3100 and a bill style other than 4.
+bool usesRainyAndNightRules(INRTJobService *service);
+// Shows the night-work column where the rainy/night rules apply; never hides it.
+void showNightWorkColumn(INRTJobService *service, TDXGridSetting *setting);
+bool isHLJ13RuleSet2019v2(const QString &ruleSet);
+bool isDaqing13RuleSet2019v2(const QString &ruleSet);
