@@ -1,0 +1,726 @@
+#include "host/grid/grid_layout.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QVector>
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+// Collects the first error; each reader answers false once it has set one.
+class Reader {
+public:
+    QString error;
+
+    bool fail(const QString &where, const QString &what)
+    {
+        if (error.isEmpty())
+            error = where.isEmpty() ? what : where + QStringLiteral(": ") + what;
+        return false;
+    }
+
+    bool text(const QJsonObject &o, const char *key, const QString &where, QString *out,
+              bool required = false)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined()) {
+            if (required)
+                return fail(where, QStringLiteral("\"%1\" missing").arg(QLatin1String(key)));
+            return true;
+        }
+        if (!v.isString())
+            return fail(where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(key)));
+        *out = v.toString();
+        return true;
+    }
+
+    bool integer(const QJsonObject &o, const char *key, const QString &where, int *out)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isDouble() || v.toDouble() != static_cast<double>(v.toInt()))
+            return fail(where, QStringLiteral("\"%1\" must be an integer").arg(QLatin1String(key)));
+        *out = v.toInt();
+        return true;
+    }
+
+    bool boolean(const QJsonObject &o, const char *key, const QString &where, bool *out)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isBool())
+            return fail(where,
+                        QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+        *out = v.toBool();
+        return true;
+    }
+
+    bool array(const QJsonObject &o, const char *key, const QString &where, QJsonArray *out)
+    {
+        const QJsonValue v = o.value(QLatin1String(key));
+        if (v.isUndefined())
+            return true;
+        if (!v.isArray())
+            return fail(where, QStringLiteral("\"%1\" must be an array").arg(QLatin1String(key)));
+        *out = v.toArray();
+        return true;
+    }
+
+    bool object(const QJsonValue &v, const QString &where, QJsonObject *out)
+    {
+        if (!v.isObject())
+            return fail(where, QStringLiteral("must be an object"));
+        *out = v.toObject();
+        return true;
+    }
+
+    bool color(const QJsonObject &o, const QString &where, unsigned int *out)
+    {
+        const QJsonValue v = o.value(QLatin1String("fontColor"));
+        if (v.isUndefined())
+            return true;
+        if (v.isDouble() && v.toDouble() >= 0 && v.toDouble() <= 4294967295.0) {
+            *out = static_cast<unsigned int>(v.toDouble());
+            return true;
+        }
+        QString s = v.toString();
+        if (s.startsWith(QLatin1Char('#')) && (s.size() == 7 || s.size() == 9)) {
+            bool ok = false;
+            unsigned int argb = s.mid(1).toUInt(&ok, 16);
+            if (ok) {
+                *out = s.size() == 7 ? (0xFF000000u | argb) : argb;
+                return true;
+            }
+        }
+        return fail(where, QStringLiteral("\"fontColor\" must be \"#AARRGGBB\" or a number"));
+    }
+};
+
+QString at(const char *list, int index)
+{
+    return QStringLiteral("%1[%2]").arg(QLatin1String(list)).arg(index);
+}
+
+bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        const QString where = at("columns", i);
+        QJsonObject o;
+        QString identity;
+        if (!r.object(columns.at(i), where, &o) || !r.text(o, "identity", where, &identity, true))
+            return false;
+        if (identity.isEmpty())
+            return r.fail(where, QStringLiteral("empty identity"));
+        KMVColSetting *col = setting.colSettings()->insertAt(-1, identity);
+        if (!col)
+            return r.fail(where, QStringLiteral("duplicate identity \"%1\"").arg(identity));
+        QString caption = identity, condition, flagText;
+        bool visible = true;
+        int width = col->displayWidth(), alignment = col->horzAlignment(),
+            cellKind = col->cellKind(), further = col->further();
+        if (!r.text(o, "caption", where, &caption) || !r.boolean(o, "visible", where, &visible) ||
+            !r.text(o, "visibleCondition", where, &condition) ||
+            !r.integer(o, "width", where, &width) ||
+            !r.integer(o, "alignment", where, &alignment) ||
+            !r.text(o, "flagText", where, &flagText) ||
+            !r.integer(o, "cellKind", where, &cellKind) ||
+            !r.integer(o, "further", where, &further))
+            return false;
+        col->setCaption(caption);
+        if (!condition.isEmpty())
+            col->setVisibleCondition(condition);
+        else
+            col->setVisible(visible);
+        col->setDisplayWidth(width);
+        col->setHorzAlignment(alignment);
+        col->setFlagText(flagText);
+        col->setCellKind(cellKind);
+        col->setFurther(further);
+    }
+    return true;
+}
+
+bool readRules(Reader &r, const QJsonArray &rules, const QString &owner, KMVTableSetting &table)
+{
+    for (int i = 0; i < rules.size(); ++i) {
+        const QString where = owner + QLatin1Char('.') + at("rules", i);
+        QJsonObject o;
+        int type = 0, styles = 0;
+        unsigned int color = 0xFF000000u;
+        QString recordCondition, fieldCondition;
+        if (!r.object(rules.at(i), where, &o) || !r.integer(o, "type", where, &type) ||
+            !r.text(o, "recordCondition", where, &recordCondition) ||
+            !r.text(o, "fieldCondition", where, &fieldCondition) ||
+            !r.integer(o, "fontStyles", where, &styles) || !r.color(o, where, &color))
+            return false;
+        KMVGridRule *rule = table.rules()->insert(-1, type);
+        rule->setRecordCondition(recordCondition);
+        rule->setFieldCondition(fieldCondition);
+        if (auto *font = dynamic_cast<KMVFontRule *>(rule)) {
+            font->setFontStyles(styles);
+            font->setFontColor(color);
+        }
+    }
+    return true;
+}
+
+bool readTables(Reader &r, const QJsonArray &tables, TDXGridSetting &setting)
+{
+    for (int i = 0; i < tables.size(); ++i) {
+        const QString where = at("tables", i);
+        QJsonObject o;
+        QString name;
+        if (!r.object(tables.at(i), where, &o) || !r.text(o, "refTableName", where, &name, true))
+            return false;
+        if (setting.tableSettings()->find(name))
+            return r.fail(where, QStringLiteral("duplicate refTableName \"%1\"").arg(name));
+        KMVTableSetting *table = setting.addTableSetting(name);
+        const QJsonValue fields = o.value(QLatin1String("fields"));
+        if (!fields.isUndefined()) {
+            QJsonObject map;
+            if (!r.object(fields, where + QStringLiteral(".fields"), &map))
+                return false;
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                const QString fieldWhere = where + QStringLiteral(".fields.") + it.key();
+                const int column = setting.colSettings()->indexOf(it.key());
+                if (column < 0)
+                    return r.fail(fieldWhere, QStringLiteral("no such column"));
+                QJsonObject binding;
+                QString editField, display;
+                if (!r.object(it.value(), fieldWhere, &binding) ||
+                    !r.text(binding, "editField", fieldWhere, &editField) ||
+                    !r.text(binding, "display", fieldWhere, &display))
+                    return false;
+                KMVCustomFieldSetting *field = table->fieldSettings()->items(column);
+                field->setEditField(editField);
+                field->setDisplayExpr(display);
+            }
+        }
+        QJsonArray rules;
+        if (!r.array(o, "rules", where, &rules) || !readRules(r, rules, where, *table))
+            return false;
+    }
+    return true;
+}
+
+bool readGroup(Reader &r, const QJsonObject &o, const QString &where, const TDXGridSetting &setting,
+               TitleGroup *group)
+{
+    if (!r.text(o, "caption", where, &group->caption))
+        return false;
+    const KMVColSettings *cols = setting.colSettings();
+    const QJsonValue listed = o.value(QLatin1String("columns"));
+    if (listed.isArray()) {
+        for (const QJsonValue &v : listed.toArray()) {
+            KMVColSetting *col = cols->findColSetting(v.toString());
+            if (!col)
+                return r.fail(where, QStringLiteral("no such column \"%1\"").arg(v.toString()));
+            group->columns << col->identity();
+        }
+    } else {
+        QString first, last;
+        if (!r.text(o, "first", where, &first, true) || !r.text(o, "last", where, &last, true))
+            return false;
+        int from = cols->indexOf(first), to = cols->indexOf(last);
+        if (from < 0)
+            return r.fail(where, QStringLiteral("no such column \"%1\"").arg(first));
+        if (to < 0)
+            return r.fail(where, QStringLiteral("no such column \"%1\"").arg(last));
+        if (from > to)
+            std::swap(from, to);
+        for (int c = from; c <= to; ++c)
+            group->columns << cols->items(c)->identity();
+    }
+    if (group->columns.isEmpty())
+        return r.fail(where, QStringLiteral("a group needs at least one column"));
+    return true;
+}
+
+bool readTitleRows(Reader &r, const QJsonArray &rows, TDXGridSetting &setting)
+{
+    const KMVColSettings *cols = setting.colSettings();
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString where = at("titleRows", i);
+        QJsonObject o;
+        QJsonArray groups, merged;
+        bool vertical = false;
+        if (!r.object(rows.at(i), where, &o) || !r.array(o, "groups", where, &groups) ||
+            !r.boolean(o, "vertical", where, &vertical) ||
+            !r.array(o, "verticallyMerged", where, &merged))
+            return false;
+        TitleRow row;
+        QSet<QString> grouped;
+        for (int g = 0; g < groups.size(); ++g) {
+            const QString groupWhere = where + QLatin1Char('.') + at("groups", g);
+            QJsonObject go;
+            TitleGroup group;
+            if (!r.object(groups.at(g), groupWhere, &go) ||
+                !readGroup(r, go, groupWhere, setting, &group))
+                return false;
+            for (const QString &id : qAsConst(group.columns)) {
+                if (grouped.contains(id.toLower()))
+                    return r.fail(groupWhere,
+                                  QStringLiteral("column \"%1\" is in two groups").arg(id));
+                grouped.insert(id.toLower());
+            }
+            row.groups << group;
+        }
+        if (o.contains(QLatin1String("verticallyMerged"))) {
+            for (const QJsonValue &v : qAsConst(merged)) {
+                if (cols->indexOf(v.toString()) < 0)
+                    return r.fail(where, QStringLiteral("no such column \"%1\"").arg(v.toString()));
+                row.verticallyMerged.insert(v.toString().toLower());
+            }
+        } else if (vertical) {
+            for (int c = 0; c < cols->count(); ++c) {
+                const QString id = cols->items(c)->identity().toLower();
+                if (!grouped.contains(id))
+                    row.verticallyMerged.insert(id);
+            }
+        }
+        setting.titleRows() << row;
+    }
+    return true;
+}
+
+} // namespace
+
+QString layoutFileName(const QString &frameURL)
+{
+    QString name = frameURL;
+    name.replace(QStringLiteral("://"), QStringLiteral("."));
+    name.replace(QLatin1Char('/'), QLatin1Char('.'));
+    return name + QStringLiteral(".json");
+}
+
+std::unique_ptr<TDXGridSetting> loadGridLayout(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return nullptr;
+    }
+    QString reason;
+    auto setting = parseGridLayout(file.readAll(), &reason);
+    if (!setting && error)
+        *error = QStringLiteral("%1: %2").arg(path, reason);
+    return setting;
+}
+
+std::unique_ptr<TDXGridSetting> parseGridLayout(const QByteArray &json, QString *error)
+{
+    Reader r;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    auto setting = std::make_unique<TDXGridSetting>();
+    QJsonArray columns, tables, titleRows;
+    QString frame;
+    int fixedEditCols = 0;
+    bool ok = true;
+    if (doc.isNull()) {
+        ok = r.fail(QString(), QStringLiteral("not JSON (%1 at offset %2)")
+                                   .arg(parseError.errorString())
+                                   .arg(parseError.offset));
+    } else if (!doc.isObject()) {
+        ok = r.fail(QString(), QStringLiteral("the layout must be a JSON object"));
+    } else {
+        const QJsonObject root = doc.object();
+        ok = r.text(root, "frame", QString(), &frame) &&
+             r.integer(root, "fixedEditCols", QString(), &fixedEditCols) &&
+             r.array(root, "columns", QString(), &columns) &&
+             r.array(root, "tables", QString(), &tables) &&
+             r.array(root, "titleRows", QString(), &titleRows);
+        if (ok && !root.value(QLatin1String("columns")).isArray())
+            ok = r.fail(QString(), QStringLiteral("\"columns\" missing"));
+        ok = ok && readColumns(r, columns, *setting) && readTables(r, tables, *setting) &&
+             readTitleRows(r, titleRows, *setting);
+        if (ok)
+            setting->setFixedEditCols(fixedEditCols);
+    }
+    if (!ok) {
+        if (error)
+            *error = r.error;
+        return nullptr;
+    }
+    return setting;
+}
+
+// ---- Writing ---------------------------------------------------------------------------------
+
+namespace {
+
+QString colorText(unsigned int argb)
+{
+    return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+// Identities of the set in column order, with the columns' own spelling.
+QJsonArray mergedInOrder(const KMVGridSetting &setting, const QSet<QString> &merged)
+{
+    QJsonArray out;
+    const KMVColSettings *cols = setting.colSettings();
+    for (int c = 0; c < cols->count(); ++c) {
+        if (merged.contains(cols->items(c)->identity().toLower()))
+            out << cols->items(c)->identity();
+    }
+    return out;
+}
+
+} // namespace
+
+QJsonObject gridSettingToJson(const KMVGridSetting &setting)
+{
+    QJsonObject root;
+    if (auto *custom = dynamic_cast<const KMVCustomGridSetting *>(&setting))
+        root.insert(QStringLiteral("fixedEditCols"), custom->fixedEditCols());
+
+    const KMVColSettings *cols = setting.colSettings();
+    QJsonArray columns;
+    for (int c = 0; c < cols->count(); ++c) {
+        const KMVColSetting *col = cols->items(c);
+        QJsonObject o{{QStringLiteral("identity"), col->identity()},
+                      {QStringLiteral("caption"), col->caption()},
+                      {QStringLiteral("visible"), col->visible()},
+                      {QStringLiteral("width"), col->displayWidth()},
+                      {QStringLiteral("alignment"), col->horzAlignment()}};
+        if (!col->visibleCondition().isEmpty())
+            o.insert(QStringLiteral("visibleCondition"), col->visibleCondition());
+        if (!col->flagText().isEmpty())
+            o.insert(QStringLiteral("flagText"), col->flagText());
+        if (col->cellKind() != 0)
+            o.insert(QStringLiteral("cellKind"), col->cellKind());
+        if (col->further() != 0)
+            o.insert(QStringLiteral("further"), col->further());
+        columns << o;
+    }
+    root.insert(QStringLiteral("columns"), columns);
+
+    QJsonArray tables;
+    const KMVTableSettings *tableSettings = setting.tableSettings();
+    for (int t = 0; t < tableSettings->count(); ++t) {
+        const KMVTableSetting *table = tableSettings->items(t);
+        QJsonObject fields;
+        for (int c = 0; c < cols->count(); ++c) {
+            const KMVCustomFieldSetting *field = table->fieldSettings()->items(c);
+            if (!field || (field->editField().isEmpty() && field->displayExpr().isEmpty()))
+                continue;
+            fields.insert(cols->items(c)->identity(),
+                          QJsonObject{{QStringLiteral("editField"), field->editField()},
+                                      {QStringLiteral("display"), field->displayExpr()}});
+        }
+        QJsonArray rules;
+        for (int i = 0; i < table->rules()->count(); ++i) {
+            const KMVGridRule *rule = table->rules()->items(i);
+            QJsonObject o{{QStringLiteral("type"), rule->type()},
+                          {QStringLiteral("recordCondition"), rule->recordCondition()},
+                          {QStringLiteral("fieldCondition"), rule->fieldCondition()}};
+            if (auto *font = dynamic_cast<const KMVFontRule *>(rule)) {
+                o.insert(QStringLiteral("fontStyles"), font->fontStyles());
+                o.insert(QStringLiteral("fontColor"), colorText(font->fontColor()));
+            }
+            rules << o;
+        }
+        QJsonObject o{{QStringLiteral("refTableName"), table->refTableName()},
+                      {QStringLiteral("fields"), fields}};
+        if (!rules.isEmpty())
+            o.insert(QStringLiteral("rules"), rules);
+        tables << o;
+    }
+    root.insert(QStringLiteral("tables"), tables);
+
+    QJsonArray rows;
+    for (const TitleRow &row : setting.titleRows()) {
+        QJsonArray groups;
+        for (const TitleGroup &group : row.groups) {
+            if (group.columns.isEmpty())
+                continue;
+            groups << QJsonObject{
+                {QStringLiteral("caption"), group.caption},
+                {QStringLiteral("first"), group.columns.first()},
+                {QStringLiteral("last"), group.columns.last()},
+                {QStringLiteral("columns"), QJsonArray::fromStringList(group.columns)}};
+        }
+        rows << QJsonObject{
+            {QStringLiteral("groups"), groups},
+            {QStringLiteral("vertical"), !row.verticallyMerged.isEmpty()},
+            {QStringLiteral("verticallyMerged"), mergedInOrder(setting, row.verticallyMerged)}};
+    }
+    root.insert(QStringLiteral("titleRows"), rows);
+    return root;
+}
+
+QJsonArray journalToJson(const GridJournal &journal)
+{
+    QJsonArray out;
+    for (const JournalEntry &entry : journal) {
+        QJsonArray arguments;
+        for (const QVariant &argument : entry.arguments)
+            arguments << QJsonValue::fromVariant(argument);
+        out << QJsonObject{{QStringLiteral("operation"), entry.operation},
+                           {QStringLiteral("arguments"), arguments}};
+    }
+    return out;
+}
+
+QStringList visibleColumnOrder(const KMVGridSetting &setting)
+{
+    QStringList ids;
+    const KMVColSettings *cols = setting.colSettings();
+    for (int c = 0; c < cols->count(); ++c) {
+        if (cols->items(c)->visible())
+            ids << cols->items(c)->identity();
+    }
+    return ids;
+}
+
+// ---- Header rendering ------------------------------------------------------------------------
+
+namespace {
+
+int charWidth(uint u)
+{
+    if (u == 0 || (u >= 0x300 && u <= 0x36F) || u == 0x200B)
+        return 0;
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
+                      (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
+                      (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
+                      (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
+                      (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                      (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
+    return wide ? 2 : 1;
+}
+
+struct HeaderCell {
+    QString text;
+    int row = 0;
+    int col = 0; // position among the visible columns
+    int rowSpan = 1;
+    int colSpan = 1;
+};
+
+struct Header {
+    QList<const KMVColSetting *> columns; // visible, in order
+    int rows = 0;                         // title rows + the caption row
+    QList<HeaderCell> cells;
+};
+
+const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
+{
+    for (const TitleGroup &group : row.groups) {
+        if (group.columns.contains(identity, Qt::CaseInsensitive))
+            return &group;
+    }
+    return nullptr;
+}
+
+// The header's cells: a title cell that is merged vertically shows the caption down to the
+// caption row; a horizontal group spans its adjacent visible members.
+Header buildHeader(const KMVGridSetting &setting)
+{
+    Header h;
+    const KMVColSettings *cols = setting.colSettings();
+    for (int c = 0; c < cols->count(); ++c) {
+        if (cols->items(c)->visible())
+            h.columns << cols->items(c);
+    }
+    const int titleRows = setting.titleRows().size();
+    h.rows = titleRows + 1;
+    const int n = h.columns.size();
+    QVector<QVector<bool>> taken(h.rows, QVector<bool>(n, false));
+    for (int r = 0; r < titleRows; ++r) {
+        const TitleRow &row = setting.titleRows().at(r);
+        for (int c = 0; c < n; ++c) {
+            if (taken[r][c])
+                continue;
+            const QString id = h.columns.at(c)->identity();
+            HeaderCell cell;
+            cell.row = r;
+            cell.col = c;
+            if (row.verticallyMerged.contains(id.toLower())) {
+                cell.text = h.columns.at(c)->caption();
+                cell.rowSpan = h.rows - r;
+            } else if (const TitleGroup *group = groupOf(row, id)) {
+                cell.text = group->caption;
+                while (c + cell.colSpan < n && !taken[r][c + cell.colSpan] &&
+                       groupOf(row, h.columns.at(c + cell.colSpan)->identity()) == group &&
+                       !row.verticallyMerged.contains(
+                           h.columns.at(c + cell.colSpan)->identity().toLower()))
+                    ++cell.colSpan;
+            }
+            for (int rr = r; rr < r + cell.rowSpan; ++rr) {
+                for (int cc = c; cc < c + cell.colSpan; ++cc)
+                    taken[rr][cc] = true;
+            }
+            h.cells << cell;
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        if (!taken[titleRows][c]) {
+            HeaderCell cell;
+            cell.text = h.columns.at(c)->caption();
+            cell.row = titleRows;
+            cell.col = c;
+            h.cells << cell;
+        }
+    }
+    return h;
+}
+
+// A text canvas in terminal columns; a wide character fills its cell and the next one.
+class Canvas {
+public:
+    Canvas(int lines, int width) : m_lines(lines, QVector<QString>(width, QStringLiteral(" "))) {}
+
+    void put(int line, int x, const QString &text)
+    {
+        for (uint u : text.toUcs4()) {
+            const int w = charWidth(u);
+            if (w == 0 || x + w > m_lines[line].size())
+                continue;
+            m_lines[line][x] = QString::fromUcs4(&u, 1);
+            if (w == 2)
+                m_lines[line][x + 1] = QString();
+            x += w;
+        }
+    }
+    void set(int line, int x, QChar ch, bool keepCorner = true)
+    {
+        QString &at = m_lines[line][x];
+        if (keepCorner && at == QStringLiteral("+"))
+            return;
+        at = QString(ch);
+    }
+    QString text() const
+    {
+        QString out;
+        for (const QVector<QString> &line : m_lines) {
+            QString s;
+            for (const QString &glyph : line)
+                s += glyph;
+            while (s.endsWith(QLatin1Char(' ')))
+                s.chop(1);
+            out += s + QLatin1Char('\n');
+        }
+        return out;
+    }
+
+private:
+    QVector<QVector<QString>> m_lines;
+};
+
+} // namespace
+
+int displayWidth(const QString &text)
+{
+    int width = 0;
+    for (uint u : text.toUcs4())
+        width += charWidth(u);
+    return width;
+}
+
+QString renderHeaderText(const KMVGridSetting &setting)
+{
+    const Header h = buildHeader(setting);
+    const int n = h.columns.size();
+    if (n == 0)
+        return QString();
+    // Inner widths: each column fits its own cells and its width number; a spanning cell
+    // that does not fit widens the last column it spans.
+    QVector<int> w(n, 1);
+    for (int c = 0; c < n; ++c)
+        w[c] = std::max(w[c], displayWidth(QString::number(h.columns.at(c)->displayWidth())));
+    QList<HeaderCell> spanning;
+    for (const HeaderCell &cell : h.cells) {
+        if (cell.colSpan == 1)
+            w[cell.col] = std::max(w[cell.col], displayWidth(cell.text));
+        else
+            spanning << cell;
+    }
+    std::stable_sort(
+        spanning.begin(), spanning.end(),
+        [](const HeaderCell &a, const HeaderCell &b) { return a.colSpan < b.colSpan; });
+    for (const HeaderCell &cell : qAsConst(spanning)) {
+        int inner = -3;
+        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+            inner += w[c] + 3;
+        const int need = displayWidth(cell.text);
+        if (need > inner)
+            w[cell.col + cell.colSpan - 1] += need - inner;
+    }
+    QVector<int> x(n + 1, 0);
+    for (int c = 0; c < n; ++c)
+        x[c + 1] = x[c] + w[c] + 3;
+
+    Canvas canvas(2 * h.rows + 2, x[n] + 1);
+    for (const HeaderCell &cell : h.cells) {
+        const int top = 2 * cell.row, bottom = 2 * (cell.row + cell.rowSpan);
+        const int left = x[cell.col], right = x[cell.col + cell.colSpan];
+        for (int xx = left + 1; xx < right; ++xx) {
+            canvas.set(top, xx, QLatin1Char('-'));
+            canvas.set(bottom, xx, QLatin1Char('-'));
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            canvas.set(y, left, QLatin1Char('|'));
+            canvas.set(y, right, QLatin1Char('|'));
+        }
+        for (int y : {top, bottom}) {
+            canvas.set(y, left, QLatin1Char('+'), false);
+            canvas.set(y, right, QLatin1Char('+'), false);
+        }
+        const int inner = right - left - 1;
+        const int offset = std::max(0, (inner - displayWidth(cell.text)) / 2);
+        canvas.put(top + cell.rowSpan, left + 1 + offset, cell.text);
+    }
+    const int widthLine = 2 * h.rows + 1;
+    for (int c = 0; c < n; ++c) {
+        const QString number = QString::number(h.columns.at(c)->displayWidth());
+        const int inner = x[c + 1] - x[c] - 1;
+        canvas.put(widthLine, x[c] + 1 + (inner - number.size()) / 2, number);
+    }
+    return canvas.text();
+}
+
+namespace {
+
+QString escaped(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+QString renderHeaderHtml(const KMVGridSetting &setting)
+{
+    const Header h = buildHeader(setting);
+    QString html = QStringLiteral("<table class=\"grid-header\">\n<colgroup>");
+    for (const KMVColSetting *col : h.columns)
+        html += QStringLiteral("<col style=\"width:%1px\">").arg(col->displayWidth());
+    html += QStringLiteral("</colgroup>\n");
+    for (int r = 0; r < h.rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (const HeaderCell &cell : h.cells) {
+            if (cell.row != r)
+                continue;
+            html += QStringLiteral("<th");
+            if (cell.colSpan > 1)
+                html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
+            if (cell.rowSpan > 1)
+                html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
+            html += QLatin1Char('>') + escaped(cell.text) + QStringLiteral("</th>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</table>\n");
+    return html;
+}
+
+} // namespace host

@@ -1,0 +1,45 @@
+#pragma once
+
+// Default grid layouts (one JSON file per frame URL), the setting and journal as JSON, and the
+// header of a grid drawn as text or HTML. The format is described in docs/grid-settings.md.
+
+#include "host/grid/grid_setting.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace host {
+
+// The layout file name of a frame URL: "nrt://job/overall-service-cost" ->
+// "nrt.job.overall-service-cost.json".
+HOST_EXPORT QString layoutFileName(const QString &frameURL);
+
+// Null with the reason in *error (when given) for a missing, unreadable or malformed layout.
+HOST_EXPORT std::unique_ptr<TDXGridSetting> loadGridLayout(const QString &path,
+                                                           QString *error = nullptr);
+HOST_EXPORT std::unique_ptr<TDXGridSetting> parseGridLayout(const QByteArray &json,
+                                                            QString *error = nullptr);
+
+// The whole setting in the layout format (columns, per-table field settings and rules, title
+// rows, fixedEditCols); parseGridLayout reads it back.
+HOST_EXPORT QJsonObject gridSettingToJson(const KMVGridSetting &setting);
+HOST_EXPORT QJsonArray journalToJson(const GridJournal &journal);
+
+// Identities of the visible columns in column order.
+HOST_EXPORT QStringList visibleColumnOrder(const KMVGridSetting &setting);
+
+// The header as a boxed text table (title rows over the caption row, hidden columns left out,
+// a last line with the column widths); wide East-Asian characters count two columns.
+HOST_EXPORT QString renderHeaderText(const KMVGridSetting &setting);
+// The header as an HTML table with colspan/rowspan and the widths in a colgroup.
+HOST_EXPORT QString renderHeaderHtml(const KMVGridSetting &setting);
+
+// Terminal columns taken by a text (East-Asian wide and full-width characters count two).
+HOST_EXPORT int displayWidth(const QString &text);
+
+} // namespace host

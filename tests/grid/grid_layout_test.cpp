@@ -1,0 +1,250 @@
+#include "host/grid/grid_layout.h"
+#include "host/grid/grid_utils.h"
+
+#include "tests/support/grid_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using U = NRTBaseGridSettingUtils;
+
+namespace {
+
+const char *const kLayout = R"({
+  "frame": "nrt://job/sample",
+  "fixedEditCols": 2,
+  "columns": [
+    {"identity": "No", "caption": "序号", "width": 40, "alignment": 2},
+    {"identity": "SS_Rate", "caption": "单价", "flagText": "True", "cellKind": 1},
+    {"identity": "SS_Accounts", "caption": "金额"},
+    {"identity": "Hidden", "caption": "隐藏", "visible": false},
+    {"identity": "Cond", "caption": "条件", "visible": false, "visibleCondition": "=True"}
+  ],
+  "tables": [
+    {"refTableName": "Res", "fields": {"ss_rate": {"editField": "Rate", "display": "=Rate*2"}},
+     "rules": [{"type": 0, "recordCondition": "IsNight", "fieldCondition": "Rate",
+                "fontStyles": 1, "fontColor": "#FFFF0000"}, {"type": 2}]},
+    {"refTableName": ""}
+  ],
+  "titleRows": [
+    {"groups": [{"caption": "送审", "first": "SS_Accounts", "last": "SS_Rate"}], "vertical": true}
+  ]
+})";
+
+// No | 送审 (A, B) | D, with C hidden inside the group's range.
+std::unique_ptr<TDXGridSetting> mergedHeader()
+{
+    auto s = ts::makeSetting({QStringLiteral("No"), QStringLiteral("A"), QStringLiteral("C"),
+                              QStringLiteral("B"), QStringLiteral("D")});
+    U::changeColCaption(s.get(), QStringLiteral("No"), QStringLiteral("序号"));
+    U::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("单价"));
+    U::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("Amount"));
+    U::setColWidth(s.get(),
+                   QHash<QString, int>{{QStringLiteral("No"), 40}, {QStringLiteral("B"), 100}});
+    U::addOneTitleRow(s.get(), 0);
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("A"),
+                               QStringLiteral("B"));
+    U::combTitleCellVertical(s.get());
+    U::setColVisible(s.get(), QStringLiteral("C"), false);
+    return s;
+}
+
+} // namespace
+
+TEST(LayoutFiles, FileNameFromFrameURL)
+{
+    EXPECT_EQ(host::layoutFileName(QStringLiteral("nrt://job/overall-service-cost")),
+              QStringLiteral("nrt.job.overall-service-cost.json"));
+    EXPECT_EQ(host::layoutFileName(QStringLiteral("axm://job/ys/provisional-res-detail")),
+              QStringLiteral("axm.job.ys.provisional-res-detail.json"));
+}
+
+TEST(LayoutFiles, ParsesColumnsTablesRulesAndTitleRows)
+{
+    QString error;
+    auto s = host::parseGridLayout(kLayout, &error);
+    ASSERT_NE(s, nullptr) << error.toStdString();
+    EXPECT_EQ(s->fixedEditCols(), 2);
+    EXPECT_EQ(ts::columnIds(*s), (QStringList{"No", "SS_Rate", "SS_Accounts", "Hidden", "Cond"}));
+    EXPECT_EQ(ts::visibleIds(*s), (QStringList{"No", "SS_Rate", "SS_Accounts", "Cond"}));
+    const KMVColSetting *no = s->colSettings()->items(0);
+    EXPECT_EQ(no->caption(), QStringLiteral("序号"));
+    EXPECT_EQ(no->displayWidth(), 40);
+    EXPECT_EQ(no->horzAlignment(), 2);
+    const KMVColSetting *rate = s->colSettings()->items(1);
+    EXPECT_EQ(rate->displayWidth(), 80);
+    EXPECT_EQ(rate->flagText(), QStringLiteral("True"));
+    EXPECT_EQ(rate->cellKind(), 1);
+    EXPECT_EQ(s->colSettings()->items(4)->visibleCondition(), QStringLiteral("=True"));
+
+    ASSERT_EQ(s->tableSettings()->count(), 2);
+    const KMVTableSetting *res = s->tableSettings()->items(0);
+    EXPECT_EQ(res->fieldSettings()->count(), 5);
+    EXPECT_EQ(res->fieldSettings()->items(1)->editField(), QStringLiteral("Rate"));
+    EXPECT_EQ(res->fieldSettings()->items(1)->displayExpr(), QStringLiteral("=Rate*2"));
+    ASSERT_EQ(res->rules()->count(), 2);
+    auto *font = dynamic_cast<const KMVFontRule *>(res->rules()->items(0));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->recordCondition(), QStringLiteral("IsNight"));
+    EXPECT_EQ(font->fontStyles(), 1);
+    EXPECT_EQ(font->fontColor(), 0xFFFF0000u);
+    EXPECT_EQ(res->rules()->items(1)->type(), 2);
+    EXPECT_NE(s->tableSettings()->find(QString()), nullptr);
+
+    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("送审[SS_Rate..SS_Accounts]"));
+    EXPECT_EQ(s->titleRows()[0].verticallyMerged, (QSet<QString>{"no", "hidden", "cond"}));
+}
+
+TEST(LayoutFiles, JsonFormReadsBackToTheSameSetting)
+{
+    auto s = host::parseGridLayout(kLayout);
+    ASSERT_NE(s, nullptr);
+    U::moveCol(s.get(), QStringLiteral("No"), QStringLiteral("SS_Rate")); // splits the group
+    const QJsonObject json = host::gridSettingToJson(*s);
+    QString error;
+    auto back = host::parseGridLayout(QJsonDocument(json).toJson(), &error);
+    ASSERT_NE(back, nullptr) << error.toStdString();
+    EXPECT_EQ(host::gridSettingToJson(*back), json);
+    EXPECT_EQ(back->titleRows()[0].groups[0].columns, (QStringList{"SS_Rate", "SS_Accounts"}));
+}
+
+struct BadLayout {
+    const char *name;
+    const char *json;
+    const char *reason; // part of the error text
+};
+
+class BadLayouts : public ::testing::TestWithParam<BadLayout> {};
+
+TEST_P(BadLayouts, AnswerNullWithAReason)
+{
+    QString error;
+    EXPECT_EQ(host::parseGridLayout(GetParam().json, &error), nullptr);
+    EXPECT_TRUE(error.contains(QString::fromUtf8(GetParam().reason))) << error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLayouts,
+    ::testing::Values(
+        BadLayout{"notJson", "{", "not JSON"}, BadLayout{"array", "[]", "JSON object"},
+        BadLayout{"noColumns", "{}", "\"columns\" missing"},
+        BadLayout{"noIdentity", R"({"columns":[{"caption":"x"}]})", "columns[0]"},
+        BadLayout{"duplicate", R"({"columns":[{"identity":"A"},{"identity":"a"}]})",
+                  "duplicate identity"},
+        BadLayout{"widthType", R"({"columns":[{"identity":"A","width":"wide"}]})",
+                  "\"width\" must be an integer"},
+        BadLayout{"unknownField",
+                  R"({"columns":[{"identity":"A"}],"tables":[{"refTableName":"T",
+                      "fields":{"B":{"editField":"x"}}}]})",
+                  "no such column"},
+        BadLayout{"noTableName", R"({"columns":[],"tables":[{}]})", "refTableName"},
+        BadLayout{"badColor",
+                  R"({"columns":[],"tables":[{"refTableName":"T","rules":[{"fontColor":"red"}]}]})",
+                  "fontColor"},
+        BadLayout{"groupColumn",
+                  R"({"columns":[{"identity":"A"}],"titleRows":[{"groups":[{"caption":"G",
+                      "first":"A","last":"Z"}]}]})",
+                  "no such column \"Z\""},
+        BadLayout{"twoGroups",
+                  R"({"columns":[{"identity":"A"}],"titleRows":[{"groups":[
+                      {"caption":"G","first":"A","last":"A"},{"caption":"H","first":"A","last":"A"}]}]})",
+                  "two groups"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LayoutFiles, LoadsFromAFileAndReportsAMissingOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("layout.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kLayout);
+    file.close();
+    EXPECT_NE(host::loadGridLayout(path), nullptr);
+
+    QString error;
+    EXPECT_EQ(host::loadGridLayout(dir.filePath(QStringLiteral("none.json")), &error), nullptr);
+    EXPECT_TRUE(error.contains(QStringLiteral("none.json")));
+}
+
+TEST(HeaderRendering, DisplayWidthCountsWideCharactersTwice)
+{
+    EXPECT_EQ(host::displayWidth(QStringLiteral("abc")), 3);
+    EXPECT_EQ(host::displayWidth(QStringLiteral("送审")), 4);
+    EXPECT_EQ(host::displayWidth(QStringLiteral("（元）")), 6);
+    EXPECT_EQ(host::displayWidth(QStringLiteral("a金b")), 4);
+}
+
+TEST(HeaderRendering, TextSpansGroupsAndMergesCaptionsDown)
+{
+    auto s = mergedHeader();
+    const QString expected = QStringLiteral("+------+---------------+----+\n"
+                                            "|      |     送审      |    |\n"
+                                            "| 序号 +------+--------+ D  |\n"
+                                            "|      | 单价 | Amount |    |\n"
+                                            "+------+------+--------+----+\n"
+                                            "   40     80     100     80\n");
+    EXPECT_EQ(host::renderHeaderText(*s).toStdString(), expected.toStdString());
+}
+
+TEST(HeaderRendering, TextWithoutTitleRowsIsTheCaptionRow)
+{
+    auto s = ts::makeSetting({QStringLiteral("A"), QStringLiteral("Long caption")});
+    EXPECT_EQ(host::renderHeaderText(*s).toStdString(), "+----+--------------+\n"
+                                                        "| A  | Long caption |\n"
+                                                        "+----+--------------+\n"
+                                                        "  80        80\n");
+    EXPECT_EQ(host::renderHeaderText(*ts::makeSetting({})), QString());
+}
+
+TEST(HeaderRendering, HtmlUsesColspanAndRowspan)
+{
+    auto s = mergedHeader();
+    EXPECT_EQ(host::renderHeaderHtml(*s).toStdString(),
+              std::string("<table class=\"grid-header\">\n"
+                          "<colgroup><col style=\"width:40px\"><col style=\"width:80px\">"
+                          "<col style=\"width:100px\"><col style=\"width:80px\"></colgroup>\n"
+                          "<tr><th rowspan=\"2\">序号</th><th colspan=\"2\">送审</th>"
+                          "<th rowspan=\"2\">D</th></tr>\n"
+                          "<tr><th>单价</th><th>Amount</th></tr>\n"
+                          "</table>\n"));
+}
+
+TEST(HeaderRendering, HtmlEscapesCaptions)
+{
+    auto s = ts::makeSetting({QStringLiteral("A")});
+    U::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("<a&b>"));
+    EXPECT_TRUE(host::renderHeaderHtml(*s).contains(QStringLiteral("<th>&lt;a&amp;b&gt;</th>")));
+}
+
+TEST(LayoutFiles, EveryShippedLayoutLoadsUnderItsFramesFileName)
+{
+    const QDir root(QStringLiteral(HLJ_SOURCE_DIR "/data/layouts"));
+    QDirIterator it(root.path(), {QStringLiteral("*.json")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int count = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        ++count;
+        QString error;
+        auto setting = host::loadGridLayout(path, &error);
+        EXPECT_NE(setting, nullptr) << error.toStdString();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString frame = QJsonDocument::fromJson(file.readAll())
+                                  .object()
+                                  .value(QStringLiteral("frame"))
+                                  .toString();
+        EXPECT_EQ(QFileInfo(path).fileName(), host::layoutFileName(frame)) << path.toStdString();
+    }
+    if (count > 0) {
+        auto service = ts::loadLayout(QStringLiteral("nrt://job/overall-service-cost"));
+        EXPECT_NE(service, nullptr);
+    }
+}

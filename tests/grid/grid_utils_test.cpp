@@ -1,0 +1,371 @@
+#include "host/grid/grid_utils.h"
+
+#include "tests/support/grid_fixture.h"
+
+#include <gtest/gtest.h>
+
+using U = NRTBaseGridSettingUtils;
+
+namespace {
+
+QStringList ids(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString idsText(const KMVGridSetting &setting)
+{
+    return ts::columnIds(setting).join(QLatin1Char(' '));
+}
+
+// Edit field and display of every column in one table, "edit/display" per column.
+QString bindings(const KMVGridSetting &setting, const QString &table)
+{
+    const KMVTableSetting *t = setting.tableSettings()->find(table);
+    if (!t)
+        return QStringLiteral("<no table>");
+    QStringList out;
+    for (int i = 0; i < t->fieldSettings()->count(); ++i) {
+        const KMVCustomFieldSetting *f = t->fieldSettings()->items(i);
+        out << f->editField() + QLatin1Char('/') + f->displayExpr();
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+struct AnchorCase {
+    const char *name;
+    const char *anchor;
+    const char *expected;
+};
+
+class AddBehindAnchor : public ::testing::TestWithParam<AnchorCase> {};
+
+TEST_P(AddBehindAnchor, InsertsDirectlyBehindOrAppends)
+{
+    auto s = ts::makeSetting(ids("A B C"));
+    KMVColSetting *col = U::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"),
+                                          QStringLiteral("New"), {}, {}, {}, cstEdit,
+                                          QString::fromUtf8(GetParam().anchor), 7, haCenter);
+    ASSERT_NE(col, nullptr);
+    EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
+    EXPECT_EQ(col->caption(), QStringLiteral("New"));
+    EXPECT_EQ(col->flagText(), QStringLiteral("True"));
+    EXPECT_EQ(col->cellKind(), cstEdit);
+    EXPECT_EQ(col->further(), 7);
+    EXPECT_EQ(col->horzAlignment(), haCenter);
+    EXPECT_TRUE(col->visible());
+    EXPECT_EQ(col->displayWidth(), 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Anchors, AddBehindAnchor,
+                         ::testing::Values(AnchorCase{"first", "A", "A N B C"},
+                                           AnchorCase{"middle", "B", "A B N C"},
+                                           AnchorCase{"last", "C", "A B C N"},
+                                           AnchorCase{"caseInsensitive", "b", "A B N C"},
+                                           AnchorCase{"missing", "Z", "A B C N"},
+                                           AnchorCase{"empty", "", "A B C N"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct IndexCase {
+    int index;
+    const char *expected;
+};
+
+class AddAtIndex : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(AddAtIndex, InsertsAtIndexOrAppends)
+{
+    auto s = ts::makeSetting(ids("A B C"));
+    ASSERT_NE(U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {}, {},
+                               {}, cstNone, GetParam().index, 0, haLeft),
+              nullptr);
+    EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Indexes, AddAtIndex,
+                         ::testing::Values(IndexCase{0, "N A B C"}, IndexCase{2, "A B N C"},
+                                           IndexCase{3, "A B C N"}, IndexCase{-1, "A B C N"},
+                                           IndexCase{4, "A B C N"}, IndexCase{99, "A B C N"},
+                                           IndexCase{-5, "A B C N"}));
+
+TEST(AddColSetting, ExistingIdentityChangesNothingWhateverItsCase)
+{
+    auto s = ts::makeSetting(ids("A B"), {QStringLiteral("T")});
+    EXPECT_EQ(U::addColSetting(s.get(), QStringLiteral("a"), QString(), QStringLiteral("x"),
+                               {QStringLiteral("T")}, {QStringLiteral("F")}, {QStringLiteral("F")},
+                               cstEdit, QStringLiteral("B"), 0, 0),
+              nullptr);
+    EXPECT_EQ(idsText(*s), QStringLiteral("A B"));
+    EXPECT_EQ(s->colSettings()->findColSetting(QStringLiteral("A"))->caption(),
+              QStringLiteral("A"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("/ /"));
+}
+
+TEST(AddColSetting, BindsEachTableAndReusesTheLastEntryOfShorterLists)
+{
+    auto s = ts::makeSetting(ids("A B"), {QStringLiteral("T1")});
+    U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"),
+                     {QStringLiteral("t1"), QStringLiteral("T2"), QStringLiteral("T3")},
+                     {QStringLiteral("E1"), QStringLiteral("E2")}, {QStringLiteral("=D1")}, cstEdit,
+                     QStringLiteral("A"), 0, 0);
+    // The existing table is found regardless of case; the others are created with empty
+    // bindings for the columns already there.
+    ASSERT_EQ(s->tableSettings()->count(), 3);
+    EXPECT_EQ(bindings(*s, QStringLiteral("T1")), QStringLiteral("/ E1/=D1 /"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T2")), QStringLiteral("/ E2/=D1 /"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T3")), QStringLiteral("/ E2/=D1 /"));
+}
+
+TEST(AddColSetting, EmptyListsBindNothingAndAnEmptyTableNameIsATable)
+{
+    auto s = ts::makeSetting(ids("A"));
+    U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {QString()}, {},
+                     {}, cstEdit, -1, 0, 0);
+    ASSERT_EQ(s->tableSettings()->count(), 1);
+    EXPECT_EQ(s->tableSettings()->items(0)->refTableName(), QString());
+    EXPECT_EQ(bindings(*s, QString()), QStringLiteral("/ /"));
+}
+
+struct MoveCase {
+    const char *a;
+    const char *b;
+    const char *expected;
+};
+
+class MoveCol : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveCol, PutsADirectlyBehindB)
+{
+    auto s = ts::makeSetting(ids("A B C D"));
+    U::moveCol(s.get(), QString::fromUtf8(GetParam().a), QString::fromUtf8(GetParam().b));
+    EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MoveCol,
+    ::testing::Values(MoveCase{"A", "C", "B C A D"}, MoveCase{"D", "A", "A D B C"},
+                      MoveCase{"A", "D", "B C D A"}, MoveCase{"C", "B", "A B C D"},
+                      MoveCase{"B", "C", "A C B D"}, MoveCase{"d", "a", "A D B C"},
+                      MoveCase{"A", "A", "A B C D"}, MoveCase{"Z", "A", "A B C D"},
+                      MoveCase{"A", "Z", "A B C D"}));
+
+TEST(DeleteColSetting, RemovesTheColumnAndItsFieldSettings)
+{
+    auto s = ts::makeSetting(ids("A B C"), {QStringLiteral("T")});
+    U::setColEditField(s.get(), QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("a"),
+                       QStringLiteral("a"));
+    U::setColEditField(s.get(), QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("c"),
+                       QStringLiteral("c"));
+    U::deleteColSetting(s.get(), QStringLiteral("b"));
+    EXPECT_EQ(idsText(*s), QStringLiteral("A C"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("a/a c/c"));
+    U::deleteColSetting(s.get(), QStringLiteral("Z"));
+    EXPECT_EQ(idsText(*s), QStringLiteral("A C"));
+}
+
+TEST(FieldSettings, StayParallelToTheColumnsThroughInsertMoveAndDelete)
+{
+    auto s = ts::makeSetting(ids("A B C"), {QStringLiteral("T1"), QStringLiteral("T2")});
+    for (const QString &id : ts::columnIds(*s)) {
+        U::setColEditField(s.get(), id, QStringLiteral("T1"), id.toLower(), id.toLower());
+        U::setColDisplayExpr(s.get(), id, QStringLiteral("T2"), QStringLiteral("=") + id);
+    }
+    U::addColSetting(s.get(), QStringLiteral("N"), QString(), QString(), {QStringLiteral("T1")},
+                     {QStringLiteral("n")}, {QStringLiteral("n")}, cstEdit, QStringLiteral("A"), 0,
+                     0);
+    U::moveCol(s.get(), QStringLiteral("A"), QStringLiteral("C"));
+    U::deleteColSetting(s.get(), QStringLiteral("B"));
+    EXPECT_EQ(idsText(*s), QStringLiteral("N C A"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T1")), QStringLiteral("n/n c/c a/a"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T2")), QStringLiteral("/ /=C /=A"));
+
+    // A table added later gets one empty field setting per column.
+    KMVTableSetting *t3 = s->addTableSetting(QStringLiteral("T3"));
+    EXPECT_EQ(t3->fieldSettings()->count(), 3);
+    EXPECT_EQ(s->addTableSetting(QStringLiteral("t3")), t3);
+}
+
+TEST(FieldSettings, MissingTableOrColumnChangesNothing)
+{
+    auto s = ts::makeSetting(ids("A"), {QStringLiteral("T")});
+    U::setColDisplayExpr(s.get(), QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("=1"));
+    U::setColDisplayExpr(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("=1"));
+    U::setColEditField(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("f"),
+                       QStringLiteral("f"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("/"));
+    EXPECT_EQ(s->tableSettings()->count(), 1);
+    U::setColDisplayExpr(s.get(), QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("=1"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("/=1"));
+}
+
+TEST(ColumnProperties, SettersFindColumnsRegardlessOfCase)
+{
+    auto s = ts::makeSetting(ids("A B C"));
+    U::changeCaption(s.get(), QStringLiteral("a"), QStringLiteral("金额"), 0, true);
+    U::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("单价"));
+    U::setColWidth(s.get(), QStringLiteral("c"), 120);
+    U::setColWidth(s.get(),
+                   QHash<QString, int>{{QStringLiteral("a"), 60}, {QStringLiteral("Z"), 9}});
+    U::setHorzAlignment(s.get(), QStringLiteral("b"), haRight);
+    const KMVColSettings *cols = s->colSettings();
+    EXPECT_EQ(cols->items(0)->caption(), QStringLiteral("金额"));
+    EXPECT_EQ(cols->items(1)->caption(), QStringLiteral("单价"));
+    EXPECT_EQ(cols->items(2)->displayWidth(), 120);
+    EXPECT_EQ(cols->items(0)->displayWidth(), 60);
+    EXPECT_EQ(cols->items(1)->horzAlignment(), haRight);
+    EXPECT_EQ(U::indexOfCol(s.get(), QStringLiteral("c")), 2);
+    EXPECT_EQ(U::indexOfCol(s.get(), QStringLiteral("Z")), -1);
+    EXPECT_EQ(U::indexOfCol(nullptr, QStringLiteral("A")), -1);
+}
+
+TEST(ColumnVisibility, BooleanClearsTheConditionAndAConditionShowsTheColumn)
+{
+    auto s = ts::makeSetting(ids("A"));
+    KMVColSetting *a = s->colSettings()->items(0);
+    U::setColVisible(s.get(), QStringLiteral("A"), false);
+    EXPECT_FALSE(a->visible());
+    U::setColVisible(s.get(), QStringLiteral("a"), "=True");
+    EXPECT_TRUE(a->visible());
+    EXPECT_EQ(a->visibleCondition(), QStringLiteral("=True"));
+    U::setColVisible(s.get(), QStringLiteral("A"), true);
+    EXPECT_TRUE(a->visible());
+    EXPECT_EQ(a->visibleCondition(), QString());
+}
+
+TEST(ColumnVisibility, VisibleExShowsExactlyTheListedColumns)
+{
+    auto s = ts::makeSetting(ids("A B C D"));
+    U::setColVisible(s.get(), QStringLiteral("B"), "=True");
+    U::setColVisibleEx(s.get(), {QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("Z")});
+    EXPECT_EQ(ts::visibleIds(*s), ids("A D"));
+    EXPECT_EQ(s->colSettings()->items(1)->visibleCondition(), QString());
+    U::setColVisibleEx(s.get(), {});
+    EXPECT_TRUE(ts::visibleIds(*s).isEmpty());
+}
+
+TEST(TitleRows, AddIsClampedAndDeleteOutOfRangeDoesNothing)
+{
+    auto s = ts::makeSetting(ids("A B"));
+    U::deleteTitleRow(s.get(), 0);
+    U::addOneTitleRow(s.get(), 5);
+    U::addOneTitleRow(s.get(), -3);
+    ASSERT_EQ(s->titleRows().size(), 2);
+    s->titleRows()[1].groups << host::TitleGroup{QStringLiteral("second"), {QStringLiteral("A")}};
+    U::addOneTitleRow(s.get(), 1);
+    ASSERT_EQ(s->titleRows().size(), 3);
+    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral(" |  | second[A]"));
+    U::deleteTitleRow(s.get(), 3);
+    U::deleteTitleRow(s.get(), -1);
+    EXPECT_EQ(s->titleRows().size(), 3);
+    U::deleteTitleRow(s.get(), 2);
+    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral(" | "));
+}
+
+TEST(TitleRows, HorizontalGroupsFollowColumnOrderAndVerticalMergesTheRest)
+{
+    auto s = ts::makeSetting(ids("No SS1 SS2 SD1 SD2 Delta"));
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("SS1"),
+                               QStringLiteral("SS2"));
+    EXPECT_TRUE(s->titleRows().isEmpty()) << "no title row: nothing to merge";
+    U::addOneTitleRow(s.get(), 0);
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("ss1"),
+                               QStringLiteral("SS2"));
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("审定"), QStringLiteral("SD2"),
+                               QStringLiteral("SD1"));
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("x"), QStringLiteral("Z"),
+                               QStringLiteral("SD1"));
+    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("送审[SS1..SS2] 审定[SD1..SD2]"));
+    ASSERT_EQ(s->titleRows()[0].groups[1].columns, ids("SD1 SD2"));
+
+    U::combTitleCellVertical(s.get());
+    EXPECT_EQ(s->titleRows()[0].verticallyMerged,
+              (QSet<QString>{QStringLiteral("no"), QStringLiteral("delta")}));
+}
+
+TEST(TitleRows, VerticalMergeCoversEveryTitleRow)
+{
+    auto s = ts::makeSetting(ids("A B C"));
+    U::addOneTitleRow(s.get(), 0);
+    U::addOneTitleRow(s.get(), 0);
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("B"),
+                               QStringLiteral("C"));
+    U::combTitleCellVertical(s.get());
+    for (const host::TitleRow &row : s->titleRows())
+        EXPECT_EQ(row.verticallyMerged, QSet<QString>{QStringLiteral("a")});
+}
+
+TEST(TitleRows, ALaterGroupTakesOverOverlappingCells)
+{
+    auto s = ts::makeSetting(ids("A B C D"));
+    U::addOneTitleRow(s.get(), 0);
+    U::combTitleCellVertical(s.get());
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("G1"), QStringLiteral("A"),
+                               QStringLiteral("B"));
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("G2"), QStringLiteral("B"),
+                               QStringLiteral("C"));
+    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("G1[A] G2[B..C]"));
+    EXPECT_EQ(s->titleRows()[0].verticallyMerged, QSet<QString>{QStringLiteral("d")});
+}
+
+TEST(TitleRows, DeletingAGroupedColumnLeavesItsGroupAndMerges)
+{
+    auto s = ts::makeSetting(ids("A B C D"));
+    U::addOneTitleRow(s.get(), 0);
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
+                               QStringLiteral("B"));
+    U::combTitleCellHorizontal(s.get(), QStringLiteral("H"), QStringLiteral("C"),
+                               QStringLiteral("C"));
+    U::combTitleCellVertical(s.get());
+    U::deleteColSetting(s.get(), QStringLiteral("a"));
+    U::deleteColSetting(s.get(), QStringLiteral("C"));
+    U::deleteColSetting(s.get(), QStringLiteral("d"));
+    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("G[B]"));
+    EXPECT_TRUE(s->titleRows()[0].verticallyMerged.isEmpty());
+}
+
+TEST(Rules, InsertAppendsAtMinusOneAndTypeZeroIsAFontRule)
+{
+    auto s = ts::makeSetting(ids("A"), {QStringLiteral("T")});
+    KMVCustomGridRules *rules = s->tableSettings()->items(0)->rules();
+    KMVGridRule *first = rules->insert(-1, 0);
+    KMVGridRule *second = rules->insert(-1, 3);
+    KMVGridRule *front = rules->insert(0, 0);
+    KMVGridRule *tail = rules->insert(42, 0);
+    ASSERT_EQ(rules->count(), 4);
+    EXPECT_EQ(rules->items(0), front);
+    EXPECT_EQ(rules->items(1), first);
+    EXPECT_EQ(rules->items(2), second);
+    EXPECT_EQ(rules->items(3), tail);
+    EXPECT_NE(dynamic_cast<KMVFontRule *>(first), nullptr);
+    EXPECT_EQ(dynamic_cast<KMVFontRule *>(second), nullptr);
+    EXPECT_EQ(second->type(), 3);
+    EXPECT_EQ(rules->items(4), nullptr);
+}
+
+TEST(NullSetting, EveryHelperIsSafe)
+{
+    KMVGridSetting *none = nullptr;
+    EXPECT_EQ(U::addColSetting(none, QStringLiteral("A"), {}, {}, {}, {}, {}, 0,
+                               QStringLiteral("B"), 0, 0),
+              nullptr);
+    EXPECT_EQ(U::addColSetting(none, QStringLiteral("A"), {}, {}, {}, {}, {}, 0, 0, 0, 0), nullptr);
+    U::moveCol(none, QStringLiteral("A"), QStringLiteral("B"));
+    U::deleteColSetting(none, QStringLiteral("A"));
+    U::changeCaption(none, QStringLiteral("A"), QStringLiteral("x"));
+    U::changeColCaption(none, QStringLiteral("A"), QStringLiteral("x"));
+    U::setColWidth(none, QStringLiteral("A"), 1);
+    U::setColWidth(none, QHash<QString, int>{{QStringLiteral("A"), 1}});
+    U::setColVisible(none, QStringLiteral("A"), true);
+    U::setColVisible(none, QStringLiteral("A"), "=True");
+    U::setColVisibleEx(none, {QStringLiteral("A")});
+    U::setHorzAlignment(none, QStringLiteral("A"), 1);
+    U::setColDisplayExpr(none, QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("x"));
+    U::setColEditField(none, QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("x"),
+                       QStringLiteral("x"));
+    U::addOneTitleRow(none, 0);
+    U::deleteTitleRow(none, 0);
+    U::combTitleCellHorizontal(none, QStringLiteral("x"), QStringLiteral("A"), QStringLiteral("B"));
+    U::combTitleCellVertical(none);
+}
