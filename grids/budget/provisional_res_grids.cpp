@@ -1,0 +1,95 @@
+#include "grids/budget/provisional_res_grids.h"
+
+#include "host/framework/frame_urls.h"
+#include "host/framework/names.h"
+#include "host/grid/grid_utils.h"
+
+using Utils = NRTBaseGridSettingUtils;
+
+// ---- Material grid ---------------------------------------------------------------------
+
+void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    moveColumns(setting);
+    addQuantityRateColumns(setting);
+    adjustAccountsColumns(setting);
+    setVisibleColumns(setting);
+    buildTitleRows(setting);
+}
+
+void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::adjustAccountsColumns(
+    TDXGridSetting *setting)
+{
+    Utils::changeCaption(setting, c_sIdentity_SS_Accounts, c_sCaption_SD_Accounts, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_SD_Accounts, c_sCaption_SD_Accounts, 0, true);
+    Utils::setColWidth(setting, c_sIdentity_SS_Accounts, 80);
+    Utils::setColWidth(setting, c_sIdentity_SD_Accounts, 80);
+}
+
+void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::moveColumns(TDXGridSetting *setting)
+{
+    Utils::moveCol(setting, c_sIdentity_SD_Content, c_sIdentity_SD_ProjDesption);
+    Utils::moveCol(setting, c_sIdentity_SS_Accounts, c_sIdentity_SD_Unit);
+}
+
+void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::addQuantityRateColumns(
+    TDXGridSetting *setting)
+{
+    Utils::addColSetting(setting, c_sIdentity_SS_ResQuantity, QStringLiteral("True"),
+                         c_sCaption_SD_ResQuantity, {ptnProjectProvisionalResDetail},
+                         {pfn_SS_Quantity}, {pfn_SS_Quantity}, 1, c_sIdentity_SD_Unit, 0, 2);
+    Utils::addColSetting(setting, c_sIdentity_SS_Rate, QStringLiteral("True"), c_sCaption_SD_Rate,
+                         {ptnProjectProvisionalResDetail}, {pfn_SS_Rate}, {pfn_SS_Rate}, 1,
+                         c_sIdentity_SS_ResQuantity, 0, 2);
+}
+
+void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::setVisibleColumns(
+    TDXGridSetting *setting)
+{
+    Utils::setColVisibleEx(
+        setting, {c_sIdentity_SD_SequenceNo, c_sIdentity_SD_ProjDesption, c_sIdentity_SD_Content,
+                  c_sIdentity_SD_Unit, c_sIdentity_SS_ResQuantity, c_sIdentity_SS_Rate,
+                  c_sIdentity_SS_Accounts, c_sIdentity_SD_ResQuantity, c_sIdentity_SD_Rate,
+                  c_sIdentity_SD_Accounts, c_sIdentityAuditingDeltaAmount,
+                  c_sIdentityAuditingDeltaRemark, c_sIdentity_SD_Remark});
+}
+
+void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::buildTitleRows(
+    KMVCustomGridSetting *setting)
+{
+    if (!setting)
+        return;
+    setting->setFixedEditCols(0);
+    // The host's own title rows stay below the new heading row.
+    Utils::addOneTitleRow(setting, 0);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
+                                   c_sIdentity_SS_Accounts);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
+                                   c_sIdentity_SD_Accounts);
+    Utils::combTitleCellVertical(setting);
+}
+
+// ---- Detail grid -----------------------------------------------------------------------
+
+void AXMHeiLongJiangYSProjProResSlaveGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    addDetailColumns(setting);
+}
+
+void AXMHeiLongJiangYSProjProResSlaveGridFrameExtension::addDetailColumns(TDXGridSetting *setting)
+{
+    const TDXRecord material =
+        getMasterRecord(dynamic_cast<INRTUIService *>(getUIService()),
+                        NRTJobFrameURLUtils::projectProvisionalResGridFrameURL());
+    if (material.isNull())
+        return;
+    Utils::addColSetting(setting, c_sIdentity_SD_Unit, QStringLiteral("True"), c_sCaption_SD_Unit,
+                         {ptnrefTableNameSS, ptnrefTableNameSD}, {pfnUnit, pfnUnit},
+                         {pfnUnit, pfnUnit}, 1, c_sIdentity_SD_Content, 0, 0);
+}

@@ -1,0 +1,22 @@
+#include "grids/budget/region_option.h"
+
+namespace {
+
+const QString c_sOptionConvNormSignColors = QStringLiteral("QNS_ConvNormSignColors");
+const QString c_sOptionOverHighCalcRule = QStringLiteral("OverHighCalcRule");
+const QString c_sOptionEbiddingCalcStyle = QStringLiteral("QNS_EbiddingCalcStyle");
+
+} // namespace
+
+AXMHeiLongJiangRegionOptionFrameExtension::~AXMHeiLongJiangRegionOptionFrameExtension() = default;
+
+QVariant AXMHeiLongJiangRegionOptionFrameExtension::queryOption(const QString &name,
+                                                                const QString &argument)
+{
+    for (const QString *option :
+         {&c_sOptionConvNormSignColors, &c_sOptionOverHighCalcRule, &c_sOptionEbiddingCalcStyle}) {
+        if (name.compare(*option, Qt::CaseInsensitive) == 0)
+            return QVariant(true);
+    }
+    return KMVFrameExtension::queryOption(name, argument);
+}

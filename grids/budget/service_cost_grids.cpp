@@ -1,0 +1,156 @@
+#include "grids/budget/service_cost_grids.h"
+
+#include "host/framework/frame_urls.h"
+#include "host/framework/names.h"
+#include "host/grid/grid_utils.h"
+
+namespace {
+
+// Column identities the auditing detail grid's host layout gives as plain texts.
+const QString c_sDetailProjValue = QStringLiteral("projValue");
+const QString c_sDetailSContent = QStringLiteral("SContent");
+
+} // namespace
+
+using Utils = NRTBaseGridSettingUtils;
+
+// ---- Service fee grid ------------------------------------------------------------------
+
+void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    Utils::deleteTitleRow(setting, 0);
+    addBaseAmountColumn(setting);
+    moveColumns(setting);
+    buildTitleRows(setting);
+    removeColumns(setting);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::moveColumns(TDXGridSetting *setting)
+{
+    Utils::moveCol(setting, c_sIdentity_SD_ProjValue, c_sIdentity_SD_SContent);
+    Utils::moveCol(setting, c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::addBaseAmountColumn(
+    TDXGridSetting *setting)
+{
+    // The host has one caption for the base-amount column of both sides.
+    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, QStringLiteral("True"),
+                         c_sCaption_SD_BaseAmount_2, {ptnOverallServiceCost},
+                         {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr}, 1,
+                         c_sIdentity_SS_ProjValue, 0, 0);
+    Utils::setColVisible(setting, c_sIdentity_SD_BaseAmount_2, true);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::buildTitleRows(TDXGridSetting *setting)
+{
+    Utils::addOneTitleRow(setting, 0);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_BaseAmount_2,
+                                   c_sIdentity_SS_Accounts);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_BaseAmount_2,
+                                   c_sIdentity_SD_Accounts);
+    Utils::combTitleCellVertical(setting);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::removeColumns(TDXGridSetting *setting)
+{
+    Utils::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
+}
+
+// ---- Auditing detail grid --------------------------------------------------------------
+
+void AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler::onQueryCellValue(
+    TDXCustomRowNode *node, int column, const TDXField &field, const TDXRecord &record,
+    QVariant &value, bool &handled)
+{
+    Q_UNUSED(node);
+    Q_UNUSED(field);
+    Q_UNUSED(handled);
+    TDXGridDataSource *source = dataSource();
+    const KMVColSetting *colSetting = source ? source->colSetting(column) : nullptr;
+    if (!colSetting)
+        return;
+    const QString identity = colSetting->identity();
+    if (identity.compare(c_sIdentity_SD_BaseAmount_2, Qt::CaseInsensitive) == 0) {
+        // In the business database the base amount is live; elsewhere only its text is kept.
+        const QString database = record.table().database().name();
+        if (database.compare(dbnBusinessDB, Qt::CaseInsensitive) == 0)
+            value = record.expression(pfnBaseAmount_2);
+        else
+            value = record.asString(pfnBaseAmount_2Expr);
+    }
+    if (identity.compare(c_sDetailProjValue, Qt::CaseInsensitive) == 0)
+        value = record.asString(pfnBaseAmount);
+}
+
+AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::
+    ~AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension()
+{
+    // A handler still attached leaves the grid's handler before it is released.
+    if (m_pRegionHandler) {
+        if (KMVGridEventHandler *parent = m_pRegionHandler->parentHandler())
+            parent->removeHandler(m_pRegionHandler.get());
+        m_pRegionHandler.reset();
+    }
+}
+
+void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::attachGridEvent(
+    KMVGridEventHandler *handler)
+{
+    if (m_pRegionHandler || !handler)
+        return;
+    m_pRegionHandler =
+        std::make_unique<AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler>();
+    handler->addHandler(m_pRegionHandler.get());
+}
+
+void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::detachGridEvent(
+    KMVGridEventHandler *handler)
+{
+    if (!m_pRegionHandler)
+        return;
+    if (handler)
+        handler->removeHandler(m_pRegionHandler.get());
+    m_pRegionHandler.reset();
+}
+
+void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting || setting->colSettings()->count() == 1)
+        return;
+    moveColumns(setting);
+    addBaseAmountColumn(setting);
+    setProjValueDisplay(setting);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::moveColumns(
+    TDXGridSetting *setting)
+{
+    Utils::moveCol(setting, c_sDetailProjValue, c_sDetailSContent);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::addBaseAmountColumn(
+    TDXGridSetting *setting)
+{
+    const TDXRecord item = getMasterRecord(dynamic_cast<INRTUIService *>(getUIService()),
+                                           NRTJobFrameURLUtils::overallServiceCostGridFrameURL());
+    if (item.isNull())
+        return;
+    Utils::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, QStringLiteral("True"),
+                         c_sCaption_SD_BaseAmount_2, {ptnOverallServiceCost}, {pfnBaseAmount_2},
+                         {pfnBaseAmount_2}, 1, c_sDetailProjValue, 0, 0);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, 1);
+}
+
+void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::setProjValueDisplay(
+    TDXGridSetting *setting)
+{
+    Utils::setColEditField(setting, c_sDetailProjValue, ptnOverallServiceCost, pfnBaseAmount,
+                           pfnBaseAmount);
+    Utils::setColDisplayExpr(setting, c_sDetailProjValue, ptnOverallServiceCost, pfnBaseAmount);
+    Utils::setHorzAlignment(setting, c_sDetailProjValue, 2);
+}

@@ -1,0 +1,178 @@
+#include "host/engine/tdx_utils.h"
+
+#include "host/engine/project_file.h"
+#include "host/framework/names.h"
+
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cmath>
+#include <cstdio>
+
+bool sameValue(double a, double b, double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+bool fileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+namespace {
+
+double powerOfTen(int exponent)
+{
+    return std::pow(10.0, exponent);
+}
+
+} // namespace
+
+// Rounds on the value's 15 significant decimal digits, so 2.675 (stored as 2.67499999...) counts
+// as a half and goes to 2.68, as a person reading the number expects.
+double NRTStrUtils::fRound(double value, int decimals)
+{
+    if (!std::isfinite(value) || value == 0.0)
+        return value;
+    decimals = qBound(-15, decimals, 15);
+    const bool negative = value < 0;
+    const QString text = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde±XX
+    const int e = text.indexOf(QLatin1Char('e'));
+    const QString digits = text.left(1) + text.mid(2, e - 2); // 15 digits
+    const int exponent = text.mid(e + 1).toInt();
+    // value = 0.digits * 10^(exponent + 1); keep the digits before the rounding position.
+    const int keep = exponent + 1 + decimals;
+    if (keep >= digits.size())
+        return value;
+    double result = 0.0;
+    if (keep >= 0) {
+        qint64 kept = keep > 0 ? digits.left(keep).toLongLong() : 0;
+        if (digits.at(keep) >= QLatin1Char('5'))
+            ++kept;
+        result = decimals >= 0 ? static_cast<double>(kept) / powerOfTen(decimals)
+                               : static_cast<double>(kept) * powerOfTen(-decimals);
+    }
+    return negative ? -result : result;
+}
+
+QString NRTStrUtils::getFmtFloat(double value, const QString &pattern)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const int dot = pattern.indexOf(QLatin1Char('.'));
+    int minDecimals = 0;
+    int maxDecimals = 0;
+    if (dot >= 0) {
+        for (int i = dot + 1; i < pattern.size(); ++i) {
+            if (pattern.at(i) == QLatin1Char('0')) {
+                ++minDecimals;
+                ++maxDecimals;
+            } else if (pattern.at(i) == QLatin1Char('#')) {
+                ++maxDecimals;
+            }
+        }
+    }
+    const bool grouping = pattern.left(dot >= 0 ? dot : pattern.size()).contains(QLatin1Char(','));
+    const double rounded = fRound(value, maxDecimals);
+    QString text = QString::number(std::fabs(rounded), 'f', maxDecimals);
+    if (maxDecimals > minDecimals) {
+        int end = text.size();
+        const int point = text.indexOf(QLatin1Char('.'));
+        while (end > point + 1 + minDecimals && text.at(end - 1) == QLatin1Char('0'))
+            --end;
+        if (end == point + 1)
+            end = point;
+        text.truncate(end);
+    }
+    if (grouping) {
+        const int point = text.indexOf(QLatin1Char('.'));
+        for (int i = (point >= 0 ? point : text.size()) - 3; i > 0; i -= 3)
+            text.insert(i, QLatin1Char(','));
+    }
+    if (rounded < 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+bool AXMUtils::isSSAVTTaxMethod(const TDXModel &model)
+{
+    return model.findTable(dbnBusinessDB, ptnOption).asPropTable().asInteger(pfnSSTaxMethod) == 1;
+}
+
+bool AXMUtils::isSDAVTTaxMethod(const TDXModel &model)
+{
+    return model.findTable(dbnBusinessDB, ptnOption).asPropTable().asInteger(pfnTaxMethod) == 1;
+}
+
+void AXMUtils::setRecordGUID(TDXRecord record)
+{
+    TDXField field = record.findField(pfnGUID);
+    if (!field.isNull())
+        field.setValue(QUuid::createUuid().toString());
+}
+
+TDXModel NRTShareTDXUtils::loadTDXModel(const QString &path, bool, bool, bool, bool)
+{
+    QString error;
+    TDXModel model = host::ProjectFiles::load(path, &error);
+    if (model.isNull())
+        host::Diagnostics::report(QStringLiteral("cannot load %1: %2").arg(path, error));
+    return model;
+}
+
+void NRTShareTDXUtils::copyFieldValue(TDXField target, const TDXField &source, bool withExpression)
+{
+    if (target.isNull() || source.isNull())
+        return;
+    target.setValue(source.value());
+    if (withExpression)
+        target.setExpression(source.expression());
+}
+
+void AXMNewItemSyncronizer::copyFieldsFromSH(TDXRecord projectRow, const TDXRecord &templateRow)
+{
+    if (projectRow.isNull() || templateRow.isNull())
+        return;
+    for (int i = 0; i < templateRow.fieldCount(); ++i) {
+        const TDXField source = templateRow.field(i);
+        if (source.fieldKind() != host::fkAudit)
+            continue;
+        NRTShareTDXUtils::copyFieldValue(projectRow.findField(source.fieldName()), source, true);
+    }
+}
+
+namespace host {
+
+namespace {
+
+Diagnostics::Sink &currentSink()
+{
+    static Diagnostics::Sink sink;
+    return sink;
+}
+
+} // namespace
+
+void Diagnostics::report(const QString &text)
+{
+    const Sink &sink = currentSink();
+    if (sink)
+        sink(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+Diagnostics::Sink Diagnostics::setSink(Sink sink)
+{
+    Sink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+QStringList &callLog()
+{
+    static QStringList log;
+    return log;
+}
+
+} // namespace host

@@ -1,0 +1,180 @@
+// Lookups through the table indexes: findByID, locate, detailRecords, filters, masterRecord.
+
+#include "tests/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+class LookupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        parents = ts::makeTable(model, "DB", "Node", {"NodeID:int", "Name"});
+        items = ts::makeTable(model, "DB", "Item",
+                              {"ItemID:int", "Code", "PID>Node", "IsDJSG:bool", "Qty:float"});
+        p1 = ts::addRow(parents, {{"Name", "p1"}});
+        p2 = ts::addRow(parents, {{"Name", "p2"}});
+        a = ts::addRow(items, {{"Code", "A"}, {"PID", p1.id()}, {"IsDJSG", true}, {"Qty", 1.5}});
+        b = ts::addRow(items, {{"Code", "B"}, {"PID", p1.id()}, {"IsDJSG", false}});
+        c = ts::addRow(items, {{"Code", "A"}, {"PID", p2.id()}, {"IsDJSG", true}});
+        d = ts::addRow(items, {{"Code", "C"}, {"PID", p1.id()}, {"IsDJSG", true}});
+    }
+
+    static QList<int> ids(const TDXRecordList &list)
+    {
+        QList<int> out;
+        for (const TDXRecord &r : list.records())
+            out << r.id();
+        return out;
+    }
+
+    TDXModel model;
+    TDXTable parents, items;
+    TDXRecord p1, p2, a, b, c, d;
+};
+
+TEST_F(LookupTest, IdsAreUniqueAcrossTheModelAndFoundOnlyInTheirTable)
+{
+    QSet<int> seen;
+    for (const TDXRecord &r : {p1, p2, a, b, c, d})
+        seen.insert(r.id());
+    EXPECT_EQ(seen.size(), 6);
+    EXPECT_EQ(items.findByID(c.id()), c);
+    EXPECT_TRUE(items.findByID(p1.id()).isNull());
+    EXPECT_TRUE(items.findByID(9999).isNull());
+    EXPECT_EQ(a.asInteger("ItemID"), a.id());
+    a.setAsInteger("ItemID", 777); // the key field is read-only
+    EXPECT_EQ(a.asInteger("ItemID"), a.id());
+    EXPECT_EQ(items.locate("ItemID", d.id()), d);
+}
+
+TEST_F(LookupTest, NewRecordIsInvisibleUntilPlaced)
+{
+    TDXRecord r = items.newRecord();
+    r.setAsString("Code", "Z");
+    EXPECT_GT(r.id(), d.id());
+    EXPECT_EQ(r.recNo(), -1);
+    EXPECT_TRUE(items.findByID(r.id()).isNull());
+    EXPECT_TRUE(items.locate("Code", "Z").isNull());
+    EXPECT_TRUE(items.append(r));
+    EXPECT_FALSE(items.append(r));                   // already placed
+    EXPECT_FALSE(parents.append(p1));                // placed before
+    EXPECT_FALSE(items.append(parents.newRecord())); // foreign record
+    EXPECT_EQ(items.findByID(r.id()), r);
+    EXPECT_EQ(items.locate("Code", "Z"), r);
+    EXPECT_EQ(r.recNo(), 4);
+}
+
+TEST_F(LookupTest, LocateAnswersTheFirstInTableOrder)
+{
+    EXPECT_EQ(items.locate("Code", "A"), a);
+    EXPECT_EQ(items.locate("code", "A"), a); // field names ignore case
+    EXPECT_TRUE(items.locate("Code", "a").isNull());
+    EXPECT_TRUE(items.locate("Nope", "A").isNull());
+    EXPECT_EQ(items.locate("Qty", "1.5"), a); // converted to the field type
+    EXPECT_EQ(items.locate("PID", QString::number(p2.id())), c);
+    EXPECT_TRUE(items.locate("PID", "not a number").isNull());
+
+    // A record inserted in front becomes the first.
+    TDXRecord front = items.newRecord();
+    front.setAsString("Code", "A");
+    ASSERT_TRUE(items.insert(0, front));
+    EXPECT_EQ(items.locate("Code", "A"), front);
+    EXPECT_EQ(a.recNo(), 1);
+
+    // Changed values move records between buckets.
+    front.setAsString("Code", "X");
+    EXPECT_EQ(items.locate("Code", "A"), a);
+    EXPECT_EQ(items.locate("Code", "X"), front);
+    c.setAsString("Code", "Y");
+    a.setAsString("Code", "Y");
+    EXPECT_EQ(items.locate("Code", "Y"), a);
+
+    // After a sort the first in the new order wins.
+    ASSERT_TRUE(items.sort("Code Desc"));
+    EXPECT_EQ(items.records(0), a); // "Y", "Y", "X", "C", "B": stable among equals
+    EXPECT_EQ(items.records(1), c);
+    EXPECT_EQ(items.locate("Code", "Y"), a);
+    ASSERT_TRUE(items.sort("@Tag"));
+    c.setTag(-1);
+    ASSERT_TRUE(items.sort("@Tag"));
+    EXPECT_EQ(items.locate("Code", "Y"), c);
+}
+
+TEST_F(LookupTest, InsertPositionIsClamped)
+{
+    TDXRecord low = items.newRecord();
+    TDXRecord high = items.newRecord();
+    ASSERT_TRUE(items.insert(-5, low));
+    ASSERT_TRUE(items.insert(100, high));
+    EXPECT_EQ(low.recNo(), 0);
+    EXPECT_EQ(high.recNo(), items.recordCount() - 1);
+    for (int i = 0; i < items.recordCount(); ++i)
+        EXPECT_EQ(items.records(i).recNo(), i);
+}
+
+TEST_F(LookupTest, DetailRecordsFollowTheLinkInTableOrder)
+{
+    EXPECT_EQ(ids(p1.detailRecords("Item", "~PID", false)), (QList<int>{a.id(), b.id(), d.id()}));
+    EXPECT_EQ(ids(p2.detailRecords("item", "~PID", false)), (QList<int>{c.id()}));
+    b.setAsInteger("PID", p2.id());
+    EXPECT_EQ(ids(p2.detailRecords("Item", "~PID", false)), (QList<int>{b.id(), c.id()}));
+    ASSERT_TRUE(items.sort("Code")); // A(a) A(c) B(b) C(d)
+    EXPECT_EQ(ids(p2.detailRecords("Item", "~PID", false)), (QList<int>{c.id(), b.id()}));
+    EXPECT_TRUE(p1.detailRecords("Missing", "~PID", false).isEmpty());
+    EXPECT_TRUE(p1.detailRecords("Item", "~Missing", false).isEmpty());
+}
+
+TEST_F(LookupTest, LinkFieldFindsItsMasterRecord)
+{
+    EXPECT_EQ(c.findField("PID").masterRecord(), p2);
+    c.setAsInteger("PID", 424242);
+    EXPECT_TRUE(c.findField("PID").masterRecord().isNull());
+    EXPECT_TRUE(c.findField("Code").masterRecord().isNull()); // not a link field
+    c.setIsNull("PID");
+    EXPECT_TRUE(c.findField("PID").masterRecord().isNull());
+}
+
+TEST_F(LookupTest, FilterSelectsInTableOrder)
+{
+    const QString p1Id = QString::number(p1.id());
+    struct Case {
+        QString filter;
+        QList<int> expected;
+    };
+    const QList<Case> cases = {
+        {"(PID = " + p1Id + ") and IsDJSG", {a.id(), d.id()}},
+        {"(PID = " + p1Id + ") AND (IsDJSG)", {a.id(), d.id()}},
+        {"IsDJSG and (PID=" + p1Id + ")", {a.id(), d.id()}},
+        {"((PID = " + p1Id + ") and (Code = 'C'))", {d.id()}},
+        {"(Code = \"A\")", {a.id(), c.id()}},
+        {"(Code = A) and (PID = " + p1Id + ")", {a.id()}},
+        {"(Qty = 1.5)", {a.id()}},
+        {"(ItemID = " + QString::number(b.id()) + ")", {b.id()}},
+        {"(Code = 'none')", {}},
+        {"  ", {a.id(), b.id(), c.id(), d.id()}},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(ids(items.createRecordList(k.filter, nullptr)), k.expected)
+            << k.filter.toStdString();
+
+    d.setAsBoolean("IsDJSG", false);
+    EXPECT_EQ(items.createRecordList("(PID = " + p1Id + ") and IsDJSG", nullptr).count(), 1);
+}
+
+TEST_F(LookupTest, UnparseableFiltersSelectNothing)
+{
+    const QStringList filters = {
+        "(PID = ",    "(PID = 1",    "PID = 1",        "(Missing = 1)",        "Code",
+        "(Code)",     "(PID = abc)", "(Code = 'open)", "(Code = A) or IsDJSG", "(Code = A) and",
+        "and IsDJSG", "(Code <> A)", "IsDJSG IsDJSG",  "(Code = A))",          "()",
+        "(= 3)",
+    };
+    for (const QString &f : filters)
+        EXPECT_TRUE(items.createRecordList(f, nullptr).isEmpty()) << f.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+// Project files: broken inputs are refused with a reason, good ones round-trip, saves are atomic.
+
+#include "tests/support/model_builder.h"
+
+#include "host/engine/project_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// A valid document in which one table's text can be swapped out per case.
+QByteArray document(const QByteArray &tables)
+{
+    return R"({"format": "TDX", "version": 1, "databases": [{"name": "DB", "tables": [)" + tables +
+           "]}]}";
+}
+
+const QByteArray nodeTable =
+    R"({"name": "Node", "fields": [{"name": "NodeID", "type": "integer", "kind": "system"}],
+     "records": [{"id": 1}, {"id": 2}]})";
+
+QByteArray itemTable(const QByteArray &fields, const QByteArray &records)
+{
+    return R"({"name": "Item", "fields": [{"name": "ItemID", "type": "integer", "kind": "system"},
+      {"name": "PID", "type": "integer", "link": "Node"}, {"name": "Qty", "type": "float"},
+      {"name": "Done", "type": "boolean"}, {"name": "Code", "type": "string"},
+      {"name": "Parts", "type": "table", "fields": [{"name": "Code", "type": "string"}]})" +
+           fields + "], \"records\": [" + records + "]}";
+}
+
+QByteArray withItems(const QByteArray &fields, const QByteArray &records)
+{
+    return document(nodeTable + "," + itemTable(fields, records));
+}
+
+TEST(ProjectFileTest, BrokenInputsGiveANullModelAndAReason)
+{
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QString reason; // a regular expression the reason must match
+    };
+    const QByteArray good = document(nodeTable + "," + itemTable("", R"({"id": 3})"));
+    ASSERT_FALSE(host::ProjectFiles::parse(good).isNull());
+    const QList<Case> cases = {
+        {"empty", "", "empty"},
+        {"blank", " \n\t", "empty"},
+        {"truncated", good.left(good.size() / 2), "malformed JSON at offset \\d+"},
+        {"not JSON", "TDX 1", "malformed JSON"},
+        {"top array", "[]", "^top level: expected an object"},
+        {"wrong format", R"({"format": "XML", "version": 1, "databases": []})", "\"format\""},
+        {"wrong version", R"({"format": "TDX", "version": 2, "databases": []})", "\"version\""},
+        {"no databases", R"({"format": "TDX", "version": 1})", "\"databases\" must be an array"},
+        {"databases object", R"({"format": "TDX", "version": 1, "databases": {}})",
+         "\"databases\" must be an array, found an object"},
+        {"database not object", R"({"format": "TDX", "version": 1, "databases": [3]})",
+         "^databases\\[0\\]: expected an object"},
+        {"unknown top key", R"({"format": "TDX", "version": 1, "databases": [], "x": 1})",
+         "unknown key \"x\""},
+        {"table name number", document(R"({"name": 7})"),
+         "^databases\\[0\\]\\.tables\\[0\\]: \"name\""},
+        {"duplicate table", document(nodeTable + "," + nodeTable),
+         "tables\\[1\\]: duplicate table"},
+        {"unknown field type", withItems(R"(, {"name": "X", "type": "decimal"})", ""),
+         "tables\\[1\\]\\.fields\\[6\\]: unknown field type \"decimal\""},
+        {"unknown field kind",
+         withItems(R"(, {"name": "X", "type": "float", "kind": "secret"})", ""),
+         "fields\\[6\\]: unknown field kind \"secret\""},
+        {"duplicate field", withItems(R"(, {"name": "code", "type": "string"})", ""),
+         "fields\\[6\\]: duplicate field"},
+        {"permil text", withItems(R"(, {"name": "X", "type": "float", "permil": "yes"})", ""),
+         "\"permil\" must be a boolean"},
+        {"link to unknown table",
+         withItems(R"(, {"name": "X", "type": "integer", "link": "Nope"})", ""),
+         "^databases\\[0\\]\\.tables\\[1\\]\\.fields\\[6\\]: link to unknown table \"Nope\""},
+        {"sub-fields on a plain field",
+         withItems(R"(, {"name": "X", "type": "string", "fields": []})", ""), "only a table field"},
+        {"duplicate id across tables", document(nodeTable + "," + itemTable("", R"({"id": 2})")),
+         "^databases\\[0\\]\\.tables\\[1\\]\\.records\\[0\\]: duplicate id 2 \\(first at "
+         "databases\\[0\\]\\.tables\\[0\\]\\.records\\[1\\]\\)"},
+        {"duplicate id in a sub-table",
+         document(nodeTable + "," +
+                  itemTable("", R"({"id": 3, "tables": {"Parts": [{"id": 1}]}})")),
+         "records\\[0\\]\\.tables\\.Parts\\[0\\]: duplicate id 1"},
+        {"missing id", withItems("", R"({"values": {}})"), "\"id\" must be a positive integer"},
+        {"fractional id", withItems("", R"({"id": 5.5})"), "\"id\" must be a positive integer"},
+        {"text id", withItems("", R"({"id": "1"})"), "found a text"},
+        {"records object", withItems("", "").replace("\"records\": []", "\"records\": {}"),
+         "tables\\[1\\]: \"records\" must be an array, found an object"},
+        {"sub-records object", withItems("", R"({"id": 5, "tables": {"Parts": {}}})"),
+         "records\\[0\\]\\.tables\\.Parts: expected an array"},
+        {"unknown record key", withItems("", R"({"id": 5, "vals": {}})"), "unknown key \"vals\""},
+        {"unknown field in values", withItems("", R"({"id": 5, "values": {"Nope": 1}})"),
+         "records\\[0\\]\\.values\\.Nope: unknown field"},
+        {"text for an integer", withItems("", R"({"id": 5, "values": {"PID": "1"}})"),
+         "values\\.PID: expected integer value for field \"PID\", found a text"},
+        {"fraction for an integer", withItems("", R"({"id": 5, "values": {"PID": 1.5}})"),
+         "expected integer value"},
+        {"number for a boolean", withItems("", R"({"id": 5, "values": {"Done": 1}})"),
+         "expected boolean value"},
+        {"number for a text", withItems("", R"({"id": 5, "values": {"Code": 5}})"),
+         "expected string value"},
+        {"text for a float", withItems("", R"({"id": 5, "values": {"Qty": "2"}})"),
+         "expected float value"},
+        {"value for a table field", withItems("", R"({"id": 5, "values": {"Parts": []}})"),
+         "under \"tables\""},
+        {"key disagrees with id", withItems("", R"({"id": 5, "values": {"ItemID": 4}})"),
+         "key field value 4 differs from the id 5"},
+        {"expression not text", withItems("", R"({"id": 5, "expressions": {"Qty": 2}})"),
+         "expressions\\.Qty: expected a text"},
+        {"sub-records of a plain field", withItems("", R"({"id": 5, "tables": {"Code": []}})"),
+         "no table field \"Code\""},
+        {"sub-record wrong type",
+         withItems("", R"({"id": 5, "tables": {"Parts": [{"id": 6, "values": {"Code": true}}]}})"),
+         "tables\\.Parts\\[0\\]\\.values\\.Code: expected string value"},
+    };
+    for (const Case &k : cases) {
+        QString reason;
+        EXPECT_TRUE(host::ProjectFiles::parse(k.content, &reason).isNull()) << k.name;
+        EXPECT_TRUE(QRegularExpression(k.reason).match(reason).hasMatch())
+            << k.name << ": " << reason.toStdString();
+    }
+}
+
+TEST(ProjectFileTest, FilesThatCannotBeReadGiveAReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const QString empty = dir.filePath("empty.TDX");
+    ASSERT_TRUE(writeAll(empty, ""));
+    const QList<Case> cases = {
+        {dir.filePath("missing.TDX"), "file not found"},
+        {QString(), "file not found"},
+        {dir.path(), "not a regular file"},
+        {empty, "the file is empty"},
+    };
+    for (const Case &k : cases) {
+        QString reason;
+        EXPECT_TRUE(host::ProjectFiles::load(k.path, &reason).isNull()) << k.path.toStdString();
+        EXPECT_EQ(reason, k.reason);
+    }
+}
+
+TDXModel sampleModel()
+{
+    TDXModel model;
+    TDXTable node = ts::makeTable(model, "BusinessDB", "Node", {"NodeID:int", "Name"}, "FBFX");
+    host::FieldDef parts;
+    parts.name = "Parts";
+    parts.type = host::FieldType::Table;
+    parts.subFields = {ts::fieldSpec("Code"), ts::fieldSpec("Rate:float!2%")};
+    node.addField(parts);
+    TDXTable item = ts::makeTable(model, "BusinessDB", "Item",
+                                  {"ItemID:int", "PID>Node!0", "Qty:float!2", "Done:bool", "Text"});
+    ts::makeTable(model, "Other", "Empty", {});
+    TDXRecord n1 = ts::addRow(node, {{"Name", QString::fromUtf8("项目 \"独立\"\n费")}});
+    ts::addRow(n1.asTable("Parts"), {{"Code", "p"}, {"Rate", 0.125}});
+    TDXRecord i1 = ts::addRow(item, {{"PID", n1.id()}, {"Qty", 0.1 + 0.2}, {"Done", true}});
+    i1.setExpression("Qty", "=IIF(Done, 1, 2)");
+    ts::addRow(item, {{"Qty", -1e-7}, {"Text", "\t\\"}});
+    return model;
+}
+
+TEST(ProjectFileTest, RoundTripKeepsEverything)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sample.TDX");
+    const TDXModel original = sampleModel();
+    QString reason;
+    ASSERT_TRUE(host::ProjectFiles::save(original, path, &reason)) << reason.toStdString();
+    const TDXModel loaded = host::ProjectFiles::load(path, &reason);
+    ASSERT_FALSE(loaded.isNull()) << reason.toStdString();
+    EXPECT_EQ(loaded.fileName(), path);
+    EXPECT_EQ(host::ProjectFiles::serialize(loaded), readAll(path));
+    EXPECT_EQ(host::ProjectFiles::serialize(loaded), host::ProjectFiles::serialize(original));
+
+    const TDXTable item = loaded.findTable("BusinessDB", "Item");
+    const TDXRecord i1 = item.records(0);
+    EXPECT_EQ(i1.id(), original.findTable("BusinessDB", "Item").records(0).id());
+    EXPECT_EQ(i1.asFloat("Qty"), 0.1 + 0.2);
+    EXPECT_TRUE(i1.asBoolean("Done"));
+    EXPECT_EQ(i1.expression("Qty"), "=IIF(Done, 1, 2)");
+    EXPECT_EQ(i1.findField("Qty").fieldKind(), host::fkAudit);
+    EXPECT_EQ(i1.findField("PID").fieldKind(), host::fkSystem);
+    const TDXRecord n1 = i1.findField("PID").masterRecord();
+    EXPECT_EQ(n1.asString("Name"), QString::fromUtf8("项目 \"独立\"\n费"));
+    EXPECT_EQ(n1.table().nameSpace(), "FBFX");
+    EXPECT_TRUE(n1.asTable("Parts").records(0).findField("Rate").isPermil());
+    EXPECT_EQ(n1.asTable("Parts").records(0).asFloat("Rate"), 0.125);
+    EXPECT_EQ(item.records(1).asString("Text"), "\t\\");
+    EXPECT_EQ(item.records(1).asFloat("Qty"), -1e-7);
+    EXPECT_TRUE(item.records(1).isNull("Done"));
+    EXPECT_FALSE(loaded.findTable("Other", "Empty").isNull());
+    // New records continue after the highest id in the file, sub-tables included.
+    EXPECT_EQ(TDXTable(item).newRecord().id(), 5);
+}
+
+TEST(ProjectFileTest, TheDocumentedExampleLoads)
+{
+    const QByteArray doc = readAll(QStringLiteral(HLJ_SOURCE_DIR "/docs/project-files.md"));
+    const int start = doc.indexOf("```json\n");
+    ASSERT_GE(start, 0);
+    const int end = doc.indexOf("```", start + 8);
+    QString reason;
+    const TDXModel model = host::ProjectFiles::parse(doc.mid(start + 8, end - start - 8), &reason);
+    ASSERT_FALSE(model.isNull()) << reason.toStdString();
+    EXPECT_GT(model.databaseCount(), 0);
+}
+
+TEST(ProjectFileTest, SaveFailsWhereNoFileCanBeWritten)
+{
+    QTemporaryDir dir;
+    const QString plainFile = dir.filePath("plain");
+    ASSERT_TRUE(writeAll(plainFile, "keep"));
+    for (const QString &path : {dir.filePath("no/such/dir/x.TDX"), plainFile + "/x.TDX"}) {
+        QString reason;
+        EXPECT_FALSE(host::ProjectFiles::save(sampleModel(), path, &reason)) << path.toStdString();
+        EXPECT_FALSE(reason.isEmpty());
+    }
+    EXPECT_EQ(readAll(plainFile), "keep");
+    QString reason;
+    EXPECT_FALSE(host::ProjectFiles::save(TDXModel(), dir.filePath("null.TDX"), &reason));
+    EXPECT_FALSE(QFile::exists(dir.filePath("null.TDX")));
+}
+
+// A save that fails half-way (here: the file size limit, which binds root too) must leave the
+// previous file as it was; writing in place would have truncated it.
+TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.TDX");
+    const QByteArray old = host::ProjectFiles::serialize(sampleModel());
+    ASSERT_TRUE(writeAll(path, old));
+
+    TDXModel big;
+    TDXTable t = ts::makeTable(big, "DB", "T", {"Text"});
+    for (int i = 0; i < 500; ++i)
+        ts::addRow(t, {{"Text", QString(40, QLatin1Char('x'))}});
+    ASSERT_GT(host::ProjectFiles::serialize(big).size(), 8 * 1024);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString reason;
+    const bool saved_ok = host::ProjectFiles::save(big, path, &reason);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.TDX"});
+}
+
+} // namespace

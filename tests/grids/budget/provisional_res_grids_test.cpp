@@ -1,0 +1,204 @@
+#include "grids/budget/provisional_res_grids.h"
+
+#include "tests/grids/budget/budget_fixture.h"
+#include "tests/support/grid_fixture.h"
+#include "tests/support/model_builder.h"
+
+#include "host/framework/frame_urls.h"
+#include "host/framework/names.h"
+#include "host/grid/grid_utils.h"
+
+#include <gtest/gtest.h>
+
+using MaterialExt = AXMHeiLongJiangYSProjectProvisionalResFrameExtension;
+using DetailExt = AXMHeiLongJiangYSProjProResSlaveGridFrameExtension;
+
+namespace {
+
+const QString materialURL = NRTJobFrameURLUtils::projectProvisionalResGridFrameURL();
+const QString detailURL = AXMJobFrameURLUtils::AXMYSProjProResDetailGridFrameURL();
+
+const char *const visibleList =
+    "SD_SequenceNo SD_ProjDesption SD_Content SD_Unit SS_ResQuantity SS_Rate SS_Accounts "
+    "SD_ResQuantity SD_Rate SD_Accounts AuditingDeltaAmount AuditingDeltaRemark SD_Remark";
+
+TEST(ProvisionalResGrid, DefaultLayoutShowsSubmittedBesideApproved)
+{
+    bt::BudgetServices services;
+    MaterialExt ext(&services.ui);
+    auto setting = ts::loadLayout(materialURL);
+    ASSERT_TRUE(setting);
+    ASSERT_EQ(setting->fixedEditCols(), 3);
+    ext.customizeGridSetting(setting.get());
+
+    EXPECT_EQ(ts::columnIds(*setting),
+              bt::ids("SD_SequenceNo SD_ResCode SD_ProjDesption SD_Content SD_Unit "
+                      "SS_ResQuantity SS_Rate SS_Accounts SD_ResQuantity SD_Rate SD_Accounts "
+                      "AuditingDeltaAmount AuditingDeltaRemark SD_Remark SD_Supplier"));
+    EXPECT_EQ(ts::visibleIds(*setting), bt::ids(visibleList));
+    EXPECT_EQ(setting->fixedEditCols(), 0);
+
+    for (const QString &id : {c_sIdentity_SS_Accounts, c_sIdentity_SD_Accounts}) {
+        const KMVColSetting *col = bt::column(*setting, id);
+        ASSERT_TRUE(col);
+        EXPECT_EQ(col->caption(), QStringLiteral("金额"));
+        EXPECT_EQ(col->displayWidth(), 80);
+    }
+    struct Added {
+        QString id, caption, field;
+    };
+    for (const Added &a :
+         {Added{c_sIdentity_SS_ResQuantity, QStringLiteral("数量"), pfn_SS_Quantity},
+          Added{c_sIdentity_SS_Rate, QStringLiteral("单价"), pfn_SS_Rate}}) {
+        const KMVColSetting *col = bt::column(*setting, a.id);
+        ASSERT_TRUE(col);
+        EXPECT_EQ(col->caption(), a.caption);
+        EXPECT_EQ(col->horzAlignment(), 2);
+        EXPECT_EQ(col->cellKind(), 1);
+        EXPECT_EQ(bt::binding(*setting, ptnProjectProvisionalResDetail, a.id),
+                  a.field + QLatin1Char('/') + a.field);
+    }
+
+    // The new heading row sits above the host's own title row, which stays.
+    ASSERT_EQ(setting->titleRows().size(), 2);
+    EXPECT_EQ(
+        ts::titleGroupsText(*setting),
+        QStringLiteral("送审[SS_ResQuantity..SS_Accounts] 审定[SD_ResQuantity..SD_Accounts] | "));
+    const QSet<QString> &merged = setting->titleRows().at(0).verticallyMerged;
+    EXPECT_TRUE(merged.contains(QStringLiteral("sd_unit")));
+    EXPECT_TRUE(merged.contains(QStringLiteral("sd_remark")));
+    EXPECT_FALSE(merged.contains(QStringLiteral("ss_rate")));
+}
+
+TEST(ProvisionalResGrid, CallsRunInTheFixedOrder)
+{
+    MaterialExt ext(nullptr);
+    auto setting = ts::loadLayout(materialURL);
+    ASSERT_TRUE(setting);
+    setting->enableJournal();
+    ext.customizeGridSetting(setting.get());
+    EXPECT_EQ(
+        bt::journalOperations(*setting),
+        bt::ids("moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
+                "setColWidth setColWidth setColVisibleEx KMVCustomGridSetting::setFixedEditCols "
+                "addOneTitleRow "
+                "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"));
+}
+
+// Replaces one step and notes the order in which the steps run.
+class OwnCaptionProvisionalResExtension : public MaterialExt {
+public:
+    using MaterialExt::MaterialExt;
+    QStringList steps;
+    void adjustAccountsColumns(TDXGridSetting *s) override
+    {
+        steps << QStringLiteral("adjustAccountsColumns");
+        MaterialExt::adjustAccountsColumns(s);
+        NRTBaseGridSettingUtils::changeCaption(s, c_sIdentity_SS_Accounts, c_sCaption_JS_Accounts,
+                                               0, true);
+    }
+    void moveColumns(TDXGridSetting *s) override
+    {
+        steps << QStringLiteral("moveColumns");
+        MaterialExt::moveColumns(s);
+    }
+    void addQuantityRateColumns(TDXGridSetting *s) override
+    {
+        steps << QStringLiteral("addQuantityRateColumns");
+        MaterialExt::addQuantityRateColumns(s);
+    }
+    void setVisibleColumns(TDXGridSetting *s) override
+    {
+        steps << QStringLiteral("setVisibleColumns");
+        MaterialExt::setVisibleColumns(s);
+    }
+    void buildTitleRows(KMVCustomGridSetting *s) override
+    {
+        steps << QStringLiteral("buildTitleRows");
+        MaterialExt::buildTitleRows(s);
+    }
+};
+
+TEST(ProvisionalResGrid, DerivedExtensionReplacingOneStepKeepsTheOrder)
+{
+    OwnCaptionProvisionalResExtension ext(nullptr);
+    auto setting = ts::loadLayout(materialURL);
+    ASSERT_TRUE(setting);
+    ext.customizeGridSetting(setting.get());
+    EXPECT_EQ(ext.steps, bt::ids("moveColumns addQuantityRateColumns adjustAccountsColumns "
+                                 "setVisibleColumns buildTitleRows"));
+    EXPECT_EQ(bt::column(*setting, c_sIdentity_SS_Accounts)->caption(), c_sCaption_JS_Accounts);
+    EXPECT_EQ(ts::visibleIds(*setting), bt::ids(visibleList));
+}
+
+TEST(ProvisionalResGrid, MissingOptionalColumnsAreLeftOut)
+{
+    MaterialExt ext(nullptr);
+    auto setting = ts::loadLayout(materialURL);
+    ASSERT_TRUE(setting);
+    NRTBaseGridSettingUtils::deleteColSetting(setting.get(), c_sIdentityAuditingDeltaRemark);
+    NRTBaseGridSettingUtils::deleteColSetting(setting.get(), c_sIdentity_SD_Remark);
+    ext.customizeGridSetting(setting.get());
+    EXPECT_EQ(ts::visibleIds(*setting),
+              bt::ids("SD_SequenceNo SD_ProjDesption SD_Content SD_Unit SS_ResQuantity SS_Rate "
+                      "SS_Accounts SD_ResQuantity SD_Rate SD_Accounts AuditingDeltaAmount"));
+}
+
+struct SlaveCase {
+    const char *name;
+    bool currentMaterial;
+    const char *columns;
+};
+
+class ProvisionalResDetail : public ::testing::TestWithParam<SlaveCase> {};
+
+TEST_P(ProvisionalResDetail, UnitColumnFollowsTheCurrentMaterial)
+{
+    const SlaveCase &c = GetParam();
+    bt::BudgetServices services;
+    TDXModel model;
+    TDXTable materials =
+        ts::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail, {pfnUnit});
+    if (c.currentMaterial)
+        services.ui.currentRecords[materialURL] = ts::addRow(materials);
+    DetailExt ext(&services.ui);
+    auto setting = ts::loadLayout(detailURL);
+    ASSERT_TRUE(setting);
+    ext.customizeGridSetting(setting.get());
+
+    EXPECT_EQ(ts::columnIds(*setting), bt::ids(c.columns));
+    const KMVColSetting *unit = bt::column(*setting, c_sIdentity_SD_Unit);
+    ASSERT_EQ(unit != nullptr, c.currentMaterial);
+    if (unit) {
+        EXPECT_EQ(unit->caption(), QStringLiteral("单位"));
+        EXPECT_EQ(unit->horzAlignment(), 0);
+        EXPECT_EQ(unit->cellKind(), 1);
+        for (const QString &table : {ptnrefTableNameSS, ptnrefTableNameSD})
+            EXPECT_EQ(bt::binding(*setting, table, c_sIdentity_SD_Unit),
+                      QStringLiteral("Unit/Unit"))
+                << table.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, ProvisionalResDetail,
+    ::testing::Values(
+        SlaveCase{"CurrentMaterial", true,
+                  "SD_SequenceNo SD_Code SD_Description SD_Content SD_Unit SD_Remark"},
+        SlaveCase{"EmptyMaterialGrid", false,
+                  "SD_SequenceNo SD_Code SD_Description SD_Content SD_Remark"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProvisionalResDetailGrid, NullServiceAndSettingAreSafe)
+{
+    DetailExt ext(nullptr);
+    ext.customizeGridSetting(nullptr);
+    auto setting = ts::loadLayout(detailURL);
+    ASSERT_TRUE(setting);
+    ext.customizeGridSetting(setting.get());
+    EXPECT_FALSE(bt::column(*setting, c_sIdentity_SD_Unit));
+    MaterialExt material(nullptr);
+    material.customizeGridSetting(nullptr);
+}
+
+} // namespace
