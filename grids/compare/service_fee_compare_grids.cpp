@@ -1,0 +1,129 @@
+#include "grids/compare/service_fee_compare_grids.h"
+
+#include "host/framework/names.h"
+#include "host/grid/grid_utils.h"
+
+using U = NRTBaseGridSettingUtils;
+
+namespace {
+
+const QString c_sTrue = QStringLiteral("True");
+
+// The steps shared by the inside-contract and the budget comparison grids.
+void addServiceFeeBaseAmountColumns(TDXGridSetting *setting)
+{
+    U::deleteTitleRow(setting, 0);
+    U::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                     {ptnOverallServiceCost}, {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr},
+                     cstEdit, c_sIdentity_SS_SContent, 0, haLeft);
+    const QString approved = QStringLiteral("&") + pfnBaseAmount_2;
+    U::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                     {ptnOverallServiceCost}, {approved}, {approved}, cstEdit,
+                     c_sIdentity_SD_SContent, 0, haLeft);
+}
+
+void buildServiceFeeTitleRows(TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    setting->setFixedEditCols(0);
+    U::addOneTitleRow(setting, 0);
+    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_SequenceNo,
+                               c_sIdentity_SS_Accounts);
+    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_SequenceNo,
+                               c_sIdentity_SD_Accounts);
+    U::combTitleCellVertical(setting);
+}
+
+void removeServiceFeeProjValueColumns(TDXGridSetting *setting)
+{
+    U::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
+    U::deleteColSetting(setting, c_sIdentity_SD_ProjValue);
+}
+
+} // namespace
+
+// ---- Inside contract -------------------------------------------------------------------
+
+AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::
+    ~AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension() = default;
+
+void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    addBaseAmountColumns(setting);
+    buildTitleRows(setting);
+    removeProjValueColumns(setting);
+}
+
+void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::addBaseAmountColumns(
+    TDXGridSetting *setting)
+{
+    addServiceFeeBaseAmountColumns(setting);
+}
+
+void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::buildTitleRows(
+    TDXGridSetting *setting)
+{
+    buildServiceFeeTitleRows(setting);
+}
+
+void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::removeProjValueColumns(
+    TDXGridSetting *setting)
+{
+    removeServiceFeeProjValueColumns(setting);
+}
+
+// ---- Outside contract ------------------------------------------------------------------
+
+AXMCompareHLJJSHTWOverServiceGridFrameExtension::
+    ~AXMCompareHLJJSHTWOverServiceGridFrameExtension() = default;
+
+void AXMCompareHLJJSHTWOverServiceGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::customizeGridSetting(setting);
+    moveContentColumns(setting);
+}
+
+void AXMCompareHLJJSHTWOverServiceGridFrameExtension::moveContentColumns(TDXGridSetting *setting)
+{
+    U::moveCol(setting, c_sIdentity_SS_SContent, c_sIdentity_SS_BaseAmount_2);
+    U::moveCol(setting, c_sIdentity_SD_SContent, c_sIdentity_SD_BaseAmount_2);
+}
+
+// ---- Budget ----------------------------------------------------------------------------
+
+AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::
+    ~AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension() = default;
+
+void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    addBaseAmountColumns(setting);
+    buildTitleRows(setting);
+    removeProjValueColumns(setting);
+}
+
+void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::addBaseAmountColumns(
+    TDXGridSetting *setting)
+{
+    addServiceFeeBaseAmountColumns(setting);
+}
+
+void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::buildTitleRows(
+    TDXGridSetting *setting)
+{
+    buildServiceFeeTitleRows(setting);
+}
+
+void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::removeProjValueColumns(
+    TDXGridSetting *setting)
+{
+    removeServiceFeeProjValueColumns(setting);
+}

@@ -1,0 +1,162 @@
+#include "grids/settlement/htn_grids.h"
+
+#include "host/framework/names.h"
+#include "host/grid/grid_utils.h"
+#include "region/region_constants.h"
+
+using U = NRTBaseGridSettingUtils;
+
+namespace {
+
+const QString c_sTrue = QStringLiteral("True");
+// Host literals of these grids.
+const QString c_sIdentityChargeMode = QStringLiteral("计费方式");
+const QString c_sIdentityProjValue = QStringLiteral("projValue");
+const QString c_sIdentitySContent = QStringLiteral("SContent");
+// Shows the over-height labour quantity on the composite-labour line (resource R00001) only.
+const QString c_sLabourQuantityExpr =
+    QStringLiteral("=IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')");
+
+} // namespace
+
+// ---- Measure items ---------------------------------------------------------------------
+
+void AXMHeiLongJiangJSHTNMeasureGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    U::deleteTitleRow(setting, 0);
+    moveColumns(setting);
+    buildTitleRows(setting);
+}
+
+void AXMHeiLongJiangJSHTNMeasureGridFrameExtension::moveColumns(TDXGridSetting *setting)
+{
+    U::moveCol(setting, c_sIdentityChargeMode, c_sIdentityAuditingDeltaRemark);
+}
+
+void AXMHeiLongJiangJSHTNMeasureGridFrameExtension::buildTitleRows(TDXGridSetting *setting)
+{
+    U::addOneTitleRow(setting, 0);
+    U::combTitleCellHorizontal(setting, c_sCaption_SS_JS, c_sIdentity_JS_HTN_CS_SS_Quantity,
+                               c_sIdentity_SS_Amount);
+    U::combTitleCellHorizontal(setting, c_sCaption_SD_JS, c_sIdentity_JS_HTN_CS_SD_Quantity,
+                               c_sIdentity_SD_BalanceQuantityProportion);
+    U::combTitleCellHorizontal(setting, c_sCaption_HT, c_sIdentity_JS_HT_Quantity1,
+                               c_sIdentity_JS_HT_Amount1);
+    U::combTitleCellVertical(setting);
+}
+
+// ---- Service fee -----------------------------------------------------------------------
+
+void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    U::deleteTitleRow(setting, 0);
+    addBaseAmountColumn(setting);
+    moveColumns(setting);
+    buildTitleRows(setting);
+    removeColumns(setting);
+}
+
+void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::addBaseAmountColumn(
+    TDXGridSetting *setting)
+{
+    // Anchored behind the submitted project value, which removeColumns deletes last.
+    U::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                     {ptnOverallServiceCost}, {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr},
+                     cstEdit, c_sIdentity_SS_ProjValue, 0, haLeft);
+    U::setColVisible(setting, c_sIdentity_SD_BaseAmount_2, true);
+}
+
+void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::moveColumns(TDXGridSetting *setting)
+{
+    U::moveCol(setting, c_sIdentity_SD_ProjValue, c_sIdentity_SD_ProjDescription);
+    U::moveCol(setting, c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts);
+}
+
+void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::buildTitleRows(
+    TDXGridSetting *setting)
+{
+    U::addOneTitleRow(setting, 0);
+    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_BaseAmount_2,
+                               c_sIdentity_SS_Accounts);
+    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_BaseAmount_2,
+                               c_sIdentity_SD_Accounts);
+    U::combTitleCellVertical(setting);
+}
+
+void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::removeColumns(
+    TDXGridSetting *setting)
+{
+    U::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
+}
+
+// ---- Service-fee auditing detail ---------------------------------------------------------
+
+void AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    if (!setting || setting->colSettings()->count() == 1)
+        return;
+    addBaseAmountColumn(setting);
+    setProjValueDisplay(setting);
+}
+
+void AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension::addBaseAmountColumn(
+    TDXGridSetting *setting)
+{
+    // Contract and submitted lines show the stored expression text, the approved line the
+    // live expression of its base-amount field.
+    U::addColSetting(
+        setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+        {ptnrefTableNameHT, ptnrefTableNameSS, ptnrefTableNameSD},
+        {pfnHT_BaseAmount_2Expr, pfnBaseAmount_2Expr, pfnBaseAmount_2},
+        {pfnHT_BaseAmount_2Expr, pfnBaseAmount_2Expr, QStringLiteral("&") + pfnBaseAmount_2},
+        cstEdit, c_sIdentitySContent, 0, haLeft);
+    U::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, haRight);
+}
+
+void AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension::setProjValueDisplay(
+    TDXGridSetting *setting)
+{
+    U::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameHT, pfnHT_BaseAmount);
+    U::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameSS, pfnBaseAmount);
+    U::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameSD, pfnBaseAmount);
+    U::setHorzAlignment(setting, c_sIdentityProjValue, haCenter);
+}
+
+// ---- Labour/material/machine detail ------------------------------------------------------
+
+void AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    setLabourQuantityDisplay(setting);
+}
+
+void AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension::setLabourQuantityDisplay(
+    TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    KMVColSettings *cols = setting->colSettings();
+    KMVColSetting *column = cols->findColSetting(c_sIdentity_LabourDayQuantity);
+    if (!column)
+        return;
+    const int index = cols->indexOf(column);
+    KMVTableSettings *tables = setting->tableSettings();
+    for (int i = 0; i < tables->count(); ++i) {
+        KMVTableSetting *table = tables->items(i);
+        if (!table)
+            continue;
+        const QString name = table->refTableName();
+        if (!name.isEmpty() && name != ptnFBFXLMMDetail && name != ptnCSXMLMMDetail)
+            continue;
+        // A table setting without a field setting at the column's index is skipped.
+        if (KMVCustomFieldSetting *field = table->fieldSettings()->items(index))
+            field->setDisplayExpr(c_sLabourQuantityExpr);
+    }
+}

@@ -1,0 +1,71 @@
+#include "grids/settlement/htw_res_sum_grids.h"
+
+#include "host/engine/tdx_utils.h"
+#include "host/framework/names.h"
+#include "host/grid/grid_utils.h"
+
+using U = NRTBaseGridSettingUtils;
+
+namespace {
+const QString c_sTrue = QStringLiteral("True");
+} // namespace
+
+void AXMHeiLongJiangJSHTWResSumGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
+{
+    if (!setting)
+        return;
+    U::deleteTitleRow(setting, 0);
+    U::addColSetting(setting, c_sIdentity_SS_BudgetRate, c_sTrue, c_sCaption_SS_BudgetRate,
+                     {ptnResource}, {pfn_SS_BudgetRate}, {pfn_SS_BudgetRate}, cstEdit,
+                     c_sIdentity_SS_ResQuantity, 0, haLeft);
+    U::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
+    U::setColVisible(setting, c_sIdentity_SD_BudgetRate, true);
+    U::addOneTitleRow(setting, 0);
+    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
+                               c_sIdentity_SS_Amount);
+    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
+                               c_sIdentity_JS_HTN_FBFX_SD_Amount);
+    U::combTitleCellVertical(setting);
+    applyVatTaxColumns(setting);
+}
+
+TDXModel AXMHeiLongJiangJSHTWResSumGridFrameExtension::unitProjectModel() const
+{
+    INRTJobService *job = getJobService();
+    IKMVProjectContext *context = job ? job->getProjectContext() : nullptr;
+    return context ? context->getProjectModel() : TDXModel();
+}
+
+void AXMHeiLongJiangJSHTWResSumGridFrameExtension::applyVatTaxColumns(TDXGridSetting *setting)
+{
+    // The approved side is asked first; the model is fetched afresh for each question.
+    if (!AXMUtils::isSDAVTTaxMethod(unitProjectModel()))
+        return;
+    if (!AXMUtils::isSSAVTTaxMethod(unitProjectModel()))
+        return;
+    if (!setting)
+        return;
+    U::deleteTitleRow(setting, 0);
+    U::deleteColSetting(setting, c_sIdentity_SS_BudgetRate);
+    U::moveCol(setting, c_sIdentity_SD_BudgetPreTaxRate, c_sIdentity_SD_ResQuantity);
+    U::setColVisible(setting, c_sIdentity_SD_BudgetPreTaxRate, true);
+    U::addColSetting(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, c_sTrue,
+                     c_sCaption_SD_BudgetPreTaxRate, {ptnResource}, {pfn_SS_BudgetPreTaxRate},
+                     {pfn_SS_BudgetPreTaxRate}, cstEdit, c_sIdentity_SS_ResQuantity, 0, haLeft);
+    U::setColWidth(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, 80);
+    U::setColWidth(setting, c_sIdentity_SD_BudgetPreTaxRate, 80);
+    U::addOneTitleRow(setting, 0);
+    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
+                               c_sIdentity_JS_HTW_RCJHZ_SS_ResSumTaxAmount);
+    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
+                               c_sCidTaxJSAmount);
+    U::combTitleCellVertical(setting);
+}
+
+void AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    adjustColumns(setting);
+}
+
+void AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension::adjustColumns(TDXGridSetting *) {}
