@@ -1,0 +1,278 @@
+// Cost of one cell query of each bid-level and resource grid handler, on grids of 10,000 and
+// 1,000,000 rows: it must not grow with the grid.
+
+#include "grids/bid/bid_res_sum_grids.h"
+#include "grids/bid/cost_analysis_grids.h"
+#include "grids/bid/independent_fee_grids.h"
+#include "grids/bid/job_res_sum_grids.h"
+#include "host/engine/project_file.h"
+#include "host/framework/host_services.h"
+#include "host/framework/names.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+using BidService = host::Service<IAXMYSBidService>;
+
+host::FieldDef def(const QString &name, host::FieldType type, bool permil = false)
+{
+    host::FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.permil = permil;
+    return d;
+}
+
+constexpr auto Int = host::FieldType::Integer;
+constexpr auto Float = host::FieldType::Float;
+constexpr auto Text = host::FieldType::String;
+
+TDXTable addTable(TDXModel model, const QString &name, const QList<host::FieldDef> &fields)
+{
+    TDXDatabase db = model.findDatabase(pdnBusinessDB);
+    if (db.isNull())
+        db = model.addDatabase(pdnBusinessDB);
+    TDXTable table = db.addTable(name);
+    for (const host::FieldDef &field : fields)
+        table.addField(field);
+    return table;
+}
+
+TDXRecord append(TDXTable table, const QList<QPair<QString, QVariant>> &values)
+{
+    TDXRecord record = table.newRecord();
+    for (const auto &value : values)
+        record.setValue(value.first, value.second);
+    table.append(record);
+    return record;
+}
+
+// Both sides priced under VAT.
+void addOptions(TDXModel model)
+{
+    TDXTable option =
+        addTable(model, ptnOption, {def(pfnSSTaxMethod, Int), def(pfnTaxMethod, Int)});
+    append(option, {{pfnSSTaxMethod, 1}, {pfnTaxMethod, 1}});
+}
+
+// A model whose next new record gets the given id.
+TDXModel modelWithNextId(int next)
+{
+    const QByteArray json = QStringLiteral(R"({"format": "TDX", "version": 1, "databases": [
+        {"name": "Seed", "tables": [{"name": "Seed", "fields": [], "records": [{"id": %1}]}]}]})")
+                                .arg(next - 1)
+                                .toUtf8();
+    return host::ProjectFiles::parse(json);
+}
+
+// A grid of `rows` rows over one table, its columns, a root handler and the region handler.
+struct Grid {
+    TDXModel model;
+    BidService service;
+    std::unique_ptr<TDXGridSetting> setting = std::make_unique<TDXGridSetting>();
+    TDXGridDataSource source{setting.get()};
+    KMVGridEventHandler root{&source};
+    std::unique_ptr<KMVGridEventHandler> handler;
+    TDXTable rows;
+
+    explicit Grid(const QStringList &columns, TDXModel m = TDXModel::create()) : model(std::move(m))
+    {
+        for (const QString &id : columns)
+            setting->colSettings()->insertAt(-1, id);
+        service.info.config.model = model;
+    }
+    void attach(std::unique_ptr<KMVGridEventHandler> h)
+    {
+        handler = std::move(h);
+        root.addHandler(handler.get());
+        source.loadRows(rows);
+        source.setCurrentRecord(rows.records(0));
+    }
+    int col(const QString &identity) const { return setting->colSettings()->indexOf(identity); }
+};
+
+// The construction project's bid nodes, its root node first as the host keeps it.
+void addBidNodes(TDXModel model, int count)
+{
+    TDXTable nodes =
+        addTable(model, ptnBidNode, {def(pfnNodeType, Int), def(pfn_SS_DLFAmount, Float)});
+    append(nodes, {{pfnNodeType, 0}, {pfn_SS_DLFAmount, 1000.0}});
+    for (int i = 1; i < count; ++i)
+        append(nodes, {{pfnNodeType, 1}, {pfn_SS_DLFAmount, double(i)}});
+}
+
+QList<host::FieldDef> costRowFields()
+{
+    host::FieldDef detail = def(pfnCostDetail, host::FieldType::Table);
+    detail.subFields = {def(pfnValue, Float)};
+    return {def(pfnNodeName, Text), def(pfnNodeType, Int),    def(pfnRowKind, Int),
+            def(pfnAmount, Float),  def(pfnJS_Amount, Float), detail};
+}
+
+// Rows of a cost analysis; the independent-fee row is the middle one.
+void addCostRows(TDXTable rows, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (i == count / 2)
+            append(rows, {{pfnNodeName, c_sProIndependentFee},
+                          {pfnAmount, 1234.567},
+                          {pfnJS_Amount, 1234.567}});
+        else
+            append(rows, {{pfnNodeName, QStringLiteral("分部分项工程")},
+                          {pfnNodeType, 1},
+                          {pfnRowKind, 1},
+                          {pfnAmount, double(i)}});
+    }
+}
+
+std::unique_ptr<Grid> budgetCostAnalysis(int n)
+{
+    auto grid = std::make_unique<Grid>(
+        QStringList{c_sIdentity_SS_Accounts, c_sIdentityAuditingDeltaPercent});
+    addBidNodes(grid->model, n);
+    grid->rows = addTable(grid->model, QStringLiteral("CostAnalysis"), costRowFields());
+    addCostRows(grid->rows, n);
+    grid->attach(std::make_unique<AXMBidCostAnalysisGridEventHandler>(&grid->service));
+    return grid;
+}
+
+std::unique_ptr<Grid> settlementCostAnalysis(int n)
+{
+    auto grid = std::make_unique<Grid>(
+        QStringList{c_sIdentity_JS_SS_Accounts, c_sIdentityAuditingDeltaPercent},
+        modelWithNextId(2000000));
+    grid->rows = addTable(grid->model, QStringLiteral("CostAnalysis"), costRowFields());
+    // The first row is of kind 2, with its cost-detail value record 2000001.
+    TDXRecord kind2 = append(grid->rows, {{pfnNodeName, QStringLiteral("规费")}, {pfnRowKind, 2}});
+    TDXTable detail = kind2.asTable(pfnCostDetail);
+    append(detail, {{pfnValue, 1200.0}});
+    TDXTable project =
+        addTable(grid->model, QStringLiteral("Project"), {def(pfn_SS_Amount, Float)});
+    grid->service.info.config.projectRecord = append(project, {{pfn_SS_Amount, 1000.0}});
+    addBidNodes(grid->model, n);
+    addCostRows(grid->rows, n - 1);
+    grid->attach(std::make_unique<AXMJSBidCostAnalysisGridEventHandler>(&grid->service));
+    return grid;
+}
+
+std::unique_ptr<Grid> independentFees(int n)
+{
+    auto grid = std::make_unique<Grid>(QStringList{c_sIdentity_SD_CostRatio});
+    grid->rows = addTable(grid->model, ptnBidDLF, {def(QStringLiteral("CostRatio"), Float, true)});
+    for (int i = 0; i < n; ++i)
+        append(grid->rows, {{QStringLiteral("CostRatio"), 0.001 * i}});
+    grid->attach(std::make_unique<AXMHeiLongJiangYSBidDLFGridEventHandler>(&grid->service));
+    return grid;
+}
+
+std::unique_ptr<Grid> bidResourceSummary(int n)
+{
+    auto grid =
+        std::make_unique<Grid>(QStringList{c_sIdentity_SD_ResQuantity, c_sIdentity_SS_BudgetRate});
+    addOptions(grid->model);
+    TDXTable resources = addTable(grid->model, ptnResource, {def(pfn_SS_BudgetRate, Float)});
+    grid->rows = addTable(grid->model, QStringLiteral("BidResSum"), {def(pfnResID, Int)});
+    for (int i = 0; i < n; ++i) {
+        const TDXRecord res = append(resources, {{pfn_SS_BudgetRate, double(n - i)}});
+        append(grid->rows, {{pfnResID, res.id()}});
+    }
+    grid->attach(std::make_unique<AXMHeiLongJiangYSBidResSumGridEventHandler>(&grid->service));
+    return grid;
+}
+
+std::unique_ptr<Grid> resourceDetail(int n)
+{
+    auto grid = std::make_unique<Grid>(
+        QStringList{c_sIdentity_SD_BudgetRate, c_sIdentity_SD_BudgetTaxRate});
+    addOptions(grid->model);
+    grid->rows = addTable(grid->model, ptnResource, {def(QStringLiteral("BudgetTaxRate"), Float)});
+    for (int i = 0; i < n; ++i)
+        append(grid->rows, {{QStringLiteral("BudgetTaxRate"), 1.0 + i}});
+    grid->attach(std::make_unique<AXMHeiLongJiangYSResSumDetailGridEventHandler>());
+    return grid;
+}
+
+// One fixture at a time, built outside the timed loop and kept for the runs of one size.
+using Builder = std::unique_ptr<Grid> (*)(int);
+Grid &fixture(Builder build, int n)
+{
+    static std::unique_ptr<Grid> grid;
+    static Builder builtBy = nullptr;
+    static int builtFor = -1;
+    if (builtBy != build || builtFor != n) {
+        grid.reset();
+        grid = build(n);
+        builtBy = build;
+        builtFor = n;
+    }
+    return *grid;
+}
+
+void queryCells(benchmark::State &state, Builder build, int rowIndex,
+                const QList<QString> &identities, const QString &fieldName)
+{
+    const int n = static_cast<int>(state.range(0));
+    Grid &grid = fixture(build, n);
+    const int at = rowIndex < 0 ? n / 2 : rowIndex;
+    TDXCustomRowNode *node = grid.source.viewNodes().value(at);
+    const TDXRecord record = node->record();
+    const TDXField field = record.findField(fieldName);
+    QList<int> columns;
+    for (const QString &id : identities)
+        columns << grid.col(id);
+    for (auto _ : state) {
+        for (int column : columns) {
+            QVariant value = grid.root.queryCellValue(node, column, field, record);
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetLabel(QStringLiteral("%1 rows").arg(n).toStdString());
+}
+
+void BM_BudgetCostAnalysisCell(benchmark::State &state)
+{
+    queryCells(state, budgetCostAnalysis, -1,
+               {c_sIdentity_SS_Accounts, c_sIdentityAuditingDeltaPercent}, pfnAmount);
+}
+
+void BM_SettlementCostAnalysisFeeCell(benchmark::State &state)
+{
+    queryCells(state, settlementCostAnalysis, -1,
+               {c_sIdentity_JS_SS_Accounts, c_sIdentityAuditingDeltaPercent}, pfnJS_Amount);
+}
+
+void BM_SettlementCostAnalysisKindTwoCell(benchmark::State &state)
+{
+    queryCells(state, settlementCostAnalysis, 0, {c_sIdentityAuditingDeltaPercent}, pfnJS_Amount);
+}
+
+void BM_IndependentFeeCell(benchmark::State &state)
+{
+    queryCells(state, independentFees, -1, {c_sIdentity_SD_CostRatio}, QStringLiteral("CostRatio"));
+}
+
+void BM_BidResSumBudgetRateCell(benchmark::State &state)
+{
+    queryCells(state, bidResourceSummary, -1, {c_sIdentity_SS_BudgetRate}, pfnResID);
+}
+
+void BM_ResSumDetailTaxRateCell(benchmark::State &state)
+{
+    queryCells(state, resourceDetail, 0, {c_sIdentity_SD_BudgetTaxRate},
+               QStringLiteral("BudgetTaxRate"));
+}
+
+} // namespace
+
+BENCHMARK(BM_BudgetCostAnalysisCell)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_SettlementCostAnalysisFeeCell)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_SettlementCostAnalysisKindTwoCell)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_IndependentFeeCell)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_BidResSumBudgetRateCell)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_ResSumDetailTaxRateCell)->Arg(10000)->Arg(1000000);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,218 @@
+#include "grids/bid/cost_analysis_grids.h"
+
+#include "host/engine/tdx_utils.h"
+#include "host/framework/names.h"
+#include "host/framework/services.h"
+#include "host/grid/grid_utils.h"
+
+namespace {
+
+// Cost-detail record of a kind-2 row that holds the row's settled value.
+constexpr int c_nCostDetailValueID = 2000001;
+
+bool sameText(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString columnIdentity(const KMVGridEventHandler *handler, int column)
+{
+    const TDXGridDataSource *source = handler->dataSource();
+    const KMVColSetting *col = source ? source->colSetting(column) : nullptr;
+    return col ? col->identity() : QString();
+}
+
+TDXModel projectModel(const INRTBidService *bidService)
+{
+    const IKMVProjectContext *context = bidService ? bidService->getProjectContext() : nullptr;
+    return context ? context->getProjectModel() : TDXModel();
+}
+
+TDXRecord projectRecord(const INRTBidService *bidService)
+{
+    const INRTBidInfo *info = bidService ? bidService->getBidInfo() : nullptr;
+    return info ? info->getProjectRecord(0) : TDXRecord();
+}
+
+// The construction project's submitted independent fee: the first node of type 0 in table
+// order that carries one; 0 when none does. The host keeps the project's root node first.
+double submittedIndependentFee(const INRTBidService *bidService)
+{
+    const TDXTable nodes = projectModel(bidService).findTable(pdnBusinessDB, ptnBidNode);
+    for (int i = 0; i < nodes.recordCount(); ++i) {
+        const TDXRecord node = nodes.records(i);
+        if (node.asInteger(pfnNodeType) == 0 && !node.isNull(pfn_SS_DLFAmount))
+            return node.asFloat(pfn_SS_DLFAmount);
+    }
+    return 0.0;
+}
+
+// value - base as the host writes it, with at most two decimals.
+double roundedDifference(double base, double value)
+{
+    return NRTStrUtils::getFmtFloat(value - base, QStringLiteral("0.##")).toDouble();
+}
+
+double differencePercent(double base, double value)
+{
+    const double delta = value - base;
+    if (base == 0.0)
+        return delta > 0.0 ? 100.0 : (delta < 0.0 ? -100.0 : 0.0);
+    return NRTStrUtils::getFmtFloat(delta * 100.0 / base, QStringLiteral("0.##")).toDouble();
+}
+
+bool isIndependentFeeRow(const TDXRecord &record)
+{
+    return sameText(record.asString(pfnNodeName), c_sProIndependentFee) &&
+           record.isNull(pfnNodeType);
+}
+
+// Sets the difference cells of a row whose submitted amount is base and whose own amount is
+// value; answers whether the identity is one of them.
+bool setDifferenceCell(const QString &identity, double base, double value, QVariant &cell)
+{
+    if (sameText(identity, c_sIdentityAuditingDeltaAmount)) {
+        cell = roundedDifference(base, value);
+        return true;
+    }
+    if (sameText(identity, c_sIdentityAuditingDeltaPercent)) {
+        cell = differencePercent(base, value);
+        return true;
+    }
+    return false;
+}
+
+template <class Handler>
+void attachOnce(std::unique_ptr<Handler> &own, INRTBidService *bidService,
+                KMVGridEventHandler *host)
+{
+    if (own || !host)
+        return;
+    own = std::make_unique<Handler>(bidService);
+    host->addHandler(own.get());
+}
+
+template <class Handler>
+void detachAndDestroy(std::unique_ptr<Handler> &own, KMVGridEventHandler *host)
+{
+    if (!own)
+        return;
+    if (host)
+        host->removeHandler(own.get());
+    own.reset(); // also unlinks it from any other grid handler it still sits in
+}
+
+} // namespace
+
+// ---- Handlers --------------------------------------------------------------------------
+
+AXMBidCostAnalysisGridEventHandler::AXMBidCostAnalysisGridEventHandler(INRTBidService *bidService)
+    : m_pBidService(bidService)
+{
+}
+
+void AXMBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, int column,
+                                                          const TDXField &, const TDXRecord &record,
+                                                          QVariant &value, bool &)
+{
+    if (record.isNull())
+        return;
+    const QString identity = columnIdentity(this, column);
+    if (!isIndependentFeeRow(record))
+        return;
+    if (sameText(identity, c_sIdentity_SS_Accounts)) {
+        value = submittedIndependentFee(m_pBidService);
+        return;
+    }
+    if (sameText(identity, c_sIdentityAuditingDeltaAmount) ||
+        sameText(identity, c_sIdentityAuditingDeltaPercent))
+        setDifferenceCell(identity, submittedIndependentFee(m_pBidService),
+                          record.asFloat(pfnAmount), value);
+}
+
+AXMJSBidCostAnalysisGridEventHandler::AXMJSBidCostAnalysisGridEventHandler(
+    INRTBidService *bidService)
+    : m_pBidService(bidService)
+{
+}
+
+void AXMJSBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, int column,
+                                                            const TDXField &,
+                                                            const TDXRecord &record,
+                                                            QVariant &value, bool &)
+{
+    if (record.isNull())
+        return;
+    const QString identity = columnIdentity(this, column);
+    const int rowKind = record.asInteger(pfnRowKind);
+    if (rowKind == 3 || column < 0)
+        return;
+
+    if (rowKind == 2) {
+        const TDXRecord project = projectRecord(m_pBidService);
+        const TDXRecord detail = record.asTable(pfnCostDetail).findByID(c_nCostDetailValueID);
+        if (detail.isNull())
+            return;
+        if (!project.findField(pfn_SS_Amount).isNull())
+            setDifferenceCell(identity, project.asFloat(pfn_SS_Amount), detail.asFloat(pfnValue),
+                              value);
+    }
+
+    if (!isIndependentFeeRow(record))
+        return;
+    if (sameText(identity, c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust) ||
+        sameText(identity, c_sIdentity_JS_SS_Accounts)) {
+        value = submittedIndependentFee(m_pBidService);
+    } else if (sameText(identity, c_sIdentity_JS_HTN_RCJTC_SS_Amount)) {
+        value = 0;
+    } else if (sameText(identity, c_sIdentityAuditingDeltaAmount) ||
+               sameText(identity, c_sIdentityAuditingDeltaPercent)) {
+        setDifferenceCell(identity, submittedIndependentFee(m_pBidService),
+                          record.asFloat(pfnJS_Amount), value);
+    }
+}
+
+// ---- Extensions ------------------------------------------------------------------------
+
+// The owned handler's destructor takes it out of the grid's handler before it is freed.
+AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::
+    ~AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension() = default;
+
+void AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::attachGridEvent(
+    KMVGridEventHandler *handler)
+{
+    attachOnce(m_pEventHandler, getBidService(), handler);
+}
+
+void AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::detachGridEvent(
+    KMVGridEventHandler *handler)
+{
+    detachAndDestroy(m_pEventHandler, handler);
+}
+
+void AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    NRTBaseGridSettingUtils::deleteColSetting(setting, c_sIdentity_SD_sEndowmentInsurance);
+}
+
+AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension::
+    ~AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension() = default;
+
+void AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension::attachGridEvent(
+    KMVGridEventHandler *handler)
+{
+    attachOnce(m_pEventHandler, getBidService(), handler);
+}
+
+void AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension::detachGridEvent(
+    KMVGridEventHandler *handler)
+{
+    detachAndDestroy(m_pEventHandler, handler);
+}
+
+void AXMHeiLongJiangYSBuildingCostAnalysisGridFrameExtension::customizeGridSetting(
+    TDXGridSetting *setting)
+{
+    NRTBaseGridSettingUtils::deleteColSetting(setting, c_sIdentity_SD_sEndowmentInsurance);
+}
