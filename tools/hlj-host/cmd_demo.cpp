@@ -1,11 +1,155 @@
+// demo: the typical road. A budget-audit unit project is opened; the view facade gives its
+// view plug-in; the general-contractor service fee grid is built from the host's layout and
+// customised by the region; then every other frame the view customises.
+
 #include "tools/hlj-host/commands.h"
+
+#include "host/app/grid_frame.h"
+#include "host/engine/project_file.h"
+#include "host/framework/frame_urls.h"
+#include "host/grid/grid_layout.h"
+
+// The rule report reads the region's shared rules directly (hlj-host links the small rules
+// library for this report only; everything else goes through the loaded plug-in).
+#include "region/region_rules.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace hlj {
 
-int cmdDemo(Context &ctx, const QStringList &)
+namespace {
+
+const char kDemoHelp[] =
+    "Usage: hlj-host demo [--project FILE]\n\n"
+    "Opens a budget-audit unit project (default: data/samples/job.TDX), prints what the\n"
+    "region's rules say of it, then runs the typical road: the general-contractor service fee\n"
+    "grid before and after the region's customisation, and every other frame the budget\n"
+    "unit-project view customises.\n";
+
+const char *yesNo(bool value)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    return value ? "yes" : "no";
+}
+
+void printFrame(Context &ctx, const host::FrameRun &run)
+{
+    ctx.out << "\n== " << host::frameURLFunctionOf(run.frameURL) << " -> " << run.extensionClass
+            << "\n";
+    if (!run.ok()) {
+        ctx.out << "   (" << run.error << ")\n";
+        return;
+    }
+    switch (run.kind) {
+    case host::FrameKind::WorkSpace:
+        for (const auto &entry : run.toolBar)
+            ctx.out << "   toolbar " << entry.first << ": " << (entry.second ? "on" : "off")
+                    << "\n";
+        return;
+    case host::FrameKind::Option:
+        for (const auto &option : run.options)
+            ctx.out << "   option " << option.first << ": "
+                    << (option.second.isValid() ? option.second.toString()
+                                                : QStringLiteral("(host default)"))
+                    << "\n";
+        return;
+    case host::FrameKind::Grid:
+        ctx.out << host::renderHeaderText(*run.setting);
+        ctx.out << "   " << run.cells.size() << " rows";
+        if (!run.rowTable.isNull())
+            ctx.out << " of " << run.rowTable.name();
+        ctx.out << "\n";
+        return;
+    }
+}
+
+} // namespace
+
+int cmdDemo(Context &ctx, const QStringList &args)
+{
+    QString projectPath = QDir(ctx.dataDir).filePath(QStringLiteral("samples/job.TDX"));
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--help")) {
+            ctx.out << kDemoHelp;
+            return ExitOk;
+        }
+        if (args[i] == QLatin1String("--project") && i + 1 < args.size()) {
+            projectPath = args[++i];
+            continue;
+        }
+        ctx.err << "hlj-host demo: unknown or incomplete argument " << args[i] << "\n";
+        return ExitUsage;
+    }
+
+    // The plug-in outlives every view made with it.
+    host::RegionViews region(ctx.pluginPath);
+    QString error;
+    if (!region.load(&error)) {
+        ctx.err << "hlj-host demo: " << error << "\n";
+        return ExitFailed;
+    }
+
+    // The project: without the sample the road still runs, on an empty project.
+    TDXModel model;
+    if (QFileInfo::exists(projectPath)) {
+        QString reason;
+        model = host::ProjectFiles::load(projectPath, &reason);
+        if (model.isNull()) {
+            ctx.err << "hlj-host demo: cannot read " << projectPath << ": " << reason << "\n";
+            return ExitUsage;
+        }
+        ctx.out << "Project " << QFileInfo(projectPath).absoluteFilePath() << "\n";
+    } else {
+        ctx.out << "Project " << projectPath << " is missing; the road runs on an empty project\n";
+    }
+
+    const host::ViewSpec *spec = host::findView(QStringLiteral("budget"), QStringLiteral("job"));
+    auto view = host::createView(*spec, host::projectConfigOf(model));
+
+    ctx.out << "\nWhat the region's rules say of it\n"
+            << "  complete-rate form:          " << yesNo(isCompleteRateForm(model)) << "\n"
+            << "  2019 norm series:            " << yesNo(isNormSeries2019(model)) << "\n"
+            << "  bill style 4:                " << yesNo(isBillStyle4(model)) << "\n"
+            << "  rainy and night-work rules:  "
+            << yesNo(usesRainyAndNightRules(dynamic_cast<INRTJobService *>(view->bizService())))
+            << " (category " << view->config().categoryCode << ")\n";
+
+    IKMVUIPlugin *plugin = view->createPlugin(region.facade());
+    ctx.out << "\nThe budget-audit unit-project view ("
+            << spec->uiInterfaces.join(QStringLiteral(" + ")) << " over " << spec->bizInterface
+            << ") gets " << (plugin ? host::className(plugin) : QStringLiteral("no plug-in"))
+            << "\n";
+    if (!plugin)
+        return ExitFailed;
+
+    // The general-contractor service fee grid, as the host lays it out and as the region has it.
+    const QString feeURL = NRTJobFrameURLUtils::overallServiceCostGridFrameURL();
+    const QString layoutPath = host::defaultLayoutPath(ctx.dataDir, feeURL, false);
+    std::unique_ptr<TDXGridSetting> hostLayout = host::loadGridLayout(layoutPath, &error);
+    if (!hostLayout) {
+        ctx.err << "hlj-host demo: " << error << "\n";
+        return ExitFailed;
+    }
+    ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
+            << "-- as the host lays it out\n"
+            << host::renderHeaderText(*hostLayout);
+    const host::FrameRun fee = host::runFrame(*view, feeURL, ctx.dataDir);
+    if (!fee.ok()) {
+        ctx.err << "hlj-host demo: " << fee.error << "\n";
+        return ExitFailed;
+    }
+    ctx.out << "-- after " << fee.extensionClass << "\n" << host::renderHeaderText(*fee.setting);
+
+    // The other frames of the view, in the order the plug-in registered them.
+    QStringList urls;
+    if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(plugin))
+        urls = kmv->registeredURLs();
+    ctx.out << "\nThe view's other customised frames\n";
+    for (const QString &url : urls) {
+        if (url != feeURL)
+            printFrame(ctx, host::runFrame(*view, url, ctx.dataDir));
+    }
+    return ExitOk;
 }
 
 } // namespace hlj

@@ -1,17 +1,389 @@
+// views: the registration matrix. grid: one frame's grid, customised by the extension the
+// application finds for it.
+
 #include "tools/hlj-host/commands.h"
+
+#include "host/app/grid_frame.h"
+#include "host/engine/project_file.h"
+#include "host/framework/frame_urls.h"
+#include "host/grid/grid_layout.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
 
 namespace hlj {
 
-int cmdViews(Context &ctx, const QStringList &)
+namespace {
+
+// Options of the two commands: flags and options with one value.
+struct Args {
+    QHash<QString, QString> values;
+    QSet<QString> flags;
+    QString error;
+
+    bool has(const QString &name) const { return flags.contains(name) || values.contains(name); }
+    QString value(const QString &name) const { return values.value(name); }
+};
+
+Args parseArgs(const QStringList &args, const QStringList &valueOptions,
+               const QStringList &flagOptions)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    Args parsed;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (flagOptions.contains(a)) {
+            parsed.flags.insert(a);
+        } else if (valueOptions.contains(a)) {
+            if (i + 1 >= args.size()) {
+                parsed.error = QStringLiteral("option %1 needs a value").arg(a);
+                return parsed;
+            }
+            parsed.values.insert(a, args[++i]);
+        } else {
+            parsed.error = QStringLiteral("unknown argument %1").arg(a);
+            return parsed;
+        }
+    }
+    return parsed;
 }
 
-int cmdGrid(Context &ctx, const QStringList &)
+bool intOption(const Args &args, const QString &name, int *target, QString *error)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    if (!args.values.contains(name))
+        return true;
+    bool ok = false;
+    const int value = args.value(name).toInt(&ok);
+    if (!ok) {
+        *error = QStringLiteral("%1 needs a number, not %2").arg(name, args.value(name));
+        return false;
+    }
+    *target = value;
+    return true;
+}
+
+// The configuration of the views: the project's, with the code options on top.
+bool readConfig(const Args &args, host::ProjectConfig *config, QString *error)
+{
+    if (args.values.contains(QStringLiteral("--project"))) {
+        const QString path = args.value(QStringLiteral("--project"));
+        QString reason;
+        const TDXModel model = host::ProjectFiles::load(path, &reason);
+        if (model.isNull()) {
+            *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+            return false;
+        }
+        *config = host::projectConfigOf(model);
+    }
+    return intOption(args, QStringLiteral("--kind-code"), &config->kindCode, error) &&
+           intOption(args, QStringLiteral("--bill-style"), &config->billStyle, error) &&
+           intOption(args, QStringLiteral("--category"), &config->categoryCode, error);
+}
+
+// The frames of a plug-in in registration order.
+QStringList registeredFrames(const IKMVUIPlugin *plugin)
+{
+    if (!plugin)
+        return {};
+    if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(plugin))
+        return kmv->registeredURLs();
+    QStringList urls;
+    for (const host::FrameURL &entry : host::allFrameURLs()) {
+        if (plugin->getFrameExtension(entry.url))
+            urls.append(entry.url);
+    }
+    return urls;
+}
+
+QString padded(const QString &text, int width)
+{
+    const int pad = width - host::displayWidth(text);
+    return pad > 0 ? text + QString(pad, QLatin1Char(' ')) : text;
+}
+
+const char kViewsHelp[] =
+    "Usage: hlj-host views [--json] [--kind-code N] [--bill-style N] [--category N]\n"
+    "                      [--project FILE]\n\n"
+    "For every audit kind and view kind: the services the application creates, the view\n"
+    "plug-in the region's facade answers and, per frame URL, the extension class registered\n"
+    "under it (in registration order). The kind code (default 1) and the bill style (default 3)\n"
+    "decide the conditional rows; --project takes the bill style from a project file.\n";
+
+const char kGridHelp[] =
+    "Usage: hlj-host grid --extension CLASS --url URLFUNCTION [--audit KIND --view KIND]\n"
+    "                     [--project FILE] [--layout FILE] [--kind-code N] [--bill-style N]\n"
+    "                     [--category N] [--json] [--html FILE] [--rows]\n\n"
+    "Finds the extension through the view facade and the view plug-in, as the application\n"
+    "does (without --audit/--view: the first view that registers CLASS under URLFUNCTION),\n"
+    "builds the frame's grid setting from its default layout (or --layout), runs the frame's\n"
+    "life and prints the customised header. --json prints the setting and the call journal,\n"
+    "--html writes the header as an HTML table, --rows prints the cell values after the sort.\n"
+    "KIND: budget, inside, outside, compare-budget, compare-inside, compare-outside;\n"
+    "view: job, bid, bid-sum, building-sum. URLFUNCTION: e.g.\n"
+    "NRTJobFrameURLUtils::overallServiceCostGridFrameURL (or the URL itself).\n";
+
+QString cellText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.type() == QVariant::Double)
+        return QString::number(value.toDouble(), 'g', 12);
+    return value.toString();
+}
+
+} // namespace
+
+int cmdViews(Context &ctx, const QStringList &argList)
+{
+    const Args args = parseArgs(argList,
+                                {QStringLiteral("--kind-code"), QStringLiteral("--bill-style"),
+                                 QStringLiteral("--category"), QStringLiteral("--project")},
+                                {QStringLiteral("--json"), QStringLiteral("--help")});
+    if (args.has(QStringLiteral("--help"))) {
+        ctx.out << kViewsHelp;
+        return ExitOk;
+    }
+    QString error = args.error;
+    host::ProjectConfig config;
+    if (!error.isEmpty() || !readConfig(args, &config, &error)) {
+        ctx.err << "hlj-host views: " << error << "\n";
+        return ExitUsage;
+    }
+
+    host::RegionViews region(ctx.pluginPath);
+    if (!region.load(&error)) {
+        ctx.err << "hlj-host views: " << error << "\n";
+        return ExitFailed;
+    }
+
+    const bool json = args.has(QStringLiteral("--json"));
+    QJsonArray jsonViews;
+    if (!json)
+        ctx.out << "Registration matrix (kind code " << config.kindCode << ", bill style "
+                << config.billStyle << ")\n";
+
+    for (const host::ViewSpec &spec : host::viewCatalog()) {
+        auto view = host::createView(spec, config);
+        IKMVUIPlugin *plugin = view->createPlugin(region.facade());
+        const QStringList urls = registeredFrames(plugin);
+        const QString pluginClass = host::className(plugin);
+
+        if (json) {
+            QJsonArray frames;
+            for (const QString &url : urls) {
+                frames.append(
+                    QJsonObject{{QStringLiteral("function"), host::frameURLFunctionOf(url)},
+                                {QStringLiteral("url"), url},
+                                {QStringLiteral("extension"),
+                                 host::className(plugin->getFrameExtension(url))}});
+            }
+            jsonViews.append(QJsonObject{
+                {QStringLiteral("audit"), spec.auditName},
+                {QStringLiteral("view"), spec.viewName},
+                {QStringLiteral("uiService"), QJsonArray::fromStringList(spec.uiInterfaces)},
+                {QStringLiteral("bizService"), spec.bizInterface},
+                {QStringLiteral("plugin"),
+                 plugin ? QJsonValue(pluginClass) : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("frames"), frames}});
+            continue;
+        }
+
+        ctx.out << "\n"
+                << host::auditTitle(spec.audit) << QStringLiteral(" · ")
+                << host::viewTitle(spec.view) << "  [" << spec.auditName << " " << spec.viewName
+                << "]\n";
+        ctx.out << "  " << spec.uiInterfaces.join(QStringLiteral(" + ")) << " over "
+                << spec.bizInterface << " -> "
+                << (plugin ? pluginClass : QStringLiteral("no plug-in")) << "\n";
+        int row = 0;
+        for (const QString &url : urls) {
+            ctx.out << "  " << QString::number(++row).rightJustified(2) << "  "
+                    << padded(host::frameURLFunctionOf(url), 62) << " "
+                    << host::className(plugin->getFrameExtension(url)) << "\n"
+                    << "      " << url << "\n";
+        }
+        if (plugin && urls.isEmpty())
+            ctx.out << "      (no extension)\n";
+    }
+
+    if (json) {
+        const QJsonObject root{{QStringLiteral("kindCode"), config.kindCode},
+                               {QStringLiteral("billStyle"), config.billStyle},
+                               {QStringLiteral("categoryCode"), config.categoryCode},
+                               {QStringLiteral("views"), jsonViews}};
+        ctx.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    }
+    return ExitOk;
+}
+
+int cmdGrid(Context &ctx, const QStringList &argList)
+{
+    const Args args = parseArgs(
+        argList,
+        {QStringLiteral("--extension"), QStringLiteral("--url"), QStringLiteral("--audit"),
+         QStringLiteral("--view"), QStringLiteral("--project"), QStringLiteral("--layout"),
+         QStringLiteral("--html"), QStringLiteral("--kind-code"), QStringLiteral("--bill-style"),
+         QStringLiteral("--category")},
+        {QStringLiteral("--json"), QStringLiteral("--rows"), QStringLiteral("--help")});
+    if (args.has(QStringLiteral("--help"))) {
+        ctx.out << kGridHelp;
+        return ExitOk;
+    }
+    QString error = args.error;
+    const QString extensionClass = args.value(QStringLiteral("--extension"));
+    const QString urlArg = args.value(QStringLiteral("--url"));
+    if (error.isEmpty() && (extensionClass.isEmpty() || urlArg.isEmpty()))
+        error = QStringLiteral("--extension and --url are required");
+    if (error.isEmpty() &&
+        args.has(QStringLiteral("--audit")) != args.has(QStringLiteral("--view")))
+        error = QStringLiteral("--audit and --view go together");
+
+    QString url = host::frameURLOf(urlArg);
+    if (url.isEmpty() && !host::frameURLFunctionOf(urlArg).isEmpty())
+        url = urlArg;
+    if (error.isEmpty() && url.isEmpty())
+        error = QStringLiteral("unknown frame URL function %1").arg(urlArg);
+
+    QList<host::ViewSpec> candidates;
+    if (error.isEmpty() && args.has(QStringLiteral("--audit"))) {
+        const host::ViewSpec *spec = host::findView(args.value(QStringLiteral("--audit")),
+                                                    args.value(QStringLiteral("--view")));
+        if (!spec)
+            error = QStringLiteral("no view %1 %2")
+                        .arg(args.value(QStringLiteral("--audit")),
+                             args.value(QStringLiteral("--view")));
+        else
+            candidates.append(*spec);
+    } else {
+        candidates = host::viewCatalog();
+    }
+
+    host::ProjectConfig config;
+    if (!error.isEmpty() || !readConfig(args, &config, &error)) {
+        ctx.err << "hlj-host grid: " << error << "\n";
+        return ExitUsage;
+    }
+
+    host::RegionViews region(ctx.pluginPath);
+    if (!region.load(&error)) {
+        ctx.err << "hlj-host grid: " << error << "\n";
+        return ExitFailed;
+    }
+
+    // The view that registers the class under the URL, as the application would meet it.
+    std::unique_ptr<host::HostView> view;
+    QStringList seen;
+    for (const host::ViewSpec &spec : candidates) {
+        auto candidate = host::createView(spec, config);
+        IKMVUIPlugin *plugin = candidate->createPlugin(region.facade());
+        const QString found = host::className(plugin ? plugin->getFrameExtension(url) : nullptr);
+        if (found == extensionClass) {
+            view = std::move(candidate);
+            break;
+        }
+        if (!found.isEmpty())
+            seen.append(
+                QStringLiteral("%1 %2 registers %3").arg(spec.auditName, spec.viewName, found));
+    }
+    if (!view) {
+        ctx.err << "hlj-host grid: no view registers " << extensionClass << " under "
+                << host::frameURLFunctionOf(url) << " (kind code " << config.kindCode
+                << ", bill style " << config.billStyle << ")\n";
+        for (const QString &line : seen)
+            ctx.err << "  " << line << "\n";
+        return ExitFailed;
+    }
+
+    const host::FrameKind kind = host::frameKindOf(url);
+    std::unique_ptr<TDXGridSetting> layout;
+    QString layoutPath;
+    if (kind == host::FrameKind::Grid) {
+        layoutPath = args.has(QStringLiteral("--layout"))
+                         ? args.value(QStringLiteral("--layout"))
+                         : host::defaultLayoutPath(ctx.dataDir, url, view->spec().comparison);
+        layout = host::loadGridLayout(layoutPath, &error);
+        if (!layout) {
+            ctx.err << "hlj-host grid: " << (error.isEmpty() ? layoutPath : error) << "\n";
+            return ExitUsage;
+        }
+        layout->enableJournal();
+    }
+    const host::FrameRun run = host::runFrame(*view, url, std::move(layout));
+    if (!run.ok()) {
+        ctx.err << "hlj-host grid: " << run.error << "\n";
+        return ExitFailed;
+    }
+
+    if (args.has(QStringLiteral("--html")) && run.setting) {
+        QSaveFile file(args.value(QStringLiteral("--html")));
+        const QByteArray html = host::renderHeaderHtml(*run.setting).toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
+            ctx.err << "hlj-host grid: cannot write " << file.fileName() << "\n";
+            return ExitFailed;
+        }
+    }
+
+    if (args.has(QStringLiteral("--json"))) {
+        QJsonObject root{{QStringLiteral("extension"), run.extensionClass},
+                         {QStringLiteral("audit"), view->spec().auditName},
+                         {QStringLiteral("view"), view->spec().viewName},
+                         {QStringLiteral("function"), host::frameURLFunctionOf(url)},
+                         {QStringLiteral("url"), url}};
+        if (run.setting) {
+            root.insert(QStringLiteral("layout"), QFileInfo(layoutPath).absoluteFilePath());
+            root.insert(QStringLiteral("setting"), host::gridSettingToJson(*run.setting));
+            root.insert(QStringLiteral("journal"), host::journalToJson(run.setting->journal()));
+        }
+        if (!run.toolBar.isEmpty()) {
+            QJsonObject entries;
+            for (const auto &entry : run.toolBar)
+                entries.insert(entry.first, entry.second);
+            root.insert(QStringLiteral("toolBar"), entries);
+        }
+        if (!run.options.isEmpty()) {
+            QJsonObject options;
+            for (const auto &option : run.options)
+                options.insert(option.first, QJsonValue::fromVariant(option.second));
+            root.insert(QStringLiteral("options"), options);
+        }
+        ctx.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        return ExitOk;
+    }
+
+    ctx.out << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view->spec().audit)
+            << QStringLiteral(" · ") << host::viewTitle(view->spec().view) << "\n"
+            << host::frameURLFunctionOf(url) << " (" << url << ")\n";
+    if (run.setting) {
+        ctx.out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n\n"
+                << host::renderHeaderText(*run.setting);
+        if (args.has(QStringLiteral("--rows"))) {
+            ctx.out << "\n" << run.sortedCells.size() << " rows";
+            if (!run.rowTable.isNull())
+                ctx.out << " of " << run.rowTable.name();
+            ctx.out << ", sorted by column " << run.sortColumn << "\n";
+            const KMVColSettings *cols = run.setting->colSettings();
+            for (const QVariantList &row : run.sortedCells) {
+                QStringList texts;
+                for (int c = 0; c < row.size() && c < cols->count(); ++c) {
+                    if (cols->items(c)->visible())
+                        texts.append(cellText(row[c]));
+                }
+                ctx.out << texts.join(QLatin1Char('\t')) << "\n";
+            }
+        }
+    }
+    for (const auto &entry : run.toolBar)
+        ctx.out << "  toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
+    for (const auto &option : run.options)
+        ctx.out << "  option " << option.first << ": "
+                << (option.second.isValid() ? option.second.toString()
+                                            : QStringLiteral("(host default)"))
+                << "\n";
+    return ExitOk;
 }
 
 } // namespace hlj

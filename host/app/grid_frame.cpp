@@ -1,0 +1,556 @@
+#include "host/app/grid_frame.h"
+
+#include "host/framework/frame_urls.h"
+#include "host/framework/names.h"
+#include "host/grid/grid_events.h"
+#include "host/grid/grid_layout.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+template <class Biz, class... UI>
+std::unique_ptr<HostView> makeView(const ViewSpec &spec, const ProjectConfig &config)
+{
+    auto biz = std::make_unique<Service<Biz>>(config);
+    auto ui = std::make_unique<UIService<UI...>>(biz.get());
+    ProjectConfig *cfg = &biz->info.config;
+    QHash<QString, TDXRecord> *records = &ui->currentRecords;
+    return std::make_unique<HostView>(spec, std::move(biz), std::move(ui), cfg, records);
+}
+
+struct CatalogRow {
+    ViewSpec spec;
+    std::unique_ptr<HostView> (*make)(const ViewSpec &, const ProjectConfig &);
+};
+
+const QList<CatalogRow> &catalogRows()
+{
+    using A = AuditKind;
+    using V = ViewKind;
+    static const QList<CatalogRow> rows = {
+        // Budget audit
+        {{A::Budget, V::UnitProject, "budget", "job", {"INRTJobUIService"}, "IAXMYSJobService"},
+         &makeView<IAXMYSJobService, INRTJobUIService>},
+        {{A::Budget,
+          V::ConstructionProject,
+          "budget",
+          "bid",
+          {"INRTBidUIService"},
+          "IAXMYSBidService"},
+         &makeView<IAXMYSBidService, INRTBidUIService>},
+        {{A::Budget,
+          V::ConstructionSummary,
+          "budget",
+          "bid-sum",
+          {"INRTBidSumUIService"},
+          "IAXMYSBidService"},
+         &makeView<IAXMYSBidService, INRTBidSumUIService>},
+        {{A::Budget,
+          V::SingleSummary,
+          "budget",
+          "building-sum",
+          {"INRTBuildingSumUIService"},
+          "IAXMYSBidService"},
+         &makeView<IAXMYSBidService, INRTBuildingSumUIService>},
+        // Settlement inside the contract
+        {{A::SettlementInside,
+          V::UnitProject,
+          "inside",
+          "job",
+          {"INRTJobUIService"},
+          "IAXMJSHTNJobService"},
+         &makeView<IAXMJSHTNJobService, INRTJobUIService>},
+        {{A::SettlementInside,
+          V::ConstructionProject,
+          "inside",
+          "bid",
+          {"INRTBidUIService"},
+          "IAXMJSBidService"},
+         &makeView<IAXMJSBidService, INRTBidUIService>},
+        {{A::SettlementInside,
+          V::ConstructionSummary,
+          "inside",
+          "bid-sum",
+          {"INRTBidSumUIService"},
+          "IAXMJSBidService"},
+         &makeView<IAXMJSBidService, INRTBidSumUIService>},
+        {{A::SettlementInside,
+          V::SingleSummary,
+          "inside",
+          "building-sum",
+          {"IZUDHTNBuildingSumUIService"},
+          "IAXMJSBidService"},
+         &makeView<IAXMJSBidService, IZUDHTNBuildingSumUIService>},
+        // Settlement outside the contract
+        {{A::SettlementOutside,
+          V::UnitProject,
+          "outside",
+          "job",
+          {"INRTJobUIService"},
+          "IAXMJSHTWJobService"},
+         &makeView<IAXMJSHTWJobService, INRTJobUIService>},
+        {{A::SettlementOutside,
+          V::ConstructionProject,
+          "outside",
+          "bid",
+          {"INRTBidUIService"},
+          "IAXMJSBidService"},
+         &makeView<IAXMJSBidService, INRTBidUIService>},
+        {{A::SettlementOutside,
+          V::ConstructionSummary,
+          "outside",
+          "bid-sum",
+          {"INRTBidSumUIService"},
+          "IAXMJSBidService"},
+         &makeView<IAXMJSBidService, INRTBidSumUIService>},
+        {{A::SettlementOutside,
+          V::SingleSummary,
+          "outside",
+          "building-sum",
+          {"INRTBuildingSumUIService"},
+          "IAXMJSBidService"},
+         &makeView<IAXMJSBidService, INRTBuildingSumUIService>},
+        // Comparison audits
+        {{A::CompareBudget,
+          V::UnitProject,
+          "compare-budget",
+          "job",
+          {"INRTJobUIService", "IAXMJobCompareUIService"},
+          "IAXMYSJobService",
+          true},
+         &makeView<IAXMYSJobService, INRTJobUIService, IAXMJobCompareUIService>},
+        {{A::CompareBudget,
+          V::ConstructionSummary,
+          "compare-budget",
+          "bid-sum",
+          {"INRTBidSumUIService", "IAXMBidSumCompareUIService"},
+          "IAXMYSBidService",
+          true},
+         &makeView<IAXMYSBidService, INRTBidSumUIService, IAXMBidSumCompareUIService>},
+        {{A::CompareBudget,
+          V::SingleSummary,
+          "compare-budget",
+          "building-sum",
+          {"INRTBuildingSumUIService", "IAXMBuildingSumCompareUIService"},
+          "IAXMYSBidService",
+          true},
+         &makeView<IAXMYSBidService, INRTBuildingSumUIService, IAXMBuildingSumCompareUIService>},
+        {{A::CompareInside,
+          V::UnitProject,
+          "compare-inside",
+          "job",
+          {"INRTJobUIService", "IAXMJobCompareUIService"},
+          "IAXMJSHTNJobService",
+          true},
+         &makeView<IAXMJSHTNJobService, INRTJobUIService, IAXMJobCompareUIService>},
+        {{A::CompareInside,
+          V::ConstructionSummary,
+          "compare-inside",
+          "bid-sum",
+          {"INRTBidSumUIService", "IAXMJSBidSumCompareUIService"},
+          "IAXMJSBidService",
+          true},
+         &makeView<IAXMJSBidService, INRTBidSumUIService, IAXMJSBidSumCompareUIService>},
+        {{A::CompareInside,
+          V::SingleSummary,
+          "compare-inside",
+          "building-sum",
+          {"INRTBuildingSumUIService", "IAXMJSHTNBuildingSumCompareUIService"},
+          "IAXMJSBidService",
+          true},
+         &makeView<IAXMJSBidService, INRTBuildingSumUIService,
+                   IAXMJSHTNBuildingSumCompareUIService>},
+        {{A::CompareOutside,
+          V::UnitProject,
+          "compare-outside",
+          "job",
+          {"INRTJobUIService", "IAXMJobCompareUIService"},
+          "IAXMJSHTWJobService",
+          true},
+         &makeView<IAXMJSHTWJobService, INRTJobUIService, IAXMJobCompareUIService>},
+        {{A::CompareOutside,
+          V::ConstructionSummary,
+          "compare-outside",
+          "bid-sum",
+          {"INRTBidSumUIService", "IAXMJSBidSumCompareUIService"},
+          "IAXMJSBidService",
+          true},
+         &makeView<IAXMJSBidService, INRTBidSumUIService, IAXMJSBidSumCompareUIService>},
+    };
+    return rows;
+}
+
+QString normalizedAudit(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("ys"))
+        return QStringLiteral("budget");
+    if (n == QLatin1String("jshtn"))
+        return QStringLiteral("inside");
+    if (n == QLatin1String("jshtw"))
+        return QStringLiteral("outside");
+    if (n == QLatin1String("compare-ys") || n == QLatin1String("compare"))
+        return QStringLiteral("compare-budget");
+    if (n == QLatin1String("compare-jshtn"))
+        return QStringLiteral("compare-inside");
+    if (n == QLatin1String("compare-jshtw"))
+        return QStringLiteral("compare-outside");
+    return n;
+}
+
+QString normalizedView(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("unit") || n == QLatin1String("unit-project"))
+        return QStringLiteral("job");
+    if (n == QLatin1String("construction") || n == QLatin1String("construction-project"))
+        return QStringLiteral("bid");
+    if (n == QLatin1String("construction-summary"))
+        return QStringLiteral("bid-sum");
+    if (n == QLatin1String("single-summary"))
+        return QStringLiteral("building-sum");
+    return n;
+}
+
+// The field a column of the grid shows for the rows' table: the column's edit field in that
+// table's setting, or a field named like the column.
+TDXField fieldOf(const KMVGridSetting &setting, int column, const TDXRecord &record)
+{
+    const KMVColSetting *col = setting.colSettings()->items(column);
+    if (!col || record.isNull())
+        return TDXField();
+    const KMVTableSetting *table = setting.tableSettings()->find(record.table().name());
+    const KMVCustomFieldSetting *field = table ? table->fieldSettings()->items(column) : nullptr;
+    if (field && !field->editField().isEmpty()) {
+        const TDXField bound = record.findField(field->editField());
+        if (!bound.isNull())
+            return bound;
+    }
+    return record.findField(col->identity());
+}
+
+QList<QVariantList> queryCells(KMVGridEventHandler &root, TDXGridDataSource &source)
+{
+    QList<QVariantList> cells;
+    const KMVGridSetting &setting = *source.gridSetting();
+    const int columns = setting.colSettings()->count();
+    for (TDXCustomRowNode *node : source.viewNodes()) {
+        QVariantList row;
+        const TDXRecord record = node->record();
+        for (int c = 0; c < columns; ++c)
+            row.append(root.queryCellValue(node, c, fieldOf(setting, c, record), record));
+        cells.append(row);
+    }
+    return cells;
+}
+
+int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows)
+{
+    const TDXRecord first = rows.records(0);
+    for (int c = 0; c < setting.colSettings()->count(); ++c) {
+        const KMVColSetting *col = setting.colSettings()->items(c);
+        if (col && col->visible() && !fieldOf(setting, c, first).isNull())
+            return c;
+    }
+    return 0;
+}
+
+} // namespace
+
+QList<ViewSpec> viewCatalog()
+{
+    QList<ViewSpec> specs;
+    for (const CatalogRow &row : catalogRows())
+        specs.append(row.spec);
+    return specs;
+}
+
+const ViewSpec *findView(const QString &audit, const QString &view)
+{
+    const QString a = normalizedAudit(audit);
+    const QString v = normalizedView(view);
+    for (const CatalogRow &row : catalogRows()) {
+        if (row.spec.auditName == a && row.spec.viewName == v)
+            return &row.spec;
+    }
+    return nullptr;
+}
+
+QString auditTitle(AuditKind audit)
+{
+    switch (audit) {
+    case AuditKind::Budget:
+        return QStringLiteral("budget audit (YS)");
+    case AuditKind::SettlementInside:
+        return QStringLiteral("settlement inside the contract (JSHTN)");
+    case AuditKind::SettlementOutside:
+        return QStringLiteral("settlement outside the contract (JSHTW)");
+    case AuditKind::CompareBudget:
+        return QStringLiteral("comparison of a budget audit");
+    case AuditKind::CompareInside:
+        return QStringLiteral("comparison of a settlement inside the contract");
+    case AuditKind::CompareOutside:
+        return QStringLiteral("comparison of a settlement outside the contract");
+    }
+    return QString();
+}
+
+QString viewTitle(ViewKind view)
+{
+    switch (view) {
+    case ViewKind::UnitProject:
+        return QStringLiteral("unit project");
+    case ViewKind::ConstructionProject:
+        return QStringLiteral("construction project");
+    case ViewKind::ConstructionSummary:
+        return QStringLiteral("construction-project summary");
+    case ViewKind::SingleSummary:
+        return QStringLiteral("single-project summary");
+    }
+    return QString();
+}
+
+ProjectConfig projectConfigOf(const TDXModel &model)
+{
+    ProjectConfig config;
+    config.model = model;
+    const TDXRecord options = model.findTable(pdnBusinessDB, ptnOption).records(0);
+    const TDXField billStyle = options.findField(pfnBQEstiStyle);
+    if (!billStyle.isNull() && billStyle.asInteger() != 0)
+        config.billStyle = billStyle.asInteger();
+    return config;
+}
+
+HostView::HostView(const ViewSpec &spec, std::unique_ptr<IKMVService> bizService,
+                   std::unique_ptr<IKMVUIService> uiService, ProjectConfig *config,
+                   QHash<QString, TDXRecord> *currentRecords)
+    : m_spec(spec), m_bizService(std::move(bizService)), m_uiService(std::move(uiService)),
+      m_config(config), m_currentRecords(currentRecords)
+{
+}
+
+HostView::~HostView()
+{
+    // The plug-in and its extensions keep pointers to the services.
+    m_plugin.reset();
+}
+
+void HostView::setCurrentRecord(const QString &frameURL, const TDXRecord &record)
+{
+    (*m_currentRecords)[frameURL] = record;
+}
+
+IKMVUIPlugin *HostView::createPlugin(IKMVUIPluginFacade *facade)
+{
+    m_plugin.reset();
+    if (facade)
+        m_plugin.reset(facade->createUIPlugin(m_uiService.get()));
+    return m_plugin.get();
+}
+
+std::unique_ptr<HostView> createView(const ViewSpec &spec, const ProjectConfig &config)
+{
+    for (const CatalogRow &row : catalogRows()) {
+        if (row.spec.audit == spec.audit && row.spec.view == spec.view)
+            return row.make(row.spec, config);
+    }
+    return nullptr;
+}
+
+QString demangledName(const std::type_info &type)
+{
+    int status = 0;
+    char *name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString result =
+        status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(type.name());
+    std::free(name);
+    return result;
+}
+
+FrameKind frameKindOf(const QString &frameURL)
+{
+    if (frameURL == NRTJobFrameURLUtils::jobWorkSpaceFrameURL() ||
+        frameURL == NRTBidFrameURLUtils::unifiedNavWorkSpaceFrameURL())
+        return FrameKind::WorkSpace;
+    if (frameURL == NRTJobFrameURLUtils::optionHeiLongJiangURl() ||
+        frameURL == NRTBidFrameURLUtils::optionHeiLongJiangURl())
+        return FrameKind::Option;
+    return FrameKind::Grid;
+}
+
+QString frameURLFunctionOf(const QString &frameURL)
+{
+    for (const FrameURL &entry : allFrameURLs()) {
+        if (entry.url == frameURL)
+            return entry.function;
+    }
+    return QString();
+}
+
+QString defaultLayoutPath(const QString &dataDir, const QString &frameURL, bool comparison)
+{
+    const QString file = layoutFileName(frameURL);
+    const QDir layouts(QDir(dataDir).filePath(QStringLiteral("layouts")));
+    if (comparison) {
+        const QString compare = layouts.filePath(QStringLiteral("compare/") + file);
+        if (QFileInfo::exists(compare))
+            return compare;
+    }
+    return layouts.filePath(file);
+}
+
+QStringList workSpaceToolBarEntries()
+{
+    return {QStringLiteral("SaveProject"), QStringLiteral("SwitchNormPriceRegion"),
+            QStringLiteral("Recalculate"), QStringLiteral("PrintReport")};
+}
+
+QStringList queriedOptionNames()
+{
+    return {QStringLiteral("QNS_ConvNormSignColors"), QStringLiteral("OverHighCalcRule"),
+            QStringLiteral("QNS_EbiddingCalcStyle"), QStringLiteral("QNS_ShowQuantityDetail")};
+}
+
+TDXTable rowTableOf(const TDXModel &model, const KMVGridSetting &setting)
+{
+    for (int t = 0; t < setting.tableSettings()->count(); ++t) {
+        const QString name = setting.tableSettings()->items(t)->refTableName();
+        for (int d = 0; d < model.databaseCount(); ++d) {
+            const TDXTable table = model.database(d).findTable(name);
+            if (!table.isNull())
+                return table;
+        }
+    }
+    return TDXTable();
+}
+
+void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, const TDXTable &rows,
+                 FrameRun &run, const GridFrameOptions &options)
+{
+    if (!setting)
+        return;
+    if (extension)
+        extension->customizeGridSetting(setting);
+
+    TDXGridDataSource source(setting);
+    source.loadRows(rows);
+    source.setCurrentRecord(rows.records(0));
+    KMVGridEventHandler root(&source);
+    if (extension)
+        extension->attachGridEvent(&root);
+
+    run.cells = queryCells(root, source);
+
+    run.sortColumn =
+        options.sortColumn >= 0 ? options.sortColumn : defaultSortColumn(*setting, rows);
+    const TDXField sortField = fieldOf(*setting, run.sortColumn, rows.records(0));
+    if (!sortField.isNull()) {
+        TDXTable table = rows;
+        table.sort(sortField.fieldName() +
+                   (options.ascending ? QString() : QStringLiteral(" Desc")));
+        source.loadRows(rows);
+    }
+    bool handled = false;
+    root.afterSort(run.sortColumn, options.ascending, &handled);
+    run.sortHandled = handled;
+    // A handler may have reordered the table itself.
+    source.loadRows(rows);
+    run.sortedCells = queryCells(root, source);
+
+    if (extension)
+        extension->detachGridEvent(&root);
+    run.handlersAfterDetach = root.handlerCount();
+}
+
+FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGridSetting> layout,
+                  const GridFrameOptions &options)
+{
+    FrameRun run;
+    run.frameURL = frameURL;
+    run.kind = frameKindOf(frameURL);
+    IKMVUIPlugin *plugin = view.plugin();
+    run.extension = plugin ? plugin->getFrameExtension(frameURL) : nullptr;
+    run.extensionClass = className(run.extension);
+
+    switch (run.kind) {
+    case FrameKind::WorkSpace: {
+        ToolBar toolBar(workSpaceToolBarEntries());
+        if (run.extension)
+            run.extension->customizeToolBar(&toolBar);
+        for (int i = 0; i < toolBar.count(); ++i)
+            run.toolBar.append({toolBar.items(i)->name(), toolBar.items(i)->isEnabled()});
+        return run;
+    }
+    case FrameKind::Option:
+        for (const QString &name : queriedOptionNames())
+            run.options.append(
+                {name, run.extension ? run.extension->queryOption(name, QString()) : QVariant()});
+        return run;
+    case FrameKind::Grid:
+        break;
+    }
+
+    if (!layout) {
+        run.error = QStringLiteral("no grid layout for %1").arg(frameURL);
+        return run;
+    }
+    run.setting = std::move(layout);
+    run.rowTable = rowTableOf(view.config().model, *run.setting);
+    // The grid's first row is the frame's current record, so detail frames find their master.
+    view.setCurrentRecord(frameURL, run.rowTable.records(0));
+    runGridLife(dynamic_cast<IKMVGridFrameExtension *>(run.extension), run.setting.get(),
+                run.rowTable, run, options);
+    return run;
+}
+
+FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDir,
+                  const GridFrameOptions &options)
+{
+    std::unique_ptr<TDXGridSetting> layout;
+    QString error;
+    if (frameKindOf(frameURL) == FrameKind::Grid) {
+        const QString path = defaultLayoutPath(dataDir, frameURL, view.spec().comparison);
+        layout = loadGridLayout(path, &error);
+        if (!layout) {
+            FrameRun run;
+            run.frameURL = frameURL;
+            run.kind = FrameKind::Grid;
+            IKMVUIPlugin *plugin = view.plugin();
+            run.extension = plugin ? plugin->getFrameExtension(frameURL) : nullptr;
+            run.extensionClass = className(run.extension);
+            run.error = error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error;
+            return run;
+        }
+    }
+    return runFrame(view, frameURL, std::move(layout), options);
+}
+
+RegionViews::RegionViews(const QString &pluginPath) : m_loader(pluginPath) {}
+
+RegionViews::~RegionViews()
+{
+    m_facade.reset();
+}
+
+bool RegionViews::load(QString *error)
+{
+    if (!m_loader.load(error))
+        return false;
+    m_facade.reset(m_loader.getAXMUIPluginFacade()(nullptr));
+    if (!m_facade) {
+        if (error)
+            *error = QStringLiteral("the plug-in hands out no view facade");
+        return false;
+    }
+    return true;
+}
+
+} // namespace host
