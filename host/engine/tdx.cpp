@@ -294,16 +294,21 @@ void setStoredValue(RecordData *record, int field, const QVariant &typedValue)
     const FieldType type = table->fields.at(field).type;
     if (type == FieldType::Table)
         return;
-    const QVariant old = storedValue(record, field);
-    const IndexKey oldKey = keyOf(type, old);
+    // Index keys are worked out only where an index has to follow the change.
+    ValueIndex *index =
+        record->position < 0 ? nullptr : table->indexes[static_cast<size_t>(field)].get();
+    if (!index) {
+        if (record->values.size() <= field)
+            record->values.resize(table->fields.size());
+        record->values[field] = typedValue;
+        return;
+    }
+    const IndexKey oldKey = keyOf(type, storedValue(record, field));
     const IndexKey newKey = keyOf(type, typedValue);
     if (record->values.size() <= field)
         record->values.resize(table->fields.size());
     record->values[field] = typedValue;
-    if (oldKey == newKey || record->position < 0)
-        return;
-    ValueIndex *index = table->indexes[static_cast<size_t>(field)].get();
-    if (!index)
+    if (oldKey == newKey)
         return;
     bucketRemove(index, oldKey, record);
     bucketInsert(index->buckets[newKey], record);
