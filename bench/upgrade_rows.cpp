@@ -1,0 +1,114 @@
+// Row synchronisation of the construction-project after-upgrade step: every template row is
+// looked up in the project's and the audit template's fee tables, so the time should grow
+// with the number of rows, not with its square.
+
+#include "upgrade/after_bid_update.h"
+
+#include "host/framework/host_services.h"
+#include "host/framework/names.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kBasis = QStringLiteral("AuditBasis");
+
+TDXTable feeTable(TDXModel &model, bool audit)
+{
+    TDXTable t = model.addDatabase(dbnBusinessDB).addTable(ptnBidDLF);
+    t.addField(
+        {QStringLiteral("BidDLFID"), host::FieldType::Integer, host::fkSystem, {}, false, {}});
+    t.addField({pfnDescription, host::FieldType::String, host::fkData, {}, false, {}});
+    t.addField({pfnRowKind, host::FieldType::Integer, host::fkData, {}, false, {}});
+    t.addField({pfnAmount, host::FieldType::Float, host::fkData, {}, false, {}});
+    t.addField({pfn_SS_Amount, host::FieldType::Float, host::fkData, {}, false, {}});
+    if (audit)
+        t.addField({kBasis, host::FieldType::String, host::fkAudit, {}, false, {}});
+    return t;
+}
+
+void addFee(TDXTable t, int i, double amount, int rowKind = 0)
+{
+    TDXRecord r = t.newRecord();
+    r.setAsString(pfnDescription,
+                  rowKind == 2 ? QStringLiteral("合计") : QStringLiteral("费用%1").arg(i));
+    r.setAsInteger(pfnRowKind, rowKind);
+    r.setAsFloat(pfnAmount, amount);
+    r.setAsString(kBasis, QStringLiteral("依据%1").arg(i));
+    t.append(r);
+}
+
+struct Fixture {
+    TDXModel pricing = TDXModel::create();
+    TDXModel audit = TDXModel::create();
+    TDXModel project;
+    TDXModel nodes = TDXModel::create();
+    int rows;
+
+    explicit Fixture(int n) : rows(n)
+    {
+        TDXTable t = feeTable(pricing, false);
+        TDXTable a = feeTable(audit, true);
+        for (int i = 0; i < n; ++i) {
+            addFee(t, i, i + 0.5);
+            addFee(a, i, 0);
+        }
+        addFee(t, n, n * 10.0, 2);
+        TDXTable nodeTable = nodes.addDatabase(dbnBusinessDB).addTable(ptnBidNode);
+        nodeTable.addField({pfnNodeName, host::FieldType::String, host::fkData, {}, false, {}});
+        nodeTable.addField({pfnAmount, host::FieldType::Float, host::fkData, {}, false, {}});
+        nodeTable.addField(
+            {c_sSHPrefix + pfnAmount, host::FieldType::Float, host::fkData, {}, false, {}});
+        TDXRecord node = nodeTable.newRecord();
+        node.setAsString(pfnNodeName, c_sNodeNameXMDLF);
+        node.setAsFloat(pfnAmount, n * 20.0);
+        nodeTable.append(node);
+    }
+
+    // The project's rows in reverse template order; with `every` > 1 only every so many.
+    void buildProject(int every)
+    {
+        project = TDXModel::create();
+        TDXTable p = feeTable(project, true);
+        for (int i = rows - 1; i >= 0; --i) {
+            if (i % every == 0)
+                addFee(p, i, 1);
+        }
+        addFee(p, rows, 0, 2);
+    }
+};
+
+// Every template row exists in the project: lookups and field copies only. After the first
+// run the step changes nothing, so each iteration does the same work.
+void BM_SyncExistingRows(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    f.buildProject(1);
+    host::UpdateContext context;
+    AXM4HeiLongJiangAfterBidUpdatePlugin step(&context);
+    step.syncRows(f.project, f.nodes, f.pricing, f.audit);
+    for (auto _ : state)
+        step.syncRows(f.project, f.nodes, f.pricing, f.audit);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SyncExistingRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Half the template rows are missing and get inserted; the project is rebuilt untimed.
+void BM_SyncMissingRows(benchmark::State &state)
+{
+    Fixture f(static_cast<int>(state.range(0)));
+    host::UpdateContext context;
+    AXM4HeiLongJiangAfterBidUpdatePlugin step(&context);
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.buildProject(2);
+        state.ResumeTiming();
+        step.syncRows(f.project, f.nodes, f.pricing, f.audit);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SyncMissingRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

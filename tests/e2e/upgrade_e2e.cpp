@@ -1,0 +1,214 @@
+// The upgrade as the application runs it: the built plug-in loaded by file name, and the
+// reference host's upgrade command, on copies of the sample files.
+
+#include "host/app/plugin_loader.h"
+#include "host/app/upgrade_service.h"
+#include "host/engine/project_file.h"
+#include "host/framework/names.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/");
+const QString kInstall = QStringLiteral(HLJ_SOURCE_DIR "/data/install/axm/");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class UpgradeE2E : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString bid, job;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        bid = dir.filePath("bid_project.TDX");
+        job = dir.filePath("job_project.TDX");
+        ASSERT_TRUE(QFile::copy(kSamples + "bid_project.TDX", bid));
+        ASSERT_TRUE(QFile::copy(kSamples + "job_project.TDX", job));
+    }
+
+    struct Run {
+        int status = -1;
+        QString out, err;
+    };
+
+    Run host(const QStringList &args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"),
+                QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} + args);
+        Run r;
+        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+            return r;
+        r.status = p.exitCode();
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    static void expectUpgraded(const QString &bidPath, const QString &jobPath)
+    {
+        expectBidUpgraded(bidPath);
+        expectJobUpgraded(jobPath);
+    }
+
+    // The rows the samples hold once upgraded.
+    static void expectBidUpgraded(const QString &bidPath)
+    {
+        const TDXModel b = host::ProjectFiles::load(bidPath);
+        const TDXTable fees = b.findTable(dbnBusinessDB, ptnBidDLF);
+        ASSERT_EQ(fees.recordCount(), 6);
+        const QStringList names = {"建设单位管理费", "工程建设监理费",     "工程勘察设计费",
+                                   "招标代理服务费", "工程造价咨询服务费", "合计"};
+        const double amounts[] = {15000, 9000, 6000, 3000, 4000 + 3000, 40000};
+        const double submitted[] = {12500, 8600, 0, 3000, 41000 - 24100, 41000};
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const TDXRecord r = fees.records(i);
+            EXPECT_EQ(r.asString(pfnDescription), names.at(i));
+            EXPECT_DOUBLE_EQ(r.asFloat(pfnAmount), amounts[i]);
+            EXPECT_DOUBLE_EQ(r.asFloat(pfn_SS_Amount), submitted[i]);
+        }
+        EXPECT_EQ(fees.records(0).asString("AuditBasis"), "黑建发〔2017〕其他费用标准 第3条");
+        EXPECT_TRUE(fees.records(3).isNull("AuditBasis")); // no audit row of that name
+        EXPECT_EQ(fees.records(3).asString("Remark"), "按合同价");
+    }
+
+    static void expectJobUpgraded(const QString &jobPath)
+    {
+        const TDXModel j = host::ProjectFiles::load(jobPath);
+        const TDXTable summary = j.findTable(dbnBusinessDB, ptnSummary);
+        ASSERT_EQ(summary.recordCount(), 7);
+        EXPECT_EQ(summary.records(5).asString(pfnCostCode), "XMDLF");
+        EXPECT_EQ(summary.records(5).asString(pfnDescription), "项目独立费合计");
+        EXPECT_EQ(summary.records(5).expression(pfnBaseAmount), "XMDLFHJ");
+        EXPECT_EQ(summary.records(6).expression(pfnBaseAmount),
+                  "FBFXHJ + CSXMHJ + QTXMHJ + GF + SJ + XMDLF");
+    }
+};
+
+TEST_F(UpgradeE2E, ThePluginLoadedByFileNameUpgradesBothSamples)
+{
+    host::PluginLoader loader(QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so"));
+    QString error;
+    ASSERT_TRUE(loader.load(&error)) << error.toStdString();
+    {
+        std::unique_ptr<IAXMServicePluginFacade> facade(
+            loader.getAXMServicePluginFacade()(QStringLiteral("test")));
+        host::UpgradeService service(facade.get());
+        ASSERT_TRUE(service.hasRegionPlugin());
+        host::UpgradeSettings settings;
+        settings.installDir = kInstall;
+        for (const QString &path : {bid, job}) {
+            const host::FileUpgrade r = service.upgradeFile(path, settings);
+            EXPECT_TRUE(r.ok && r.saved) << r.error.toStdString();
+        }
+        expectUpgraded(bid, job);
+        for (const QString &path : {bid, job})
+            EXPECT_TRUE(service.upgradeFile(path, settings).changes.isEmpty());
+    }
+}
+
+TEST_F(UpgradeE2E, TheHostUpgradesInPlaceAndASecondRunChangesNothing)
+{
+    const Run first = host({bid, job});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_TRUE(first.out.contains("[1/2] " + bid + ": construction project, 12 changes, saved"))
+        << first.out.toStdString();
+    EXPECT_TRUE(first.out.contains("[2/2] " + job + ": unit project, 2 changes, saved"));
+    expectUpgraded(bid, job);
+
+    const QByteArray bidBytes = readAll(bid), jobBytes = readAll(job);
+    const Run second = host({bid, job});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.out.count("up to date"), 2) << second.out.toStdString();
+    EXPECT_EQ(readAll(bid), bidBytes);
+    EXPECT_EQ(readAll(job), jobBytes);
+}
+
+TEST_F(UpgradeE2E, DryRunPrintsTheChangesAndWritesNothing)
+{
+    const QByteArray bidBytes = readAll(bid), jobBytes = readAll(job);
+    const Run r = host({bid, job, "--dry-run"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: insert row 3")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: row 6 (id 24) Amount: 23000 -> 40000"));
+    EXPECT_TRUE(r.out.contains("BusinessDB.Summary: insert row 6"));
+    EXPECT_EQ(r.out.count("dry run, nothing written"), 2);
+    EXPECT_EQ(readAll(bid), bidBytes);
+    EXPECT_EQ(readAll(job), jobBytes);
+}
+
+TEST_F(UpgradeE2E, OptionsThatSwitchTheRegionOffChangeNothing)
+{
+    const QByteArray jobBytes = readAll(job);
+    for (const QStringList &options :
+         {QStringList{"--update-kind", "2"}, QStringList{"--kind", "1"}}) {
+        const Run r = host(QStringList{job} + options);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.contains("up to date")) << r.out.toStdString();
+    }
+    const QByteArray bidBytes = readAll(bid);
+    const Run r = host({bid, "--install", dir.filePath("nowhere")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readAll(bid), bidBytes);
+    EXPECT_EQ(readAll(job), jobBytes);
+}
+
+TEST_F(UpgradeE2E, AnUnreadableFileIsReportedWhileTheOthersAreStillDone)
+{
+    const QString broken = dir.filePath("broken.TDX");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"format\": \"TDX\", \"version\": 1");
+    f.close();
+    const QByteArray brokenBytes = readAll(broken);
+
+    const Run r = host({bid, broken, job});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.out.contains("[2/3] " + broken + ": failed, left untouched"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(broken + ": cannot read")) << r.err.toStdString();
+    EXPECT_EQ(readAll(broken), brokenBytes);
+    expectUpgraded(bid, job);
+}
+
+TEST_F(UpgradeE2E, AnUnwritableTargetIsReportedAndTheOriginalKept)
+{
+    const QByteArray jobBytes = readAll(job);
+    // The target's folder is a file, so no one can write there (root included).
+    const QString target = job + "/upgraded.TDX";
+    const Run r = host({job, "-o", target});
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(r.out.contains("failed, left untouched")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("cannot save")) << r.err.toStdString();
+    EXPECT_EQ(readAll(job), jobBytes);
+
+    const QString out = dir.filePath("upgraded.TDX");
+    const Run ok = host({job, "-o", out});
+    EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
+    EXPECT_EQ(readAll(job), jobBytes);
+    expectJobUpgraded(out);
+}
+
+TEST_F(UpgradeE2E, BadArgumentsAreRefused)
+{
+    EXPECT_EQ(host({}).status, 2);
+    EXPECT_EQ(host({bid, job, "-o", dir.filePath("x.TDX")}).status, 2);
+    EXPECT_EQ(host({bid, "--kind", "two"}).status, 2);
+    EXPECT_EQ(host({bid, "--bogus"}).status, 2);
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+#include "host/app/upgrade_service.h"
+
+#include "upgrade/update_plugin.h"
+
+#include "host/engine/project_file.h"
+#include "host/framework/names.h"
+#include "tests/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+// What the plug-in's facade does for an update service.
+class UpdateFacade : public IKMVServicePluginFacade {
+public:
+    IKMVRegionServicePlugin *createServicePlugin(IKMVService *service,
+                                                 IKMVServicePlugin *plugin) override
+    {
+        if (!dynamic_cast<INRTUpdateService *>(service))
+            return nullptr;
+        return new AXMHeiLongJiangUpdatePlugin(plugin, service);
+    }
+};
+
+// ---- The service facade protocol ---------------------------------------------------------
+
+struct RecordingPlugin : IKMVRegionServicePlugin {
+    QStringList *log;
+    explicit RecordingPlugin(QStringList *l) : log(l) {}
+    ~RecordingPlugin() override { *log << "delete"; }
+    IKMVBizServicePluginFacade *getBizServicePluginFacade() override { return nullptr; }
+    void doRegister() override { *log << "doRegister"; }
+    void unRegister() override { *log << "unRegister"; }
+};
+
+struct RecordingFacade : IKMVServicePluginFacade {
+    QStringList log;
+    IKMVService *service = nullptr;
+    IKMVServicePlugin *plugin = nullptr;
+    IKMVRegionServicePlugin *createServicePlugin(IKMVService *s, IKMVServicePlugin *p) override
+    {
+        log << "create";
+        service = s;
+        plugin = p;
+        return new RecordingPlugin(&log);
+    }
+};
+
+TEST(UpgradeService, GetsTheRegionPluginThroughTheFacadeAndReleasesItInOrder)
+{
+    RecordingFacade facade;
+    {
+        host::UpgradeService service(&facade);
+        EXPECT_TRUE(service.hasRegionPlugin());
+        EXPECT_EQ(facade.log, QStringList({"create", "doRegister"}));
+        EXPECT_EQ(dynamic_cast<INRTUpdateService *>(facade.service), &service.service());
+        EXPECT_NE(facade.plugin, nullptr);
+    }
+    EXPECT_EQ(facade.log, QStringList({"create", "doRegister", "unRegister", "delete"}));
+}
+
+TEST(UpgradeService, WithoutRegionPluginTheStepsAreEmpty)
+{
+    struct NullFacade : IKMVServicePluginFacade {
+        IKMVRegionServicePlugin *createServicePlugin(IKMVService *, IKMVServicePlugin *) override
+        {
+            return nullptr;
+        }
+    } nullFacade;
+    for (IKMVServicePluginFacade *facade : {static_cast<IKMVServicePluginFacade *>(nullptr),
+                                            static_cast<IKMVServicePluginFacade *>(&nullFacade)}) {
+        host::UpgradeService service(facade);
+        EXPECT_FALSE(service.hasRegionPlugin());
+        EXPECT_TRUE(service.service().afterUpdateList.isEmpty());
+    }
+}
+
+TEST(UpgradeService, TheRegionPluginRegistersOneStepPerList)
+{
+    UpdateFacade facade;
+    host::UpgradeService service(&facade);
+    EXPECT_EQ(service.service().afterUpdateList.size(), 1);
+    EXPECT_EQ(service.service().afterBidUpdateList.size(), 1);
+}
+
+// ---- Running the steps ---------------------------------------------------------------------
+
+struct Call {
+    QString who;
+    TDXModel first, second;
+    int kind = 0;
+    int updateKind = 0;
+    QString basePath;
+    QVariant extra;
+};
+
+struct UnitStep : INRTAfterUpdatePlugin {
+    QString name;
+    QList<Call> *calls;
+    INRTUpdateContext *context;
+    void afterUpdate(TDXModel first, TDXModel second, int *kind) override
+    {
+        *calls << Call{name, first, second, *kind, context->getUpdateKind(), {}, {}};
+        *kind = -1; // a step may change the integer; the next one still gets the host's
+    }
+};
+
+struct BidStep : INRTAfterBidUpdatePlugin {
+    QString name;
+    QList<Call> *calls;
+    INRTUpdateContext *context;
+    void afterBidUpdate(INRTAppEnvironment *env, TDXModel first, const QVariant &extra,
+                        TDXModel second) override
+    {
+        *calls << Call{
+            name, first, second, 0, context->getUpdateKind(), env ? env->getBasePath() : QString(),
+            extra};
+    }
+};
+
+TDXModel modelWith(const QString &table)
+{
+    TDXModel model = TDXModel::create();
+    ts::makeTable(model, dbnBusinessDB, table, {pfnDescription});
+    return model;
+}
+
+TEST(UpgradeService, RunsTheStepsOfTheFileKindInListOrder)
+{
+    host::UpgradeService service(nullptr);
+    QList<Call> calls;
+    INRTUpdateContext *context = service.service().getUpdateContext();
+    UnitStep u1, u2;
+    u1.name = "u1", u1.calls = &calls, u1.context = context;
+    u2.name = "u2", u2.calls = &calls, u2.context = context;
+    BidStep b1, b2;
+    b1.name = "b1", b1.calls = &calls, b1.context = context;
+    b2.name = "b2", b2.calls = &calls, b2.context = context;
+    service.service().afterUpdateList << &u2 << &u1;
+    service.service().afterBidUpdateList << &b1 << &b2;
+
+    host::UpgradeSettings settings;
+    settings.installDir = QStringLiteral("inst/axm");
+    settings.updateKind = 7;
+    settings.kind = 5;
+
+    const TDXModel unit = modelWith(ptnSummary);
+    EXPECT_TRUE(service.runSteps(unit, settings, QStringLiteral("a.TDX")));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].who, "u2");
+    EXPECT_EQ(calls[1].who, "u1");
+    for (const Call &c : calls) {
+        EXPECT_EQ(c.first, unit);
+        EXPECT_EQ(c.second, unit);
+        EXPECT_EQ(c.kind, 5);
+        EXPECT_EQ(c.updateKind, 7);
+    }
+
+    calls.clear();
+    const TDXModel bid = modelWith(ptnBidDLF);
+    EXPECT_TRUE(service.runSteps(bid, settings, QStringLiteral("b.TDX")));
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].who, "b1");
+    EXPECT_EQ(calls[1].who, "b2");
+    for (const Call &c : calls) {
+        EXPECT_EQ(c.first, bid);
+        EXPECT_EQ(c.second, bid);
+        EXPECT_EQ(c.basePath, QDir::current().absoluteFilePath("inst/axm") + "/");
+        EXPECT_EQ(c.extra.toString(), "b.TDX");
+    }
+
+    calls.clear();
+    EXPECT_FALSE(service.runSteps(modelWith(QStringLiteral("Other")), settings));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST(UpgradeService, ProjectKindByTheTablesTheFileHolds)
+{
+    const struct {
+        QStringList tables;
+        host::ProjectKind kind;
+    } cases[] = {
+        {{ptnBidDLF}, host::ProjectKind::ConstructionProject},
+        {{ptnBidNode, ptnBidOption}, host::ProjectKind::ConstructionProject},
+        {{ptnSummary, ptnBidDLF}, host::ProjectKind::ConstructionProject},
+        {{ptnSummary}, host::ProjectKind::UnitProject},
+        {{ptnOption, ptnBidOption}, host::ProjectKind::UnitProject},
+        {{ptnBidOption}, host::ProjectKind::Unknown},
+        {{}, host::ProjectKind::Unknown},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tables.join(",").toStdString());
+        TDXModel model = TDXModel::create();
+        model.addDatabase(dbnBusinessDB);
+        for (const QString &t : c.tables)
+            ts::makeTable(model, dbnBusinessDB, t, {pfnDescription});
+        EXPECT_EQ(host::projectKindOf(model), c.kind);
+    }
+    EXPECT_EQ(host::projectKindOf(TDXModel()), host::ProjectKind::Unknown);
+}
+
+TEST(UpgradeService, EnvironmentBasePathIsAbsoluteWithATrailingSeparator)
+{
+    EXPECT_EQ(host::AppEnvironment("/opt/app/axm").getBasePath(), "/opt/app/axm/");
+    EXPECT_EQ(host::AppEnvironment("/opt/app/axm/").getBasePath(), "/opt/app/axm/");
+    EXPECT_EQ(host::AppEnvironment("/opt/app/x/../axm").getBasePath(), "/opt/app/axm/");
+    EXPECT_EQ(host::AppEnvironment(QString()).getBasePath(), QString());
+}
+
+// ---- Files ---------------------------------------------------------------------------------
+
+TDXModel unitProjectFile()
+{
+    TDXModel model = TDXModel::create();
+    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnOption,
+                             {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+               {{pfnEstiType, 1}, {pfnBQEstiStyle, 4}});
+    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
+    TDXTable summary = ts::makeTable(
+        model, dbnBusinessDB, ptnSummary,
+        {pfnCostCode, pfnDescription, pfnBaseAmount + ":float", pfnSummaryItemType + ":int"});
+    ts::addRow(summary, {{pfnCostCode, "A"}, {pfnSummaryItemType, 1}});
+    ts::addRow(summary, {{pfnCostCode, "ZJ"}, {pfnSummaryItemType, 2}})
+        .setExpression(pfnBaseAmount, "A");
+    return model;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class UpgradeFiles : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    UpdateFacade facade;
+    host::UpgradeService service{&facade};
+    host::UpgradeSettings settings;
+    QString path;
+
+    void SetUp() override
+    {
+        path = dir.filePath("job.TDX");
+        ASSERT_TRUE(host::ProjectFiles::save(unitProjectFile(), path));
+    }
+};
+
+TEST_F(UpgradeFiles, SavesAChangedFileAndLeavesAnUpToDateOneAlone)
+{
+    const host::FileUpgrade first = service.upgradeFile(path, settings);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_TRUE(first.saved);
+    EXPECT_EQ(first.kind, host::ProjectKind::UnitProject);
+    ASSERT_EQ(first.changes.size(), 2);
+    EXPECT_TRUE(first.changes[0].startsWith("BusinessDB.Summary: insert row 2"))
+        << first.changes[0].toStdString();
+    EXPECT_TRUE(first.changes[1].contains("BaseAmount := \"A\" -> \"A + XMDLF\""))
+        << first.changes[1].toStdString();
+    const TDXModel saved = host::ProjectFiles::load(path);
+    EXPECT_FALSE(saved.findTable(dbnBusinessDB, ptnSummary).locate(pfnCostCode, "XMDLF").isNull());
+
+    const QByteArray upgraded = readAll(path);
+    const host::FileUpgrade second = service.upgradeFile(path, settings);
+    EXPECT_TRUE(second.ok);
+    EXPECT_FALSE(second.saved);
+    EXPECT_TRUE(second.changes.isEmpty());
+    EXPECT_EQ(readAll(path), upgraded);
+}
+
+TEST_F(UpgradeFiles, DryRunWritesNothing)
+{
+    const QByteArray before = readAll(path);
+    const host::FileUpgrade result =
+        service.upgradeFile(path, settings, dir.filePath("out.TDX"), true);
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(result.changes.size(), 2);
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.TDX")));
+}
+
+TEST_F(UpgradeFiles, AnOutputPathIsAlwaysWrittenAndTheSourceKept)
+{
+    settings.updateKind = 0; // nothing to change
+    const QByteArray before = readAll(path);
+    const host::FileUpgrade result = service.upgradeFile(path, settings, dir.filePath("out.TDX"));
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.saved);
+    EXPECT_TRUE(result.changes.isEmpty());
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(host::ProjectFiles::load(dir.filePath("out.TDX")).isNull());
+}
+
+TEST_F(UpgradeFiles, UnreadableUnknownOrUnwritableFilesAreReportedAndLeftAlone)
+{
+    const QString broken = dir.filePath("broken.TDX");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{\"format\": \"TDX\", \"version\": 1, \"databases\": [");
+    f.close();
+    const QString other = dir.filePath("other.TDX");
+    TDXModel unknown = TDXModel::create();
+    ts::makeTable(unknown, dbnBusinessDB, QStringLiteral("Other"), {pfnDescription});
+    ASSERT_TRUE(host::ProjectFiles::save(unknown, other));
+
+    for (const QString &p : {broken, other, dir.filePath("missing.TDX")}) {
+        SCOPED_TRACE(p.toStdString());
+        const QByteArray before = readAll(p);
+        const host::FileUpgrade result = service.upgradeFile(p, settings);
+        EXPECT_FALSE(result.ok);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(readAll(p), before);
+    }
+
+    // The target's folder is a file: saving fails, the source stays whole.
+    const QByteArray before = readAll(path);
+    const host::FileUpgrade result = service.upgradeFile(path, settings, path + "/out.TDX");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.saved);
+    EXPECT_TRUE(result.error.startsWith("cannot save")) << result.error.toStdString();
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST(UpgradeDiff, ReportsInsertedRemovedAndChangedRowsByID)
+{
+    TDXModel before = TDXModel::create();
+    TDXTable t =
+        ts::makeTable(before, dbnBusinessDB, ptnBidDLF, {pfnDescription, pfnAmount + ":float"});
+    ts::addRow(t, {{pfnDescription, "A"}, {pfnAmount, 1.0}});
+    ts::addRow(t, {{pfnDescription, "B"}, {pfnAmount, 2.0}});
+    TDXModel after = host::ProjectFiles::parse(host::ProjectFiles::serialize(before));
+    ASSERT_FALSE(after.isNull());
+    EXPECT_TRUE(host::diffModels(before, after).isEmpty());
+
+    TDXTable u = after.findTable(dbnBusinessDB, ptnBidDLF);
+    u.records(0).setAsFloat(pfnAmount, 1.0 + 1e-13); // exact: a tiny change is a change
+    u.records(1).setExpression(pfnDescription, "X");
+    TDXRecord added = u.newRecord();
+    added.setAsString(pfnDescription, "C");
+    u.insert(0, added);
+    const QStringList lines = host::diffModels(before, after);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith("BusinessDB.BidDLF: insert row 1")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains("Description = \"C\""));
+    EXPECT_TRUE(lines[1].contains("row 2 (id 1) Amount: 1 -> 1.0000000000001"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains("Description := \"\" -> \"X\"")) << lines[2].toStdString();
+
+    const QStringList back = host::diffModels(after, before);
+    EXPECT_TRUE(back.last().startsWith("BusinessDB.BidDLF: remove row 1"))
+        << back.last().toStdString();
+}
+
+} // namespace
