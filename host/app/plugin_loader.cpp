@@ -2,7 +2,12 @@
 
 namespace host {
 
-PluginLoader::PluginLoader(const QString &fileName) : m_library(fileName) {}
+PluginLoader::PluginLoader(const QString &fileName) : m_library(fileName)
+{
+    // Texts the plug-in writes into host data may point at its static data, and host data can
+    // outlive a loader: like the application, never take the library out of the address space.
+    m_library.setLoadHints(QLibrary::PreventUnloadHint);
+}
 
 PluginLoader::~PluginLoader()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Loads the region plug-in by file name, as the application does, and resolves its three
-// entry points. Unloading happens when the loader is destroyed, after every object the plug-in
-// handed out has been destroyed by its owner.
+// entry points. The library stays in the address space for the rest of the process, as it does
+// in the application, so host data the plug-in wrote outlives the loader safely.
 
 #include "plugin/exports.h"
 

@@ -201,10 +201,14 @@ QVector<RecordData *> select(TableData *table, const QString &filter)
     QVector<Term> terms;
     if (!FilterParser(table, filter).parse(&terms) || terms.isEmpty())
         return {};
-    // Start from the smallest bucket; the others only filter it.
+    // Start from the smallest bucket of a term on a non-boolean field; the others only filter
+    // it. A boolean field is never indexed: with two values per index, every change of a flag
+    // would move half the table between buckets.
     QVector<RecordData *> best;
     int bestTerm = -1;
     for (int i = 0; i < terms.size(); ++i) {
+        if (table->fields.at(terms[i].field).type == FieldType::Boolean)
+            continue;
         QVector<RecordData *> candidates = recordsWithKey(table, terms[i].field, terms[i].key);
         if (bestTerm < 0 || candidates.size() < best.size()) {
             best = std::move(candidates);
@@ -213,6 +217,8 @@ QVector<RecordData *> select(TableData *table, const QString &filter)
         if (best.isEmpty())
             return {};
     }
+    if (bestTerm < 0)
+        best = table->order;
     QVector<RecordData *> result;
     for (RecordData *record : qAsConst(best)) {
         bool match = true;
