@@ -1,17 +1,19 @@
 #include "plugin/exports.h"
 
 #include "plugin/engine_loader.h"
+#include "plugin/service_facade.h"
+#include "plugin/ui_facade.h"
 
 #include "host/engine/tdx.h"
 
-IAXMServicePluginFacade *getAXMServicePluginFacade(const QString &)
+IAXMServicePluginFacade *getAXMServicePluginFacade(const QString &hostText)
 {
-    return nullptr;
+    return new AXMHeiLongJiangServicePluginFacade(hostText);
 }
 
 IAXMUIPluginFacade *getAXMUIPluginFacade(void *)
 {
-    return nullptr;
+    return new AXMHeiLongJiangPluginFacade;
 }
 
 void initEngine(const QString &text)

@@ -1,41 +1,452 @@
+// Commands for the business steps that the region's service plug-ins join.
+
 #include "tools/hlj-host/commands.h"
+
+#include "host/app/plugin_loader.h"
+#include "host/app/service_steps.h"
+#include "host/engine/project_file.h"
+#include "host/framework/names.h"
+
+#include <QHash>
+
+#include <functional>
+#include <memory>
 
 namespace hlj {
 
-int cmdCompare(Context &ctx, const QStringList &)
+namespace {
+
+// Options of one command: flags with a value, switches, and positional arguments.
+class Options {
+public:
+    Options(const QStringList &args, const QStringList &valued, const QStringList &switches)
+    {
+        for (int i = 0; i < args.size(); ++i) {
+            const QString &arg = args.at(i);
+            if (valued.contains(arg)) {
+                if (i + 1 >= args.size()) {
+                    m_error = QStringLiteral("%1 needs a value").arg(arg);
+                    return;
+                }
+                m_values.insert(arg, args.at(++i));
+            } else if (switches.contains(arg)) {
+                m_switches << arg;
+            } else if (arg.startsWith(QLatin1String("-")) && arg.size() > 1) {
+                m_error = QStringLiteral("unknown option %1").arg(arg);
+                return;
+            } else {
+                m_positional << arg;
+            }
+        }
+    }
+    QString error() const { return m_error; }
+    QStringList positional() const { return m_positional; }
+    bool has(const QString &name) const
+    {
+        return m_values.contains(name) || m_switches.contains(name);
+    }
+    QString value(const QString &name, const QString &fallback = QString()) const
+    {
+        return m_values.value(name, fallback);
+    }
+    // An integer option; false (and an error) when it is present but not a number.
+    bool integer(const QString &name, int *result)
+    {
+        if (!m_values.contains(name))
+            return true;
+        bool ok = false;
+        const int number = m_values.value(name).toInt(&ok);
+        if (!ok) {
+            m_error =
+                QStringLiteral("%1 needs an integer, not '%2'").arg(name, m_values.value(name));
+            return false;
+        }
+        *result = number;
+        return true;
+    }
+
+private:
+    QHash<QString, QString> m_values;
+    QStringList m_switches;
+    QStringList m_positional;
+    QString m_error;
+};
+
+int usage(Context &ctx, const QString &command, const QString &problem, const char *synopsis)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    if (!problem.isEmpty())
+        ctx.err << "hlj-host " << command << ": " << problem << "\n";
+    ctx.err << "usage: hlj-host " << command << " " << synopsis << "\n"
+            << "See docs/commands-services.md.\n";
+    return ExitUsage;
 }
 
-int cmdAnalysis(Context &ctx, const QStringList &)
+bool wantsHelp(const QStringList &args)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
 }
 
-int cmdAddJob(Context &ctx, const QStringList &)
+// The plug-in, loaded by file name, and the service facade it hands out. The facade goes before
+// the library is unloaded. Declare it before the models a command changes: texts the region
+// stores may point into the library's read-only data, so the models must go first.
+class LoadedPlugin {
+public:
+    explicit LoadedPlugin(const QString &path) : m_loader(path) {}
+    ~LoadedPlugin() { m_facade.reset(); }
+    LoadedPlugin(const LoadedPlugin &) = delete;
+    LoadedPlugin &operator=(const LoadedPlugin &) = delete;
+
+    bool open(Context &ctx)
+    {
+        QString error;
+        if (!m_loader.load(&error)) {
+            ctx.err << "hlj-host: cannot load the plug-in " << ctx.pluginPath << ": " << error
+                    << "\n";
+            return false;
+        }
+        m_facade.reset(m_loader.getAXMServicePluginFacade()(ctx.pluginPath));
+        if (!m_facade) {
+            ctx.err << "hlj-host: the plug-in gave no service facade\n";
+            return false;
+        }
+        return true;
+    }
+    IKMVServicePluginFacade *facade() const { return m_facade.get(); }
+
+private:
+    host::PluginLoader m_loader;
+    std::unique_ptr<IAXMServicePluginFacade> m_facade;
+};
+
+bool loadProject(Context &ctx, const QString &path, TDXModel *model)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    QString error;
+    *model = host::ProjectFiles::load(path, &error);
+    if (model->isNull()) {
+        ctx.err << "hlj-host: cannot read " << path << ": " << error << "\n";
+        return false;
+    }
+    return true;
 }
 
-int cmdFlag(Context &ctx, const QStringList &)
+bool saveProject(Context &ctx, const TDXModel &model, const QString &path)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    QString error;
+    if (!host::ProjectFiles::save(model, path, &error)) {
+        ctx.err << "hlj-host: cannot save " << path << ": " << error << "\n";
+        return false;
+    }
+    ctx.out << "saved " << path << "\n";
+    return true;
 }
 
-int cmdMatchFile(Context &ctx, const QStringList &)
+QString text(const TDXRecord &record, const QString &field)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    if (record.findField(field).isNull())
+        return QStringLiteral("-");
+    if (record.isNull(field))
+        return QStringLiteral("null");
+    return record.asString(field);
 }
 
-int cmdAdjustRes(Context &ctx, const QStringList &)
+// Every boolean field named `field` of every record, to report what a step changed.
+QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field)
 {
-    ctx.err << "hlj-host: this command is not available yet\n";
-    return ExitFailed;
+    QHash<int, bool> flags;
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXDatabase db = model.database(d);
+        for (int t = 0; t < db.tableCount(); ++t) {
+            const TDXTable table = db.table(t);
+            if (table.fieldIndex(field) < 0)
+                continue;
+            for (int r = 0; r < table.recordCount(); ++r)
+                flags.insert(table.records(r).id(), table.records(r).asBoolean(field));
+        }
+    }
+    return flags;
+}
+
+// The record with the id in a table of that name, in whichever database holds it.
+TDXRecord findRow(const TDXModel &model, const QString &tableName, int id)
+{
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXRecord row = model.database(d).findTable(tableName).findByID(id);
+        if (!row.isNull())
+            return row;
+    }
+    return TDXRecord();
+}
+
+void printChangedFlags(Context &ctx, const TDXModel &model, const QString &field,
+                       const QHash<int, bool> &before)
+{
+    int changed = 0;
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXDatabase db = model.database(d);
+        for (int t = 0; t < db.tableCount(); ++t) {
+            const TDXTable table = db.table(t);
+            if (table.fieldIndex(field) < 0)
+                continue;
+            for (int r = 0; r < table.recordCount(); ++r) {
+                const TDXRecord row = table.records(r);
+                const bool now = row.asBoolean(field);
+                if (before.value(row.id()) == now)
+                    continue;
+                ++changed;
+                ctx.out << "  " << table.name() << " " << row.id() << " " << field << " "
+                        << (now ? "true" : "false") << "\n";
+            }
+        }
+    }
+    ctx.out << changed << " row(s) changed\n";
+}
+
+} // namespace
+
+int cmdCompare(Context &ctx, const QStringList &args)
+{
+    const char *synopsis = "FIRST.TDX SECOND.TDX";
+    if (wantsHelp(args))
+        return usage(ctx, QStringLiteral("compare"), QString(), synopsis);
+    LoadedPlugin plugin(ctx.pluginPath);
+    Options options(args, {}, {});
+    if (!options.error().isEmpty() || options.positional().size() != 2)
+        return usage(ctx, QStringLiteral("compare"),
+                     options.error().isEmpty() ? QStringLiteral("two project files expected")
+                                               : options.error(),
+                     synopsis);
+    TDXModel first;
+    TDXModel second;
+    if (!loadProject(ctx, options.positional().at(0), &first) ||
+        !loadProject(ctx, options.positional().at(1), &second))
+        return ExitUsage;
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    const bool allowed = host::checkNewCompare(plugin.facade(), first, second);
+    ctx.out << (allowed ? "allowed" : "refused") << ": new comparison of "
+            << options.positional().at(0) << " and " << options.positional().at(1) << "\n";
+    return allowed ? ExitOk : ExitFailed;
+}
+
+int cmdAnalysis(Context &ctx, const QStringList &args)
+{
+    const char *synopsis = "BID.TDX [--valuation-kind N] [--bill-style N] [--classification TEXT] "
+                           "[--rule-set TEXT] [--settlement]";
+    if (wantsHelp(args))
+        return usage(ctx, QStringLiteral("analysis"), QString(), synopsis);
+    LoadedPlugin plugin(ctx.pluginPath);
+    Options options(args,
+                    {QStringLiteral("--valuation-kind"), QStringLiteral("--bill-style"),
+                     QStringLiteral("--classification"), QStringLiteral("--rule-set")},
+                    {QStringLiteral("--settlement")});
+    host::ProjectConfig config;
+    if (!options.integer(QStringLiteral("--valuation-kind"), &config.valuationKind) ||
+        !options.integer(QStringLiteral("--bill-style"), &config.billStyle) ||
+        !options.error().isEmpty() || options.positional().size() != 1)
+        return usage(ctx, QStringLiteral("analysis"),
+                     options.error().isEmpty() ? QStringLiteral("one construction project expected")
+                                               : options.error(),
+                     synopsis);
+    config.classificationName = options.value(QStringLiteral("--classification"));
+    config.ruleSetName = options.value(QStringLiteral("--rule-set"));
+    if (!loadProject(ctx, options.positional().at(0), &config.model))
+        return ExitUsage;
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    host::BidSession bid(plugin.facade(), config,
+                         options.has(QStringLiteral("--settlement")) ? host::BidKind::Settlement
+                                                                     : host::BidKind::Budget);
+    QString error;
+    if (!host::collectCostAnalysis(bid, &error)) {
+        ctx.err << "hlj-host analysis: " << error << "\n";
+        return ExitFailed;
+    }
+    const TDXTable analysis = host::costAnalysisTable(config.model);
+    ctx.out << "id\tparent\tnode\tname\ttype\tkey\tsubmitted\tapproved\tdelta\n";
+    for (int i = 0; i < analysis.recordCount(); ++i) {
+        const TDXRecord row = analysis.records(i);
+        const QString name =
+            row.isNull(pfnNodeName) ? text(row, pfnDescription) : text(row, pfnNodeName);
+        ctx.out << row.id() << "\t" << text(row, pfnPID) << "\t"
+                << text(row, host::c_sCostAnalysisNodeLink) << "\t" << name << "\t"
+                << text(row, pfnType) << "\t" << text(row, pfnIdentifyKey) << "\t"
+                << text(row, pfn_SS_Amount) << "\t" << text(row, pfnAmount) << "\t"
+                << text(row, pfnAuditingDeltaAmount) << "\n";
+    }
+    return ExitOk;
+}
+
+int cmdAddJob(Context &ctx, const QStringList &args)
+{
+    const char *synopsis = "BID.TDX JOB.TDX";
+    if (wantsHelp(args))
+        return usage(ctx, QStringLiteral("add-job"), QString(), synopsis);
+    LoadedPlugin plugin(ctx.pluginPath);
+    Options options(args, {}, {});
+    if (!options.error().isEmpty() || options.positional().size() != 2)
+        return usage(ctx, QStringLiteral("add-job"),
+                     options.error().isEmpty()
+                         ? QStringLiteral("a construction project and a unit project expected")
+                         : options.error(),
+                     synopsis);
+    host::ProjectConfig config;
+    TDXModel job;
+    if (!loadProject(ctx, options.positional().at(0), &config.model) ||
+        !loadProject(ctx, options.positional().at(1), &job))
+        return ExitUsage;
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    host::BidSession bid(plugin.facade(), config);
+    const bool allowed = host::checkAddJob(bid, job);
+    ctx.out << (allowed ? "allowed" : "refused") << ": adding " << options.positional().at(1)
+            << " to " << options.positional().at(0) << "\n";
+    return allowed ? ExitOk : ExitFailed;
+}
+
+int cmdFlag(Context &ctx, const QStringList &args)
+{
+    const char *synopsis =
+        "JOB.TDX --table T --id N --field IsDJSG|IsYJSG --set|--clear [--category N] [-o OUT]";
+    if (wantsHelp(args))
+        return usage(ctx, QStringLiteral("flag"), QString(), synopsis);
+    LoadedPlugin plugin(ctx.pluginPath);
+    Options options(args,
+                    {QStringLiteral("--table"), QStringLiteral("--id"), QStringLiteral("--field"),
+                     QStringLiteral("--category"), QStringLiteral("-o")},
+                    {QStringLiteral("--set"), QStringLiteral("--clear")});
+    host::ProjectConfig config;
+    int id = 0;
+    const QString field = options.value(QStringLiteral("--field"));
+    QString problem = options.error();
+    if (problem.isEmpty() && (!options.integer(QStringLiteral("--id"), &id) ||
+                              !options.integer(QStringLiteral("--category"), &config.categoryCode)))
+        problem = options.error();
+    if (problem.isEmpty() && options.positional().size() != 1)
+        problem = QStringLiteral("one unit project expected");
+    if (problem.isEmpty() &&
+        (!options.has(QStringLiteral("--table")) || !options.has(QStringLiteral("--id"))))
+        problem = QStringLiteral("--table and --id are required");
+    if (problem.isEmpty() && field != QLatin1String("IsDJSG") && field != QLatin1String("IsYJSG"))
+        problem = QStringLiteral("--field must be IsDJSG or IsYJSG");
+    if (problem.isEmpty() &&
+        options.has(QStringLiteral("--set")) == options.has(QStringLiteral("--clear")))
+        problem = QStringLiteral("exactly one of --set and --clear");
+    if (!problem.isEmpty())
+        return usage(ctx, QStringLiteral("flag"), problem, synopsis);
+
+    const QString input = options.positional().at(0);
+    const QString output = options.value(QStringLiteral("-o"), input);
+    if (!loadProject(ctx, input, &config.model))
+        return ExitUsage;
+    const QString tableName = options.value(QStringLiteral("--table"));
+    const TDXRecord row = findRow(config.model, tableName, id);
+    if (row.isNull()) {
+        ctx.err << "hlj-host flag: no record " << id << " in a table " << tableName << "\n";
+        return ExitUsage;
+    }
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    const QHash<int, bool> before = flagSnapshot(config.model, field);
+    {
+        host::JobSession job(plugin.facade(), config);
+        if (!host::setRowFlag(job, row, field, options.has(QStringLiteral("--set")))) {
+            ctx.err << "hlj-host flag: " << tableName << " has no boolean field " << field << "\n";
+            return ExitUsage;
+        }
+    }
+    printChangedFlags(ctx, config.model, field, before);
+    return saveProject(ctx, config.model, output) ? ExitOk : ExitFailed;
+}
+
+int cmdMatchFile(Context &ctx, const QStringList &args)
+{
+    const char *synopsis = "--kind N [--region-key K] [--region-sub-key S]";
+    if (wantsHelp(args))
+        return usage(ctx, QStringLiteral("match-file"), QString(), synopsis);
+    LoadedPlugin plugin(ctx.pluginPath);
+    Options options(args,
+                    {QStringLiteral("--kind"), QStringLiteral("--region-key"),
+                     QStringLiteral("--region-sub-key")},
+                    {});
+    int kind = 0;
+    QString problem = options.error();
+    if (problem.isEmpty() && !options.integer(QStringLiteral("--kind"), &kind))
+        problem = options.error();
+    if (problem.isEmpty() && !options.has(QStringLiteral("--kind")))
+        problem = QStringLiteral("--kind is required");
+    if (problem.isEmpty() && !options.positional().isEmpty())
+        problem = QStringLiteral("unexpected argument %1").arg(options.positional().first());
+    if (!problem.isEmpty())
+        return usage(ctx, QStringLiteral("match-file"), problem, synopsis);
+    host::ProjectConfig config;
+    config.regionKey = options.value(QStringLiteral("--region-key"), config.regionKey);
+    config.regionSubKey = options.value(QStringLiteral("--region-sub-key"), config.regionSubKey);
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    host::JobSession job(plugin.facade(), config);
+    const QString file = host::matchWindowFile(job, kind);
+    if (file.isEmpty()) {
+        ctx.out << "no matching-window file for kind " << kind << "\n";
+        return ExitFailed;
+    }
+    ctx.out << file << "\n";
+    return ExitOk;
+}
+
+int cmdAdjustRes(Context &ctx, const QStringList &args)
+{
+    const char *synopsis = "JOB.TDX --code C [--table T] [-o OUT]";
+    if (wantsHelp(args))
+        return usage(ctx, QStringLiteral("adjust-res"), QString(), synopsis);
+    LoadedPlugin plugin(ctx.pluginPath);
+    Options options(
+        args, {QStringLiteral("--code"), QStringLiteral("--table"), QStringLiteral("-o")}, {});
+    QString problem = options.error();
+    if (problem.isEmpty() && options.positional().size() != 1)
+        problem = QStringLiteral("one unit project expected");
+    if (problem.isEmpty() && !options.has(QStringLiteral("--code")))
+        problem = QStringLiteral("--code is required");
+    if (!problem.isEmpty())
+        return usage(ctx, QStringLiteral("adjust-res"), problem, synopsis);
+
+    const QString input = options.positional().at(0);
+    const QString output = options.value(QStringLiteral("-o"), input);
+    const QString code = options.value(QStringLiteral("--code"));
+    const QString tableName =
+        options.value(QStringLiteral("--table"), host::c_sAdjustResourceTable);
+    host::ProjectConfig config;
+    if (!loadProject(ctx, input, &config.model))
+        return ExitUsage;
+    const TDXRecord resource =
+        config.model.findTable(pdnBusinessDB, ptnResource).locate(pfnCode, code);
+    if (resource.isNull()) {
+        ctx.err << "hlj-host adjust-res: no resource with code " << code << " in " << ptnResource
+                << "\n";
+        return ExitFailed;
+    }
+    const TDXTable table = config.model.findTable(pdnBusinessDB, tableName);
+    if (table.isNull()) {
+        ctx.err << "hlj-host adjust-res: the unit project has no table " << tableName << "\n";
+        return ExitUsage;
+    }
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    const int before = table.recordCount();
+    TDXRecord answer;
+    {
+        host::JobSession job(plugin.facade(), config);
+        answer = host::queryAdjustResource(job, resource, table);
+    }
+    if (answer.isNull()) {
+        ctx.out << "no adjustment resource for code " << code << "\n";
+        return ExitFailed;
+    }
+    ctx.out << (table.recordCount() > before ? "created" : "found") << " " << tableName << " "
+            << answer.id() << ": code " << text(answer, pfnCode) << ", unit "
+            << text(answer, pfnUnit) << ", budget rate " << text(answer, pfn_BudgetRate)
+            << ", market rate " << text(answer, pfn_MarketRate) << ", GUID "
+            << text(answer, pfnGUID) << "\n";
+    return saveProject(ctx, config.model, output) ? ExitOk : ExitFailed;
 }
 
 } // namespace hlj

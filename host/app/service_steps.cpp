@@ -1,0 +1,215 @@
+#include "host/app/service_steps.h"
+
+#include "host/framework/names.h"
+
+namespace host {
+
+namespace {
+
+std::unique_ptr<INRTJobService> makeJobService(JobKind kind, const ProjectConfig &config)
+{
+    switch (kind) {
+    case JobKind::SettlementInsideContract:
+        return std::make_unique<Service<IAXMJSHTNJobService>>(config);
+    case JobKind::SettlementOutsideContract:
+        return std::make_unique<Service<IAXMJSHTWJobService>>(config);
+    case JobKind::Budget:
+        break;
+    }
+    return std::make_unique<Service<IAXMYSJobService>>(config);
+}
+
+std::unique_ptr<INRTBidService> makeBidService(BidKind kind, const ProjectConfig &config)
+{
+    if (kind == BidKind::Settlement)
+        return std::make_unique<Service<IAXMJSBidService>>(config);
+    return std::make_unique<Service<IAXMYSBidService>>(config);
+}
+
+TDXModel modelOf(const IKMVService *service)
+{
+    IKMVProjectContext *context = service ? service->getProjectContext() : nullptr;
+    return context ? context->getProjectModel() : TDXModel();
+}
+
+// The analysis row of a node: the first row linked to it, or a new one named after it.
+TDXRecord analysisRow(TDXTable analysis, const TDXRecord &node)
+{
+    TDXRecord row = analysis.locate(c_sCostAnalysisNodeLink, node.id());
+    if (!row.isNull())
+        return row;
+    row = analysis.newRecord();
+    row.setAsInteger(c_sCostAnalysisNodeLink, node.id());
+    row.setAsString(pfnNodeName, node.asString(pfnNodeName));
+    if (node.isNull(pfnNodeType))
+        row.setIsNull(pfnNodeType);
+    else
+        row.setAsInteger(pfnNodeType, node.asInteger(pfnNodeType));
+    analysis.append(row);
+    return row;
+}
+
+} // namespace
+
+RegionServices::RegionServices(IKMVServicePluginFacade *facade, IKMVService *service,
+                               IKMVServicePlugin *servicePlugin,
+                               const QList<IKMVServicePlugin *> &ownPlugins)
+{
+    if (!facade)
+        return;
+    m_plugin.reset(facade->createServicePlugin(service, servicePlugin));
+    if (!m_plugin)
+        return;
+    m_plugin->doRegister();
+    IKMVBizServicePluginFacade *bizFacade = m_plugin->getBizServicePluginFacade();
+    if (!bizFacade)
+        return;
+    for (IKMVServicePlugin *own : ownPlugins) {
+        std::unique_ptr<IKMVRegionServicePlugin> companion(bizFacade->createBizServicePlugin(own));
+        if (!companion)
+            continue;
+        companion->doRegister();
+        m_companions.push_back(std::move(companion));
+    }
+}
+
+RegionServices::~RegionServices()
+{
+    while (!m_companions.empty()) {
+        m_companions.back()->unRegister();
+        m_companions.pop_back();
+    }
+    if (m_plugin)
+        m_plugin->unRegister();
+}
+
+JobSession::JobSession(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind)
+    : m_service(makeJobService(kind, config))
+{
+    m_region = std::make_unique<RegionServices>(
+        facade, m_service.get(), &servicePlugin,
+        QList<IKMVServicePlugin *>{&resourcePlugin, &jobProjectPlugin});
+}
+
+JobSession::~JobSession() = default;
+
+TDXModel JobSession::model() const
+{
+    return modelOf(m_service.get());
+}
+
+BidSession::BidSession(IKMVServicePluginFacade *facade, const ProjectConfig &config, BidKind kind)
+    : m_service(makeBidService(kind, config))
+{
+    m_region = std::make_unique<RegionServices>(facade, m_service.get(), &servicePlugin,
+                                                QList<IKMVServicePlugin *>{&bidProjectPlugin});
+}
+
+BidSession::~BidSession() = default;
+
+TDXModel BidSession::model() const
+{
+    return modelOf(m_service.get());
+}
+
+bool checkNewCompare(IKMVServicePluginFacade *facade, const TDXModel &first, const TDXModel &second)
+{
+    Service<IAXMNewJobService> service;
+    ServicePlugin<IKMVServicePlugin> servicePlugin;
+    RegionServices region(facade, &service, &servicePlugin);
+    bool allowedByAll = true;
+    const QList<IAXMBuildNewCompareAXMPlugin *> checks = service.buildNewComparePlugins();
+    for (IAXMBuildNewCompareAXMPlugin *check : checks) {
+        bool allowed = true;
+        check->checkBuildNewCompare(first, second, allowed);
+        allowedByAll = allowedByAll && allowed;
+    }
+    return allowedByAll;
+}
+
+bool checkAddJob(BidSession &bid, const TDXModel &jobModel)
+{
+    bool allowedByAll = true;
+    const QList<INRTQueryCanAddJobToBidPlugin *> checks =
+        bid.bidProjectPlugin.queryCanAddJobToBidPlugins();
+    for (INRTQueryCanAddJobToBidPlugin *check : checks) {
+        bool allowed = true;
+        check->queryCanAddJobToBid(jobModel, allowed);
+        allowedByAll = allowedByAll && allowed;
+    }
+    return allowedByAll;
+}
+
+TDXTable costAnalysisTable(const TDXModel &model)
+{
+    return model.findTable(pdnBusinessDB, c_sCostAnalysisTable);
+}
+
+bool collectCostAnalysis(BidSession &bid, QString *error)
+{
+    const TDXModel model = bid.model();
+    const TDXTable nodes = model.findTable(pdnBusinessDB, ptnBidNode);
+    TDXTable analysis = costAnalysisTable(model);
+    if (nodes.isNull() || analysis.isNull()) {
+        if (error)
+            *error = QStringLiteral("the construction project has no %1 or no %2 table")
+                         .arg(ptnBidNode, c_sCostAnalysisTable);
+        return false;
+    }
+    const QList<INRTCollectAnalyseDataPlugin *> collectors =
+        bid.bidProjectPlugin.collectAnalyseDataPlugins();
+    // The node count is fixed first: the analysis rows live in another table.
+    const int nodeCount = nodes.recordCount();
+    for (int i = 0; i < nodeCount; ++i) {
+        const TDXRecord node = nodes.records(i);
+        const TDXRecord row = analysisRow(analysis, node);
+        for (INRTCollectAnalyseDataPlugin *collector : collectors)
+            collector->collectNodeData(node, row, analysis);
+    }
+    for (INRTCollectAnalyseDataPlugin *collector : collectors)
+        collector->collectTableData(analysis, model);
+    return true;
+}
+
+void transferRecord(JobSession &job, const TDXRecord &record, const TDXRecord &second)
+{
+    const QList<IAXMCustomDataTransPlugin *> plugins =
+        job.jobProjectPlugin.customDataTransPlugins();
+    for (IAXMCustomDataTransPlugin *plugin : plugins)
+        plugin->transRecord(record, second);
+}
+
+bool setRowFlag(JobSession &job, TDXRecord row, const QString &field, bool value)
+{
+    const TDXField flag = row.findField(field);
+    if (flag.isNull() || flag.fieldType() != FieldType::Boolean)
+        return false;
+    row.setAsBoolean(field, value);
+    transferRecord(job, row);
+    return true;
+}
+
+QString matchWindowFile(JobSession &job, int kind)
+{
+    const QList<IAXMMatchSSRXLPlugin *> plugins = job.jobProjectPlugin.matchSSRXLPlugins();
+    for (IAXMMatchSSRXLPlugin *plugin : plugins) {
+        const QString file = plugin->getMatchWindowFile(kind);
+        if (!file.isEmpty())
+            return file;
+    }
+    return QString();
+}
+
+TDXRecord queryAdjustResource(JobSession &job, const TDXRecord &resource, const TDXTable &table)
+{
+    const QList<INRTQueryAdjustResourcePlugin *> plugins =
+        job.resourcePlugin.queryAdjustResourcePlugins();
+    for (INRTQueryAdjustResourcePlugin *plugin : plugins) {
+        const TDXRecord answer = plugin->queryAdjustResource(resource, table);
+        if (!answer.isNull())
+            return answer;
+    }
+    return TDXRecord();
+}
+
+} // namespace host

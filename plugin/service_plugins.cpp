@@ -1,0 +1,55 @@
+#include "plugin/service_plugins.h"
+
+#include "plugin/biz_service_facades.h"
+
+AXMHeiLongJiangServicePlugin::AXMHeiLongJiangServicePlugin(IKMVServicePlugin *servicePlugin,
+                                                           IKMVService *service)
+    : NRTRegionServicePlugin(servicePlugin, service)
+{
+}
+
+void AXMHeiLongJiangServicePlugin::doRegister()
+{
+    NRTRegionServicePlugin::doRegister();
+}
+
+void AXMHeiLongJiangServicePlugin::unRegister()
+{
+    NRTRegionServicePlugin::unRegister();
+}
+
+AXMHeiLongJiangJobServicePlugin::AXMHeiLongJiangJobServicePlugin(IKMVServicePlugin *servicePlugin,
+                                                                 IKMVService *service)
+    : AXMHeiLongJiangServicePlugin(servicePlugin, service)
+{
+}
+
+AXMHeiLongJiangJobServicePlugin::~AXMHeiLongJiangJobServicePlugin()
+{
+    delete m_facade;
+}
+
+IKMVBizServicePluginFacade *AXMHeiLongJiangJobServicePlugin::getBizServicePluginFacade()
+{
+    if (!m_facade)
+        m_facade = new AXMHeiLongJiangJobServiceFacade(getJobService());
+    return m_facade;
+}
+
+AXMHeiLongJiangBidServicePlugin::AXMHeiLongJiangBidServicePlugin(IKMVServicePlugin *servicePlugin,
+                                                                 IKMVService *service)
+    : AXMHeiLongJiangServicePlugin(servicePlugin, service)
+{
+}
+
+AXMHeiLongJiangBidServicePlugin::~AXMHeiLongJiangBidServicePlugin()
+{
+    delete m_facade;
+}
+
+IKMVBizServicePluginFacade *AXMHeiLongJiangBidServicePlugin::getBizServicePluginFacade()
+{
+    if (!m_facade)
+        m_facade = new AXMHeiLongJiangBidServiceFacade(getBidService());
+    return m_facade;
+}

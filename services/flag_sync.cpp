@@ -1,0 +1,229 @@
+#include "services/flag_sync.h"
+
+#include "host/engine/tdx_utils.h"
+#include "host/framework/names.h"
+
+namespace {
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool hasField(const TDXRecord &record, const QString &field)
+{
+    return !record.findField(field).isNull();
+}
+
+TDXRecordList children(const TDXRecord &parent, const QString &table, const QString &link)
+{
+    return parent.detailRecords(table, QStringLiteral("~") + link, false);
+}
+
+class FlagSync {
+public:
+    FlagSync(FlagTree tree, const QString &flag)
+        : m_tree(tree), m_flag(flag),
+          m_titleTable(tree == FlagTree::SubItemWorks ? ptnBQItemTitle : ptnMeasureItemTitle),
+          m_titleLink(tree == FlagTree::SubItemWorks ? pfnBQItemTitleID : pfnMeasureItemTitleID),
+          m_itemTable(tree == FlagTree::SubItemWorks ? ptnBQItem : ptnMeasureItem),
+          m_itemLink(tree == FlagTree::SubItemWorks ? pfnBQItemID : pfnMeasureItemID)
+    {
+    }
+
+    void run(const TDXRecord &record)
+    {
+        const QString table = record.table().name();
+        if (sameName(table, ptnBQItemTitle) || sameName(table, ptnMeasureItemTitle)) {
+            pushDownFromTitle(record);
+            pullUpFromTitle(record);
+        } else if (sameName(table, ptnBQItem) || sameName(table, ptnMeasureItem)) {
+            pushDownFromItem(record);
+            pullUpFromItem(record);
+        } else if (sameName(table, ptnNormItem)) {
+            pullUpFromNormItem(record);
+        } else if (sameName(table, ptnNormItemTitle)) {
+            pushDownFromNormTitle(record);
+            pullUpFromNormTitle(record);
+        }
+    }
+
+private:
+    bool hasFlag(const TDXRecord &record) const { return hasField(record, m_flag); }
+
+    void setFrom(TDXRecord target, const TDXRecord &source) const
+    {
+        if (hasFlag(target) && hasFlag(source))
+            target.setAsBoolean(m_flag, source.asBoolean(m_flag));
+    }
+
+    // ---- push-down: each child is set from its parent before the step recurses into it.
+
+    void pushDownFromTitle(const TDXRecord &title) const
+    {
+        if (!hasFlag(title))
+            return;
+        const TDXRecordList titles = children(title, title.table().name(), pfnPID);
+        if (titles.isEmpty()) {
+            const TDXRecordList items = children(title, m_itemTable, m_titleLink);
+            for (const TDXRecord &item : items.records()) {
+                setFrom(item, title);
+                pushDownToNormItems(item);
+            }
+            return;
+        }
+        for (const TDXRecord &child : titles.records()) {
+            setFrom(child, title);
+            pushDownFromTitle(child);
+        }
+    }
+
+    void pushDownFromItem(const TDXRecord &item) const
+    {
+        if (!hasFlag(item))
+            return;
+        if (!hasField(item, pfnPID)) {
+            pushDownToNormItems(item);
+            return;
+        }
+        const TDXRecordList subItems = children(item, item.table().name(), pfnPID);
+        if (subItems.isEmpty()) {
+            pushDownToNormItems(item);
+            return;
+        }
+        for (const TDXRecord &child : subItems.records()) {
+            setFrom(child, item);
+            pushDownFromItem(child);
+        }
+    }
+
+    void pushDownToNormItems(const TDXRecord &item) const
+    {
+        if (!hasFlag(item))
+            return;
+        const TDXRecordList norms = children(item, ptnNormItem, m_itemLink);
+        for (const TDXRecord &norm : norms.records())
+            setFrom(norm, item);
+    }
+
+    void pushDownFromNormTitle(const TDXRecord &title) const
+    {
+        if (!hasFlag(title))
+            return;
+        const TDXRecordList titles = children(title, ptnNormItemTitle, pfnPID);
+        if (titles.isEmpty()) {
+            const TDXRecordList norms = children(title, ptnNormItem, pfnNormItemTitleID);
+            for (const TDXRecord &norm : norms.records())
+                setFrom(norm, title);
+            return;
+        }
+        for (const TDXRecord &child : titles.records()) {
+            setFrom(child, title);
+            pushDownFromNormTitle(child);
+        }
+    }
+
+    // ---- pull-up: each step updates the parent and continues from it.
+
+    // A ticked child ticks the parent once all the parent's children are ticked; an unticked
+    // child unticks it. Both counts come from the table's link indexes.
+    void updateParent(const TDXRecord &child, TDXRecord parent, const QString &childTable,
+                      const QString &link) const
+    {
+        if (!hasFlag(child) || !hasFlag(parent))
+            return;
+        if (!child.asBoolean(m_flag)) {
+            parent.setAsBoolean(m_flag, false);
+            return;
+        }
+        const int all = children(parent, childTable, link).count();
+        const QString filter =
+            QStringLiteral("(%1 = %2) and %3").arg(link, QString::number(parent.id()), m_flag);
+        const int ticked = child.table().createRecordList(filter, nullptr).count();
+        if (sameValue(all, ticked, 1e-12))
+            parent.setAsBoolean(m_flag, true);
+    }
+
+    void pullUpFromTitle(TDXRecord title) const
+    {
+        while (hasFlag(title)) {
+            const TDXRecord parent = title.table().locate(m_titleLink, title.asInteger(pfnPID));
+            // A top-level title is never changed from below.
+            if (parent.isNull() || parent.isNull(pfnPID))
+                return;
+            updateParent(title, parent, m_titleTable, pfnPID);
+            title = parent;
+        }
+    }
+
+    void pullUpFromItem(TDXRecord item) const
+    {
+        while (hasFlag(item)) {
+            if (hasField(item, pfnPID) && !item.isNull(pfnPID)) {
+                // A sub-item: its parent item lives in the same table under the item key.
+                const TDXRecord parent = item.table().locate(m_itemLink, item.asInteger(pfnPID));
+                if (parent.isNull())
+                    return;
+                updateParent(item, parent, m_itemTable, pfnPID);
+                item = parent;
+                continue;
+            }
+            const TDXRecord title = item.findField(m_titleLink).masterRecord();
+            if (title.isNull())
+                return;
+            updateParent(item, title, m_itemTable, m_titleLink);
+            pullUpFromTitle(title);
+            return;
+        }
+    }
+
+    void pullUpFromNormItem(const TDXRecord &norm) const
+    {
+        if (!hasFlag(norm))
+            return;
+        const TDXTable options = norm.table().model().findTable(pdnBusinessDB, ptnOption);
+        if (options.isNull())
+            return;
+        const bool billPriced = options.records(0).asInteger(pfnEstiType) == 1;
+        const bool underNormTitle = m_tree == FlagTree::SubItemWorks && !billPriced;
+        const QString link = m_tree == FlagTree::Measures
+                                 ? pfnMeasureItemID
+                                 : (billPriced ? pfnBQItemID : pfnNormItemTitleID);
+        const TDXRecord parent = norm.findField(link).masterRecord();
+        if (parent.isNull())
+            return;
+        updateParent(norm, parent, ptnNormItem, link);
+        if (underNormTitle)
+            pullUpFromNormTitle(parent);
+        else
+            pullUpFromItem(parent);
+    }
+
+    void pullUpFromNormTitle(TDXRecord title) const
+    {
+        while (hasFlag(title)) {
+            const TDXRecord parent =
+                title.table().locate(pfnNormItemTitleID, title.asInteger(pfnPID));
+            if (parent.isNull() || parent.isNull(pfnPID))
+                return;
+            updateParent(title, parent, ptnNormItemTitle, pfnPID);
+            title = parent;
+        }
+    }
+
+    FlagTree m_tree;
+    QString m_flag;
+    QString m_titleTable;
+    QString m_titleLink;
+    QString m_itemTable;
+    QString m_itemLink;
+};
+
+} // namespace
+
+void synchroniseFlag(const TDXRecord &record, FlagTree tree, const QString &flagField)
+{
+    if (record.isNull() || flagField.isEmpty())
+        return;
+    FlagSync(tree, flagField).run(record);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+// Fixtures shared by the service plug-in tests.
+
+#include "tests/support/model_builder.h"
+
+#include "host/framework/host_services.h"
+#include "host/framework/message_box.h"
+#include "host/framework/names.h"
+
+#include <QStringList>
+#include <QVariantMap>
+
+namespace svc {
+
+// Collects every message the region shows while it lives.
+class Messages {
+public:
+    Messages() : m_sink([this](const QString &text) { texts << text; }) {}
+    QStringList texts;
+
+private:
+    host::ScopedMessageSink m_sink;
+};
+
+// A model with option tables: database 0 and the business database are the same.
+inline TDXModel projectModel(bool completeRate, const QString &series, int estiType = 1)
+{
+    return ts::optionModel({{pfnIsCompleteRate, completeRate ? 2 : 1},
+                            {pfnNormDBSeriesID, series},
+                            {pfnEstiType, estiType}});
+}
+
+} // namespace svc
