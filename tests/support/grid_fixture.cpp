@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonDocument>
 
 namespace ts {
 
@@ -22,16 +23,29 @@ std::unique_ptr<TDXGridSetting> makeSetting(const QStringList &identities,
     return setting;
 }
 
-std::unique_ptr<TDXGridSetting> loadLayout(const QString &frameURL)
+namespace {
+
+std::unique_ptr<TDXGridSetting> loadLayoutFrom(const QString &folder, const QString &frameURL)
 {
     const QString path =
-        QDir(QStringLiteral(HLJ_SOURCE_DIR))
-            .filePath(QStringLiteral("data/layouts/") + host::layoutFileName(frameURL));
+        QDir(QStringLiteral(HLJ_SOURCE_DIR)).filePath(folder + host::layoutFileName(frameURL));
     QString error;
     auto setting = host::loadGridLayout(path, &error);
     if (!setting)
         ADD_FAILURE() << "layout of " << frameURL.toStdString() << ": " << error.toStdString();
     return setting;
+}
+
+} // namespace
+
+std::unique_ptr<TDXGridSetting> loadLayout(const QString &frameURL)
+{
+    return loadLayoutFrom(QStringLiteral("data/layouts/"), frameURL);
+}
+
+std::unique_ptr<TDXGridSetting> loadCompareLayout(const QString &frameURL)
+{
+    return loadLayoutFrom(QStringLiteral("data/layouts/compare/"), frameURL);
 }
 
 QStringList columnIds(const KMVGridSetting &setting)
@@ -66,4 +80,45 @@ QString titleGroupsText(const KMVGridSetting &setting)
     return rows.join(QStringLiteral(" | "));
 }
 
+QStringList ids(const char *text)
+{
+    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+const KMVColSetting *column(const KMVGridSetting &setting, const QString &identity)
+{
+    return setting.colSettings()->findColSetting(identity);
+}
+
+QString binding(const KMVGridSetting &setting, const QString &table, const QString &identity)
+{
+    const KMVTableSetting *t = setting.tableSettings()->find(table);
+    const int at = setting.colSettings()->indexOf(identity);
+    const KMVCustomFieldSetting *f = t && at >= 0 ? t->fieldSettings()->items(at) : nullptr;
+    return f ? f->editField() + QLatin1Char('/') + f->displayExpr() : QStringLiteral("<none>");
+}
+
+QStringList journalOperations(const KMVGridSetting &setting)
+{
+    QStringList ops;
+    for (const host::JournalEntry &entry : setting.journal())
+        ops << entry.operation;
+    return ops;
+}
+
+std::string json(const KMVGridSetting &setting)
+{
+    return QJsonDocument(host::gridSettingToJson(setting)).toJson().toStdString();
+}
+
 } // namespace ts
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QStringList &list, std::ostream *os)
+{
+    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}

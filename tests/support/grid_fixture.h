@@ -9,6 +9,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <ostream>
+#include <string>
+
+// Readable failure messages for texts and text lists.
+void PrintTo(const QString &text, std::ostream *os);
+void PrintTo(const QStringList &list, std::ostream *os);
 
 namespace ts {
 
@@ -20,6 +26,8 @@ std::unique_ptr<TDXGridSetting> makeSetting(const QStringList &identities,
 // The default layout of a frame from data/layouts/<host::layoutFileName(frameURL)> of the source
 // tree; null (and a test failure with the reason) when it is missing or malformed.
 std::unique_ptr<TDXGridSetting> loadLayout(const QString &frameURL);
+// The comparison view's default layout of a frame (data/layouts/compare/).
+std::unique_ptr<TDXGridSetting> loadCompareLayout(const QString &frameURL);
 
 // Identities of all columns / the visible columns, in column order.
 QStringList columnIds(const KMVGridSetting &setting);
@@ -29,5 +37,15 @@ QStringList visibleIds(const KMVGridSetting &setting);
 // "送审[SS_BaseAmount_2..SS_Accounts] 审定[SD_BaseAmount_2..SD_Accounts]"; a group of one
 // column reads "caption[id]".
 QString titleGroupsText(const KMVGridSetting &setting);
+
+// Identities from a space-separated text.
+QStringList ids(const char *text);
+const KMVColSetting *column(const KMVGridSetting &setting, const QString &identity);
+// "edit/display" of the column in the named table setting, or "<none>".
+QString binding(const KMVGridSetting &setting, const QString &table, const QString &identity);
+// The call journal as operation names.
+QStringList journalOperations(const KMVGridSetting &setting);
+// The whole setting as indented JSON, for equality checks with readable failures.
+std::string json(const KMVGridSetting &setting);
 
 } // namespace ts

@@ -5,21 +5,10 @@
 
 #include "host/framework/host_services.h"
 #include "host/grid/grid_setting.h"
+#include "tests/support/grid_fixture.h"
 
 #include <QString>
 #include <QStringList>
-
-#include <ostream>
-
-// Readable failure messages for texts and text lists.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 namespace bt {
 
@@ -28,31 +17,9 @@ struct BudgetServices {
     host::UIService<INRTJobUIService> ui{&job};
 };
 
-inline QStringList ids(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-inline const KMVColSetting *column(const KMVGridSetting &setting, const QString &identity)
-{
-    return setting.colSettings()->findColSetting(identity);
-}
-
-// "edit/display" of the column in the named table setting, or "<none>".
-inline QString binding(const KMVGridSetting &setting, const QString &table, const QString &identity)
-{
-    const KMVTableSetting *t = setting.tableSettings()->find(table);
-    const int at = setting.colSettings()->indexOf(identity);
-    const KMVCustomFieldSetting *f = t && at >= 0 ? t->fieldSettings()->items(at) : nullptr;
-    return f ? f->editField() + QLatin1Char('/') + f->displayExpr() : QStringLiteral("<none>");
-}
-
-inline QStringList journalOperations(const KMVGridSetting &setting)
-{
-    QStringList ops;
-    for (const host::JournalEntry &entry : setting.journal())
-        ops << entry.operation;
-    return ops;
-}
+using ts::binding;
+using ts::column;
+using ts::ids;
+using ts::journalOperations;
 
 } // namespace bt

@@ -6,8 +6,8 @@
 #include "host/framework/host_services.h"
 #include "host/grid/grid_layout.h"
 #include "host/grid/grid_setting.h"
+#include "tests/support/grid_fixture.h"
 
-#include <QJsonDocument>
 #include <QString>
 #include <QStringList>
 
@@ -18,36 +18,10 @@ template <class JobService> struct Services {
     host::UIService<INRTJobUIService> ui{&job};
 };
 
-inline QStringList ids(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-inline const KMVColSetting *column(const KMVGridSetting &setting, const QString &identity)
-{
-    return setting.colSettings()->findColSetting(identity);
-}
-
-// "edit/display" of the column in the named table setting, or "<none>".
-inline QString binding(const KMVGridSetting &setting, const QString &table, const QString &identity)
-{
-    const KMVTableSetting *t = setting.tableSettings()->find(table);
-    const int at = setting.colSettings()->indexOf(identity);
-    const KMVCustomFieldSetting *f = t && at >= 0 ? t->fieldSettings()->items(at) : nullptr;
-    return f ? f->editField() + QLatin1Char('/') + f->displayExpr() : QStringLiteral("<none>");
-}
-
-inline QStringList journalOperations(const KMVGridSetting &setting)
-{
-    QStringList ops;
-    for (const host::JournalEntry &entry : setting.journal())
-        ops << entry.operation;
-    return ops;
-}
-
-inline std::string json(const KMVGridSetting &setting)
-{
-    return QJsonDocument(host::gridSettingToJson(setting)).toJson().toStdString();
-}
+using ts::binding;
+using ts::column;
+using ts::ids;
+using ts::journalOperations;
+using ts::json;
 
 } // namespace st
