@@ -1,5 +1,7 @@
 #include "grids/compare/service_fee_compare_grids.h"
 
+#include "grids/compare/compare_title_rows.h"
+
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
@@ -20,19 +22,6 @@ void addServiceFeeBaseAmountColumns(TDXGridSetting *setting)
     U::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
                      {ptnOverallServiceCost}, {approved}, {approved}, cstEdit,
                      c_sIdentity_SD_SContent, 0, haLeft);
-}
-
-void buildServiceFeeTitleRows(TDXGridSetting *setting)
-{
-    if (!setting)
-        return;
-    setting->setFixedEditCols(0);
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_SequenceNo,
-                               c_sIdentity_SS_Accounts);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_SequenceNo,
-                               c_sIdentity_SD_Accounts);
-    U::combTitleCellVertical(setting);
 }
 
 void removeServiceFeeProjValueColumns(TDXGridSetting *setting)
@@ -67,7 +56,7 @@ void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::addBaseAmountColu
 void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::buildTitleRows(
     TDXGridSetting *setting)
 {
-    buildServiceFeeTitleRows(setting);
+    compare::buildSideTitleRows(setting);
 }
 
 void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::removeProjValueColumns(
@@ -119,7 +108,7 @@ void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::addBaseAmount
 void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::buildTitleRows(
     TDXGridSetting *setting)
 {
-    buildServiceFeeTitleRows(setting);
+    compare::buildSideTitleRows(setting);
 }
 
 void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::removeProjValueColumns(

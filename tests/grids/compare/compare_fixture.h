@@ -4,6 +4,7 @@
 // reading of a setting.
 
 #include "host/framework/host_services.h"
+#include "tests/grids/settlement/settlement_fixture.h"
 #include "host/grid/grid_layout.h"
 #include "host/grid/grid_setting.h"
 #include "tests/support/grid_fixture.h"
@@ -22,6 +23,10 @@ struct Services {
     host::UIService<INRTJobUIService, IAXMJobCompareUIService> ui{&job};
 };
 
+using st::caseName;
+using st::customizedJournal;
+using st::JournalCase;
+using st::maker;
 using ts::binding;
 using ts::column;
 using ts::ids;

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using HTN = AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension;
@@ -112,35 +110,21 @@ TEST(ServiceFeeCompareGrid, ComparisonBehaviourIsTheHostBases)
 
 // ---- Call order ----------------------------------------------------------------------------
 
-struct JournalCase {
-    const char *name;
-    QString frameURL;
-    std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> make;
-    const char *operations;
-};
-
-template <class T> std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> maker()
-{
-    return [](IKMVUIService *ui) { return std::make_unique<T>(ui); };
-}
-
 const char *const c_serviceFeeOps =
     "deleteTitleRow addColSetting addColSetting KMVCustomGridSetting::setFixedEditCols "
     "addOneTitleRow combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
     "deleteColSetting deleteColSetting";
 
-class ServiceFeeCompareCallOrder : public ::testing::TestWithParam<JournalCase> {};
+class ServiceFeeCompareCallOrder : public ::testing::TestWithParam<ct::JournalCase> {};
 
 TEST_P(ServiceFeeCompareCallOrder, JournalShowsTheCallsInOrder)
 {
-    const JournalCase &c = GetParam();
+    const ct::JournalCase &c = GetParam();
     ct::Services services;
     auto ext = c.make(&services.ui);
     auto setting = ct::loadCompareLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    setting->enableJournal();
-    ext->customizeGridSetting(setting.get());
-    EXPECT_EQ(ct::journalOperations(*setting), ct::ids(c.operations));
+    EXPECT_EQ(ct::customizedJournal(*ext, *setting), ct::ids(c.operations));
     // The submitted project value goes first.
     const host::GridJournal &j = setting->journal();
     ASSERT_GE(j.size(), 10);
@@ -150,14 +134,14 @@ TEST_P(ServiceFeeCompareCallOrder, JournalShowsTheCallsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, ServiceFeeCompareCallOrder,
-    ::testing::Values(JournalCase{"InsideContract", htnURL, maker<HTN>(), c_serviceFeeOps},
-                      JournalCase{"Budget", budgetURL, maker<YS>(), c_serviceFeeOps},
-                      JournalCase{"OutsideContract", budgetURL, maker<HTW>(),
-                                  "deleteTitleRow addColSetting addColSetting "
-                                  "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
-                                  "combTitleCellHorizontal combTitleCellHorizontal "
-                                  "combTitleCellVertical deleteColSetting deleteColSetting "
-                                  "moveCol moveCol"}),
-    [](const ::testing::TestParamInfo<JournalCase> &info) { return std::string(info.param.name); });
+    ::testing::Values(ct::JournalCase{"InsideContract", htnURL, ct::maker<HTN>(), c_serviceFeeOps},
+                      ct::JournalCase{"Budget", budgetURL, ct::maker<YS>(), c_serviceFeeOps},
+                      ct::JournalCase{"OutsideContract", budgetURL, ct::maker<HTW>(),
+                                      "deleteTitleRow addColSetting addColSetting "
+                                      "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
+                                      "combTitleCellHorizontal combTitleCellHorizontal "
+                                      "combTitleCellVertical deleteColSetting deleteColSetting "
+                                      "moveCol moveCol"}),
+    ct::caseName<ct::JournalCase>);
 
 } // namespace

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using HTNServices = st::Services<host::Service<IAXMJSHTNJobService>>;
@@ -208,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LMMCase{"MeasureItems", ZUDJobFrameURLUtils::measureLMMDetailGridFrameURL(),
                               ptnCSXMLMMDetail, ptnMeasureItem,
                               QStringLiteral("LabourDayQuantity")}),
-    [](const ::testing::TestParamInfo<LMMCase> &info) { return std::string(info.param.name); });
+    st::caseName<LMMCase>);
 
 TEST(HTNLMMDetailGridTables, EmptyAndExactDetailNamesQualifyOthersKeepTheirExpression)
 {
@@ -232,6 +230,20 @@ TEST(HTNLMMDetailGridTables, EmptyAndExactDetailNamesQualifyOthersKeepTheirExpre
     }
 }
 
+TEST(HTNLMMDetailGridTables, ATableWithoutAFieldSettingAtTheColumnIsSkipped)
+{
+    HTNServices services;
+    AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension ext(&services.ui);
+    auto setting = ts::makeSetting({QStringLiteral("Code"), c_sIdentity_LabourDayQuantity},
+                                   {ptnFBFXLMMDetail, ptnCSXMLMMDetail});
+    KMVTableSettings *tables = setting->tableSettings();
+    tables->items(0)->fieldSettings()->removeAt(1);
+    ext.customizeGridSetting(setting.get());
+    EXPECT_EQ(tables->items(0)->fieldSettings()->count(), 1);
+    EXPECT_TRUE(tables->items(0)->fieldSettings()->items(0)->displayExpr().isEmpty());
+    EXPECT_EQ(tables->items(1)->fieldSettings()->items(1)->displayExpr(), c_sLabourExpr);
+}
+
 TEST(HTNLMMDetailGridTables, WithoutTheLabourDayColumnNothingChanges)
 {
     HTNServices services;
@@ -244,53 +256,39 @@ TEST(HTNLMMDetailGridTables, WithoutTheLabourDayColumnNothingChanges)
 
 // ---- Call order ----------------------------------------------------------------------------
 
-struct JournalCase {
-    const char *name;
-    QString frameURL;
-    std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> make;
-    const char *operations;
-};
-
-template <class T> std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> maker()
-{
-    return [](IKMVUIService *ui) { return std::make_unique<T>(ui); };
-}
-
-class HTNCallOrder : public ::testing::TestWithParam<JournalCase> {};
+class HTNCallOrder : public ::testing::TestWithParam<st::JournalCase> {};
 
 TEST_P(HTNCallOrder, JournalShowsTheCallsInOrder)
 {
-    const JournalCase &c = GetParam();
+    const st::JournalCase &c = GetParam();
     HTNServices services;
     auto ext = c.make(&services.ui);
     auto setting = ts::loadLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    setting->enableJournal();
-    ext->customizeGridSetting(setting.get());
-    EXPECT_EQ(st::journalOperations(*setting), st::ids(c.operations));
+    EXPECT_EQ(st::customizedJournal(*ext, *setting), st::ids(c.operations));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, HTNCallOrder,
     ::testing::Values(
-        JournalCase{"Measure", ZUDJobFrameURLUtils::measureGridFrameURL(),
-                    maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
-                    "deleteTitleRow moveCol addOneTitleRow combTitleCellHorizontal "
-                    "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
-        JournalCase{"ServiceFee", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
-                    maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
-                    "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
-                    "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
-                    "deleteColSetting"},
-        JournalCase{"ServiceFeeDetail",
-                    AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
-                    maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
-                    "addColSetting setHorzAlignment setColDisplayExpr setColDisplayExpr "
-                    "setColDisplayExpr setHorzAlignment"},
-        JournalCase{"LMMDetail", ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL(),
-                    maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>(),
-                    "KMVCustomFieldSetting::setDisplayExpr"}),
-    [](const ::testing::TestParamInfo<JournalCase> &info) { return std::string(info.param.name); });
+        st::JournalCase{"Measure", ZUDJobFrameURLUtils::measureGridFrameURL(),
+                        st::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
+                        "deleteTitleRow moveCol addOneTitleRow combTitleCellHorizontal "
+                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
+        st::JournalCase{"ServiceFee", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
+                        st::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
+                        "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
+                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
+                        "deleteColSetting"},
+        st::JournalCase{"ServiceFeeDetail",
+                        AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
+                        st::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
+                        "addColSetting setHorzAlignment setColDisplayExpr setColDisplayExpr "
+                        "setColDisplayExpr setHorzAlignment"},
+        st::JournalCase{"LMMDetail", ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL(),
+                        st::maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>(),
+                        "KMVCustomFieldSetting::setDisplayExpr"}),
+    st::caseName<st::JournalCase>);
 
 TEST(HTNCallOrderArguments, ServiceFeeMovesAndGroupsNameTheirColumns)
 {
@@ -307,6 +305,23 @@ TEST(HTNCallOrderArguments, ServiceFeeMovesAndGroupsNameTheirColumns)
     EXPECT_EQ(j.at(4).arguments,
               (QVariantList{c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts}));
     EXPECT_EQ(j.at(9).arguments, (QVariantList{c_sIdentity_SS_ProjValue}));
+}
+
+TEST(HTNCallOrderArguments, ServiceFeeDetailSetsProjectValueForContractSubmittedApproved)
+{
+    HTNServices services;
+    AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension ext(&services.ui);
+    auto setting = ts::loadLayout(AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL());
+    ASSERT_TRUE(setting);
+    setting->enableJournal();
+    ext.customizeGridSetting(setting.get());
+    const host::GridJournal &j = setting->journal();
+    ASSERT_EQ(j.size(), 6);
+    const QString projValue = QStringLiteral("projValue");
+    EXPECT_EQ(j.at(2).arguments, (QVariantList{projValue, ptnrefTableNameHT, pfnHT_BaseAmount}));
+    EXPECT_EQ(j.at(3).arguments, (QVariantList{projValue, ptnrefTableNameSS, pfnBaseAmount}));
+    EXPECT_EQ(j.at(4).arguments, (QVariantList{projValue, ptnrefTableNameSD, pfnBaseAmount}));
+    EXPECT_EQ(j.at(5).arguments.at(0).toString(), projValue);
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
 
 using HTWServices = st::Services<host::Service<IAXMJSHTWJobService>>;
@@ -266,23 +264,11 @@ TEST(HTWProvisionalAmountGrid, DefaultLayoutShowsSubmittedAndSettlementBlocks)
 
 // ---- Call order ----------------------------------------------------------------------------
 
-struct JournalCase {
-    const char *name;
-    QString frameURL;
-    std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> make;
-    const char *operations;
-};
-
-template <class T> std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> maker()
-{
-    return [](IKMVUIService *ui) { return std::make_unique<T>(ui); };
-}
-
-class HTWFeeCallOrder : public ::testing::TestWithParam<JournalCase> {};
+class HTWFeeCallOrder : public ::testing::TestWithParam<st::JournalCase> {};
 
 TEST_P(HTWFeeCallOrder, JournalShowsTheCallsInOrder)
 {
-    const JournalCase &c = GetParam();
+    const st::JournalCase &c = GetParam();
     Project project; // current service item and material, so every step has work to do
     HTWServices services;
     services.ui.currentRecords[serviceFeeURL] = project.serviceItem;
@@ -290,41 +276,39 @@ TEST_P(HTWFeeCallOrder, JournalShowsTheCallsInOrder)
     auto ext = c.make(&services.ui);
     auto setting = ts::loadLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    setting->enableJournal();
-    ext->customizeGridSetting(setting.get());
-    EXPECT_EQ(st::journalOperations(*setting), st::ids(c.operations));
+    EXPECT_EQ(st::customizedJournal(*ext, *setting), st::ids(c.operations));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, HTWFeeCallOrder,
     ::testing::Values(
-        JournalCase{"ServiceFee", serviceFeeURL,
-                    maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(),
-                    "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
-                    "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
-                    "deleteColSetting"},
-        JournalCase{"ServiceFeeDetail", detailURL,
-                    maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
-                    "moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
-                    "setHorzAlignment"},
-        JournalCase{"ProvisionalRes", materialURL,
-                    maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
-                    "moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
-                    "setColWidth setColWidth changeCaption changeCaption setColVisibleEx "
-                    "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
-                    "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
-        JournalCase{"ProvisionalResDetail", materialDetailURL,
-                    maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>(),
-                    "addColSetting addColSetting setColWidth setColWidth"},
-        JournalCase{"ProvisionalAmount", provisionalSumURL,
-                    maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
-                    "addColSetting addColSetting moveCol moveCol moveCol moveCol moveCol "
-                    "changeCaption changeCaption changeCaption changeCaption changeCaption "
-                    "setColVisibleEx addOneTitleRow combTitleCellHorizontal "
-                    "combTitleCellHorizontal combTitleCellVertical setColWidth setColWidth "
-                    "setColWidth setColWidth setColWidth setColWidth setColWidth setColWidth "
-                    "setColWidth setColWidth"}),
-    [](const ::testing::TestParamInfo<JournalCase> &info) { return std::string(info.param.name); });
+        st::JournalCase{"ServiceFee", serviceFeeURL,
+                        st::maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(),
+                        "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
+                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
+                        "deleteColSetting"},
+        st::JournalCase{"ServiceFeeDetail", detailURL,
+                        st::maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
+                        "moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
+                        "setHorzAlignment"},
+        st::JournalCase{"ProvisionalRes", materialURL,
+                        st::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
+                        "moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
+                        "setColWidth setColWidth changeCaption changeCaption setColVisibleEx "
+                        "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
+                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
+        st::JournalCase{"ProvisionalResDetail", materialDetailURL,
+                        st::maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>(),
+                        "addColSetting addColSetting setColWidth setColWidth"},
+        st::JournalCase{"ProvisionalAmount", provisionalSumURL,
+                        st::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
+                        "addColSetting addColSetting moveCol moveCol moveCol moveCol moveCol "
+                        "changeCaption changeCaption changeCaption changeCaption changeCaption "
+                        "setColVisibleEx addOneTitleRow combTitleCellHorizontal "
+                        "combTitleCellHorizontal combTitleCellVertical setColWidth setColWidth "
+                        "setColWidth setColWidth setColWidth setColWidth setColWidth setColWidth "
+                        "setColWidth setColWidth"}),
+    st::caseName<st::JournalCase>);
 
 TEST(HTWFeeCallOrderArguments, ProvisionalAmountMovesUseBothApprovedCostRatioNames)
 {

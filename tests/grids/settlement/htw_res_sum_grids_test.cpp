@@ -99,11 +99,12 @@ TEST_P(HTWResSumGrid, DefaultLayoutFollowsTheTaxMethodsOfBothSides)
         expectPlain(*setting);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TaxMethods, HTWResSumGrid,
-    ::testing::Values(TaxCase{"BothVat", 1, 1, true}, TaxCase{"ApprovedOnly", 1, 0, false},
-                      TaxCase{"SubmittedOnly", 0, 1, false}, TaxCase{"Neither", 0, 0, false}),
-    [](const ::testing::TestParamInfo<TaxCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TaxMethods, HTWResSumGrid,
+                         ::testing::Values(TaxCase{"BothVat", 1, 1, true},
+                                           TaxCase{"ApprovedOnly", 1, 0, false},
+                                           TaxCase{"SubmittedOnly", 0, 1, false},
+                                           TaxCase{"Neither", 0, 0, false}),
+                         st::caseName<TaxCase>);
 
 TEST(HTWResSumGridProject, WithoutOptionsOrUnitProjectTheLayoutIsPlain)
 {

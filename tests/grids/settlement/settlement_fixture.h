@@ -1,15 +1,22 @@
 #pragma once
 
-// Shared pieces of the settlement grid tests: the unit project's services, a column's binding
-// as the user reads it, and the call journal as operation names.
+// Shared pieces of the settlement and comparison grid tests: the unit project's services, a
+// column's binding as the user reads it, the call journal as operation names, and the cases of
+// the call-order tests.
 
 #include "host/framework/host_services.h"
 #include "host/grid/grid_layout.h"
 #include "host/grid/grid_setting.h"
 #include "tests/support/grid_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace st {
 
@@ -23,5 +30,33 @@ using ts::column;
 using ts::ids;
 using ts::journalOperations;
 using ts::json;
+
+// One extension of a call-order test: the frame, how to make the extension and the expected
+// operations, space-separated.
+struct JournalCase {
+    const char *name;
+    QString frameURL;
+    std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> make;
+    const char *operations;
+};
+
+template <class T> std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> maker()
+{
+    return [](IKMVUIService *ui) { return std::make_unique<T>(ui); };
+}
+
+// The operations that customizing the setting journals.
+inline QStringList customizedJournal(IKMVGridFrameExtension &extension, TDXGridSetting &setting)
+{
+    setting.enableJournal();
+    extension.customizeGridSetting(&setting);
+    return ts::journalOperations(setting);
+}
+
+// Test names of parameterised cases that carry a `name`.
+template <class Case> std::string caseName(const ::testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
 
 } // namespace st
