@@ -24,16 +24,13 @@ AXMHeiLongJiangJobServicePlugin::AXMHeiLongJiangJobServicePlugin(IKMVServicePlug
 {
 }
 
-AXMHeiLongJiangJobServicePlugin::~AXMHeiLongJiangJobServicePlugin()
-{
-    delete m_facade;
-}
+AXMHeiLongJiangJobServicePlugin::~AXMHeiLongJiangJobServicePlugin() = default;
 
 IKMVBizServicePluginFacade *AXMHeiLongJiangJobServicePlugin::getBizServicePluginFacade()
 {
     if (!m_facade)
-        m_facade = new AXMHeiLongJiangJobServiceFacade(getJobService());
-    return m_facade;
+        m_facade = std::make_unique<AXMHeiLongJiangJobServiceFacade>(getJobService());
+    return m_facade.get();
 }
 
 AXMHeiLongJiangBidServicePlugin::AXMHeiLongJiangBidServicePlugin(IKMVServicePlugin *servicePlugin,
@@ -42,14 +39,11 @@ AXMHeiLongJiangBidServicePlugin::AXMHeiLongJiangBidServicePlugin(IKMVServicePlug
 {
 }
 
-AXMHeiLongJiangBidServicePlugin::~AXMHeiLongJiangBidServicePlugin()
-{
-    delete m_facade;
-}
+AXMHeiLongJiangBidServicePlugin::~AXMHeiLongJiangBidServicePlugin() = default;
 
 IKMVBizServicePluginFacade *AXMHeiLongJiangBidServicePlugin::getBizServicePluginFacade()
 {
     if (!m_facade)
-        m_facade = new AXMHeiLongJiangBidServiceFacade(getBidService());
-    return m_facade;
+        m_facade = std::make_unique<AXMHeiLongJiangBidServiceFacade>(getBidService());
+    return m_facade.get();
 }

@@ -6,6 +6,8 @@
 
 #include "host/framework/services.h"
 
+#include <memory>
+
 class AXMHeiLongJiangJobServiceFacade;
 class AXMHeiLongJiangBidServiceFacade;
 
@@ -28,7 +30,7 @@ public:
     IKMVBizServicePluginFacade *getBizServicePluginFacade() override;
 
 private:
-    AXMHeiLongJiangJobServiceFacade *m_facade = nullptr;
+    std::unique_ptr<AXMHeiLongJiangJobServiceFacade> m_facade; // null until first asked for
 };
 
 class AXMHeiLongJiangBidServicePlugin : public AXMHeiLongJiangServicePlugin {
@@ -41,5 +43,5 @@ public:
     IKMVBizServicePluginFacade *getBizServicePluginFacade() override;
 
 private:
-    AXMHeiLongJiangBidServiceFacade *m_facade = nullptr;
+    std::unique_ptr<AXMHeiLongJiangBidServiceFacade> m_facade;
 };

@@ -5,7 +5,8 @@
 #include <QString>
 
 inline const QString c_sNormSeriesHLJ2019 = QStringLiteral("HLJ2019");
-inline const QString c_sRuleSetHLJ13Norm2019v2 = QStringLiteral("黑龙江13清单计价规范(2019定额)_2.0");
+inline const QString c_sRuleSetHLJ13Norm2019v2 =
+    QStringLiteral("黑龙江13清单计价规范(2019定额)_2.0");
 inline const QString c_sRuleSetDaqing13Norm2019v2 = QStringLiteral("黑龙江大庆13(2019定额)_2.0");
 inline const QString c_sRuleSetDaqing08 = QStringLiteral("黑龙江大庆08");
 inline const QString c_sRuleSetDaqing13 = QStringLiteral("黑龙江大庆13");

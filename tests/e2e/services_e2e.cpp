@@ -28,8 +28,6 @@ TDXModel sample(const QString &name)
     return model;
 }
 
-// The plug-in stays loaded until the test's models are gone: texts the region stored may live
-// in its read-only data.
 class ServiceSteps : public ::testing::Test {
 protected:
     void SetUp() override
@@ -197,6 +195,8 @@ TEST(ServiceCommands, BadArgumentsAndUnreadableFiles)
         {"flag", broken, "--table", "NormItem", "--id", "101", "--field", "IsDJSG", "--set", "-o",
          out},
         {"adjust-res", kSamples + "job.TDX", "-o", out},
+        {"adjust-res", kSamples + "job.TDX", "--code", "NO-SUCH-CODE", "-o", out},
+        {"adjust-res", kSamples + "job.TDX", "--code", "04130001", "--table", "NoTable", "-o", out},
         {"match-file", "--kind"},
         {"add-job", kSamples + "bid.TDX", "--unknown", kSamples + "job.TDX"},
     };

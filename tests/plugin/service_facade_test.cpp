@@ -1,6 +1,7 @@
 // Which region plug-in each kind of host service or host service plug-in gets.
 
 #include "plugin/biz_service_facades.h"
+#include "plugin/engine_loader.h"
 #include "plugin/service_facade.h"
 #include "plugin/service_plugins.h"
 #include "services/bid_project_plugin.h"
@@ -9,6 +10,7 @@
 #include "services/resource_plugin.h"
 #include "upgrade/update_plugin.h"
 
+#include "host/engine/tdx_utils.h"
 #include "host/framework/host_services.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,15 @@ TEST(JobAndBidServicePlugins, OneFacadePerPluginOverTheService)
     // Never asked: destroying deletes nothing (the sanitizer build checks both paths).
     AXMHeiLongJiangJobServicePlugin unused(&hostPlugin, &s);
     AXMHeiLongJiangBidServicePlugin unusedBid(&hostPlugin, &s);
+}
+
+TEST(EngineLoader, OwnInitEngineRunsTheSiblingThenTheEngineWithTheSameText)
+{
+    host::callLog().clear();
+    std::unique_ptr<NRTHeiLongJiangPluginTDXEngineLoader> loader =
+        std::make_unique<AXMHeiLongJiangPluginTDXEngineLoader>();
+    loader->initEngine(QStringLiteral("D:/x y"));
+    EXPECT_EQ(host::callLog(), (QStringList{"sibling.initEngine:D:/x y", "tdx.initEngine:D:/x y"}));
 }
 
 } // namespace

@@ -79,6 +79,35 @@ TEST(ModelRules, MissingModelTableOrRecordIsFalse)
     EXPECT_FALSE(isNormSeries2019(emptyOptions));
 }
 
+TEST(ModelRules, UnitPriceFormFromDatabaseZeroSeriesAndStyleFromTheBusinessDatabase)
+{
+    // Database 0 is another database: each rule reads only its own option storage.
+    TDXModel model;
+    TDXTable first = ts::makeTable(model, QStringLiteral("ProjectDB"), ptnOption,
+                                   {pfnIsCompleteRate + QStringLiteral(":int"), pfnNormDBSeriesID,
+                                    pfnBQEstiStyle + QStringLiteral(":int")});
+    ts::addRow(first, {{pfnIsCompleteRate, 2},
+                       {pfnNormDBSeriesID, QStringLiteral("HLJ2019")},
+                       {pfnBQEstiStyle, 4}});
+    TDXTable business = ts::makeTable(model, pdnBusinessDB, ptnOption,
+                                      {pfnIsCompleteRate + QStringLiteral(":int"),
+                                       pfnNormDBSeriesID, pfnBQEstiStyle + QStringLiteral(":int")});
+    TDXRecord options = ts::addRow(business, {{pfnIsCompleteRate, 1},
+                                              {pfnNormDBSeriesID, QStringLiteral("HLJ2010")},
+                                              {pfnBQEstiStyle, 3}});
+    ASSERT_EQ(model.database(0).name(), QStringLiteral("ProjectDB"));
+    EXPECT_TRUE(isCompleteRateForm(model));
+    EXPECT_FALSE(isNormSeries2019(model));
+    EXPECT_FALSE(isBillStyle4(model));
+
+    first.records(0).setAsInteger(pfnIsCompleteRate, 1);
+    options.setAsString(pfnNormDBSeriesID, QStringLiteral("HLJ2019"));
+    options.setAsInteger(pfnBQEstiStyle, 4);
+    EXPECT_FALSE(isCompleteRateForm(model));
+    EXPECT_TRUE(isNormSeries2019(model));
+    EXPECT_TRUE(isBillStyle4(model));
+}
+
 struct JobRuleCase {
     const char *name;
     int category;

@@ -295,7 +295,8 @@ protected:
     void SetUp() override
     {
         TDXModel &m = tree.model;
-        tree.options(1);
+        // A norm-priced project: measures take the norm's parent by its measure item anyway.
+        tree.options(2);
         const QString db = QStringLiteral("MeasureDB");
         TDXTable titles =
             ts::makeTable(m, db, ptnMeasureItemTitle,

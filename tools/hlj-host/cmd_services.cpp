@@ -86,13 +86,12 @@ bool wantsHelp(const QStringList &args)
     return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
 }
 
-// The plug-in, loaded by file name, and the service facade it hands out. The facade goes before
-// the library is unloaded. Declare it before the models a command changes: texts the region
-// stores may point into the library's read-only data, so the models must go first.
+// The plug-in, loaded by file name, and the service facade it hands out. The library stays in
+// the address space for the process (host::PluginLoader), so host data the region wrote may
+// outlive this object.
 class LoadedPlugin {
 public:
     explicit LoadedPlugin(const QString &path) : m_loader(path) {}
-    ~LoadedPlugin() { m_facade.reset(); }
     LoadedPlugin(const LoadedPlugin &) = delete;
     LoadedPlugin &operator=(const LoadedPlugin &) = delete;
 
@@ -149,10 +148,10 @@ QString text(const TDXRecord &record, const QString &field)
     return record.asString(field);
 }
 
-// Every boolean field named `field` of every record, to report what a step changed.
-QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field)
+// Every record of every table that has the field, in database, table and record order.
+void forEachRowWith(const TDXModel &model, const QString &field,
+                    const std::function<void(const TDXTable &, const TDXRecord &)> &visit)
 {
-    QHash<int, bool> flags;
     for (int d = 0; d < model.databaseCount(); ++d) {
         const TDXDatabase db = model.database(d);
         for (int t = 0; t < db.tableCount(); ++t) {
@@ -160,9 +159,18 @@ QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field)
             if (table.fieldIndex(field) < 0)
                 continue;
             for (int r = 0; r < table.recordCount(); ++r)
-                flags.insert(table.records(r).id(), table.records(r).asBoolean(field));
+                visit(table, table.records(r));
         }
     }
+}
+
+// The flag of every record that has it, to report what a step changed.
+QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field)
+{
+    QHash<int, bool> flags;
+    forEachRowWith(model, field, [&](const TDXTable &, const TDXRecord &row) {
+        flags.insert(row.id(), row.asBoolean(field));
+    });
     return flags;
 }
 
@@ -181,51 +189,66 @@ void printChangedFlags(Context &ctx, const TDXModel &model, const QString &field
                        const QHash<int, bool> &before)
 {
     int changed = 0;
-    for (int d = 0; d < model.databaseCount(); ++d) {
-        const TDXDatabase db = model.database(d);
-        for (int t = 0; t < db.tableCount(); ++t) {
-            const TDXTable table = db.table(t);
-            if (table.fieldIndex(field) < 0)
-                continue;
-            for (int r = 0; r < table.recordCount(); ++r) {
-                const TDXRecord row = table.records(r);
-                const bool now = row.asBoolean(field);
-                if (before.value(row.id()) == now)
-                    continue;
-                ++changed;
-                ctx.out << "  " << table.name() << " " << row.id() << " " << field << " "
-                        << (now ? "true" : "false") << "\n";
-            }
-        }
-    }
+    forEachRowWith(model, field, [&](const TDXTable &table, const TDXRecord &row) {
+        const bool now = row.asBoolean(field);
+        if (before.value(row.id()) == now)
+            return;
+        ++changed;
+        ctx.out << "  " << table.name() << " " << row.id() << " " << field << " "
+                << (now ? "true" : "false") << "\n";
+    });
     ctx.out << changed << " row(s) changed\n";
+}
+
+// A check of two project files that takes no options: parses, loads both, opens the plug-in
+// and runs the check. Exit 0 allowed, 1 refused, 2 bad arguments or an unreadable file.
+struct PairCheck {
+    const char *command;
+    const char *synopsis;
+    const char *expected; // what the two arguments are, for the usage message
+    std::function<bool(IKMVServicePluginFacade *, const TDXModel &, const TDXModel &)> check;
+    std::function<QString(const QString &, const QString &)> subject;
+};
+
+int runPairCheck(Context &ctx, const QStringList &args, const PairCheck &pair)
+{
+    const QString command = QString::fromLatin1(pair.command);
+    if (wantsHelp(args))
+        return usage(ctx, command, QString(), pair.synopsis);
+    Options options(args, {}, {});
+    if (!options.error().isEmpty() || options.positional().size() != 2)
+        return usage(ctx, command,
+                     options.error().isEmpty() ? QString::fromLatin1(pair.expected)
+                                               : options.error(),
+                     pair.synopsis);
+    const QString firstFile = options.positional().at(0);
+    const QString secondFile = options.positional().at(1);
+    TDXModel first;
+    TDXModel second;
+    if (!loadProject(ctx, firstFile, &first) || !loadProject(ctx, secondFile, &second))
+        return ExitUsage;
+    LoadedPlugin plugin(ctx.pluginPath);
+    if (!plugin.open(ctx))
+        return ExitFailed;
+    const bool allowed = pair.check(plugin.facade(), first, second);
+    ctx.out << (allowed ? "allowed" : "refused") << ": " << pair.subject(firstFile, secondFile)
+            << "\n";
+    return allowed ? ExitOk : ExitFailed;
 }
 
 } // namespace
 
 int cmdCompare(Context &ctx, const QStringList &args)
 {
-    const char *synopsis = "FIRST.TDX SECOND.TDX";
-    if (wantsHelp(args))
-        return usage(ctx, QStringLiteral("compare"), QString(), synopsis);
-    LoadedPlugin plugin(ctx.pluginPath);
-    Options options(args, {}, {});
-    if (!options.error().isEmpty() || options.positional().size() != 2)
-        return usage(ctx, QStringLiteral("compare"),
-                     options.error().isEmpty() ? QStringLiteral("two project files expected")
-                                               : options.error(),
-                     synopsis);
-    TDXModel first;
-    TDXModel second;
-    if (!loadProject(ctx, options.positional().at(0), &first) ||
-        !loadProject(ctx, options.positional().at(1), &second))
-        return ExitUsage;
-    if (!plugin.open(ctx))
-        return ExitFailed;
-    const bool allowed = host::checkNewCompare(plugin.facade(), first, second);
-    ctx.out << (allowed ? "allowed" : "refused") << ": new comparison of "
-            << options.positional().at(0) << " and " << options.positional().at(1) << "\n";
-    return allowed ? ExitOk : ExitFailed;
+    return runPairCheck(
+        ctx, args,
+        {"compare", "FIRST.TDX SECOND.TDX", "two project files expected",
+         [](IKMVServicePluginFacade *facade, const TDXModel &first, const TDXModel &second) {
+             return host::checkNewCompare(facade, first, second);
+         },
+         [](const QString &first, const QString &second) {
+             return QStringLiteral("new comparison of %1 and %2").arg(first, second);
+         }});
 }
 
 int cmdAnalysis(Context &ctx, const QStringList &args)
@@ -234,7 +257,6 @@ int cmdAnalysis(Context &ctx, const QStringList &args)
                            "[--rule-set TEXT] [--settlement]";
     if (wantsHelp(args))
         return usage(ctx, QStringLiteral("analysis"), QString(), synopsis);
-    LoadedPlugin plugin(ctx.pluginPath);
     Options options(args,
                     {QStringLiteral("--valuation-kind"), QStringLiteral("--bill-style"),
                      QStringLiteral("--classification"), QStringLiteral("--rule-set")},
@@ -251,6 +273,7 @@ int cmdAnalysis(Context &ctx, const QStringList &args)
     config.ruleSetName = options.value(QStringLiteral("--rule-set"));
     if (!loadProject(ctx, options.positional().at(0), &config.model))
         return ExitUsage;
+    LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
     host::BidSession bid(plugin.facade(), config,
@@ -278,29 +301,18 @@ int cmdAnalysis(Context &ctx, const QStringList &args)
 
 int cmdAddJob(Context &ctx, const QStringList &args)
 {
-    const char *synopsis = "BID.TDX JOB.TDX";
-    if (wantsHelp(args))
-        return usage(ctx, QStringLiteral("add-job"), QString(), synopsis);
-    LoadedPlugin plugin(ctx.pluginPath);
-    Options options(args, {}, {});
-    if (!options.error().isEmpty() || options.positional().size() != 2)
-        return usage(ctx, QStringLiteral("add-job"),
-                     options.error().isEmpty()
-                         ? QStringLiteral("a construction project and a unit project expected")
-                         : options.error(),
-                     synopsis);
-    host::ProjectConfig config;
-    TDXModel job;
-    if (!loadProject(ctx, options.positional().at(0), &config.model) ||
-        !loadProject(ctx, options.positional().at(1), &job))
-        return ExitUsage;
-    if (!plugin.open(ctx))
-        return ExitFailed;
-    host::BidSession bid(plugin.facade(), config);
-    const bool allowed = host::checkAddJob(bid, job);
-    ctx.out << (allowed ? "allowed" : "refused") << ": adding " << options.positional().at(1)
-            << " to " << options.positional().at(0) << "\n";
-    return allowed ? ExitOk : ExitFailed;
+    return runPairCheck(
+        ctx, args,
+        {"add-job", "BID.TDX JOB.TDX", "a construction project and a unit project expected",
+         [](IKMVServicePluginFacade *facade, const TDXModel &bidModel, const TDXModel &job) {
+             host::ProjectConfig config;
+             config.model = bidModel;
+             host::BidSession bid(facade, config);
+             return host::checkAddJob(bid, job);
+         },
+         [](const QString &bid, const QString &job) {
+             return QStringLiteral("adding %1 to %2").arg(job, bid);
+         }});
 }
 
 int cmdFlag(Context &ctx, const QStringList &args)
@@ -309,7 +321,6 @@ int cmdFlag(Context &ctx, const QStringList &args)
         "JOB.TDX --table T --id N --field IsDJSG|IsYJSG --set|--clear [--category N] [-o OUT]";
     if (wantsHelp(args))
         return usage(ctx, QStringLiteral("flag"), QString(), synopsis);
-    LoadedPlugin plugin(ctx.pluginPath);
     Options options(args,
                     {QStringLiteral("--table"), QStringLiteral("--id"), QStringLiteral("--field"),
                      QStringLiteral("--category"), QStringLiteral("-o")},
@@ -344,6 +355,7 @@ int cmdFlag(Context &ctx, const QStringList &args)
         ctx.err << "hlj-host flag: no record " << id << " in a table " << tableName << "\n";
         return ExitUsage;
     }
+    LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
     const QHash<int, bool> before = flagSnapshot(config.model, field);
@@ -363,7 +375,6 @@ int cmdMatchFile(Context &ctx, const QStringList &args)
     const char *synopsis = "--kind N [--region-key K] [--region-sub-key S]";
     if (wantsHelp(args))
         return usage(ctx, QStringLiteral("match-file"), QString(), synopsis);
-    LoadedPlugin plugin(ctx.pluginPath);
     Options options(args,
                     {QStringLiteral("--kind"), QStringLiteral("--region-key"),
                      QStringLiteral("--region-sub-key")},
@@ -381,6 +392,7 @@ int cmdMatchFile(Context &ctx, const QStringList &args)
     host::ProjectConfig config;
     config.regionKey = options.value(QStringLiteral("--region-key"), config.regionKey);
     config.regionSubKey = options.value(QStringLiteral("--region-sub-key"), config.regionSubKey);
+    LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
     host::JobSession job(plugin.facade(), config);
@@ -398,7 +410,6 @@ int cmdAdjustRes(Context &ctx, const QStringList &args)
     const char *synopsis = "JOB.TDX --code C [--table T] [-o OUT]";
     if (wantsHelp(args))
         return usage(ctx, QStringLiteral("adjust-res"), QString(), synopsis);
-    LoadedPlugin plugin(ctx.pluginPath);
     Options options(
         args, {QStringLiteral("--code"), QStringLiteral("--table"), QStringLiteral("-o")}, {});
     QString problem = options.error();
@@ -422,13 +433,14 @@ int cmdAdjustRes(Context &ctx, const QStringList &args)
     if (resource.isNull()) {
         ctx.err << "hlj-host adjust-res: no resource with code " << code << " in " << ptnResource
                 << "\n";
-        return ExitFailed;
+        return ExitUsage;
     }
     const TDXTable table = config.model.findTable(pdnBusinessDB, tableName);
     if (table.isNull()) {
         ctx.err << "hlj-host adjust-res: the unit project has no table " << tableName << "\n";
         return ExitUsage;
     }
+    LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
     const int before = table.recordCount();
