@@ -11,6 +11,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace host {
 
@@ -188,35 +189,19 @@ const QList<CatalogRow> &catalogRows()
     return rows;
 }
 
-QString normalizedAudit(const QString &name)
-{
-    const QString n = name.trimmed().toLower();
-    if (n == QLatin1String("ys"))
-        return QStringLiteral("budget");
-    if (n == QLatin1String("jshtn"))
-        return QStringLiteral("inside");
-    if (n == QLatin1String("jshtw"))
-        return QStringLiteral("outside");
-    if (n == QLatin1String("compare-ys") || n == QLatin1String("compare"))
-        return QStringLiteral("compare-budget");
-    if (n == QLatin1String("compare-jshtn"))
-        return QStringLiteral("compare-inside");
-    if (n == QLatin1String("compare-jshtw"))
-        return QStringLiteral("compare-outside");
-    return n;
-}
+struct Alias {
+    const char *alias;
+    const char *name;
+};
 
-QString normalizedView(const QString &name)
+// The catalog name of a name given on the command line: lower case, aliases resolved.
+QString normalized(const QString &name, std::initializer_list<Alias> aliases)
 {
     const QString n = name.trimmed().toLower();
-    if (n == QLatin1String("unit") || n == QLatin1String("unit-project"))
-        return QStringLiteral("job");
-    if (n == QLatin1String("construction") || n == QLatin1String("construction-project"))
-        return QStringLiteral("bid");
-    if (n == QLatin1String("construction-summary"))
-        return QStringLiteral("bid-sum");
-    if (n == QLatin1String("single-summary"))
-        return QStringLiteral("building-sum");
+    for (const Alias &a : aliases) {
+        if (n == QLatin1String(a.alias))
+            return QString::fromLatin1(a.name);
+    }
     return n;
 }
 
@@ -275,8 +260,19 @@ QList<ViewSpec> viewCatalog()
 
 const ViewSpec *findView(const QString &audit, const QString &view)
 {
-    const QString a = normalizedAudit(audit);
-    const QString v = normalizedView(view);
+    const QString a = normalized(audit, {{"ys", "budget"},
+                                         {"jshtn", "inside"},
+                                         {"jshtw", "outside"},
+                                         {"compare-ys", "compare-budget"},
+                                         {"compare", "compare-budget"},
+                                         {"compare-jshtn", "compare-inside"},
+                                         {"compare-jshtw", "compare-outside"}});
+    const QString v = normalized(view, {{"unit", "job"},
+                                        {"unit-project", "job"},
+                                        {"construction", "bid"},
+                                        {"construction-project", "bid"},
+                                        {"construction-summary", "bid-sum"},
+                                        {"single-summary", "building-sum"}});
     for (const CatalogRow &row : catalogRows()) {
         if (row.spec.auditName == a && row.spec.viewName == v)
             return &row.spec;

@@ -5,8 +5,9 @@
 //   term   := "(" term { "and" term } ")" | "(" field "=" value ")" | "(" field ")" | field
 //             (a field without "=" is a boolean field that must be true)
 //   value  := integer | number | 'text' | "text" | bare text up to ")"
-// Every term is an equality on one field (a bare boolean field means "= true"), so every term
-// can be answered by the field's value index; the smallest bucket is filtered by the others.
+// Every term is an equality on one field (a bare boolean field means "= true"). The smallest
+// value-index bucket among the terms on non-boolean fields is filtered by the other terms;
+// boolean terms are checked per candidate, and with only boolean terms the table is walked.
 
 #include "host/engine/tdx_data.h"
 

@@ -8,6 +8,29 @@
 #include <stdexcept>
 
 namespace host {
+
+bool isNumberValue(const QVariant &v)
+{
+    switch (static_cast<int>(v.type())) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace engine {
 
 namespace {
@@ -55,28 +78,6 @@ int toIntChecked(double d, bool *ok)
     return static_cast<int>(r);
 }
 
-bool isNumberType(const QVariant &v)
-{
-    switch (static_cast<int>(v.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString shortestText(double value)
@@ -113,7 +114,7 @@ QVariant convert(FieldType type, const QVariant &value, bool *ok)
             const int r = toIntChecked(d, ok);
             return *ok ? QVariant(r) : QVariant();
         }
-        if (isNumberType(value)) {
+        if (isNumberValue(value)) {
             const int r = toIntChecked(value.toDouble(), ok);
             return *ok ? QVariant(r) : QVariant();
         }
@@ -127,7 +128,7 @@ QVariant convert(FieldType type, const QVariant &value, bool *ok)
             const double d = text.toDouble(ok);
             return *ok ? QVariant(d) : QVariant();
         }
-        if (isNumberType(value))
+        if (isNumberValue(value))
             return value.toDouble();
         *ok = false;
         return QVariant();
@@ -145,7 +146,7 @@ QVariant convert(FieldType type, const QVariant &value, bool *ok)
             *ok = false;
             return QVariant();
         }
-        if (isNumberType(value))
+        if (isNumberValue(value))
             return value.toDouble() != 0.0;
         *ok = false;
         return QVariant();
@@ -652,8 +653,16 @@ TDXRecord TDXTable::locate(const QString &fieldName, const QVariant &value) cons
     const QVariant typed = engine::convert(type, value, &ok);
     if (!ok)
         return TDXRecord();
-    const QVector<host::RecordData *> found =
-        engine::recordsWithKey(m_table, field, engine::keyOf(type, typed));
+    const host::IndexKey key = engine::keyOf(type, typed);
+    if (type == host::FieldType::Boolean) {
+        // Booleans are never indexed (see select); the first match is found by walking.
+        for (host::RecordData *record : qAsConst(m_table->order)) {
+            if (engine::keyOf(type, engine::storedValue(record, field)) == key)
+                return TDXRecord(m_model, record);
+        }
+        return TDXRecord();
+    }
+    const QVector<host::RecordData *> found = engine::recordsWithKey(m_table, field, key);
     return found.isEmpty() ? TDXRecord() : TDXRecord(m_model, found.first());
 }
 

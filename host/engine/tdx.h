@@ -18,21 +18,24 @@ struct ModelData;
 struct DatabaseData;
 struct TableData;
 struct RecordData;
-struct HandleAccess;  // the engine's own access to handle internals
+struct HandleAccess; // the engine's own access to handle internals
 
 enum class FieldType { Integer, Float, String, Boolean, Table };
 
 // Field kinds: system fields (id, key, identifiers) are never copied between projects.
 enum FieldKind : int { fkSystem = 0, fkData = 1, fkAudit = 2 };
 
+// Whether a variant holds a number (an integer or floating type, not a text or a boolean).
+HOST_EXPORT bool isNumberValue(const QVariant &value);
+
 // Schema of one field, used to build tables by hand (fixtures, the project-file reader).
 struct HOST_EXPORT FieldDef {
     QString name;
     FieldType type = FieldType::String;
     int kind = fkData;
-    QString linkTable;  // target table of a link field (same database), empty otherwise
-    bool permil = false;  // values shown per mille in grids
-    QVector<FieldDef> subFields;  // schema of a sub-table field (type Table)
+    QString linkTable;           // target table of a link field (same database), empty otherwise
+    bool permil = false;         // values shown per mille in grids
+    QVector<FieldDef> subFields; // schema of a sub-table field (type Table)
 };
 } // namespace host
 
@@ -108,13 +111,13 @@ public:
     QString nameSpace() const;
     TDXModel model() const;
     TDXDatabase database() const;
-    TDXRecord ownerRecord() const;  // the record whose sub-table this is, or null
+    TDXRecord ownerRecord() const; // the record whose sub-table this is, or null
 
     // Schema. Adding a field named "<table name>ID" makes it the table's key field.
     bool addField(const host::FieldDef &def);
     int fieldCount() const;
     host::FieldDef fieldDef(int index) const;
-    int fieldIndex(const QString &name) const;  // -1 when absent; case-insensitive
+    int fieldIndex(const QString &name) const; // -1 when absent; case-insensitive
 
     int recordCount() const;
     TDXRecord records(int index) const;
@@ -160,7 +163,7 @@ public:
 
     int id() const;
     TDXTable table() const;
-    int recNo() const;  // position in the table's order, -1 when not placed
+    int recNo() const; // position in the table's order, -1 when not placed
 
     int fieldCount() const;
     TDXField field(int index) const;
@@ -243,7 +246,7 @@ public:
     TDXRecordList() = default;
     int count() const { return m_items.count(); }
     bool isEmpty() const { return m_items.isEmpty(); }
-    TDXRecord items(int index) const;  // null out of range
+    TDXRecord items(int index) const; // null out of range
     TDXRecord operator[](int index) const { return items(index); }
     void append(const TDXRecord &record) { m_items.append(record); }
     const QVector<TDXRecord> &records() const { return m_items; }

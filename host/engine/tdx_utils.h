@@ -17,7 +17,10 @@ public:
     // decimals, trailing zeros dropped); halves round away from zero.
     static QString getFmtFloat(double value, const QString &pattern);
     static double fRound(double value, int decimals);
-    static bool sameValue(double a, double b, double tolerance) { return ::sameValue(a, b, tolerance); }
+    static bool sameValue(double a, double b, double tolerance)
+    {
+        return ::sameValue(a, b, tolerance);
+    }
     static bool fileExists(const QString &path) { return ::fileExists(path); }
 };
 
@@ -35,9 +38,8 @@ class HOST_EXPORT NRTShareTDXUtils {
 public:
     // Loads a project file; a null model (and a diagnostic saying why) when it cannot.
     // The four flags are the host's loading options and do not change what is read.
-    static TDXModel loadTDXModel(const QString &path, bool readOnly = false,
-                                 bool shared = false, bool upgrade = false,
-                                 bool silent = false);
+    static TDXModel loadTDXModel(const QString &path, bool readOnly = false, bool shared = false,
+                                 bool upgrade = false, bool silent = false);
     // Copies the value (and expression) of one field into another.
     static void copyFieldValue(TDXField target, const TDXField &source, bool withExpression);
 };
@@ -56,7 +58,7 @@ class HOST_EXPORT Diagnostics {
 public:
     using Sink = std::function<void(const QString &)>;
     static void report(const QString &text);
-    static Sink setSink(Sink sink);  // answers the previous sink
+    static Sink setSink(Sink sink); // answers the previous sink
 };
 
 // Calls of the stand-in engine and sibling loader, in order, so tests can see them.

@@ -2,8 +2,11 @@
 
 #include <QList>
 
-#define HOST_URL(Class, Function, Url)                                                        \
-    QString Class::Function() { return QStringLiteral(Url); }
+#define HOST_URL(Class, Function, Url)                                                             \
+    QString Class::Function()                                                                      \
+    {                                                                                              \
+        return QStringLiteral(Url);                                                                \
+    }
 
 HOST_URL(NRTJobFrameURLUtils, jobWorkSpaceFrameURL, "nrt://job/workspace")
 HOST_URL(NRTJobFrameURLUtils, bqGridFrameURL, "nrt://job/bq")
@@ -31,8 +34,7 @@ HOST_URL(NRTBidFrameURLUtils, optionHeiLongJiangURl, "nrt://bid/option/heilongji
 HOST_URL(NRTBidFrameURLUtils, bidExtraGroupGridFrameURL, "nrt://bid/extra-group")
 HOST_URL(NRTBidFrameURLUtils, bidResSumGridFrameURL, "nrt://bid/res-sum")
 HOST_URL(NRTBidFrameURLUtils, bidCostAnalysisGridFrameURL, "nrt://bid/cost-analysis")
-HOST_URL(NRTBidFrameURLUtils, buildingCostAnalysisGridFrameURL,
-         "nrt://bid/building-cost-analysis")
+HOST_URL(NRTBidFrameURLUtils, buildingCostAnalysisGridFrameURL, "nrt://bid/building-cost-analysis")
 HOST_URL(ZUDJobFrameURLUtils, measureGridFrameURL, "zud://job/measure")
 HOST_URL(ZUDJobFrameURLUtils, overallServiceCostGridFrameURL, "zud://job/overall-service-cost")
 HOST_URL(ZUDJobFrameURLUtils, bqLMMDetailGridFrameURL, "zud://job/bq/lmm-detail")
@@ -46,7 +48,10 @@ namespace host {
 
 QList<FrameURL> allFrameURLs()
 {
-#define ENTRY(Class, Function) {QStringLiteral(#Class "::" #Function), Class::Function()}
+#define ENTRY(Class, Function)                                                                     \
+    {                                                                                              \
+        QStringLiteral(#Class "::" #Function), Class::Function()                                   \
+    }
     return {
         ENTRY(NRTJobFrameURLUtils, jobWorkSpaceFrameURL),
         ENTRY(NRTJobFrameURLUtils, bqGridFrameURL),

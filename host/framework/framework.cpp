@@ -55,8 +55,7 @@ void KMVFrameExtension::showMessage(const QString &text)
     WYNMessageBox::tip(text, nullptr, false);
 }
 
-TDXRecord NRTGridFrameExtension::getMasterRecord(INRTUIService *uiService,
-                                                 const QString &frameURL)
+TDXRecord NRTGridFrameExtension::getMasterRecord(INRTUIService *uiService, const QString &frameURL)
 {
     return uiService ? uiService->getCurrentRecord(frameURL) : TDXRecord();
 }
@@ -114,8 +113,7 @@ void AXMCompareYSGridFrameExtension::buildMatchStrategyObjects()
     m_matchStrategies = QStringList{pfnCode, pfnDescription};
 }
 
-QVariant AXMCompareYSGridFrameExtension::queryOption(const QString &name,
-                                                     const QString &argument)
+QVariant AXMCompareYSGridFrameExtension::queryOption(const QString &name, const QString &argument)
 {
     if (name.compare(QLatin1String("IsCompareGrid"), Qt::CaseInsensitive) == 0)
         return true;
@@ -141,9 +139,15 @@ IKMVFrameExtension *KMVUIPlugin::getFrameExtension(const QString &frameURL) cons
 
 void KMVUIPlugin::doRegisterExtension(const QString &frameURL, IKMVFrameExtension *extension)
 {
-    std::unique_ptr<IKMVFrameExtension> owned(extension);
-    if (!owned)
+    if (!extension)
         return;
+    // An extension already owned stays where it is: taking it a second time would delete it
+    // twice.
+    for (const auto &entry : m_extensions) {
+        if (entry.second.get() == extension)
+            return;
+    }
+    std::unique_ptr<IKMVFrameExtension> owned(extension);
     if (!m_extensions.count(frameURL))
         m_order.append(frameURL);
     m_extensions[frameURL] = std::move(owned);
@@ -208,8 +212,7 @@ void NRTInstallPathUtils::setInstallPath(const QString &path)
     installPathOverride() = path;
 }
 
-QString NRTInstallPathUtils::getAXMRegionPath(const QString &regionKey,
-                                              const QString &regionSubKey)
+QString NRTInstallPathUtils::getAXMRegionPath(const QString &regionKey, const QString &regionSubKey)
 {
     return getInstallPath() + QStringLiteral("AXMRegion/") + regionKey + QLatin1Char('/') +
            regionSubKey + QLatin1Char('/');

@@ -61,8 +61,7 @@ public:
 
 // A business service implementing the given interfaces. The members without `override` become
 // overriders only where one of the interfaces declares them.
-template <class... Interfaces>
-class Service : public Interfaces... {
+template <class... Interfaces> class Service : public Interfaces... {
 public:
     ProjectInfo info;
     UpdateContext updateContext;
@@ -85,8 +84,7 @@ public:
 };
 
 // A host service plug-in implementing the given interfaces, with all hook lists.
-template <class... Interfaces>
-class ServicePlugin : public Interfaces... {
+template <class... Interfaces> class ServicePlugin : public Interfaces... {
 public:
     QList<INRTQueryAdjustResourcePlugin *> queryAdjustResourceList;
     QList<IAXMMatchSSRXLPlugin *> matchSSRXLList;
@@ -112,11 +110,10 @@ public:
 
 // A UI service implementing the given interfaces over a business service; it keeps the
 // current record of each frame URL.
-template <class... Interfaces>
-class UIService : public Interfaces... {
+template <class... Interfaces> class UIService : public Interfaces... {
 public:
     IKMVService *bizService = nullptr;
-    INRTJobService *jobService = nullptr;  // what getJobService answers
+    INRTJobService *jobService = nullptr; // what getJobService answers
     QHash<QString, TDXRecord> currentRecords;
 
     explicit UIService(IKMVService *biz = nullptr) : bizService(biz)

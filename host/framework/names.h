@@ -107,24 +107,31 @@ inline const QString c_sIdentity_DeltaAmount = QStringLiteral("DeltaAmount");
 inline const QString c_sIdentity_DeltaPercent = QStringLiteral("DeltaPercent");
 inline const QString c_sIdentity_HT_PreTaxAmount = QStringLiteral("HT_PreTaxAmount");
 inline const QString c_sIdentity_JS_Accounts = QStringLiteral("JS_Accounts");
-inline const QString c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust = QStringLiteral("JS_BidZJFX_SS_JS_AmountNoAdjust");
+inline const QString c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust =
+    QStringLiteral("JS_BidZJFX_SS_JS_AmountNoAdjust");
 inline const QString c_sIdentity_JS_HTN_CS_SD_CostRatio = QStringLiteral("JS_HTN_CS_SD_CostRatio");
 inline const QString c_sIdentity_JS_HTN_CS_SD_Quantity = QStringLiteral("JS_HTN_CS_SD_Quantity");
 inline const QString c_sIdentity_JS_HTN_CS_SS_Quantity = QStringLiteral("JS_HTN_CS_SS_Quantity");
 inline const QString c_sIdentity_JS_HTN_FBFX_SD_Amount = QStringLiteral("JS_HTN_FBFX_SD_Amount");
 inline const QString c_sIdentity_JS_HTN_FBFX_SD_Usage = QStringLiteral("JS_HTN_FBFX_SD_Usage");
-inline const QString c_sIdentity_JS_HTN_FBFX_SS_DeltaAmount = QStringLiteral("JS_HTN_FBFX_SS_DeltaAmount");
-inline const QString c_sIdentity_JS_HTN_FBFX_SS_DeltaRemark = QStringLiteral("JS_HTN_FBFX_SS_DeltaRemark");
+inline const QString c_sIdentity_JS_HTN_FBFX_SS_DeltaAmount =
+    QStringLiteral("JS_HTN_FBFX_SS_DeltaAmount");
+inline const QString c_sIdentity_JS_HTN_FBFX_SS_DeltaRemark =
+    QStringLiteral("JS_HTN_FBFX_SS_DeltaRemark");
 inline const QString c_sIdentity_JS_HTN_RCJTC_SS_Amount = QStringLiteral("JS_HTN_RCJTC_SS_Amount");
 inline const QString c_sIdentity_JS_HTN_ZLJE_SD_Amount = QStringLiteral("JS_HTN_ZLJE_SD_Amount");
-inline const QString c_sIdentity_JS_HTW_RCJHZ_SS_ResSumTaxAmount = QStringLiteral("JS_HTW_RCJHZ_SS_ResSumTaxAmount");
-inline const QString c_sIdentity_JS_HTW_RCJHZ_SS_TaxRatio = QStringLiteral("JS_HTW_RCJHZ_SS_TaxRatio");
-inline const QString c_sIdentity_JS_HTW_SS_MarketTaxRate = QStringLiteral("JS_HTW_SS_MarketTaxRate");
+inline const QString c_sIdentity_JS_HTW_RCJHZ_SS_ResSumTaxAmount =
+    QStringLiteral("JS_HTW_RCJHZ_SS_ResSumTaxAmount");
+inline const QString c_sIdentity_JS_HTW_RCJHZ_SS_TaxRatio =
+    QStringLiteral("JS_HTW_RCJHZ_SS_TaxRatio");
+inline const QString c_sIdentity_JS_HTW_SS_MarketTaxRate =
+    QStringLiteral("JS_HTW_SS_MarketTaxRate");
 inline const QString c_sIdentity_JS_HT_Amount1 = QStringLiteral("JS_HT_Amount1");
 inline const QString c_sIdentity_JS_HT_Quantity1 = QStringLiteral("JS_HT_Quantity1");
 inline const QString c_sIdentity_JS_SS_Accounts = QStringLiteral("JS_SS_Accounts");
 inline const QString c_sIdentity_SD_Accounts = QStringLiteral("SD_Accounts");
-inline const QString c_sIdentity_SD_BalanceQuantityProportion = QStringLiteral("SD_BalanceQuantityProportion");
+inline const QString c_sIdentity_SD_BalanceQuantityProportion =
+    QStringLiteral("SD_BalanceQuantityProportion");
 inline const QString c_sIdentity_SD_BaseAmount = QStringLiteral("SD_BaseAmount");
 inline const QString c_sIdentity_SD_BaseAmount_2 = QStringLiteral("SD_BaseAmount_2");
 inline const QString c_sIdentity_SD_BudgetPreTaxRate = QStringLiteral("SD_BudgetPreTaxRate");
@@ -165,8 +172,10 @@ inline const QString c_sIdentity_SS_SequenceNo = QStringLiteral("SS_SequenceNo")
 inline const QString c_sIdentity_YS_LMM_FBFX_BZDE_Rate = QStringLiteral("YS_LMM_FBFX_BZDE_Rate");
 inline const QString c_sIdentity_YS_LMM_FBFX_BZDE_Usage = QStringLiteral("YS_LMM_FBFX_BZDE_Usage");
 inline const QString c_sIdentity_YS_LMM_FBFX_SS_Usage = QStringLiteral("YS_LMM_FBFX_SS_Usage");
-inline const QString c_sIdentity_YS_QD_Bid_ResSum_SS_MarketRate = QStringLiteral("YS_QD_Bid_ResSum_SS_MarketRate");
-inline const QString c_sIdentity_YS_QD_QT_SSDB_CostRatio = QStringLiteral("YS_QD_QT_SSDB_CostRatio");
+inline const QString c_sIdentity_YS_QD_Bid_ResSum_SS_MarketRate =
+    QStringLiteral("YS_QD_Bid_ResSum_SS_MarketRate");
+inline const QString c_sIdentity_YS_QD_QT_SSDB_CostRatio =
+    QStringLiteral("YS_QD_QT_SSDB_CostRatio");
 inline const QString c_sIdentity_YS_SD_MarketTaxAmount = QStringLiteral("YS_SD_MarketTaxAmount");
 inline const QString c_sIdentity_YS_SS_MarketTaxAmount = QStringLiteral("YS_SS_MarketTaxAmount");
 inline const QString c_sIdentity_YS_SS_NoTax_BudgetRate = QStringLiteral("YS_SS_NoTax_BudgetRate");

@@ -57,7 +57,7 @@ public:
     virtual ~IKMVToolBar();
     virtual int count() const = 0;
     virtual IKMVToolBarItem *items(int index) const = 0;
-    virtual IKMVToolBarItem *findItem(const QString &name) const = 0;  // null when absent
+    virtual IKMVToolBarItem *findItem(const QString &name) const = 0; // null when absent
 };
 
 // ---- Frame extensions ------------------------------------------------------------------
@@ -198,8 +198,9 @@ public:
 
     IKMVFrameExtension *getFrameExtension(const QString &frameURL) const override;
     // Takes ownership; a second extension under the same URL replaces (and destroys) the first.
+    // An extension registered already (under any URL) is left where it is.
     void doRegisterExtension(const QString &frameURL, IKMVFrameExtension *extension);
-    QStringList registeredURLs() const;  // in registration order
+    QStringList registeredURLs() const; // in registration order
 
     IKMVUIService *getUIService() const { return m_uiService; }
     // The business service the view was made for.

@@ -168,16 +168,6 @@ void AXMGridEventHandler::onQueryCellValue(TDXCustomRowNode *node, int column,
 void AXMGridEventHandler::doPermilCellValue(TDXCustomRowNode *, int, const TDXField &,
                                             const TDXRecord &, QVariant &value, bool &)
 {
-    switch (static_cast<QMetaType::Type>(value.type())) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
+    if (host::isNumberValue(value))
         value = value.toDouble() * 1000.0;
-        break;
-    default:
-        break;
-    }
 }

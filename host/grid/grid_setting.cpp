@@ -158,6 +158,37 @@ void KMVCustomFieldSetting::setDisplayExpr(const QString &expression)
     m_displayExpr = expression;
 }
 
+namespace {
+
+bool isFieldName(const QString &text)
+{
+    if (text.isEmpty() || text.at(0).isDigit())
+        return false;
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            return false;
+    }
+    return true;
+}
+
+QString fieldOfDisplay(const QString &entry)
+{
+    const QString name = entry.startsWith(QLatin1Char('&')) ? entry.mid(1) : entry;
+    return isFieldName(name) ? name : QString();
+}
+
+} // namespace
+
+QString KMVCustomFieldSetting::displayField() const
+{
+    return fieldOfDisplay(m_displayExpr);
+}
+
+bool KMVCustomFieldSetting::displayIsExpression() const
+{
+    return !m_displayExpr.isEmpty() && fieldOfDisplay(m_displayExpr).isEmpty();
+}
+
 KMVCustomFieldSetting *KMVFieldSettings::items(int index) const
 {
     return itemAt(m_items, index);

@@ -30,7 +30,7 @@ using GridJournal = QList<JournalEntry>;
 // A horizontal group of title row cells: its caption and the identities it covers.
 struct HOST_EXPORT TitleGroup {
     QString caption;
-    QStringList columns;  // identities in column order at the time of the merge
+    QStringList columns; // identities in column order at the time of the merge
 };
 
 struct HOST_EXPORT TitleRow {
@@ -54,7 +54,7 @@ public:
     bool visible() const { return m_visible; }
     QString visibleCondition() const { return m_visibleCondition; }
     void setVisible(bool visible);
-    void setVisibleCondition(const QString &condition);  // e.g. "=True"; also makes it visible
+    void setVisibleCondition(const QString &condition); // e.g. "=True"; also makes it visible
     int displayWidth() const { return m_displayWidth; }
     void setDisplayWidth(int width);
     int horzAlignment() const { return m_horzAlignment; }
@@ -83,9 +83,9 @@ class HOST_EXPORT KMVColSettings {
 public:
     explicit KMVColSettings(KMVGridSetting *owner) : m_owner(owner) {}
     int count() const { return static_cast<int>(m_items.size()); }
-    KMVColSetting *items(int index) const;  // null out of range
+    KMVColSetting *items(int index) const; // null out of range
     KMVColSetting *findColSetting(const QString &identity) const;
-    int indexOf(const QString &identity) const;  // -1 when absent
+    int indexOf(const QString &identity) const; // -1 when absent
     int indexOf(const KMVColSetting *column) const;
 
     // Used by NRTBaseGridSettingUtils. Each keeps the field settings of every table setting
@@ -107,6 +107,10 @@ public:
     QString editField() const { return m_editField; }
     void setEditField(const QString &field);
     QString displayExpr() const { return m_displayExpr; }
+    // A display entry is a field name, a field name behind "&", or else an expression (with or
+    // without a leading "="). The field it names, or "" for an expression or no entry.
+    QString displayField() const;
+    bool displayIsExpression() const;
     void setDisplayExpr(const QString &expression);
 
 private:
@@ -118,7 +122,7 @@ private:
 class HOST_EXPORT KMVFieldSettings {
 public:
     int count() const { return static_cast<int>(m_items.size()); }
-    KMVCustomFieldSetting *items(int index) const;  // null out of range
+    KMVCustomFieldSetting *items(int index) const; // null out of range
 
     void insertAt(int index, std::unique_ptr<KMVCustomFieldSetting> item);
     void removeAt(int index);
@@ -192,7 +196,7 @@ class HOST_EXPORT KMVTableSettings {
 public:
     int count() const { return static_cast<int>(m_items.size()); }
     KMVTableSetting *items(int index) const;
-    KMVTableSetting *find(const QString &refTableName) const;  // case-insensitive
+    KMVTableSetting *find(const QString &refTableName) const; // case-insensitive
     KMVTableSetting *append(std::unique_ptr<KMVTableSetting> item);
 
 private:

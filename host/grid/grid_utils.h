@@ -14,7 +14,7 @@ public:
     // answers null; a missing anchor appends the column after the last one. The edit-field and
     // display lists hold one entry per table of the table list; a shorter list's last entry
     // serves the remaining tables. A display entry that is not a plain field name (or
-    // "&" + field name) is an expression.
+    // "&" + field name) is an expression (KMVCustomFieldSetting::displayIsExpression).
     static KMVColSetting *addColSetting(KMVGridSetting *setting, const QString &identity,
                                         const QString &flagText, const QString &caption,
                                         const QStringList &tables, const QStringList &editFields,

@@ -156,13 +156,41 @@ TEST_F(LookupTest, FilterSelectsInTableOrder)
         {"(ItemID = " + QString::number(b.id()) + ")", {b.id()}},
         {"(Code = 'none')", {}},
         {"  ", {a.id(), b.id(), c.id(), d.id()}},
+        // Only boolean terms: the table is walked.
+        {"IsDJSG", {a.id(), c.id(), d.id()}},
+        {"(isdjsg)", {a.id(), c.id(), d.id()}},
+        {"(IsDJSG = True)", {a.id(), c.id(), d.id()}},
+        {"(IsDJSG = 0)", {b.id()}},
+        {"IsDJSG and (IsDJSG = false)", {}},
+        // Boolean terms next to indexed ones are checked per candidate.
+        {"(IsDJSG = false) and (PID = " + p1Id + ")", {b.id()}},
+        {"(Code = A) and IsDJSG and (IsDJSG = 1)", {a.id(), c.id()}},
     };
     for (const Case &k : cases)
         EXPECT_EQ(ids(items.createRecordList(k.filter, nullptr)), k.expected)
             << k.filter.toStdString();
 
+    // Flags read as they are now, whatever was selected before.
     d.setAsBoolean("IsDJSG", false);
-    EXPECT_EQ(items.createRecordList("(PID = " + p1Id + ") and IsDJSG", nullptr).count(), 1);
+    c.setIsNull("IsDJSG");
+    TDXRecord e = ts::addRow(items, {{"Code", "E"}, {"PID", p1.id()}, {"IsDJSG", true}});
+    EXPECT_EQ(ids(items.createRecordList("(PID = " + p1Id + ") and IsDJSG", nullptr)),
+              (QList<int>{a.id(), e.id()}));
+    EXPECT_EQ(ids(items.createRecordList("IsDJSG", nullptr)), (QList<int>{a.id(), e.id()}));
+    EXPECT_EQ(ids(items.createRecordList("(IsDJSG = False)", nullptr)),
+              (QList<int>{b.id(), d.id()}));
+}
+
+TEST_F(LookupTest, LocateOnABooleanFieldFollowsChangesAndSorts)
+{
+    EXPECT_EQ(items.locate("IsDJSG", true), a);
+    EXPECT_EQ(items.locate("IsDJSG", "False"), b);
+    a.setAsBoolean("IsDJSG", false);
+    EXPECT_EQ(items.locate("IsDJSG", true), c);
+    ASSERT_TRUE(items.sort("Code Desc")); // C(d) B(b) A(a) A(c)
+    EXPECT_EQ(items.locate("IsDJSG", true), d);
+    EXPECT_EQ(items.locate("IsDJSG", false), b);
+    EXPECT_TRUE(items.locate("IsDJSG", "maybe").isNull());
 }
 
 TEST_F(LookupTest, UnparseableFiltersSelectNothing)

@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -245,6 +246,25 @@ TEST(ProjectFileTest, SaveFailsWhereNoFileCanBeWritten)
     QString reason;
     EXPECT_FALSE(host::ProjectFiles::save(TDXModel(), dir.filePath("null.TDX"), &reason));
     EXPECT_FALSE(QFile::exists(dir.filePath("null.TDX")));
+}
+
+TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root; FailedSaveLeavesTheOldFileWhole covers it";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.TDX");
+    const QByteArray old = host::ProjectFiles::serialize(sampleModel());
+    ASSERT_TRUE(writeAll(path, old));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    TDXModel changed = sampleModel();
+    changed.findTable("BusinessDB", "Item").records(0).setAsString("Text", "changed");
+    QString reason;
+    const bool ok = host::ProjectFiles::save(changed, path, &reason);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(readAll(path), old);
 }
 
 // A save that fails half-way (here: the file size limit, which binds root too) must leave the

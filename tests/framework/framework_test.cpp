@@ -56,6 +56,13 @@ TEST(UIPlugin, OwnsItsExtensionsAndReplacesOnTheSameURL)
         EXPECT_EQ(destroyed, 1);
         EXPECT_NE(plugin.getFrameExtension(QStringLiteral("a")), first);
         plugin.doRegisterExtension(QStringLiteral("d"), nullptr);
+        // Registering an owned extension again, under its own or another URL, changes nothing.
+        IKMVFrameExtension *second = plugin.getFrameExtension(QStringLiteral("a"));
+        plugin.doRegisterExtension(QStringLiteral("a"), second);
+        plugin.doRegisterExtension(QStringLiteral("e"), second);
+        EXPECT_EQ(plugin.getFrameExtension(QStringLiteral("a")), second);
+        EXPECT_EQ(plugin.getFrameExtension(QStringLiteral("e")), nullptr);
+        EXPECT_EQ(destroyed, 1);
         EXPECT_EQ(plugin.registeredURLs(), (QStringList{"a", "b"}));
         EXPECT_EQ(plugin.getService(), nullptr);
     }

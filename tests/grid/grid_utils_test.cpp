@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using U = NRTBaseGridSettingUtils;
 
 namespace {
@@ -187,6 +189,32 @@ TEST(FieldSettings, StayParallelToTheColumnsThroughInsertMoveAndDelete)
     EXPECT_EQ(s->addTableSetting(QStringLiteral("t3")), t3);
 }
 
+TEST(FieldSettings, ADisplayEntryIsAFieldNameOrAnExpression)
+{
+    struct Case {
+        const char *display;
+        const char *field;
+        bool expression;
+    };
+    const Case cases[] = {
+        {"SS_Accounts", "SS_Accounts", false},
+        {"&SD_Amount2", "SD_Amount2", false},
+        {"审定金额", "审定金额", false},
+        {"=SS_Accounts", "", true},
+        {"SS_Accounts*100", "", true},
+        {"IIF(IsNight, 1, 0)", "", true},
+        {"&", "", true},
+        {"2x", "", true},
+        {"", "", false},
+    };
+    for (const Case &k : cases) {
+        KMVCustomFieldSetting field(nullptr);
+        field.setDisplayExpr(QString::fromUtf8(k.display));
+        EXPECT_EQ(field.displayField(), QString::fromUtf8(k.field)) << k.display;
+        EXPECT_EQ(field.displayIsExpression(), k.expression) << k.display;
+    }
+}
+
 TEST(FieldSettings, MissingTableOrColumnChangesNothing)
 {
     auto s = ts::makeSetting(ids("A"), {QStringLiteral("T")});
@@ -368,4 +396,75 @@ TEST(NullSetting, EveryHelperIsSafe)
     U::deleteTitleRow(none, 0);
     U::combTitleCellHorizontal(none, QStringLiteral("x"), QStringLiteral("A"), QStringLiteral("B"));
     U::combTitleCellVertical(none);
+}
+
+// The documented no-ops: a missing column, a missing anchor or table setting, an identity that is
+// there already, a title row out of range. Each leaves the whole setting as it was.
+TEST(MissingTargets, LeaveTheSettingUnchanged)
+{
+    struct Case {
+        const char *name;
+        std::function<void(KMVGridSetting *)> run;
+    };
+    const QString z = QStringLiteral("Z");
+    const QString t = QStringLiteral("T");
+    const QString x = QStringLiteral("x");
+    const QList<Case> cases = {
+        {"moveCol missing column",
+         [&](KMVGridSetting *s) { U::moveCol(s, z, QStringLiteral("A")); }},
+        {"moveCol missing anchor",
+         [&](KMVGridSetting *s) { U::moveCol(s, QStringLiteral("A"), z); }},
+        {"moveCol onto itself",
+         [&](KMVGridSetting *s) { U::moveCol(s, QStringLiteral("B"), QStringLiteral("b")); }},
+        {"deleteColSetting", [&](KMVGridSetting *s) { U::deleteColSetting(s, z); }},
+        {"changeCaption", [&](KMVGridSetting *s) { U::changeCaption(s, z, x, 0, true); }},
+        {"changeColCaption", [&](KMVGridSetting *s) { U::changeColCaption(s, z, x); }},
+        {"setColWidth", [&](KMVGridSetting *s) { U::setColWidth(s, z, 5); }},
+        {"setColWidth hash",
+         [&](KMVGridSetting *s) {
+             U::setColWidth(s, QHash<QString, int>{{z, 5}});
+         }},
+        {"setColVisible", [&](KMVGridSetting *s) { U::setColVisible(s, z, false); }},
+        {"setColVisible condition", [&](KMVGridSetting *s) { U::setColVisible(s, z, "=False"); }},
+        {"setHorzAlignment", [&](KMVGridSetting *s) { U::setHorzAlignment(s, z, haCenter); }},
+        {"setColDisplayExpr missing column",
+         [&](KMVGridSetting *s) { U::setColDisplayExpr(s, z, t, x); }},
+        {"setColDisplayExpr missing table",
+         [&](KMVGridSetting *s) { U::setColDisplayExpr(s, QStringLiteral("A"), z, x); }},
+        {"setColEditField missing column",
+         [&](KMVGridSetting *s) { U::setColEditField(s, z, t, x, x); }},
+        {"setColEditField missing table",
+         [&](KMVGridSetting *s) { U::setColEditField(s, QStringLiteral("A"), z, x, x); }},
+        {"addColSetting existing identity behind an anchor",
+         [&](KMVGridSetting *s) {
+             EXPECT_EQ(U::addColSetting(s, QStringLiteral("c"), x, x, {z}, {x}, {x}, cstEdit,
+                                        QStringLiteral("A"), 1, haRight),
+                       nullptr);
+         }},
+        {"addColSetting existing identity at an index",
+         [&](KMVGridSetting *s) {
+             EXPECT_EQ(U::addColSetting(s, QStringLiteral("a"), x, x, {t}, {x}, {x}, cstEdit, 0, 1,
+                                        haRight),
+                       nullptr);
+         }},
+        {"deleteTitleRow past the end", [&](KMVGridSetting *s) { U::deleteTitleRow(s, 1); }},
+        {"deleteTitleRow negative", [&](KMVGridSetting *s) { U::deleteTitleRow(s, -1); }},
+        {"combTitleCellHorizontal missing first",
+         [&](KMVGridSetting *s) { U::combTitleCellHorizontal(s, x, z, QStringLiteral("C")); }},
+        {"combTitleCellHorizontal missing last",
+         [&](KMVGridSetting *s) { U::combTitleCellHorizontal(s, x, QStringLiteral("C"), z); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        auto s = ts::makeSetting(ids("A B C"), {t});
+        U::setColEditField(s.get(), QStringLiteral("B"), t, QStringLiteral("b"),
+                           QStringLiteral("=1"));
+        U::addOneTitleRow(s.get(), 0);
+        U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
+                                   QStringLiteral("B"));
+        U::combTitleCellVertical(s.get());
+        const std::string before = ts::json(*s);
+        k.run(s.get());
+        EXPECT_EQ(ts::json(*s), before);
+    }
 }
