@@ -1,10 +1,11 @@
-// Cost of one cell query of each bid-level and resource grid handler, on grids of 10,000 and
-// 1,000,000 rows: it must not grow with the grid.
+// Cost of one cell query of each budget, bid-level and resource grid handler, on grids of
+// 10,000 and 1,000,000 rows: it must not grow with the grid.
 
 #include "grids/bid/bid_res_sum_grids.h"
 #include "grids/bid/cost_analysis_grids.h"
 #include "grids/bid/independent_fee_grids.h"
 #include "grids/bid/job_res_sum_grids.h"
+#include "grids/budget/service_cost_grids.h"
 #include "host/engine/project_file.h"
 #include "host/framework/host_services.h"
 #include "host/framework/names.h"
@@ -196,6 +197,25 @@ std::unique_ptr<Grid> resourceDetail(int n)
     return grid;
 }
 
+// Service items of the business database with a live base-amount expression each.
+std::unique_ptr<Grid> serviceCostDetail(int n)
+{
+    auto grid = std::make_unique<Grid>(QStringList{
+        QStringLiteral("SContent"), QStringLiteral("projValue"), c_sIdentity_SD_BaseAmount_2});
+    grid->rows = addTable(
+        grid->model, ptnOverallServiceCost,
+        {def(pfnBaseAmount, Text), def(pfnBaseAmount_2, Float), def(pfnBaseAmount_2Expr, Text)});
+    for (int i = 0; i < n; ++i) {
+        TDXRecord item =
+            append(grid->rows, {{pfnBaseAmount, QString::number(i)},
+                                {pfnBaseAmount_2, double(i)},
+                                {pfnBaseAmount_2Expr, QStringLiteral("分部分项合计")}});
+        item.setExpression(pfnBaseAmount_2, QStringLiteral("FBFXHJ+CSXMHJ"));
+    }
+    grid->attach(std::make_unique<AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler>());
+    return grid;
+}
+
 // One fixture at a time, built outside the timed loop and kept for the runs of one size.
 using Builder = std::unique_ptr<Grid> (*)(int);
 Grid &fixture(Builder build, int n)
@@ -266,6 +286,12 @@ void BM_ResSumDetailTaxRateCell(benchmark::State &state)
                QStringLiteral("BudgetTaxRate"));
 }
 
+void BM_ServiceCostDetailCell(benchmark::State &state)
+{
+    queryCells(state, serviceCostDetail, -1,
+               {QStringLiteral("projValue"), c_sIdentity_SD_BaseAmount_2}, pfnBaseAmount_2);
+}
+
 } // namespace
 
 BENCHMARK(BM_BudgetCostAnalysisCell)->Arg(10000)->Arg(1000000);
@@ -274,5 +300,6 @@ BENCHMARK(BM_SettlementCostAnalysisKindTwoCell)->Arg(10000)->Arg(1000000);
 BENCHMARK(BM_IndependentFeeCell)->Arg(10000)->Arg(1000000);
 BENCHMARK(BM_BidResSumBudgetRateCell)->Arg(10000)->Arg(1000000);
 BENCHMARK(BM_ResSumDetailTaxRateCell)->Arg(10000)->Arg(1000000);
+BENCHMARK(BM_ServiceCostDetailCell)->Arg(10000)->Arg(1000000);
 
 BENCHMARK_MAIN();

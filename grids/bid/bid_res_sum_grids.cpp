@@ -1,6 +1,7 @@
 #include "grids/bid/bid_res_sum_grids.h"
 
-#include "grids/bid/job_res_sum_grids.h"
+#include "grids/bid/handler_slot.h"
+#include "grids/bid/res_sum_layout.h"
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 #include "host/framework/services.h"
@@ -19,13 +20,6 @@ TDXModel bidModel(const INRTBidService *bidService)
 bool isBudgetRateColumn(const KMVColSetting *col)
 {
     return col && col->identity().compare(c_sIdentity_SS_BudgetRate, Qt::CaseInsensitive) == 0;
-}
-
-// The submitted budget-rate column shows no field of its own: the handler fills it.
-void addSubmittedBudgetRate(TDXGridSetting *setting, const QString &caption, const QString &table)
-{
-    Utils::addColSetting(setting, c_sIdentity_SS_BudgetRate, QStringLiteral("True"), caption,
-                         {table}, {QString()}, {QString()}, 1, c_sIdentity_SS_ResQuantity, 0, 0);
 }
 
 } // namespace
@@ -118,43 +112,20 @@ AXMHeiLongJiangYSBidResSumGridFrameExtension::AXMHeiLongJiangYSBidResSumGridFram
 
 void AXMHeiLongJiangYSBidResSumGridFrameExtension::attachGridEvent(KMVGridEventHandler *handler)
 {
-    if (m_pGridEventHandler || !handler)
-        return;
-    m_pGridEventHandler =
-        std::make_unique<AXMHeiLongJiangYSBidResSumGridEventHandler>(getBidService());
-    handler->addHandler(m_pGridEventHandler.get());
+    hlj::attachHandler(m_pGridEventHandler, handler, hlj::Attach::Once, [this] {
+        return std::make_unique<AXMHeiLongJiangYSBidResSumGridEventHandler>(getBidService());
+    });
 }
 
 void AXMHeiLongJiangYSBidResSumGridFrameExtension::detachGridEvent(KMVGridEventHandler *handler)
 {
-    if (!m_pGridEventHandler)
-        return;
-    if (handler)
-        handler->removeHandler(m_pGridEventHandler.get());
-    m_pGridEventHandler.reset();
+    hlj::detachHandler(m_pGridEventHandler, handler);
 }
 
 void AXMHeiLongJiangYSBidResSumGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
 {
-    Utils::deleteTitleRow(setting, 0);
-    if (m_bSSVAT || m_bSDVAT) {
-        addSubmittedBudgetRate(setting, c_sCaption_SD_BudgetPreTaxRate, ptnResource);
-        if (!m_bSSVAT)
-            Utils::changeColCaption(setting, c_sIdentity_SS_BudgetRate,
-                                    c_sCaption_SD_BudgetTaxRate);
-        if (m_bSDVAT) {
-            Utils::moveCol(setting, c_sIdentity_SD_TaxRatio, c_sIdentity_SD_MarketRate);
-            Utils::moveCol(setting, c_sIdentity_SD_BudgetPreTaxRate, c_sIdentity_SD_ResQuantity);
-        } else {
-            Utils::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
-        }
-        if (m_bSSVAT)
-            Utils::moveCol(setting, c_sIdentity_JS_HTW_RCJHZ_SS_TaxRatio,
-                           c_sIdentity_YS_QD_Bid_ResSum_SS_MarketRate);
-    } else {
-        addSubmittedBudgetRate(setting, c_sCaption_SS_BudgetRate, QString());
-        Utils::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
-        Utils::setColVisible(setting, c_sIdentity_SD_BudgetRate, true);
-    }
-    buildResSumTitleRows(setting, m_bSSVAT, m_bSDVAT);
+    // The submitted budget rate is bound to no field (the handler fills it); the approved tax
+    // ratio goes behind the market rate, before the pre-tax budget rate moves.
+    hlj::customizeResSumGrid(setting, m_bSSVAT, m_bSDVAT,
+                             {QString(), QString(), c_sIdentity_SD_MarketRate, true});
 }

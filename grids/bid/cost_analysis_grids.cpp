@@ -1,5 +1,7 @@
 #include "grids/bid/cost_analysis_grids.h"
 
+#include "grids/bid/handler_slot.h"
+
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 #include "host/framework/services.h"
@@ -82,26 +84,6 @@ bool setDifferenceCell(const QString &identity, double base, double value, QVari
     return false;
 }
 
-template <class Handler>
-void attachOnce(std::unique_ptr<Handler> &own, INRTBidService *bidService,
-                KMVGridEventHandler *host)
-{
-    if (own || !host)
-        return;
-    own = std::make_unique<Handler>(bidService);
-    host->addHandler(own.get());
-}
-
-template <class Handler>
-void detachAndDestroy(std::unique_ptr<Handler> &own, KMVGridEventHandler *host)
-{
-    if (!own)
-        return;
-    if (host)
-        host->removeHandler(own.get());
-    own.reset(); // also unlinks it from any other grid handler it still sits in
-}
-
 } // namespace
 
 // ---- Handlers --------------------------------------------------------------------------
@@ -181,13 +163,15 @@ AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::
 void AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::attachGridEvent(
     KMVGridEventHandler *handler)
 {
-    attachOnce(m_pEventHandler, getBidService(), handler);
+    hlj::attachHandler(m_pEventHandler, handler, hlj::Attach::Once, [this] {
+        return std::make_unique<AXMBidCostAnalysisGridEventHandler>(getBidService());
+    });
 }
 
 void AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::detachGridEvent(
     KMVGridEventHandler *handler)
 {
-    detachAndDestroy(m_pEventHandler, handler);
+    hlj::detachHandler(m_pEventHandler, handler);
 }
 
 void AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension::customizeGridSetting(
@@ -202,13 +186,15 @@ AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension::
 void AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension::attachGridEvent(
     KMVGridEventHandler *handler)
 {
-    attachOnce(m_pEventHandler, getBidService(), handler);
+    hlj::attachHandler(m_pEventHandler, handler, hlj::Attach::Once, [this] {
+        return std::make_unique<AXMJSBidCostAnalysisGridEventHandler>(getBidService());
+    });
 }
 
 void AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension::detachGridEvent(
     KMVGridEventHandler *handler)
 {
-    detachAndDestroy(m_pEventHandler, handler);
+    hlj::detachHandler(m_pEventHandler, handler);
 }
 
 void AXMHeiLongJiangYSBuildingCostAnalysisGridFrameExtension::customizeGridSetting(

@@ -1,5 +1,7 @@
 #include "grids/bid/independent_fee_grids.h"
 
+#include "grids/bid/handler_slot.h"
+
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
@@ -11,12 +13,46 @@ const QString c_sCaptionSSAccounts = QStringLiteral("送审金额");
 const QString c_sCaptionSDAccounts = QStringLiteral("审定金额");
 const QString c_sCaptionDeltaPercent = QStringLiteral("增减比例（%）");
 
-// A column bound to one field of the fee record, directly behind the anchor.
-void addFeeColumn(TDXGridSetting *setting, const QString &identity, const QString &caption,
-                  const QString &field, const QString &anchor)
+struct FeeColumn {
+    QString identity, caption, field, anchor;
+};
+
+struct ColumnWidth {
+    QString identity;
+    int width;
+};
+
+// What the budget and the settlement fee grids change, in this order: the submitted column
+// and the two difference columns bound to the fee record, the approved amount's and the
+// percent column's captions, the widths, the remark's and the sequence number's alignments.
+struct FeeGridLayout {
+    FeeColumn submitted;
+    QString approved, approvedCaption;
+    QList<ColumnWidth> widths;
+};
+
+void addFeeColumn(TDXGridSetting *setting, const FeeColumn &column)
 {
-    Utils::addColSetting(setting, identity, QStringLiteral("True"), caption, {ptnBidDLF}, {field},
-                         {field}, 1, anchor, 0, 0);
+    Utils::addColSetting(setting, column.identity, QStringLiteral("True"), column.caption,
+                         {ptnBidDLF}, {column.field}, {column.field}, 1, column.anchor, 0, 0);
+}
+
+void customizeFeeGrid(TDXGridSetting *setting, const FeeGridLayout &layout)
+{
+    addFeeColumn(setting, layout.submitted);
+    addFeeColumn(setting, {c_sIdentity_DeltaAmount, c_sCaption_DeltaAmount, pfnAuditingDeltaAmount,
+                           layout.approved});
+    addFeeColumn(setting, {c_sIdentity_DeltaPercent, c_sCaption_DeltaPercent,
+                           pfnAuditingDeltaPercent, c_sIdentity_DeltaAmount});
+
+    Utils::changeCaption(setting, layout.approved, layout.approvedCaption, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_DeltaPercent, c_sCaptionDeltaPercent, 0, true);
+
+    for (const ColumnWidth &w : layout.widths)
+        Utils::setColWidth(setting, w.identity, w.width);
+
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_Remark, 1);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_SequenceNo, 3);
 }
 
 } // namespace
@@ -29,62 +65,37 @@ void AXMHeiLongJiangYSBidDLFGridEventHandler::doPermilCellValue(TDXCustomRowNode
 
 void AXMHeiLongJiangYSBidDLFGridFrameExtension::attachGridEvent(KMVGridEventHandler *handler)
 {
-    if (!handler)
-        return;
-    if (!m_pGridEventHandler)
-        m_pGridEventHandler =
-            std::make_unique<AXMHeiLongJiangYSBidDLFGridEventHandler>(getBidService());
-    handler->addHandler(m_pGridEventHandler.get());
+    hlj::attachHandler(m_pGridEventHandler, handler, hlj::Attach::EveryCall, [this] {
+        return std::make_unique<AXMHeiLongJiangYSBidDLFGridEventHandler>(getBidService());
+    });
 }
 
 void AXMHeiLongJiangYSBidDLFGridFrameExtension::detachGridEvent(KMVGridEventHandler *handler)
 {
-    if (!m_pGridEventHandler)
-        return;
-    if (handler)
-        handler->removeHandler(m_pGridEventHandler.get());
-    m_pGridEventHandler.reset();
+    hlj::detachHandler(m_pGridEventHandler, handler);
 }
 
 void AXMHeiLongJiangYSBidDLFGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
 {
-    addFeeColumn(setting, c_sIdentity_SS_Accounts, c_sCaptionSSAccounts, pfn_SS_Amount,
-                 c_sIdentity_SD_Description);
-    addFeeColumn(setting, c_sIdentity_DeltaAmount, c_sCaption_DeltaAmount, pfnAuditingDeltaAmount,
-                 c_sIdentity_SD_Accounts);
-    addFeeColumn(setting, c_sIdentity_DeltaPercent, c_sCaption_DeltaPercent,
-                 pfnAuditingDeltaPercent, c_sIdentity_DeltaAmount);
-
-    Utils::changeCaption(setting, c_sIdentity_SD_Accounts, c_sCaptionSDAccounts, 0, true);
-    Utils::changeCaption(setting, c_sIdentity_DeltaPercent, c_sCaptionDeltaPercent, 0, true);
-
-    Utils::setColWidth(setting, c_sIdentity_SS_Accounts, 60);
-    Utils::setColWidth(setting, c_sIdentity_SD_Accounts, 60);
-    Utils::setColWidth(setting, c_sIdentity_DeltaAmount, 60);
-    Utils::setColWidth(setting, c_sIdentity_DeltaPercent, 80);
-
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_Remark, 1);
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_SequenceNo, 3);
+    customizeFeeGrid(setting, {{c_sIdentity_SS_Accounts, c_sCaptionSSAccounts, pfn_SS_Amount,
+                                c_sIdentity_SD_Description},
+                               c_sIdentity_SD_Accounts,
+                               c_sCaptionSDAccounts,
+                               {{c_sIdentity_SS_Accounts, 60},
+                                {c_sIdentity_SD_Accounts, 60},
+                                {c_sIdentity_DeltaAmount, 60},
+                                {c_sIdentity_DeltaPercent, 80}}});
 }
 
 void AXMHeiLongJiangJSHTNBidDLFGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
 {
-    addFeeColumn(setting, c_sIdentity_JS_SS_Accounts, c_sCaption_JS_SS_Accounts,
-                 pfn_SS_JS_BalanceAmount, c_sIdentity_HT_PreTaxAmount);
-    addFeeColumn(setting, c_sIdentity_DeltaAmount, c_sCaption_DeltaAmount, pfnAuditingDeltaAmount,
-                 c_sIdentity_JS_Accounts);
-    addFeeColumn(setting, c_sIdentity_DeltaPercent, c_sCaption_DeltaPercent,
-                 pfnAuditingDeltaPercent, c_sIdentity_DeltaAmount);
-
-    Utils::changeCaption(setting, c_sIdentity_JS_Accounts, c_sCaption_JS_SD_Accounts, 0, true);
-    Utils::changeCaption(setting, c_sIdentity_DeltaPercent, c_sCaptionDeltaPercent, 0, true);
-
-    Utils::setColWidth(setting, c_sIdentity_HT_PreTaxAmount, 80);
-    Utils::setColWidth(setting, c_sIdentity_JS_SS_Accounts, 80);
-    Utils::setColWidth(setting, c_sIdentity_JS_Accounts, 80);
-    Utils::setColWidth(setting, c_sIdentity_DeltaAmount, 80);
-    Utils::setColWidth(setting, c_sIdentity_DeltaPercent, 100);
-
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_Remark, 1);
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_SequenceNo, 3);
+    customizeFeeGrid(setting, {{c_sIdentity_JS_SS_Accounts, c_sCaption_JS_SS_Accounts,
+                                pfn_SS_JS_BalanceAmount, c_sIdentity_HT_PreTaxAmount},
+                               c_sIdentity_JS_Accounts,
+                               c_sCaption_JS_SD_Accounts,
+                               {{c_sIdentity_HT_PreTaxAmount, 80},
+                                {c_sIdentity_JS_SS_Accounts, 80},
+                                {c_sIdentity_JS_Accounts, 80},
+                                {c_sIdentity_DeltaAmount, 80},
+                                {c_sIdentity_DeltaPercent, 100}}});
 }

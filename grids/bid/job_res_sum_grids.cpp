@@ -1,5 +1,8 @@
 #include "grids/bid/job_res_sum_grids.h"
 
+#include "grids/bid/handler_slot.h"
+#include "grids/bid/res_sum_layout.h"
+
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 #include "host/framework/services.h"
@@ -20,27 +23,7 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-void addSubmittedBudgetRate(TDXGridSetting *setting, const QString &caption)
-{
-    Utils::addColSetting(setting, c_sIdentity_SS_BudgetRate, QStringLiteral("True"), caption,
-                         {ptnResource}, {pfn_SS_BudgetRate}, {pfn_SS_BudgetRate}, 1,
-                         c_sIdentity_SS_ResQuantity, 0, 0);
-}
-
 } // namespace
-
-void buildResSumTitleRows(TDXGridSetting *setting, bool ssVAT, bool sdVAT)
-{
-    Utils::addOneTitleRow(setting, 0);
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
-                                   ssVAT ? c_sIdentity_YS_SS_MarketTaxAmount
-                                         : c_sIdentity_SS_Amount);
-    // Without VAT the host names the approved amount column by its caption text.
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
-                                   sdVAT ? c_sIdentity_YS_SD_MarketTaxAmount
-                                         : c_sCaption_SD_MarketAmount);
-    Utils::combTitleCellVertical(setting);
-}
 
 // ---- Summary grid ----------------------------------------------------------------------
 
@@ -57,27 +40,11 @@ AXMHeiLongJiangYSResSumGridFrameExtension::AXMHeiLongJiangYSResSumGridFrameExten
 
 void AXMHeiLongJiangYSResSumGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
 {
-    Utils::deleteTitleRow(setting, 0);
-    if (m_bSSVAT || m_bSDVAT) {
-        addSubmittedBudgetRate(setting, c_sCaption_SD_BudgetPreTaxRate);
-        if (!m_bSSVAT)
-            Utils::changeColCaption(setting, c_sIdentity_SS_BudgetRate,
-                                    c_sCaption_SD_BudgetTaxRate);
-        if (m_bSDVAT) {
-            Utils::moveCol(setting, c_sIdentity_SD_BudgetPreTaxRate, c_sIdentity_SD_ResQuantity);
-            Utils::moveCol(setting, c_sIdentity_SD_TaxRatio, c_sIdentity_SD_MarketPreTaxRate);
-        } else {
-            Utils::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
-        }
-        if (m_bSSVAT)
-            Utils::moveCol(setting, c_sIdentity_JS_HTW_RCJHZ_SS_TaxRatio,
-                           c_sIdentity_YS_QD_Bid_ResSum_SS_MarketRate);
-    } else {
-        addSubmittedBudgetRate(setting, c_sCaption_SS_BudgetRate);
-        Utils::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
-        Utils::setColVisible(setting, c_sIdentity_SD_BudgetRate, true);
-    }
-    buildResSumTitleRows(setting, m_bSSVAT, m_bSDVAT);
+    // The submitted budget rate reads and writes the resource's field; the approved tax ratio
+    // goes behind the pre-tax market rate, after the pre-tax budget rate has moved.
+    hlj::customizeResSumGrid(
+        setting, m_bSSVAT, m_bSDVAT,
+        {pfn_SS_BudgetRate, ptnResource, c_sIdentity_SD_MarketPreTaxRate, false});
 }
 
 // ---- Auditing-detail grid --------------------------------------------------------------
@@ -109,20 +76,14 @@ AXMHeiLongJiangYSResSumDetailFrameExtension::~AXMHeiLongJiangYSResSumDetailFrame
 
 void AXMHeiLongJiangYSResSumDetailFrameExtension::attachGridEvent(KMVGridEventHandler *handler)
 {
-    if (!handler)
-        return;
-    if (!m_pEventHandler)
-        m_pEventHandler = std::make_unique<AXMHeiLongJiangYSResSumDetailGridEventHandler>();
-    handler->addHandler(m_pEventHandler.get());
+    hlj::attachHandler(m_pEventHandler, handler, hlj::Attach::EveryCall, [] {
+        return std::make_unique<AXMHeiLongJiangYSResSumDetailGridEventHandler>();
+    });
 }
 
 void AXMHeiLongJiangYSResSumDetailFrameExtension::detachGridEvent(KMVGridEventHandler *handler)
 {
-    if (!m_pEventHandler)
-        return;
-    if (handler)
-        handler->removeHandler(m_pEventHandler.get());
-    m_pEventHandler.reset();
+    hlj::detachHandler(m_pEventHandler, handler);
 }
 
 void AXMHeiLongJiangYSResSumDetailFrameExtension::customizeGridSetting(TDXGridSetting *setting)

@@ -11,11 +11,6 @@
 
 class INRTJobService;
 
-// Title row 0 of a resource summary grid: the submitted columns under c_sCaption_SS, then the
-// approved columns under c_sCaption_SD, then every other title cell merged vertically. Where a
-// side is not priced under VAT its group ends at the tax-exclusive amount column.
-void buildResSumTitleRows(TDXGridSetting *setting, bool ssVAT, bool sdVAT);
-
 // Summary grid. The tax methods are read once, when the extension is constructed.
 class AXMHeiLongJiangYSResSumGridFrameExtension : public NRTGridFrameExtension {
 public:

@@ -1,5 +1,7 @@
 #include "grids/budget/service_cost_grids.h"
 
+#include "grids/bid/handler_slot.h"
+
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
@@ -100,21 +102,15 @@ AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::
 void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::attachGridEvent(
     KMVGridEventHandler *handler)
 {
-    if (m_pRegionHandler || !handler)
-        return;
-    m_pRegionHandler =
-        std::make_unique<AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler>();
-    handler->addHandler(m_pRegionHandler.get());
+    hlj::attachHandler(m_pRegionHandler, handler, hlj::Attach::Once, [] {
+        return std::make_unique<AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler>();
+    });
 }
 
 void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::detachGridEvent(
     KMVGridEventHandler *handler)
 {
-    if (!m_pRegionHandler)
-        return;
-    if (handler)
-        handler->removeHandler(m_pRegionHandler.get());
-    m_pRegionHandler.reset();
+    hlj::detachHandler(m_pRegionHandler, handler);
 }
 
 void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::customizeGridSetting(

@@ -32,6 +32,7 @@ TEST(BidResSumLayout, ByTaxMethodOfEachSide)
         QString table; // of the submitted budget-rate column
         bool approvedRateVisible;
         QString titles;
+        QString moves; // moveCol calls as column>anchor, in call order
     };
     const Case cases[] = {
         {1, 1,
@@ -39,27 +40,32 @@ TEST(BidResSumLayout, ByTaxMethodOfEachSide)
          "SS_Amount YS_SS_MarketTaxAmount SD_ResQuantity SD_BudgetPreTaxRate SD_MarketRate "
          "SD_TaxRatio SD_MarketPreTaxRate 市场价合价 YS_SD_MarketTaxAmount SD_BudgetRate",
          "预算价（除税）", ptnResource, false,
-         "送审[SS_ResQuantity..YS_SS_MarketTaxAmount] 审定[SD_ResQuantity..YS_SD_MarketTaxAmount]"},
+         "送审[SS_ResQuantity..YS_SS_MarketTaxAmount] 审定[SD_ResQuantity..YS_SD_MarketTaxAmount]",
+         "SD_TaxRatio>SD_MarketRate SD_BudgetPreTaxRate>SD_ResQuantity "
+         "JS_HTW_RCJHZ_SS_TaxRatio>YS_QD_Bid_ResSum_SS_MarketRate"},
         {0, 1,
          "SS_ResQuantity SS_BudgetRate YS_QD_Bid_ResSum_SS_MarketRate SS_Amount "
          "JS_HTW_RCJHZ_SS_TaxRatio YS_SS_MarketTaxAmount SD_ResQuantity SD_BudgetPreTaxRate "
          "SD_MarketRate SD_TaxRatio SD_MarketPreTaxRate 市场价合价 YS_SD_MarketTaxAmount "
          "SD_BudgetRate",
          "预算价（含税）", ptnResource, false,
-         "送审[SS_ResQuantity..SS_Amount] 审定[SD_ResQuantity..YS_SD_MarketTaxAmount]"},
+         "送审[SS_ResQuantity..SS_Amount] 审定[SD_ResQuantity..YS_SD_MarketTaxAmount]",
+         "SD_TaxRatio>SD_MarketRate SD_BudgetPreTaxRate>SD_ResQuantity"},
         {1, 0,
          "SS_ResQuantity SS_BudgetRate YS_QD_Bid_ResSum_SS_MarketRate JS_HTW_RCJHZ_SS_TaxRatio "
          "SS_Amount YS_SS_MarketTaxAmount SD_ResQuantity SD_BudgetRate SD_MarketRate "
          "SD_MarketPreTaxRate 市场价合价 SD_TaxRatio YS_SD_MarketTaxAmount SD_BudgetPreTaxRate",
          "预算价（除税）", ptnResource, false,
-         "送审[SS_ResQuantity..YS_SS_MarketTaxAmount] 审定[SD_ResQuantity..市场价合价]"},
+         "送审[SS_ResQuantity..YS_SS_MarketTaxAmount] 审定[SD_ResQuantity..市场价合价]",
+         "SD_BudgetRate>SD_ResQuantity JS_HTW_RCJHZ_SS_TaxRatio>YS_QD_Bid_ResSum_SS_MarketRate"},
         {0, 0,
          "SS_ResQuantity SS_BudgetRate YS_QD_Bid_ResSum_SS_MarketRate SS_Amount "
          "JS_HTW_RCJHZ_SS_TaxRatio YS_SS_MarketTaxAmount SD_ResQuantity SD_BudgetRate "
          "SD_MarketRate SD_MarketPreTaxRate 市场价合价 SD_TaxRatio YS_SD_MarketTaxAmount "
          "SD_BudgetPreTaxRate",
          "预算价", QString(), true,
-         "送审[SS_ResQuantity..SS_Amount] 审定[SD_ResQuantity..市场价合价]"},
+         "送审[SS_ResQuantity..SS_Amount] 审定[SD_ResQuantity..市场价合价]",
+         "SD_BudgetRate>SD_ResQuantity"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("SS %1 SD %2").arg(c.ss).arg(c.sd).toStdString());
@@ -86,7 +92,17 @@ TEST(BidResSumLayout, ByTaxMethodOfEachSide)
         EXPECT_EQ(add.arguments.at(3).toStringList(), QStringList{c.table});
         EXPECT_EQ(add.arguments.at(4).toStringList(), QStringList{QString()});
         EXPECT_EQ(add.arguments.at(5).toStringList(), QStringList{QString()});
+        EXPECT_EQ(add.arguments.at(1).toString(), QStringLiteral("True"));
+        EXPECT_EQ(add.arguments.at(6).toInt(), 1);
         EXPECT_EQ(add.arguments.at(7).toString(), c_sIdentity_SS_ResQuantity);
+        EXPECT_EQ(add.arguments.at(8).toInt(), 0);
+        EXPECT_EQ(add.arguments.at(9).toInt(), 0);
+        QStringList moves;
+        for (const host::JournalEntry &entry : setting->journal())
+            if (entry.operation == QLatin1String("moveCol"))
+                moves << entry.arguments.at(0).toString() + QLatin1Char('>') +
+                             entry.arguments.at(1).toString();
+        EXPECT_EQ(moves.join(' '), c.moves);
     }
 }
 

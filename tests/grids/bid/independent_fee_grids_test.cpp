@@ -91,11 +91,34 @@ TEST(IndependentFeeLayouts, BudgetGridCallOrder)
                                   "setColWidth SD_Accounts", "setColWidth DeltaAmount",
                                   "setColWidth DeltaPercent", "setHorzAlignment SD_Remark",
                                   "setHorzAlignment SD_SequenceNo"}));
-    const QVariantList first = setting->journal().first().arguments;
-    EXPECT_EQ(first.value(1).toString(), QStringLiteral("True"));
-    EXPECT_EQ(first.value(3).toStringList(), QStringList{ptnBidDLF});
-    EXPECT_EQ(first.value(6).toInt(), 1);
-    EXPECT_EQ(first.value(7).toString(), c_sIdentity_SD_Description);
+    const QStringList table{ptnBidDLF};
+    const auto added = [&](const QString &id, const QString &caption, const QString &field,
+                           const QString &anchor) {
+        return QVariantList{id,
+                            QStringLiteral("True"),
+                            caption,
+                            table,
+                            QStringList{field},
+                            QStringList{field},
+                            1,
+                            anchor,
+                            0,
+                            0};
+    };
+    ASSERT_GE(setting->journal().size(), 5);
+    EXPECT_EQ(setting->journal().at(0).arguments,
+              added(c_sIdentity_SS_Accounts, QStringLiteral("送审金额"), pfn_SS_Amount,
+                    c_sIdentity_SD_Description));
+    EXPECT_EQ(setting->journal().at(1).arguments,
+              added(c_sIdentity_DeltaAmount, c_sCaption_DeltaAmount, pfnAuditingDeltaAmount,
+                    c_sIdentity_SD_Accounts));
+    EXPECT_EQ(setting->journal().at(2).arguments,
+              added(c_sIdentity_DeltaPercent, c_sCaption_DeltaPercent, pfnAuditingDeltaPercent,
+                    c_sIdentity_DeltaAmount));
+    EXPECT_EQ(setting->journal().at(3).arguments,
+              (QVariantList{c_sIdentity_SD_Accounts, QStringLiteral("审定金额"), 0, true}));
+    EXPECT_EQ(setting->journal().at(4).arguments,
+              (QVariantList{c_sIdentity_DeltaPercent, QStringLiteral("增减比例（%）"), 0, true}));
 }
 
 TEST(IndependentFeeLayouts, InsideContractSettlementGrid)

@@ -95,6 +95,8 @@ TEST(JobResSumLayout, ByTaxMethodOfEachSide)
         ASSERT_TRUE(rate);
         EXPECT_EQ(rate->caption(), c.budgetRateCaption);
         EXPECT_EQ(rate->horzAlignment(), 0);
+        EXPECT_EQ(rate->flagText(), QStringLiteral("True"));
+        EXPECT_EQ(rate->cellKind(), 1);
         const int at = setting->colSettings()->indexOf(rate);
         const KMVCustomFieldSetting *field =
             setting->tableSettings()->find(ptnResource)->fieldSettings()->items(at);

@@ -284,6 +284,31 @@ TEST(LMMDetailGrids, StepsRunInTheFixedOrder)
     EXPECT_NE(at("combTitleCellVertical"), std::string::npos);
 }
 
+TEST(LMMDetailGrids, AddedColumnsCarryTheirArguments)
+{
+    const QString display =
+        QStringLiteral("IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')");
+    for (const DetailGrid &grid : detailGrids) {
+        SCOPED_TRACE(grid.name);
+        auto setting = ts::loadLayout(grid.url);
+        ASSERT_TRUE(setting);
+        setting->enableJournal();
+        grid.create()->customizeGridSetting(setting.get());
+        QList<QVariantList> added;
+        for (const host::JournalEntry &e : setting->journal())
+            if (e.operation == QLatin1String("addColSetting"))
+                added << e.arguments;
+        EXPECT_EQ(added, (QList<QVariantList>{
+                             {standardNormMachineLabour, QStringLiteral("True"), machineLabour,
+                              QStringList{ptnMixResLMMDetail}, QStringList{grid.standardEdit},
+                              QStringList{pfnDE_OriginalUsage}, 0,
+                              c_sIdentity_YS_LMM_FBFX_BZDE_Rate, 0, 0},
+                             {labourDays, QStringLiteral("False"), labourDays,
+                              QStringList{ptnFBFXLMMDetail, ptnCSXMLMMDetail},
+                              QStringList{QString()}, QStringList{display}, 2, -1, 0, 2}}));
+    }
+}
+
 // Replaces moveColumns only and notes the order in which the steps run.
 class KeepPlacesDetailExtension : public AXMYSHLJMixResLMMDetailGridFrameExtension {
 public:

@@ -83,6 +83,17 @@ TEST(ProvisionalResGrid, CallsRunInTheFixedOrder)
                 "setColWidth setColWidth setColVisibleEx KMVCustomGridSetting::setFixedEditCols "
                 "addOneTitleRow "
                 "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"));
+    const QStringList detail{ptnProjectProvisionalResDetail};
+    EXPECT_EQ(bt::callsOf(*setting, "addColSetting"),
+              (QList<QVariantList>{{c_sIdentity_SS_ResQuantity, QStringLiteral("True"),
+                                    c_sCaption_SD_ResQuantity, detail, QStringList{pfn_SS_Quantity},
+                                    QStringList{pfn_SS_Quantity}, 1, c_sIdentity_SD_Unit, 0, 2},
+                                   {c_sIdentity_SS_Rate, QStringLiteral("True"), c_sCaption_SD_Rate,
+                                    detail, QStringList{pfn_SS_Rate}, QStringList{pfn_SS_Rate}, 1,
+                                    c_sIdentity_SS_ResQuantity, 0, 2}}));
+    EXPECT_EQ(bt::callsOf(*setting, "changeCaption"),
+              (QList<QVariantList>{{c_sIdentity_SS_Accounts, c_sCaption_SD_Accounts, 0, true},
+                                   {c_sIdentity_SD_Accounts, c_sCaption_SD_Accounts, 0, true}}));
 }
 
 // Replaces one step and notes the order in which the steps run.
@@ -164,9 +175,18 @@ TEST_P(ProvisionalResDetail, UnitColumnFollowsTheCurrentMaterial)
     DetailExt ext(&services.ui);
     auto setting = ts::loadLayout(detailURL);
     ASSERT_TRUE(setting);
+    setting->enableJournal();
     ext.customizeGridSetting(setting.get());
 
     EXPECT_EQ(ts::columnIds(*setting), bt::ids(c.columns));
+    if (c.currentMaterial) {
+        EXPECT_EQ(
+            bt::callsOf(*setting, "addColSetting"),
+            (QList<QVariantList>{{c_sIdentity_SD_Unit, QStringLiteral("True"), c_sCaption_SD_Unit,
+                                  QStringList{ptnrefTableNameSS, ptnrefTableNameSD},
+                                  QStringList{pfnUnit, pfnUnit}, QStringList{pfnUnit, pfnUnit}, 1,
+                                  c_sIdentity_SD_Content, 0, 0}}));
+    }
     const KMVColSetting *unit = bt::column(*setting, c_sIdentity_SD_Unit);
     ASSERT_EQ(unit != nullptr, c.currentMaterial);
     if (unit) {

@@ -78,6 +78,35 @@ TEST(OverallServiceCostGrid, CallsRunInTheFixedOrder)
               (QVariantList{c_sIdentity_SD_ProjValue, c_sIdentity_SD_SContent}));
     EXPECT_EQ(setting->journal().at(4).arguments,
               (QVariantList{c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts}));
+    EXPECT_EQ(bt::callsOf(*setting, "addColSetting"),
+              (QList<QVariantList>{
+                  {c_sIdentity_SS_BaseAmount_2, QStringLiteral("True"), c_sCaption_SD_BaseAmount_2,
+                   QStringList{ptnOverallServiceCost}, QStringList{pfn_SS_BaseAmount_2Expr},
+                   QStringList{pfn_SS_BaseAmount_2Expr}, 1, c_sIdentity_SS_ProjValue, 0, 0}}));
+}
+
+TEST(AuditingDetailGrid, CallsRunInTheFixedOrder)
+{
+    bt::BudgetServices services;
+    TDXModel model;
+    TDXTable items = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, {pfnBaseAmount});
+    services.ui.currentRecords[serviceFeeURL] = ts::addRow(items);
+    DetailExt ext(&services.ui);
+    auto setting = ts::loadLayout(detailURL);
+    ASSERT_TRUE(setting);
+    setting->enableJournal();
+    ext.customizeGridSetting(setting.get());
+    EXPECT_EQ(bt::journalOperations(*setting),
+              bt::ids("moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
+                      "setHorzAlignment"));
+    EXPECT_EQ(bt::callsOf(*setting, "addColSetting"),
+              (QList<QVariantList>{{c_sIdentity_SD_BaseAmount_2, QStringLiteral("True"),
+                                    c_sCaption_SD_BaseAmount_2, QStringList{ptnOverallServiceCost},
+                                    QStringList{pfnBaseAmount_2}, QStringList{pfnBaseAmount_2}, 1,
+                                    QStringLiteral("projValue"), 0, 0}}));
+    EXPECT_EQ(bt::callsOf(*setting, "setColEditField"),
+              (QList<QVariantList>{{QStringLiteral("projValue"), ptnOverallServiceCost,
+                                    pfnBaseAmount, pfnBaseAmount}}));
 }
 
 // Replaces moveColumns only and notes the order in which the steps run.
