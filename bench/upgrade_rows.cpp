@@ -1,6 +1,7 @@
 // Row synchronisation of the construction-project after-upgrade step: every template row is
-// looked up in the project's and the audit template's fee tables, so the time should grow
-// with the number of rows, not with its square.
+// looked up in the project's and the audit template's fee tables through their indexes, so with
+// the rows already in place (BM_SyncExistingRows) the time grows with the number of rows, not
+// with its square: at most 120x from 100 to 10,000 rows.
 
 #include "upgrade/after_bid_update.h"
 
@@ -93,7 +94,10 @@ void BM_SyncExistingRows(benchmark::State &state)
 }
 BENCHMARK(BM_SyncExistingRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// Half the template rows are missing and get inserted; the project is rebuilt untimed.
+// Half the template rows are missing and get inserted; the project is rebuilt untimed. The
+// lookups stay indexed, but each insert into the middle of the table renumbers the rows behind
+// it (the engine keeps its rows in an array), so this grows with the square of the rows: it
+// measures the engine's insert, not the step's lookups, and has no growth limit.
 void BM_SyncMissingRows(benchmark::State &state)
 {
     Fixture f(static_cast<int>(state.range(0)));

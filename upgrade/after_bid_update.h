@@ -33,6 +33,11 @@ public:
     void syncRows(TDXModel first, TDXModel second, const TDXModel &pricingTemplate,
                   const TDXModel &auditTemplate);
 
+    // What the last run was given; kept until the next run or the destruction.
+    TDXModel firstModel() const { return m_first; }
+    TDXModel secondModel() const { return m_second; }
+    INRTAppEnvironment *environment() const { return m_environment; }
+
 private:
     void loadTemplatesAndSync();
     void syncTotal();

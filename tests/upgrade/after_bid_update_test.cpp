@@ -33,19 +33,25 @@ struct Fee {
     int rowKind = 0;
 };
 
-// Pricing template: the fee table in database 0.
-TDXModel pricingTemplate(const QList<Fee> &rows)
+// Fee rows numbered 1, 2, ... or all numbered "9", with the given remark.
+void addFees(TDXTable t, const QList<Fee> &rows, bool numbered, const QString &remark)
 {
-    TDXModel model = TDXModel::create();
-    TDXTable t = ts::makeTable(model, dbnBusinessDB, ptnBidDLF, feeFields);
     int no = 1;
     for (const Fee &f : rows)
-        ts::addRow(t, {{kNo, QString::number(no++)},
+        ts::addRow(t, {{kNo, numbered ? QString::number(no++) : QStringLiteral("9")},
                        {pfnDescription, f.description},
                        {pfnRowKind, f.rowKind},
                        {pfnAmount, f.amount},
                        {pfn_SS_Amount, f.ssAmount},
-                       {kRemark, QStringLiteral("模板")}});
+                       {kRemark, remark}});
+}
+
+// Pricing template: the fee table in database 0.
+TDXModel pricingTemplate(const QList<Fee> &rows)
+{
+    TDXModel model = TDXModel::create();
+    addFees(ts::makeTable(model, dbnBusinessDB, ptnBidDLF, feeFields), rows, true,
+            QStringLiteral("模板"));
     return model;
 }
 
@@ -74,13 +80,7 @@ TDXModel feeProject(const QList<Fee> &rows)
     TDXModel model = TDXModel::create();
     TDXTable t = ts::makeTable(model, dbnBusinessDB, ptnBidDLF,
                                feeFields + QStringList{kBasis + "!2", kMethod + ":int!2", kExtra});
-    for (const Fee &f : rows)
-        ts::addRow(t, {{kNo, QStringLiteral("9")},
-                       {pfnDescription, f.description},
-                       {pfnRowKind, f.rowKind},
-                       {pfnAmount, f.amount},
-                       {pfn_SS_Amount, f.ssAmount},
-                       {kRemark, QStringLiteral("项目")}});
+    addFees(t, rows, false, QStringLiteral("项目"));
     return model;
 }
 
@@ -398,6 +398,31 @@ TEST_F(InstallTree, AnUpdateKindOtherThanOneLoadsNothing)
     host::Diagnostics::setSink(previous);
     EXPECT_EQ(reports.size(), 2);
     EXPECT_EQ(bytes(project), before);
+}
+
+TEST_F(InstallTree, TheLastRunsModelsAndEnvironmentStayUntilTheNextRun)
+{
+    Sync s;
+    EXPECT_TRUE(s.step.firstModel().isNull());
+    EXPECT_TRUE(s.step.secondModel().isNull());
+    EXPECT_EQ(s.step.environment(), nullptr);
+
+    host::AppEnvironment env(base());
+    s.context.updateKind = 0; // kept even when the step stops at once
+    {
+        TDXModel project = feeProject(projectRows);
+        s.step.afterBidUpdate(&env, project, QVariant(), tree(1, 1));
+    }
+    // The caller's handles are gone; the step's keep both models alive.
+    EXPECT_EQ(s.step.environment(), &env);
+    EXPECT_EQ(descriptions(fees(s.step.firstModel())), QStringList({"A", "C", "合计"}));
+    EXPECT_FALSE(s.step.secondModel().findTable(dbnBusinessDB, ptnBidNode).isNull());
+
+    const TDXModel next = feeProject({});
+    s.step.afterBidUpdate(nullptr, next, QVariant(), TDXModel());
+    EXPECT_EQ(s.step.firstModel(), next);
+    EXPECT_TRUE(s.step.secondModel().isNull());
+    EXPECT_EQ(s.step.environment(), nullptr);
 }
 
 TEST_F(InstallTree, WithoutEnvironmentOrContextNothingHappens)
