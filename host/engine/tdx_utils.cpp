@@ -111,8 +111,14 @@ void AXMUtils::setRecordGUID(TDXRecord record)
         field.setValue(QUuid::createUuid().toString());
 }
 
-TDXModel NRTShareTDXUtils::loadTDXModel(const QString &path, bool, bool, bool, bool)
+TDXModel NRTShareTDXUtils::loadTDXModel(const QString &path, bool readOnly, bool shared,
+                                        bool upgrade, bool silent)
 {
+    // The flags change nothing here; the call is recorded so callers can be checked.
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    host::callLog().append(
+        QStringLiteral("loadTDXModel:%1:%2%3%4%5")
+            .arg(path, flag(readOnly), flag(shared), flag(upgrade), flag(silent)));
     QString error;
     TDXModel model = host::ProjectFiles::load(path, &error);
     if (model.isNull())

@@ -37,7 +37,8 @@ public:
 class HOST_EXPORT NRTShareTDXUtils {
 public:
     // Loads a project file; a null model (and a diagnostic saying why) when it cannot.
-    // The four flags are the host's loading options and do not change what is read.
+    // The four flags are the host's loading options and do not change what is read; each call
+    // is recorded in callLog() as "loadTDXModel:<path>:<flags as four 0/1 digits>".
     static TDXModel loadTDXModel(const QString &path, bool readOnly = false, bool shared = false,
                                  bool upgrade = false, bool silent = false);
     // Copies the value (and expression) of one field into another.
@@ -61,7 +62,7 @@ public:
     static Sink setSink(Sink sink); // answers the previous sink
 };
 
-// Calls of the stand-in engine and sibling loader, in order, so tests can see them.
+// Calls of the stand-in engine, loader and sibling loader, in order, so tests can see them.
 HOST_EXPORT QStringList &callLog();
 
 } // namespace host

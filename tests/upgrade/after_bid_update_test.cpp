@@ -361,8 +361,14 @@ TEST_F(InstallTree, OnlyTheThirdFolderHoldsTheTemplateAndItIsUsed)
     const TDXModel nodes = tree(650, 400);
     host::AppEnvironment env(base());
     Sync s;
+    host::callLog().clear();
     s.step.afterBidUpdate(&env, project, QVariant(), nodes);
 
+    // Each template is loaded with its own flags.
+    EXPECT_EQ(host::callLog().join(QLatin1Char('\n')).toStdString(),
+              QStringLiteral("loadTDXModel:%1:0010\nloadTDXModel:%2:0100")
+                  .arg(base() + QStringLiteral("../nrt/vepc/Bid.TDX"), auditPath())
+                  .toStdString());
     const TDXTable t = fees(project);
     EXPECT_EQ(descriptions(t), QStringList({"A", "B", "C", "合计"}));
     EXPECT_EQ(t.records(1).asString(kBasis), "依据B");
