@@ -16,14 +16,10 @@ template <class Plugin> IKMVUIPlugin *createRegistered(IKMVUIService *uiService)
     return plugin.release();
 }
 
-template <class Interface> bool is(IKMVUIService *uiService)
+// The UI service or the business service implements the interface.
+template <class Interface, class Object> bool is(Object *object)
 {
-    return dynamic_cast<Interface *>(uiService) != nullptr;
-}
-
-template <class Interface> bool isBiz(IKMVService *service)
-{
-    return dynamic_cast<Interface *>(service) != nullptr;
+    return dynamic_cast<Interface *>(object) != nullptr;
 }
 
 void loadAndInstall(QTranslator &translator, const QString &fileName)
@@ -69,9 +65,9 @@ IKMVUIPlugin *AXMHeiLongJiangPluginFacade::createUIPlugin(IKMVUIService *uiServi
         if (is<IAXMBidSumCompareUIService>(uiService) ||
             is<IAXMJSBidSumCompareUIService>(uiService))
             return nullptr;
-        if (isBiz<IAXMYSBidService>(biz))
+        if (is<IAXMYSBidService>(biz))
             return createRegistered<AXMHeiLongJiangYSBidSumUIPlugin>(uiService);
-        if (isBiz<IAXMJSBidService>(biz))
+        if (is<IAXMJSBidService>(biz))
             return createRegistered<AXMHeiLongJiangJSBidSumUIPlugin>(uiService);
         return nullptr;
     }
@@ -81,7 +77,7 @@ IKMVUIPlugin *AXMHeiLongJiangPluginFacade::createUIPlugin(IKMVUIService *uiServi
         if (is<IAXMBuildingSumCompareUIService>(uiService) ||
             is<IAXMJSHTNBuildingSumCompareUIService>(uiService))
             return nullptr;
-        if (isBiz<IAXMYSBidService>(biz))
+        if (is<IAXMYSBidService>(biz))
             return createRegistered<AXMHeiLongJiangYSBuildingSumUIPlugin>(uiService);
         return nullptr;
     }
@@ -89,26 +85,26 @@ IKMVUIPlugin *AXMHeiLongJiangPluginFacade::createUIPlugin(IKMVUIService *uiServi
     // Unit project: comparison views never fall through to the ordinary rows.
     if (auto *jobUI = dynamic_cast<INRTJobUIService *>(uiService)) {
         if (is<IAXMJobCompareUIService>(uiService)) {
-            if (isBiz<IAXMYSJobService>(biz))
+            if (is<IAXMYSJobService>(biz))
                 return createRegistered<AXMCompareHeiLongJiangYSJobUIPlugin>(uiService);
-            if (isBiz<IAXMJSHTNJobService>(biz))
+            if (is<IAXMJSHTNJobService>(biz))
                 return createRegistered<AXMCompareHeiLongJiangJSHTNJobUIPlugin>(uiService);
-            if (isBiz<IAXMJSHTWJobService>(jobUI->getJobService()))
+            if (is<IAXMJSHTWJobService>(jobUI->getJobService()))
                 return createRegistered<AXMCompareHeiLongJiangJSHTWJobUIPlugin>(uiService);
             return nullptr;
         }
-        if (isBiz<IAXMYSJobService>(biz))
+        if (is<IAXMYSJobService>(biz))
             return createRegistered<AXMHeiLongJiangYSJobUIPlugin>(uiService);
-        if (isBiz<IAXMJSHTNJobService>(biz))
+        if (is<IAXMJSHTNJobService>(biz))
             return createRegistered<AXMHeiLongJiangJSHTNJobUIPlugin>(uiService);
-        if (isBiz<IAXMJSHTWJobService>(biz))
+        if (is<IAXMJSHTWJobService>(biz))
             return createRegistered<AXMHeiLongJiangJSHTWJobUIPlugin>(uiService);
         return nullptr;
     }
 
     // Construction project.
     if (is<INRTBidUIService>(uiService)) {
-        if (isBiz<IAXMYSBidService>(biz))
+        if (is<IAXMYSBidService>(biz))
             return createRegistered<AXMHeiLongJiangYSBidUIPlugin>(uiService);
         return nullptr;
     }

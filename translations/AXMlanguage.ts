@@ -15,5 +15,13 @@
         <source>Budget audit</source>
         <translation>预算审核</translation>
     </message>
+    <message>
+        <source>Product</source>
+        <translation>审核</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>审核系列</translation>
+    </message>
 </context>
 </TS>

@@ -7,5 +7,13 @@
         <source>Budget</source>
         <translation>预算</translation>
     </message>
+    <message>
+        <source>Product</source>
+        <translation>计价</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>计价系列</translation>
+    </message>
 </context>
 </TS>

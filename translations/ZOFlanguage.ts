@@ -7,5 +7,9 @@
         <source>Settlement</source>
         <translation>结算</translation>
     </message>
+    <message>
+        <source>Product</source>
+        <translation>模块</translation>
+    </message>
 </context>
 </TS>

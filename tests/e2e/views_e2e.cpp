@@ -219,6 +219,40 @@ TEST_F(ViewsE2E, InsideContractHeadersAreTheRegions)
                    "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark")));
 }
 
+// The comparison views' service-fee frames, on the comparison layouts.
+TEST_F(ViewsE2E, ComparisonServiceFeeHeadersAreTheRegions)
+{
+    const char *const contentFirst =
+        "SS_SequenceNo SS_ProjDescription SS_SContent SS_BaseAmount_2 SS_CostRatio SS_Accounts "
+        "SD_SequenceNo SD_ProjDescription SD_SContent SD_BaseAmount_2 SD_CostRatio SD_Accounts "
+        "AuditingDeltaAmount AuditingDeltaRemark";
+    const char *const baseAmountFirst =
+        "SS_SequenceNo SS_ProjDescription SS_BaseAmount_2 SS_SContent SS_CostRatio SS_Accounts "
+        "SD_SequenceNo SD_ProjDescription SD_BaseAmount_2 SD_SContent SD_CostRatio SD_Accounts "
+        "AuditingDeltaAmount AuditingDeltaRemark";
+    struct Case {
+        const char *audit;
+        QString url;
+        const char *columns;
+    };
+    const Case cases[] = {
+        {"compare-budget", NRTJobFrameURLUtils::overallServiceCostGridFrameURL(), contentFirst},
+        {"compare-inside", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(), contentFirst},
+        {"compare-outside", NRTJobFrameURLUtils::overallServiceCostGridFrameURL(), baseAmountFirst},
+    };
+    for (const Case &c : cases) {
+        auto v = view(c.audit, "job");
+        const host::FrameRun run = host::runFrame(*v, c.url, kData);
+        ASSERT_TRUE(run.ok()) << c.audit << " " << qPrintable(run.error);
+        ASSERT_TRUE(run.extension) << c.audit;
+        EXPECT_EQ(joined(ts::columnIds(*run.setting)), joined(ids(c.columns))) << c.audit;
+        EXPECT_EQ(
+            ts::titleGroupsText(*run.setting),
+            QStringLiteral("送审[SS_SequenceNo..SS_Accounts] 审定[SD_SequenceNo..SD_Accounts]"))
+            << c.audit;
+    }
+}
+
 TEST_F(ViewsE2E, SingleProjectCostAnalysisLosesOnlyTheApprovedEndowmentInsurance)
 {
     auto v = view("budget", "building-sum");

@@ -22,12 +22,17 @@ struct Services {
     std::unique_ptr<IKMVService> jobService; // what getJobService answers, where it differs
 };
 
-template <class Biz, class... UI> Services over()
+template <class BizService, class... UI> Services overService()
 {
     Services s;
-    s.biz = std::make_unique<host::Service<Biz>>();
+    s.biz = std::make_unique<BizService>();
     s.ui = std::make_unique<host::UIService<UI...>>(s.biz.get());
     return s;
+}
+
+template <class Biz, class... UI> Services over()
+{
+    return overService<host::Service<Biz>, UI...>();
 }
 
 template <class... UI> Services withoutBusiness()
@@ -37,14 +42,13 @@ template <class... UI> Services withoutBusiness()
     return s;
 }
 
-// A comparison unit-project UI service whose getJobService answers another service than its
-// business service.
-template <class Biz, class Job> Services compareWithJobService()
+// A unit-project UI service whose getJobService answers another service than its business
+// service.
+template <class Biz, class Job, class... UI> Services withJobService()
 {
     Services s;
     s.biz = std::make_unique<host::Service<Biz>>();
-    auto ui =
-        std::make_unique<host::UIService<INRTJobUIService, IAXMJobCompareUIService>>(s.biz.get());
+    auto ui = std::make_unique<host::UIService<INRTJobUIService, UI...>>(s.biz.get());
     auto job = std::make_unique<host::Service<Job>>();
     ui->jobService = job.get();
     s.jobService = std::move(job);
@@ -76,6 +80,9 @@ const DispatchCase kDispatch[] = {
     {"BidSumJSCompareOverBudget", over<IAXMYSBidService, INRTBidSumUIService, IAXMJSBidSumCompareUIService>, ""},
     {"BidSumBudget", over<IAXMYSBidService, INRTBidSumUIService>, "AXMHeiLongJiangYSBidSumUIPlugin"},
     {"BidSumSettlement", over<IAXMJSBidService, INRTBidSumUIService>, "AXMHeiLongJiangJSBidSumUIPlugin"},
+    {"BidSumBudgetBeforeSettlement", overService<host::Service<IAXMYSBidService, IAXMJSBidService>, INRTBidSumUIService>, "AXMHeiLongJiangYSBidSumUIPlugin"},
+    {"BidSumAndBuildingSumOverBid", over<IAXMYSBidService, INRTBidSumUIService, INRTBuildingSumUIService>, "AXMHeiLongJiangYSBidSumUIPlugin"},
+    {"BidSumAndBuildingSumOverSettlement", over<IAXMJSBidService, INRTBidSumUIService, INRTBuildingSumUIService>, "AXMHeiLongJiangJSBidSumUIPlugin"},
     {"BidSumOverJobService", over<IAXMYSJobService, INRTBidSumUIService>, ""},
     {"BidSumWithoutBusiness", withoutBusiness<INRTBidSumUIService>, ""},
     // Bid-summary rows decide alone, also when the UI service is a unit-project view too.
@@ -87,13 +94,21 @@ const DispatchCase kDispatch[] = {
     {"BuildingSumBudget", over<IAXMYSBidService, INRTBuildingSumUIService>, "AXMHeiLongJiangYSBuildingSumUIPlugin"},
     {"BuildingSumSettlement", over<IAXMJSBidService, IZUDHTNBuildingSumUIService>, ""},
     {"BuildingSumAndJobOverJob", over<IAXMYSJobService, INRTBuildingSumUIService, INRTJobUIService>, ""},
+    {"BuildingSumAndBidOverBid", over<IAXMYSBidService, INRTBuildingSumUIService, INRTBidUIService>, "AXMHeiLongJiangYSBuildingSumUIPlugin"},
+    {"BuildingSumSettlementAndBid", over<IAXMJSBidService, INRTBuildingSumUIService, INRTBidUIService>, ""},
     // Comparison unit projects
     {"CompareBudget", over<IAXMYSJobService, INRTJobUIService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangYSJobUIPlugin"},
     {"CompareInside", over<IAXMJSHTNJobService, INRTJobUIService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangJSHTNJobUIPlugin"},
     {"CompareOutside", over<IAXMJSHTWJobService, INRTJobUIService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangJSHTWJobUIPlugin"},
-    // The outside-contract row asks the job UI service, not the business service.
-    {"CompareOutsideByJobService", compareWithJobService<INRTJobService, IAXMJSHTWJobService>, "AXMCompareHeiLongJiangJSHTWJobUIPlugin"},
-    {"CompareOutsideBusinessButOtherJobService", compareWithJobService<IAXMJSHTWJobService, INRTJobService>, ""},
+    // The outside-contract row asks the job UI service, the others the business service.
+    {"CompareOutsideByJobService", withJobService<INRTJobService, IAXMJSHTWJobService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangJSHTWJobUIPlugin"},
+    {"CompareOutsideBusinessButOtherJobService", withJobService<IAXMJSHTWJobService, INRTJobService, IAXMJobCompareUIService>, ""},
+    {"CompareBudgetByBusinessNotJobService", withJobService<IAXMYSJobService, IAXMJSHTWJobService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangYSJobUIPlugin"},
+    {"CompareInsideByBusinessNotJobService", withJobService<IAXMJSHTNJobService, IAXMJSHTWJobService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangJSHTNJobUIPlugin"},
+    {"CompareBudgetJobServiceOnly", withJobService<INRTJobService, IAXMYSJobService, IAXMJobCompareUIService>, ""},
+    // Within a group the rows are tried in order.
+    {"CompareBudgetBeforeInside", overService<host::Service<IAXMYSJobService, IAXMJSHTNJobService>, INRTJobUIService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangYSJobUIPlugin"},
+    {"CompareInsideBeforeOutside", overService<host::Service<IAXMJSHTNJobService, IAXMJSHTWJobService>, INRTJobUIService, IAXMJobCompareUIService>, "AXMCompareHeiLongJiangJSHTNJobUIPlugin"},
     {"CompareOtherJobNeverFallsThrough", over<INRTJobService, INRTJobUIService, IAXMJobCompareUIService>, ""},
     {"CompareOverBidService", over<IAXMYSBidService, INRTJobUIService, IAXMJobCompareUIService>, ""},
     // Unit projects
@@ -101,6 +116,11 @@ const DispatchCase kDispatch[] = {
     {"JobInside", over<IAXMJSHTNJobService, INRTJobUIService>, "AXMHeiLongJiangJSHTNJobUIPlugin"},
     {"JobOutside", over<IAXMJSHTWJobService, INRTJobUIService>, "AXMHeiLongJiangJSHTWJobUIPlugin"},
     {"JobOther", over<INRTJobService, INRTJobUIService>, ""},
+    {"JobOutsideByBusinessNotJobService", withJobService<INRTJobService, IAXMJSHTWJobService>, ""},
+    {"JobBudgetBeforeInside", overService<host::Service<IAXMYSJobService, IAXMJSHTNJobService>, INRTJobUIService>, "AXMHeiLongJiangYSJobUIPlugin"},
+    {"JobInsideBeforeOutside", overService<host::Service<IAXMJSHTNJobService, IAXMJSHTWJobService>, INRTJobUIService>, "AXMHeiLongJiangJSHTNJobUIPlugin"},
+    // A unit-project view that is also a construction-project view is decided by the job rows.
+    {"JobAndBidOverBid", over<IAXMYSBidService, INRTJobUIService, INRTBidUIService>, ""},
     {"JobWithoutBusiness", withoutBusiness<INRTJobUIService>, ""},
     // Construction projects
     {"BidBudget", over<IAXMYSBidService, INRTBidUIService>, "AXMHeiLongJiangYSBidUIPlugin"},
@@ -172,6 +192,9 @@ TEST(FacadeTranslators, TheThreeFilesTranslateAndLeaveWithTheFacade)
         EXPECT_EQ(tr("Frame"), QStringLiteral("框架"));      // AXM
         EXPECT_EQ(tr("Budget"), QStringLiteral("预算"));     // ZKE
         EXPECT_EQ(tr("Settlement"), QStringLiteral("结算")); // ZOF
+        // The translator installed last is asked first: AXM, then ZKE, then ZOF.
+        EXPECT_EQ(tr("Product"), QStringLiteral("模块"));
+        EXPECT_EQ(tr("Series"), QStringLiteral("计价系列"));
     }
     EXPECT_EQ(tr("Frame"), QStringLiteral("Frame"));
     EXPECT_EQ(tr("Budget"), QStringLiteral("Budget"));

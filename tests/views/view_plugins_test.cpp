@@ -3,6 +3,7 @@
 #include "views/compare_views.h"
 #include "views/job_views.h"
 #include "views/settlement_views.h"
+#include "views/view_registration.h"
 
 #include "host/app/grid_frame.h"
 #include "host/framework/frame_urls.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -287,6 +291,194 @@ TEST(Registration, BudgetPluginsWithoutJobServiceTakeTheKindCodeAsNot1)
     AXMCompareHeiLongJiangYSJobUIPlugin compare(&ui);
     compare.registerExtensions();
     EXPECT_EQ(compare.registeredURLs().size(), 1);
+}
+
+// ---- When the conditions are read -------------------------------------------------------------
+
+// Project information whose kind code and bill style change with every read, noting how many
+// extensions the plug-in had registered at each read.
+class ProbeInfo : public host::ProjectInfo {
+public:
+    const KMVUIPlugin *plugin = nullptr;
+    QList<int> answers; // one per read; the last repeats
+    mutable QList<int> registeredAtRead;
+
+    int getKindCode() const override { return next(); }
+    int getBillStyle() const override { return next(); }
+
+private:
+    int next() const
+    {
+        registeredAtRead << (plugin ? plugin->registeredURLs().size() : -1);
+        return answers.value(registeredAtRead.size() - 1, answers.last());
+    }
+};
+
+template <class Biz> class ProbeService : public host::Service<Biz> {
+public:
+    ProbeInfo probe;
+    INRTJobInfo *getJobInfo() const { return const_cast<ProbeInfo *>(&probe); }
+    INRTBidInfo *getBidInfo() const { return const_cast<ProbeInfo *>(&probe); }
+};
+
+struct ReadCase {
+    const char *name;
+    std::function<std::unique_ptr<NRTUIPlugin>(IKMVUIService *)> make;
+    QList<int> answers; // kind codes or bill styles, per read
+    QList<int> readsAt; // extensions registered at each read
+    int registered;     // extensions registered in the end
+};
+
+template <class Plugin> std::unique_ptr<NRTUIPlugin> make(IKMVUIService *ui)
+{
+    return std::make_unique<Plugin>(ui);
+}
+
+class ConditionRead : public ::testing::TestWithParam<ReadCase> {};
+
+template <class Biz> void runReadCase(const ReadCase &c)
+{
+    ProbeService<Biz> service;
+    service.probe.answers = c.answers;
+    host::UIService<INRTJobUIService, INRTBidSumUIService> ui(&service);
+    std::unique_ptr<NRTUIPlugin> plugin = c.make(&ui);
+    service.probe.plugin = plugin.get();
+    plugin->registerExtensions();
+    EXPECT_EQ(service.probe.registeredAtRead, c.readsAt);
+    EXPECT_EQ(plugin->registeredURLs().size(), c.registered);
+}
+
+TEST_P(ConditionRead, IsReadOnceAtItsPlaceInTheTable)
+{
+    const ReadCase &c = GetParam();
+    if (QByteArray(c.name).contains("Bid"))
+        runReadCase<IAXMYSBidService>(c);
+    else
+        runReadCase<IAXMYSJobService>(c);
+}
+
+// clang-format off
+const ReadCase kReads[] = {
+    // A second read would answer the other code and split rows 9 and 10.
+    {"BudgetJobKind1Then2", make<AXMHeiLongJiangYSJobUIPlugin>, {1, 2}, {8}, 14},
+    {"BudgetJobKind2Then1", make<AXMHeiLongJiangYSJobUIPlugin>, {2, 1}, {8}, 12},
+    {"CompareBudgetJobKind1", make<AXMCompareHeiLongJiangYSJobUIPlugin>, {1, 2}, {1}, 2},
+    {"CompareBudgetJobKind2", make<AXMCompareHeiLongJiangYSJobUIPlugin>, {2, 1}, {1}, 1},
+    {"CompareOutsideJobNeverReads", make<AXMCompareHeiLongJiangJSHTWJobUIPlugin>, {2}, {}, 3},
+    {"OutsideJobNeverReads", make<AXMHeiLongJiangJSHTWJobUIPlugin>, {2}, {}, 14},
+    {"BudgetBidSumStyle4", make<AXMHeiLongJiangYSBidSumUIPlugin>, {4, 1}, {2}, 3},
+    {"BudgetBidSumStyle1", make<AXMHeiLongJiangYSBidSumUIPlugin>, {1, 4}, {2}, 2},
+    {"BudgetBuildingSumBidStyle2", make<AXMHeiLongJiangYSBuildingSumUIPlugin>, {2, 1}, {0}, 1},
+    {"SettlementBidSumStyle3", make<AXMHeiLongJiangJSBidSumUIPlugin>, {3, 1}, {1}, 2},
+    {"SettlementBidSumStyle5", make<AXMHeiLongJiangJSBidSumUIPlugin>, {5, 3}, {1}, 1},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Plugins, ConditionRead, ::testing::ValuesIn(kReads),
+                         [](const ::testing::TestParamInfo<ReadCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// ---- Exceptions while registering ---------------------------------------------------------------
+
+struct ConstructionFailure : std::runtime_error {
+    ConstructionFailure() : std::runtime_error("construction failed") {}
+};
+
+class ThrowingExtension : public AXMGridFrameExtension {
+public:
+    explicit ThrowingExtension(IKMVUIService *uiService) : AXMGridFrameExtension(uiService)
+    {
+        throw ConstructionFailure();
+    }
+};
+
+QString throwingURL()
+{
+    throw ConstructionFailure();
+}
+
+class FirstRowThenThrow : public NRTUIPlugin {
+public:
+    using NRTUIPlugin::NRTUIPlugin;
+    bool urlThrows = false;
+    void registerExtensions() override
+    {
+        hljviews::registerExtension<AXMHeiLongJiangYSJobWorkSpaceFrameExtension>(
+            this, &NRTJobFrameURLUtils::jobWorkSpaceFrameURL);
+        if (urlThrows)
+            hljviews::registerExtension<AXMHeiLongJiangYSJobWorkSpaceFrameExtension>(this,
+                                                                                     &throwingURL);
+        else
+            hljviews::registerExtension<ThrowingExtension>(this,
+                                                           &NRTJobFrameURLUtils::bqGridFrameURL);
+    }
+};
+
+// Under the asan preset a leaked extension fails the run.
+TEST(RegistrationFailure, AThrowingRowLeavesNothingAndKeepsTheEarlierRows)
+{
+    for (const bool urlThrows : {false, true}) {
+        FirstRowThenThrow plugin(nullptr);
+        plugin.urlThrows = urlThrows;
+        EXPECT_THROW(plugin.registerExtensions(), ConstructionFailure);
+        EXPECT_EQ(plugin.registeredURLs(),
+                  QStringList{NRTJobFrameURLUtils::jobWorkSpaceFrameURL()});
+    }
+}
+
+// How many more times a UI service answers its business service before it throws.
+struct CallBudget {
+    mutable int callsLeft = 0;
+};
+
+template <class... UI> class FailingUIService : public host::UIService<UI...>, public CallBudget {
+public:
+    using host::UIService<UI...>::UIService;
+    IKMVService *getBizService() const
+    {
+        if (callsLeft-- <= 0)
+            throw ConstructionFailure();
+        return host::UIService<UI...>::getBizService();
+    }
+};
+
+// The facade's plug-in fails at every point where it asks the host: while it is constructed
+// or while it registers. The exception reaches the host and nothing is left behind (asan).
+TEST(RegistrationFailure, APluginThatThrowsIsReleasedByTheFacade)
+{
+    AXMHeiLongJiangPluginFacade facade;
+    host::Service<IAXMYSBidService> bid;
+    host::Service<IAXMYSJobService> job;
+    FailingUIService<INRTBidSumUIService> bidSum(&bid);
+    FailingUIService<INRTBuildingSumUIService> buildingSum(&bid);
+    FailingUIService<INRTJobUIService> unit(&job);
+    FailingUIService<INRTJobUIService, IAXMJobCompareUIService> compare(&job);
+    struct View {
+        const char *name;
+        IKMVUIService *ui;
+        const CallBudget *budget;
+    };
+    const View views[] = {{"bid-sum", &bidSum, &bidSum},
+                          {"building-sum", &buildingSum, &buildingSum},
+                          {"job", &unit, &unit},
+                          {"compare", &compare, &compare}};
+    for (const View &v : views) {
+        int throws = 0;
+        for (int calls = 0; calls < 10; ++calls) {
+            v.budget->callsLeft = calls;
+            try {
+                std::unique_ptr<IKMVUIPlugin> plugin(facade.createUIPlugin(v.ui));
+                EXPECT_TRUE(plugin) << v.name;
+                break;
+            } catch (const ConstructionFailure &) {
+                ++throws;
+            }
+        }
+        // The facade's own question, and at least one of the plug-in's.
+        EXPECT_GE(throws, 2) << v.name;
+        EXPECT_LT(throws, 10) << v.name;
+    }
 }
 
 // ---- Workspace toolbar -----------------------------------------------------------------------

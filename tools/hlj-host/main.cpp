@@ -33,8 +33,7 @@ const Command kCommands[] = {
      hlj::cmdAdjustRes},
     {"upgrade", "run the after-upgrade steps on unit-project and construction-project files",
      hlj::cmdUpgrade},
-    {"views", "print which frame URL gets which extension, per audit kind and view",
-     hlj::cmdViews},
+    {"views", "print which frame URL gets which extension, per audit kind and view", hlj::cmdViews},
     {"grid", "build a frame's grid setting, customise it and print the header", hlj::cmdGrid},
 };
 
@@ -93,8 +92,8 @@ int main(int argc, char **argv)
     });
 
     const QString name = args.takeFirst();
-    hlj::Context ctx{QFileInfo(pluginPath).absoluteFilePath(), QDir(dataDir).absolutePath(),
-                     out, err};
+    hlj::Context ctx{QFileInfo(pluginPath).absoluteFilePath(), QDir(dataDir).absolutePath(), out,
+                     err};
     for (const Command &c : kCommands) {
         if (name == QLatin1String(c.name)) {
             const int status = c.run(ctx, args);
