@@ -6,6 +6,7 @@
 #include "host/engine/project_file.h"
 #include "host/framework/message_box.h"
 #include "host/framework/names.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -176,10 +177,7 @@ TEST(ServiceCommands, BadArgumentsAndUnreadableFiles)
 {
     QTemporaryDir dir;
     const QString broken = dir.filePath("broken.TDX");
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\"format\": \"TDX\", \"version\": 1, \"databases\": [");
-    file.close();
+    ASSERT_TRUE(ts::writeAll(broken, ts::truncatedProjectFile()));
     const QString out = dir.filePath("out.TDX");
     const QList<QStringList> cases{
         {"compare", kSamples + "job.TDX"},

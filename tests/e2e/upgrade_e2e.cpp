@@ -5,6 +5,7 @@
 #include "host/app/upgrade_service.h"
 #include "host/engine/project_file.h"
 #include "host/framework/names.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@ namespace {
 
 const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/");
 const QString kInstall = QStringLiteral(HLJ_SOURCE_DIR "/data/install/axm/");
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class UpgradeE2E : public ::testing::Test {
 protected:
@@ -130,41 +125,41 @@ TEST_F(UpgradeE2E, TheHostUpgradesInPlaceAndASecondRunChangesNothing)
     EXPECT_TRUE(first.out.contains("[2/2] " + job + ": unit project, 2 changes, saved"));
     expectUpgraded(bid, job);
 
-    const QByteArray bidBytes = readAll(bid), jobBytes = readAll(job);
+    const QByteArray bidBytes = ts::readAll(bid), jobBytes = ts::readAll(job);
     const Run second = host({bid, job});
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.out.count("up to date"), 2) << second.out.toStdString();
-    EXPECT_EQ(readAll(bid), bidBytes);
-    EXPECT_EQ(readAll(job), jobBytes);
+    EXPECT_EQ(ts::readAll(bid), bidBytes);
+    EXPECT_EQ(ts::readAll(job), jobBytes);
 }
 
 TEST_F(UpgradeE2E, DryRunPrintsTheChangesAndWritesNothing)
 {
-    const QByteArray bidBytes = readAll(bid), jobBytes = readAll(job);
+    const QByteArray bidBytes = ts::readAll(bid), jobBytes = ts::readAll(job);
     const Run r = host({bid, job, "--dry-run"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: insert row 3")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: row 6 (id 24) Amount: 23000 -> 40000"));
     EXPECT_TRUE(r.out.contains("BusinessDB.Summary: insert row 6"));
     EXPECT_EQ(r.out.count("dry run, nothing written"), 2);
-    EXPECT_EQ(readAll(bid), bidBytes);
-    EXPECT_EQ(readAll(job), jobBytes);
+    EXPECT_EQ(ts::readAll(bid), bidBytes);
+    EXPECT_EQ(ts::readAll(job), jobBytes);
 }
 
 TEST_F(UpgradeE2E, OptionsThatSwitchTheRegionOffChangeNothing)
 {
-    const QByteArray jobBytes = readAll(job);
+    const QByteArray jobBytes = ts::readAll(job);
     for (const QStringList &options :
          {QStringList{"--update-kind", "2"}, QStringList{"--kind", "1"}}) {
         const Run r = host(QStringList{job} + options);
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.contains("up to date")) << r.out.toStdString();
     }
-    const QByteArray bidBytes = readAll(bid);
+    const QByteArray bidBytes = ts::readAll(bid);
     const Run r = host({bid, "--install", dir.filePath("nowhere")});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(readAll(bid), bidBytes);
-    EXPECT_EQ(readAll(job), jobBytes);
+    EXPECT_EQ(ts::readAll(bid), bidBytes);
+    EXPECT_EQ(ts::readAll(job), jobBytes);
 }
 
 TEST_F(UpgradeE2E, AnUnreadableFileIsReportedWhileTheOthersAreStillDone)
@@ -174,32 +169,32 @@ TEST_F(UpgradeE2E, AnUnreadableFileIsReportedWhileTheOthersAreStillDone)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\"format\": \"TDX\", \"version\": 1");
     f.close();
-    const QByteArray brokenBytes = readAll(broken);
+    const QByteArray brokenBytes = ts::readAll(broken);
 
     const Run r = host({bid, broken, job});
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.out.contains("[2/3] " + broken + ": failed, left untouched"))
         << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(broken + ": cannot read")) << r.err.toStdString();
-    EXPECT_EQ(readAll(broken), brokenBytes);
+    EXPECT_EQ(ts::readAll(broken), brokenBytes);
     expectUpgraded(bid, job);
 }
 
 TEST_F(UpgradeE2E, AnUnwritableTargetIsReportedAndTheOriginalKept)
 {
-    const QByteArray jobBytes = readAll(job);
+    const QByteArray jobBytes = ts::readAll(job);
     // The target's folder is a file, so no one can write there (root included).
     const QString target = job + "/upgraded.TDX";
     const Run r = host({job, "-o", target});
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.out.contains("failed, left untouched")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("cannot save")) << r.err.toStdString();
-    EXPECT_EQ(readAll(job), jobBytes);
+    EXPECT_EQ(ts::readAll(job), jobBytes);
 
     const QString out = dir.filePath("upgraded.TDX");
     const Run ok = host({job, "-o", out});
     EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
-    EXPECT_EQ(readAll(job), jobBytes);
+    EXPECT_EQ(ts::readAll(job), jobBytes);
     expectJobUpgraded(out);
 }
 

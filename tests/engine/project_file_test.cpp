@@ -3,6 +3,7 @@
 #include "tests/support/model_builder.h"
 
 #include "host/engine/project_file.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,18 +17,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString &path, const QByteArray &content)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
-}
 
 // A valid document in which one table's text can be swapped out per case.
 QByteArray document(const QByteArray &tables)
@@ -152,7 +141,7 @@ TEST(ProjectFileTest, FilesThatCannotBeReadGiveAReason)
         QString reason;
     };
     const QString empty = dir.filePath("empty.TDX");
-    ASSERT_TRUE(writeAll(empty, ""));
+    ASSERT_TRUE(ts::writeAll(empty, ""));
     const QList<Case> cases = {
         {dir.filePath("missing.TDX"), "file not found"},
         {QString(), "file not found"},
@@ -196,7 +185,7 @@ TEST(ProjectFileTest, RoundTripKeepsEverything)
     const TDXModel loaded = host::ProjectFiles::load(path, &reason);
     ASSERT_FALSE(loaded.isNull()) << reason.toStdString();
     EXPECT_EQ(loaded.fileName(), path);
-    EXPECT_EQ(host::ProjectFiles::serialize(loaded), readAll(path));
+    EXPECT_EQ(host::ProjectFiles::serialize(loaded), ts::readAll(path));
     EXPECT_EQ(host::ProjectFiles::serialize(loaded), host::ProjectFiles::serialize(original));
 
     const TDXTable item = loaded.findTable("BusinessDB", "Item");
@@ -222,7 +211,7 @@ TEST(ProjectFileTest, RoundTripKeepsEverything)
 
 TEST(ProjectFileTest, TheDocumentedExampleLoads)
 {
-    const QByteArray doc = readAll(QStringLiteral(HLJ_SOURCE_DIR "/docs/project-files.md"));
+    const QByteArray doc = ts::readAll(QStringLiteral(HLJ_SOURCE_DIR "/docs/project-files.md"));
     const int start = doc.indexOf("```json\n");
     ASSERT_GE(start, 0);
     const int end = doc.indexOf("```", start + 8);
@@ -236,13 +225,13 @@ TEST(ProjectFileTest, SaveFailsWhereNoFileCanBeWritten)
 {
     QTemporaryDir dir;
     const QString plainFile = dir.filePath("plain");
-    ASSERT_TRUE(writeAll(plainFile, "keep"));
+    ASSERT_TRUE(ts::writeAll(plainFile, "keep"));
     for (const QString &path : {dir.filePath("no/such/dir/x.TDX"), plainFile + "/x.TDX"}) {
         QString reason;
         EXPECT_FALSE(host::ProjectFiles::save(sampleModel(), path, &reason)) << path.toStdString();
         EXPECT_FALSE(reason.isEmpty());
     }
-    EXPECT_EQ(readAll(plainFile), "keep");
+    EXPECT_EQ(ts::readAll(plainFile), "keep");
     QString reason;
     EXPECT_FALSE(host::ProjectFiles::save(TDXModel(), dir.filePath("null.TDX"), &reason));
     EXPECT_FALSE(QFile::exists(dir.filePath("null.TDX")));
@@ -255,7 +244,7 @@ TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
     const QByteArray old = host::ProjectFiles::serialize(sampleModel());
-    ASSERT_TRUE(writeAll(path, old));
+    ASSERT_TRUE(ts::writeAll(path, old));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     TDXModel changed = sampleModel();
     changed.findTable("BusinessDB", "Item").records(0).setAsString("Text", "changed");
@@ -264,7 +253,7 @@ TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(ts::readAll(path), old);
 }
 
 // A save that fails half-way (here: the file size limit, which binds root too) must leave the
@@ -274,7 +263,7 @@ TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
     const QByteArray old = host::ProjectFiles::serialize(sampleModel());
-    ASSERT_TRUE(writeAll(path, old));
+    ASSERT_TRUE(ts::writeAll(path, old));
 
     TDXModel big;
     TDXTable t = ts::makeTable(big, "DB", "T", {"Text"});
@@ -295,7 +284,7 @@ TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(readAll(path), old);
+    EXPECT_EQ(ts::readAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.TDX"});
 }
 

@@ -5,6 +5,7 @@
 #include "host/engine/project_file.h"
 #include "host/framework/names.h"
 #include "tests/support/model_builder.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -229,12 +230,6 @@ TDXModel unitProjectFile()
     return model;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class UpgradeFiles : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -264,45 +259,42 @@ TEST_F(UpgradeFiles, SavesAChangedFileAndLeavesAnUpToDateOneAlone)
     const TDXModel saved = host::ProjectFiles::load(path);
     EXPECT_FALSE(saved.findTable(dbnBusinessDB, ptnSummary).locate(pfnCostCode, "XMDLF").isNull());
 
-    const QByteArray upgraded = readAll(path);
+    const QByteArray upgraded = ts::readAll(path);
     const host::FileUpgrade second = service.upgradeFile(path, settings);
     EXPECT_TRUE(second.ok);
     EXPECT_FALSE(second.saved);
     EXPECT_TRUE(second.changes.isEmpty());
-    EXPECT_EQ(readAll(path), upgraded);
+    EXPECT_EQ(ts::readAll(path), upgraded);
 }
 
 TEST_F(UpgradeFiles, DryRunWritesNothing)
 {
-    const QByteArray before = readAll(path);
+    const QByteArray before = ts::readAll(path);
     const host::FileUpgrade result =
         service.upgradeFile(path, settings, dir.filePath("out.TDX"), true);
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.changes.size(), 2);
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(ts::readAll(path), before);
     EXPECT_FALSE(QFile::exists(dir.filePath("out.TDX")));
 }
 
 TEST_F(UpgradeFiles, AnOutputPathIsAlwaysWrittenAndTheSourceKept)
 {
     settings.updateKind = 0; // nothing to change
-    const QByteArray before = readAll(path);
+    const QByteArray before = ts::readAll(path);
     const host::FileUpgrade result = service.upgradeFile(path, settings, dir.filePath("out.TDX"));
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.saved);
     EXPECT_TRUE(result.changes.isEmpty());
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(ts::readAll(path), before);
     EXPECT_FALSE(host::ProjectFiles::load(dir.filePath("out.TDX")).isNull());
 }
 
 TEST_F(UpgradeFiles, UnreadableUnknownOrUnwritableFilesAreReportedAndLeftAlone)
 {
     const QString broken = dir.filePath("broken.TDX");
-    QFile f(broken);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{\"format\": \"TDX\", \"version\": 1, \"databases\": [");
-    f.close();
+    ASSERT_TRUE(ts::writeAll(broken, ts::truncatedProjectFile()));
     const QString other = dir.filePath("other.TDX");
     TDXModel unknown = TDXModel::create();
     ts::makeTable(unknown, dbnBusinessDB, QStringLiteral("Other"), {pfnDescription});
@@ -310,20 +302,20 @@ TEST_F(UpgradeFiles, UnreadableUnknownOrUnwritableFilesAreReportedAndLeftAlone)
 
     for (const QString &p : {broken, other, dir.filePath("missing.TDX")}) {
         SCOPED_TRACE(p.toStdString());
-        const QByteArray before = readAll(p);
+        const QByteArray before = ts::readAll(p);
         const host::FileUpgrade result = service.upgradeFile(p, settings);
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
-        EXPECT_EQ(readAll(p), before);
+        EXPECT_EQ(ts::readAll(p), before);
     }
 
     // The target's folder is a file: saving fails, the source stays whole.
-    const QByteArray before = readAll(path);
+    const QByteArray before = ts::readAll(path);
     const host::FileUpgrade result = service.upgradeFile(path, settings, path + "/out.TDX");
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.saved);
     EXPECT_TRUE(result.error.startsWith("cannot save")) << result.error.toStdString();
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(ts::readAll(path), before);
 }
 
 TEST(UpgradeDiff, ReportsInsertedRemovedAndChangedRowsByID)
