@@ -16,9 +16,12 @@ using FrameURLFunction = QString (*)();
 
 // Constructs the extension with the plug-in's UI service, then obtains the URL and registers the
 // extension under it. An exception from the constructor or the URL function leaves nothing
-// behind; the host owns the extension once it is registered.
+// behind; the host owns the extension once it is registered. Without a plug-in or a URL
+// function nothing is made.
 template <class Extension> void registerExtension(NRTUIPlugin *plugin, FrameURLFunction frameURL)
 {
+    if (!plugin || !frameURL)
+        return;
     std::unique_ptr<Extension> extension(new Extension(plugin->getUIService()));
     const QString url = frameURL();
     plugin->doRegisterExtension(url, extension.release());

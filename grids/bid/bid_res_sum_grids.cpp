@@ -82,6 +82,9 @@ void AXMHeiLongJiangYSBidResSumGridEventHandler::onAfterSort(int column, bool as
 void AXMHeiLongJiangYSBidResSumGridEventHandler::reorderByBudgetRate(TDXGridDataSource *source,
                                                                      bool ascending)
 {
+    // Reachable from derived handlers too, which may have no grid yet.
+    if (!source)
+        return;
     m_resourceTable.sort(pfn_SS_BudgetRate);
     const QList<TDXCustomRowNode *> rows = source->rootRowNode()->allRowNodes();
     if (rows.size() < 2)

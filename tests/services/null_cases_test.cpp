@@ -11,13 +11,16 @@
 #include "services/resource_plugin.h"
 
 #include "region/region_constants.h"
+#include "region/region_rules.h"
 
 #include "tests/services/service_fixtures.h"
+#include "tests/support/hollow_host.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -186,6 +189,70 @@ const Case kCases[] = {
          EXPECT_TRUE(query.queryAdjustResource(TDXRecord(), table).isNull());
          EXPECT_TRUE(query.queryAdjustResource(resource, TDXTable()).isNull());
          EXPECT_EQ(table.recordCount(), 1);
+     }},
+    {"HollowHostsAnswerNullEverywhere",
+     [](Hosts &h, svc::Messages &messages) {
+         for (hollow::Depth depth : hollow::kDepths) {
+             SCOPED_TRACE(hollow::name(depth));
+             hollow::Service<IAXMYSJobService> job(depth);
+             hollow::Service<IAXMYSBidService> bid(depth);
+             EXPECT_FALSE(usesRainyAndNightRules(&job));
+
+             // A ticked sub-item would tick its parent in a 2019-series unit project.
+             TDXModel model;
+             TDXTable items =
+                 flagTable(model, ptnBQItem, {"BQItemID:int", "PID>BQItem", "IsDJSG:bool"});
+             const TDXRecord parent = ts::addRow(items, {{pfnIsDJSG, false}});
+             const TDXRecord child = ts::addRow(items, {{pfnPID, parent.id()}, {pfnIsDJSG, true}});
+
+             TDXTable nodes = ts::makeTable(model, dbnBusinessDB, ptnBidNode, {"NodeType:int"});
+             TDXTable analysis = ts::makeTable(model, dbnBusinessDB, "CostAnalysis", {"PID:int"});
+             const TDXRecord node = ts::addRow(nodes, {{pfnNodeType, 0}});
+             const TDXRecord row = ts::addRow(analysis);
+
+             // Each host plug-in reached through the facades, as the host creates them.
+             AXMHeiLongJiangServicePluginFacade facade{QString()};
+             host::ServicePlugin<IAXMJobProjectServicePlugin> jobHost;
+             host::ServicePlugin<IAXMBidProjectServicePlugin> bidHost;
+             for (std::pair<IKMVService *, IKMVServicePlugin *> pair :
+                  {std::pair<IKMVService *, IKMVServicePlugin *>(&job, &jobHost),
+                   std::pair<IKMVService *, IKMVServicePlugin *>(&bid, &bidHost)}) {
+                 std::unique_ptr<IKMVRegionServicePlugin> region(
+                     facade.createServicePlugin(pair.first, pair.second));
+                 ASSERT_TRUE(region);
+                 region->doRegister();
+                 ASSERT_TRUE(region->getBizServicePluginFacade());
+                 std::unique_ptr<IKMVRegionServicePlugin> companion(
+                     region->getBizServicePluginFacade()->createBizServicePlugin(pair.second));
+                 ASSERT_TRUE(companion);
+                 companion->doRegister();
+                 EXPECT_EQ(jobHost.matchSSRXLList.size() + bidHost.collectAnalyseDataList.size(),
+                           1);
+                 for (IAXMMatchSSRXLPlugin *match : jobHost.matchSSRXLList)
+                     EXPECT_TRUE(match->getMatchWindowFile(10).isEmpty());
+                 for (IAXMCustomDataTransPlugin *trans : jobHost.customDataTransList)
+                     trans->transRecord(child, TDXRecord());
+                 for (INRTCollectAnalyseDataPlugin *collect : bidHost.collectAnalyseDataList)
+                     collect->collectNodeData(node, row, analysis);
+                 for (INRTQueryCanAddJobToBidPlugin *query : bidHost.queryCanAddJobToBidList) {
+                     bool allowed = true;
+                     query->queryCanAddJobToBid(TDXModel(), allowed);
+                     EXPECT_TRUE(allowed);
+                 }
+                 companion->unRegister();
+                 region->unRegister();
+             }
+             EXPECT_EQ(jobHost.matchSSRXLList.size() + jobHost.customDataTransList.size() +
+                           bidHost.collectAnalyseDataList.size() +
+                           bidHost.queryCanAddJobToBidList.size(),
+                       0);
+             EXPECT_FALSE(parent.asBoolean(pfnIsDJSG));
+             EXPECT_EQ(analysis.recordCount(), 1);
+             // The same rows change under a host that answers.
+             AXMHeiLongJiangCustomDataTransPlugin(&h.job).transRecord(child, TDXRecord());
+             EXPECT_TRUE(parent.asBoolean(pfnIsDJSG));
+         }
+         EXPECT_TRUE(messages.texts.isEmpty());
      }},
 };
 

@@ -5,6 +5,7 @@
 
 #include "host/framework/host_services.h"
 #include "host/framework/names.h"
+#include "tests/support/hollow_host.h"
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,31 @@ TEST(UpdatePlugin, StepsReadTheUpdateContextOfTheService)
     service.afterUpdateList.first()->afterUpdate(model, model, &kind);
     EXPECT_EQ(summary.recordCount(), 1);
     plugin.unRegister();
+}
+
+// An update service that answers no update context: the steps are registered and change
+// nothing, as without the upgrade kind that calls for them.
+TEST(UpdatePlugin, WithoutAnUpdateContextTheStepsChangeNothing)
+{
+    hollow::Service<INRTUpdateService> service(hollow::Depth::Service);
+    AXMHeiLongJiangUpdatePlugin plugin(nullptr, &service);
+    plugin.doRegister();
+    ASSERT_EQ(service.afterUpdateList.size(), 1);
+    ASSERT_EQ(service.afterBidUpdateList.size(), 1);
+    TDXModel model = TDXModel::create();
+    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnOption,
+                             {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+               {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
+    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
+    TDXTable summary =
+        ts::makeTable(model, dbnBusinessDB, ptnSummary, {pfnCostCode, pfnSummaryItemType + ":int"});
+    int kind = 2;
+    service.afterUpdateList.first()->afterUpdate(model, model, &kind);
+    service.afterBidUpdateList.first()->afterBidUpdate(nullptr, model, QVariant(), model);
+    EXPECT_EQ(summary.recordCount(), 0);
+    plugin.unRegister();
+    EXPECT_TRUE(service.afterUpdateList.isEmpty());
+    EXPECT_TRUE(service.afterBidUpdateList.isEmpty());
 }
 
 TEST(UpdatePlugin, WithoutAnUpdateServiceNothingIsCreated)

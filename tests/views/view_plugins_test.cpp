@@ -8,6 +8,7 @@
 #include "host/app/grid_frame.h"
 #include "host/framework/frame_urls.h"
 #include "host/framework/host_services.h"
+#include "tests/support/hollow_host.h"
 
 #include <gtest/gtest.h>
 
@@ -252,31 +253,55 @@ TEST(Registration, BillStyleIsReadWhenTheExtensionsAreRegistered)
               nullptr);
 }
 
-// Plug-ins made over missing services register their unconditional rows and treat every
-// condition as failed.
+template <class Plugin> std::unique_ptr<NRTUIPlugin> makePlugin(IKMVUIService *ui)
+{
+    return std::make_unique<Plugin>(ui);
+}
+
+// Plug-ins made over missing services, or over services that answer no information, register
+// their unconditional rows and treat every condition as failed.
 TEST(Registration, NullServicesLeaveOnlyTheUnconditionalRows)
 {
     struct Case {
-        std::unique_ptr<NRTUIPlugin> plugin;
+        std::function<std::unique_ptr<NRTUIPlugin>(IKMVUIService *)> make;
         int count;
     };
-    Case cases[] = {
-        {std::make_unique<AXMHeiLongJiangYSJobUIPlugin>(nullptr), 12},
-        {std::make_unique<AXMHeiLongJiangYSBidUIPlugin>(nullptr), 2},
-        {std::make_unique<AXMHeiLongJiangYSBidSumUIPlugin>(nullptr), 2},
-        {std::make_unique<AXMHeiLongJiangYSBuildingSumUIPlugin>(nullptr), 0},
-        {std::make_unique<AXMHeiLongJiangJSBidSumUIPlugin>(nullptr), 1},
-        {std::make_unique<AXMHeiLongJiangJSHTNJobUIPlugin>(nullptr), 5},
-        {std::make_unique<AXMHeiLongJiangJSHTWJobUIPlugin>(nullptr), 14},
-        {std::make_unique<AXMCompareHeiLongJiangYSJobUIPlugin>(nullptr), 1},
-        {std::make_unique<AXMCompareHeiLongJiangJSHTNJobUIPlugin>(nullptr), 1},
-        {std::make_unique<AXMCompareHeiLongJiangJSHTWJobUIPlugin>(nullptr), 3},
+    const Case cases[] = {
+        {makePlugin<AXMHeiLongJiangYSJobUIPlugin>, 12},
+        {makePlugin<AXMHeiLongJiangYSBidUIPlugin>, 2},
+        {makePlugin<AXMHeiLongJiangYSBidSumUIPlugin>, 2},
+        {makePlugin<AXMHeiLongJiangYSBuildingSumUIPlugin>, 0},
+        {makePlugin<AXMHeiLongJiangJSBidSumUIPlugin>, 1},
+        {makePlugin<AXMHeiLongJiangJSHTNJobUIPlugin>, 5},
+        {makePlugin<AXMHeiLongJiangJSHTWJobUIPlugin>, 14},
+        {makePlugin<AXMCompareHeiLongJiangYSJobUIPlugin>, 1},
+        {makePlugin<AXMCompareHeiLongJiangJSHTNJobUIPlugin>, 1},
+        {makePlugin<AXMCompareHeiLongJiangJSHTWJobUIPlugin>, 3},
     };
-    for (Case &c : cases) {
-        c.plugin->registerExtensions();
-        EXPECT_EQ(c.plugin->registeredURLs().size(), c.count)
-            << qPrintable(host::className(c.plugin.get()));
+    using HollowBiz = hollow::Service<IAXMYSJobService, IAXMYSBidService>;
+    HollowBiz noInfo(hollow::Depth::Service);
+    HollowBiz noCategory(hollow::Depth::Info);
+    hollow::UIService<INRTJobUIService> noInfoUI(&noInfo);
+    hollow::UIService<INRTJobUIService> noCategoryUI(&noCategory);
+    for (IKMVUIService *ui :
+         {static_cast<IKMVUIService *>(nullptr), static_cast<IKMVUIService *>(&noInfoUI),
+          static_cast<IKMVUIService *>(&noCategoryUI)}) {
+        for (const Case &c : cases) {
+            const std::unique_ptr<NRTUIPlugin> made = c.make(ui);
+            made->registerExtensions();
+            EXPECT_EQ(made->registeredURLs().size(), c.count)
+                << qPrintable(host::className(made.get())) << (ui ? " hollow" : " null");
+        }
     }
+}
+
+TEST(Registration, WithoutPluginOrURLFunctionNothingIsMade)
+{
+    hljviews::registerExtension<AXMHeiLongJiangYSJobWorkSpaceFrameExtension>(
+        nullptr, &NRTJobFrameURLUtils::optionHeiLongJiangURl);
+    AXMHeiLongJiangYSBidUIPlugin plugin(nullptr);
+    hljviews::registerExtension<AXMHeiLongJiangYSJobWorkSpaceFrameExtension>(&plugin, nullptr);
+    EXPECT_TRUE(plugin.registeredURLs().isEmpty());
 }
 
 // A budget unit project over a service that is no job service (the facade never makes one).

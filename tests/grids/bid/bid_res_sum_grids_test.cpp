@@ -347,6 +347,27 @@ TEST(BidResSumHandler, PausedCommandEndsAlsoWhenReorderingThrows)
     EXPECT_EQ(grid.model.pauseDepth(), 0);
 }
 
+// A derived handler that reorders before it has a grid.
+class GridlessReorderHandler : public AXMHeiLongJiangYSBidResSumGridEventHandler {
+public:
+    using AXMHeiLongJiangYSBidResSumGridEventHandler::AXMHeiLongJiangYSBidResSumGridEventHandler;
+    void reorderWithoutSource() { reorderByBudgetRate(nullptr, true); }
+};
+
+TEST(BidResSumHandler, ReorderingWithoutDataSourceChangesNothing)
+{
+    ResSumGrid grid;
+    grid.addResource(QStringLiteral("A"), 30);
+    grid.addResource(QStringLiteral("B"), 10);
+    grid.addRows({QStringLiteral("A"), QStringLiteral("B")});
+    GridlessReorderHandler handler(&grid.service);
+    grid.root.addHandler(&handler);
+    grid.draw();
+    handler.reorderWithoutSource();
+    EXPECT_EQ(grid.resourceOrder(), QStringLiteral("A B"));
+    EXPECT_EQ(grid.rowOrder(), QStringLiteral("A B"));
+}
+
 // ---- Extension -------------------------------------------------------------------------
 
 TEST(BidResSumExtension, AttachOnceDetachDestroys)
