@@ -3,6 +3,8 @@
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 
+#include <QSet>
+
 namespace {
 
 bool sameName(const QString &a, const QString &b)
@@ -51,6 +53,18 @@ public:
 private:
     bool hasFlag(const TDXRecord &record) const { return hasField(record, m_flag); }
 
+    // A tree is walked through each record once per direction, so a project whose parent
+    // links form a cycle ends the walk instead of looping.
+    bool firstVisitDown(const TDXRecord &record) { return visit(m_down, record); }
+    bool firstVisitUp(const TDXRecord &record) { return visit(m_up, record); }
+    static bool visit(QSet<int> &seen, const TDXRecord &record)
+    {
+        if (seen.contains(record.id()))
+            return false;
+        seen.insert(record.id());
+        return true;
+    }
+
     void setFrom(TDXRecord target, const TDXRecord &source) const
     {
         if (hasFlag(target) && hasFlag(source))
@@ -59,9 +73,9 @@ private:
 
     // ---- push-down: each child is set from its parent before the step recurses into it.
 
-    void pushDownFromTitle(const TDXRecord &title) const
+    void pushDownFromTitle(const TDXRecord &title)
     {
-        if (!hasFlag(title))
+        if (!hasFlag(title) || !firstVisitDown(title))
             return;
         const TDXRecordList titles = children(title, title.table().name(), pfnPID);
         if (titles.isEmpty()) {
@@ -78,9 +92,9 @@ private:
         }
     }
 
-    void pushDownFromItem(const TDXRecord &item) const
+    void pushDownFromItem(const TDXRecord &item)
     {
-        if (!hasFlag(item))
+        if (!hasFlag(item) || !firstVisitDown(item))
             return;
         if (!hasField(item, pfnPID)) {
             pushDownToNormItems(item);
@@ -106,9 +120,9 @@ private:
             setFrom(norm, item);
     }
 
-    void pushDownFromNormTitle(const TDXRecord &title) const
+    void pushDownFromNormTitle(const TDXRecord &title)
     {
-        if (!hasFlag(title))
+        if (!hasFlag(title) || !firstVisitDown(title))
             return;
         const TDXRecordList titles = children(title, ptnNormItemTitle, pfnPID);
         if (titles.isEmpty()) {
@@ -144,9 +158,9 @@ private:
             parent.setAsBoolean(m_flag, true);
     }
 
-    void pullUpFromTitle(TDXRecord title) const
+    void pullUpFromTitle(TDXRecord title)
     {
-        while (hasFlag(title)) {
+        while (hasFlag(title) && firstVisitUp(title)) {
             const TDXRecord parent = title.table().locate(m_titleLink, title.asInteger(pfnPID));
             // A top-level title is never changed from below.
             if (parent.isNull() || parent.isNull(pfnPID))
@@ -156,9 +170,9 @@ private:
         }
     }
 
-    void pullUpFromItem(TDXRecord item) const
+    void pullUpFromItem(TDXRecord item)
     {
-        while (hasFlag(item)) {
+        while (hasFlag(item) && firstVisitUp(item)) {
             if (hasField(item, pfnPID) && !item.isNull(pfnPID)) {
                 // A sub-item: its parent item lives in the same table under the item key.
                 const TDXRecord parent = item.table().locate(m_itemLink, item.asInteger(pfnPID));
@@ -177,7 +191,7 @@ private:
         }
     }
 
-    void pullUpFromNormItem(const TDXRecord &norm) const
+    void pullUpFromNormItem(const TDXRecord &norm)
     {
         if (!hasFlag(norm))
             return;
@@ -199,9 +213,9 @@ private:
             pullUpFromItem(parent);
     }
 
-    void pullUpFromNormTitle(TDXRecord title) const
+    void pullUpFromNormTitle(TDXRecord title)
     {
-        while (hasFlag(title)) {
+        while (hasFlag(title) && firstVisitUp(title)) {
             const TDXRecord parent =
                 title.table().locate(pfnNormItemTitleID, title.asInteger(pfnPID));
             if (parent.isNull() || parent.isNull(pfnPID))
@@ -217,6 +231,8 @@ private:
     QString m_titleLink;
     QString m_itemTable;
     QString m_itemLink;
+    QSet<int> m_down; // record ids are unique within a model
+    QSet<int> m_up;
 };
 
 } // namespace

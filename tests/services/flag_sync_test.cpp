@@ -195,6 +195,21 @@ TEST_F(BillPricedWorks, UntickingANormUnticksAncestorsBelowTheTop)
     EXPECT_EQ(ticked(), "T1 T3 T4 I1 S1 I3 I4 N1 N2 N3 N5 N6");
 }
 
+TEST_F(BillPricedWorks, ParentLinksFormingACycleEndTheWalk)
+{
+    // A damaged file: two titles and two sub-items that name each other as parents.
+    build();
+    T2.setAsInteger(pfnPID, T3.id());
+    T3.setAsInteger(pfnPID, T2.id());
+    S1.setAsInteger(pfnPID, S2.id());
+    S2.setAsInteger(pfnPID, S1.id());
+    tree->set(T2, true);
+    tree->set(S1, true);
+    tree->set(S1, false);
+    // Each title sees the other as its only child title, so the items below stay as they were.
+    EXPECT_EQ(ticked(), "T2 T3");
+}
+
 TEST_F(BillPricedWorks, RainyFlagOnlyWhereTheRulesApply)
 {
     build(/*category*/ 0);
