@@ -195,6 +195,7 @@ TEST(ServiceCommands, BadArgumentsAndUnreadableFiles)
         {"adjust-res", kSamples + "job.TDX", "-o", out},
         {"adjust-res", kSamples + "job.TDX", "--code", "NO-SUCH-CODE", "-o", out},
         {"adjust-res", kSamples + "job.TDX", "--code", "04130001", "--table", "NoTable", "-o", out},
+        {"analysis", kSamples + "job.TDX"}, // a unit project has no analysis tables
         {"match-file", "--kind"},
         {"add-job", kSamples + "bid.TDX", "--unknown", kSamples + "job.TDX"},
     };
@@ -204,6 +205,22 @@ TEST(ServiceCommands, BadArgumentsAndUnreadableFiles)
         EXPECT_FALSE(r.err.isEmpty()) << qPrintable(args.join(' '));
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(ServiceCommands, HelpGoesToStandardOutputWithStatusZero)
+{
+    for (const char *command :
+         {"compare", "analysis", "add-job", "flag", "match-file", "adjust-res"}) {
+        const HostRun r = hljHost({command, "--help"});
+        EXPECT_EQ(r.status, 0) << command;
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: hlj-host ") + command)) << command;
+        EXPECT_TRUE(r.err.isEmpty()) << command << qPrintable(r.err);
+    }
+    // Without a command the usage is an error.
+    const HostRun none = hljHost({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_TRUE(none.out.isEmpty());
+    EXPECT_TRUE(none.err.contains("Usage: hlj-host"));
 }
 
 TEST(ServiceCommands, FlagAndAdjustResSaveWholeFilesOnly)

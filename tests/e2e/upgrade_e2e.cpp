@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -155,9 +156,12 @@ TEST_F(UpgradeE2E, OptionsThatSwitchTheRegionOffChangeNothing)
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.out.contains("up to date")) << r.out.toStdString();
     }
+    // An installation directory without the templates: the step finds none and changes nothing.
     const QByteArray bidBytes = ts::readAll(bid);
-    const Run r = host({bid, "--install", dir.filePath("nowhere")});
-    EXPECT_EQ(r.status, 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("empty-install"));
+    const Run r = host({bid, "--install", dir.filePath("empty-install")});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("up to date")) << r.out.toStdString();
     EXPECT_EQ(ts::readAll(bid), bidBytes);
     EXPECT_EQ(ts::readAll(job), jobBytes);
 }
@@ -204,6 +208,18 @@ TEST_F(UpgradeE2E, BadArgumentsAreRefused)
     EXPECT_EQ(host({bid, job, "-o", dir.filePath("x.TDX")}).status, 2);
     EXPECT_EQ(host({bid, "--kind", "two"}).status, 2);
     EXPECT_EQ(host({bid, "--bogus"}).status, 2);
+    // A mistyped installation directory is refused before any file is touched, rather than
+    // passing as "up to date".
+    const QByteArray bidBytes = ts::readAll(bid);
+    const Run nowhere = host({bid, "--install", dir.filePath("nowhere")});
+    EXPECT_EQ(nowhere.status, 2);
+    EXPECT_TRUE(nowhere.err.contains("--install")) << nowhere.err.toStdString();
+    EXPECT_TRUE(nowhere.out.isEmpty()) << nowhere.out.toStdString();
+    EXPECT_EQ(ts::readAll(bid), bidBytes);
+
+    const Run help = host({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.contains("--dry-run"));
 }
 
 } // namespace

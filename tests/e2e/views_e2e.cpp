@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -366,7 +367,52 @@ TEST(HljHostGrid, FindsTheExtensionAndPrintsItsHeader)
     EXPECT_FALSE(root.value("setting").toObject().value("columns").toArray().isEmpty());
     QFile file(html);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("colspan"));
+    const QByteArray page = file.readAll();
+    EXPECT_TRUE(page.contains("colspan"));
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+    EXPECT_TRUE(page.contains("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(page.trimmed().endsWith("</html>"));
+}
+
+TEST(HljHostGrid, RowsAreAlignedUnderTheirCaptions)
+{
+    const HostRun r = hljHost({"grid", "--extension", "AXMYSHLJFBFXGridFrameExtension", "--url",
+                               "NRTJobFrameURLUtils::bqGridFrameURL", "--project",
+                               kData + "/samples/job.TDX", "--rows"});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    const QStringList lines = r.out.split('\n');
+    const int summary = lines.indexOf(QRegularExpression("^\\d+ rows of BQItem, sorted by column "
+                                                         "\\d+ \\(\\w+\\)$"));
+    ASSERT_GE(summary, 0) << qPrintable(r.out);
+    ASSERT_GT(lines.size(), summary + 2);
+    const QString captions = lines.at(summary + 1);
+    const int code = captions.indexOf(QStringLiteral("项目编码"));
+    ASSERT_GT(code, 0) << qPrintable(captions);
+    // Every row starts its code where the caption starts (captions count two columns a
+    // character, so the offset is measured in display width).
+    const int offset = host::displayWidth(captions.left(code));
+    const QString first = lines.at(summary + 2);
+    EXPECT_EQ(first.indexOf(QStringLiteral("0101")), offset) << qPrintable(first);
+}
+
+TEST(HljHostGrid, OptionsThatNeedAGridAreRefusedElsewhere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString html = dir.filePath("option.html");
+    const HostRun r =
+        hljHost({"grid", "--extension", "AXMHeiLongJiangRegionOptionFrameExtension", "--url",
+                 "NRTJobFrameURLUtils::optionHeiLongJiangURl", "--html", html});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains("--html")) << qPrintable(r.err);
+    EXPECT_FALSE(QFile::exists(html));
+
+    const HostRun nowhere =
+        hljHost({"grid", "--extension", "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension",
+                 "--url", "NRTJobFrameURLUtils::overallServiceCostGridFrameURL", "--html",
+                 dir.filePath("no/such/dir/header.html")});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_TRUE(nowhere.err.contains("cannot write")) << qPrintable(nowhere.err);
 }
 
 TEST(HljHostGrid, ExplicitViewAndRefusals)
@@ -406,6 +452,12 @@ TEST(HljHostDemo, RunsTheTypicalRoad)
     EXPECT_TRUE(r.out.mid(after).contains(QStringLiteral("计算基础")));
     EXPECT_TRUE(r.out.contains("toolbar SwitchNormPriceRegion: off"));
     EXPECT_TRUE(r.out.contains("AXMHeiLongJiangYSResSumDetailFrameExtension"));
+
+    // Only the default sample may be missing; a project the user names must be there.
+    const HostRun missing = hljHost({"demo", "--project", kData + "/samples/no-such.TDX"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.contains("no-such.TDX")) << qPrintable(missing.err);
+    EXPECT_TRUE(missing.out.isEmpty()) << qPrintable(missing.out);
 }
 
 } // namespace

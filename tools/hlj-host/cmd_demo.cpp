@@ -22,10 +22,10 @@ namespace {
 
 const char kDemoHelp[] =
     "Usage: hlj-host demo [--project FILE]\n\n"
-    "Opens a budget-audit unit project (default: data/samples/job.TDX), prints what the\n"
-    "region's rules say of it, then runs the typical road: the general-contractor service fee\n"
-    "grid before and after the region's customisation, and every other frame the budget\n"
-    "unit-project view customises.\n";
+    "Opens a budget-audit unit project (default: data/samples/job.TDX; without that sample\n"
+    "the road runs on an empty project), prints what the region's rules say of it, then runs\n"
+    "the typical road: the general-contractor service fee grid before and after the region's\n"
+    "customisation, and every other frame the budget unit-project view customises.\n";
 
 const char *yesNo(bool value)
 {
@@ -68,16 +68,24 @@ void printFrame(Context &ctx, const host::FrameRun &run)
 int cmdDemo(Context &ctx, const QStringList &args)
 {
     QString projectPath = QDir(ctx.dataDir).filePath(QStringLiteral("samples/job.TDX"));
+    bool projectGiven = false;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--help")) {
+        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
             ctx.out << kDemoHelp;
             return ExitOk;
         }
         if (args[i] == QLatin1String("--project") && i + 1 < args.size()) {
             projectPath = args[++i];
+            projectGiven = true;
             continue;
         }
         ctx.err << "hlj-host demo: unknown or incomplete argument " << args[i] << "\n";
+        return ExitUsage;
+    }
+
+    // Only the default sample may be missing: a project the user names must be there.
+    if (projectGiven && !QFileInfo::exists(projectPath)) {
+        ctx.err << "hlj-host demo: cannot read " << projectPath << ": file not found\n";
         return ExitUsage;
     }
 
@@ -128,7 +136,7 @@ int cmdDemo(Context &ctx, const QStringList &args)
     std::unique_ptr<TDXGridSetting> hostLayout = host::loadGridLayout(layoutPath, &error);
     if (!hostLayout) {
         ctx.err << "hlj-host demo: " << error << "\n";
-        return ExitFailed;
+        return ExitUsage;
     }
     ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
             << "-- as the host lays it out\n"

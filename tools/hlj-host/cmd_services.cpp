@@ -74,11 +74,18 @@ private:
 
 int usage(Context &ctx, const QString &command, const QString &problem, const char *synopsis)
 {
-    if (!problem.isEmpty())
-        ctx.err << "hlj-host " << command << ": " << problem << "\n";
-    ctx.err << "usage: hlj-host " << command << " " << synopsis << "\n"
+    ctx.err << "hlj-host " << command << ": " << problem << "\n"
+            << "usage: hlj-host " << command << " " << synopsis << "\n"
             << "See docs/commands-services.md.\n";
     return ExitUsage;
+}
+
+// --help: the synopsis and what the command does, on standard output.
+int help(Context &ctx, const QString &command, const char *synopsis, const char *description)
+{
+    ctx.out << "Usage: hlj-host " << command << " " << synopsis << "\n\n"
+            << description << "\nSee docs/commands-services.md.\n";
+    return ExitOk;
 }
 
 bool wantsHelp(const QStringList &args)
@@ -132,7 +139,7 @@ bool saveProject(Context &ctx, const TDXModel &model, const QString &path)
 {
     QString error;
     if (!host::ProjectFiles::save(model, path, &error)) {
-        ctx.err << "hlj-host: cannot save " << path << ": " << error << "\n";
+        ctx.err << "hlj-host: " << error << "; nothing written\n";
         return false;
     }
     ctx.out << "saved " << path << "\n";
@@ -205,7 +212,8 @@ void printChangedFlags(Context &ctx, const TDXModel &model, const QString &field
 struct PairCheck {
     const char *command;
     const char *synopsis;
-    const char *expected; // what the two arguments are, for the usage message
+    const char *expected;    // what the two arguments are, for the usage message
+    const char *description; // for --help
     std::function<bool(IKMVServicePluginFacade *, const TDXModel &, const TDXModel &)> check;
     std::function<QString(const QString &, const QString &)> subject;
 };
@@ -214,7 +222,7 @@ int runPairCheck(Context &ctx, const QStringList &args, const PairCheck &pair)
 {
     const QString command = QString::fromLatin1(pair.command);
     if (wantsHelp(args))
-        return usage(ctx, command, QString(), pair.synopsis);
+        return help(ctx, command, pair.synopsis, pair.description);
     Options options(args, {}, {});
     if (!options.error().isEmpty() || options.positional().size() != 2)
         return usage(ctx, command,
@@ -243,6 +251,9 @@ int cmdCompare(Context &ctx, const QStringList &args)
     return runPairCheck(
         ctx, args,
         {"compare", "FIRST.TDX SECOND.TDX", "two project files expected",
+         "Checks whether a comparison audit of the two projects may be created: allowed\n"
+         "(status 0) when every check the region registers allows, refused (status 1)\n"
+         "otherwise.\n",
          [](IKMVServicePluginFacade *facade, const TDXModel &first, const TDXModel &second) {
              return host::checkNewCompare(facade, first, second);
          },
@@ -256,7 +267,12 @@ int cmdAnalysis(Context &ctx, const QStringList &args)
     const char *synopsis = "BID.TDX [--valuation-kind N] [--bill-style N] [--classification TEXT] "
                            "[--rule-set TEXT] [--settlement]";
     if (wantsHelp(args))
-        return usage(ctx, QStringLiteral("analysis"), QString(), synopsis);
+        return help(ctx, QStringLiteral("analysis"), synopsis,
+                    "Collects the construction project's cost analysis through the region's\n"
+                    "collectors and prints every row of the analysis table, tab-separated.\n"
+                    "The options set what the construction-project service reports (defaults:\n"
+                    "valuation kind 1, bill style 3); --settlement opens a settlement project.\n"
+                    "Nothing is saved.\n");
     Options options(args,
                     {QStringLiteral("--valuation-kind"), QStringLiteral("--bill-style"),
                      QStringLiteral("--classification"), QStringLiteral("--rule-set")},
@@ -280,9 +296,10 @@ int cmdAnalysis(Context &ctx, const QStringList &args)
                          options.has(QStringLiteral("--settlement")) ? host::BidKind::Settlement
                                                                      : host::BidKind::Budget);
     QString error;
+    // The only failure is a project without the tables the step reads: unusable input.
     if (!host::collectCostAnalysis(bid, &error)) {
-        ctx.err << "hlj-host analysis: " << error << "\n";
-        return ExitFailed;
+        ctx.err << "hlj-host analysis: " << options.positional().at(0) << ": " << error << "\n";
+        return ExitUsage;
     }
     const TDXTable analysis = host::costAnalysisTable(config.model);
     ctx.out << "id\tparent\tnode\tname\ttype\tkey\tsubmitted\tapproved\tdelta\n";
@@ -304,6 +321,8 @@ int cmdAddJob(Context &ctx, const QStringList &args)
     return runPairCheck(
         ctx, args,
         {"add-job", "BID.TDX JOB.TDX", "a construction project and a unit project expected",
+         "Checks whether the unit project may be added to the construction project:\n"
+         "allowed (status 0) or refused (status 1) by the checks the region registers.\n",
          [](IKMVServicePluginFacade *facade, const TDXModel &bidModel, const TDXModel &job) {
              host::ProjectConfig config;
              config.model = bidModel;
@@ -320,7 +339,12 @@ int cmdFlag(Context &ctx, const QStringList &args)
     const char *synopsis =
         "JOB.TDX --table T --id N --field IsDJSG|IsYJSG --set|--clear [--category N] [-o OUT]";
     if (wantsHelp(args))
-        return usage(ctx, QStringLiteral("flag"), QString(), synopsis);
+        return help(
+            ctx, QStringLiteral("flag"), synopsis,
+            "Ticks (--set) or unticks (--clear) a seasonal-work flag on the record with id\n"
+            "N of table T, hands it to the region's data-transfer plug-ins, prints every\n"
+            "row whose flag changed and saves (in place, or to OUT). --category is the\n"
+            "unit project's category code (3100: the rainy-season flag is synchronised).\n");
     Options options(args,
                     {QStringLiteral("--table"), QStringLiteral("--id"), QStringLiteral("--field"),
                      QStringLiteral("--category"), QStringLiteral("-o")},
@@ -374,7 +398,9 @@ int cmdMatchFile(Context &ctx, const QStringList &args)
 {
     const char *synopsis = "--kind N [--region-key K] [--region-sub-key S]";
     if (wantsHelp(args))
-        return usage(ctx, QStringLiteral("match-file"), QString(), synopsis);
+        return help(ctx, QStringLiteral("match-file"), synopsis,
+                    "Prints the matching-window file the region answers for a kind (region keys\n"
+                    "default to HeiLongJiang and 2019); status 1 when none answers.\n");
     Options options(args,
                     {QStringLiteral("--kind"), QStringLiteral("--region-key"),
                      QStringLiteral("--region-sub-key")},
@@ -409,7 +435,11 @@ int cmdAdjustRes(Context &ctx, const QStringList &args)
 {
     const char *synopsis = "JOB.TDX --code C [--table T] [-o OUT]";
     if (wantsHelp(args))
-        return usage(ctx, QStringLiteral("adjust-res"), QString(), synopsis);
+        return help(
+            ctx, QStringLiteral("adjust-res"), synopsis,
+            "Asks the region for the adjustment resource of the Resource record with code\n"
+            "C, booked in table T (default AdjustResource), prints it and saves (in place,\n"
+            "or to OUT). The first call creates it; later calls find it.\n");
     Options options(
         args, {QStringLiteral("--code"), QStringLiteral("--table"), QStringLiteral("-o")}, {});
     QString problem = options.error();

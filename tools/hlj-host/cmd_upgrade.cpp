@@ -82,6 +82,12 @@ int cmdUpgrade(Context &ctx, const QStringList &args)
         ctx.err << "hlj-host upgrade: -o takes exactly one FILE\n";
         return ExitUsage;
     }
+    // The steps skip templates they do not find, so a mistyped directory would pass as
+    // "up to date".
+    if (!QFileInfo(settings.installDir).isDir()) {
+        ctx.err << "hlj-host upgrade: --install: no directory " << settings.installDir << "\n";
+        return ExitUsage;
+    }
 
     // Loader, facade, service: destroyed in reverse, so the region plug-in is unregistered and
     // deleted before its facade, and both before the library is unloaded.

@@ -126,6 +126,22 @@ const char kGridHelp[] =
     "view: job, bid, bid-sum, building-sum. URLFUNCTION: e.g.\n"
     "NRTJobFrameURLUtils::overallServiceCostGridFrameURL (or the URL itself).\n";
 
+// A standalone page around the header table, so a browser reads it as UTF-8.
+QString htmlDocument(const QString &title, const QString &table)
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
+           title.toHtmlEscaped() + QStringLiteral("</title>\n</head>\n<body>\n") + table +
+           QStringLiteral("</body>\n</html>\n");
+}
+
+QString sortColumnText(const KMVGridSetting &setting, int column)
+{
+    const KMVColSetting *col = column >= 0 ? setting.colSettings()->items(column) : nullptr;
+    if (!col)
+        return QStringLiteral("no column");
+    return QStringLiteral("column %1 (%2)").arg(column).arg(col->identity());
+}
+
 QString cellText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -135,15 +151,56 @@ QString cellText(const QVariant &value)
     return value.toString();
 }
 
+// The cells of the visible columns, under their captions, in aligned columns.
+QString renderRows(const KMVGridSetting &setting, const QList<QVariantList> &rows)
+{
+    const KMVColSettings *cols = setting.colSettings();
+    QList<int> visible;
+    for (int c = 0; c < cols->count(); ++c) {
+        if (cols->items(c)->visible())
+            visible.append(c);
+    }
+    QList<QStringList> lines;
+    QStringList captions;
+    for (int c : visible)
+        captions.append(cols->items(c)->caption());
+    lines.append(captions);
+    for (const QVariantList &row : rows) {
+        QStringList texts;
+        for (int c : visible)
+            texts.append(c < row.size() ? cellText(row[c]) : QString());
+        lines.append(texts);
+    }
+    QList<int> widths;
+    for (int i = 0; i < visible.size(); ++i) {
+        int width = 0;
+        for (const QStringList &line : lines)
+            width = qMax(width, host::displayWidth(line[i]));
+        widths.append(width);
+    }
+    QString text;
+    for (const QStringList &line : lines) {
+        QStringList cells;
+        for (int i = 0; i < line.size(); ++i)
+            cells.append(padded(line[i], widths[i]));
+        QString joined = cells.join(QStringLiteral("  "));
+        while (joined.endsWith(QLatin1Char(' ')))
+            joined.chop(1);
+        text += joined + QLatin1Char('\n');
+    }
+    return text;
+}
+
 } // namespace
 
 int cmdViews(Context &ctx, const QStringList &argList)
 {
-    const Args args = parseArgs(argList,
-                                {QStringLiteral("--kind-code"), QStringLiteral("--bill-style"),
-                                 QStringLiteral("--category"), QStringLiteral("--project")},
-                                {QStringLiteral("--json"), QStringLiteral("--help")});
-    if (args.has(QStringLiteral("--help"))) {
+    const Args args =
+        parseArgs(argList,
+                  {QStringLiteral("--kind-code"), QStringLiteral("--bill-style"),
+                   QStringLiteral("--category"), QStringLiteral("--project")},
+                  {QStringLiteral("--json"), QStringLiteral("--help"), QStringLiteral("-h")});
+    if (args.has(QStringLiteral("--help")) || args.has(QStringLiteral("-h"))) {
         ctx.out << kViewsHelp;
         return ExitOk;
     }
@@ -222,14 +279,15 @@ int cmdViews(Context &ctx, const QStringList &argList)
 
 int cmdGrid(Context &ctx, const QStringList &argList)
 {
-    const Args args = parseArgs(
-        argList,
-        {QStringLiteral("--extension"), QStringLiteral("--url"), QStringLiteral("--audit"),
-         QStringLiteral("--view"), QStringLiteral("--project"), QStringLiteral("--layout"),
-         QStringLiteral("--html"), QStringLiteral("--kind-code"), QStringLiteral("--bill-style"),
-         QStringLiteral("--category")},
-        {QStringLiteral("--json"), QStringLiteral("--rows"), QStringLiteral("--help")});
-    if (args.has(QStringLiteral("--help"))) {
+    const Args args = parseArgs(argList,
+                                {QStringLiteral("--extension"), QStringLiteral("--url"),
+                                 QStringLiteral("--audit"), QStringLiteral("--view"),
+                                 QStringLiteral("--project"), QStringLiteral("--layout"),
+                                 QStringLiteral("--html"), QStringLiteral("--kind-code"),
+                                 QStringLiteral("--bill-style"), QStringLiteral("--category")},
+                                {QStringLiteral("--json"), QStringLiteral("--rows"),
+                                 QStringLiteral("--help"), QStringLiteral("-h")});
+    if (args.has(QStringLiteral("--help")) || args.has(QStringLiteral("-h"))) {
         ctx.out << kGridHelp;
         return ExitOk;
     }
@@ -247,13 +305,18 @@ int cmdGrid(Context &ctx, const QStringList &argList)
         url = urlArg;
     if (error.isEmpty() && url.isEmpty())
         error = QStringLiteral("unknown frame URL function %1").arg(urlArg);
+    if (error.isEmpty() && host::frameKindOf(url) != host::FrameKind::Grid &&
+        (args.has(QStringLiteral("--html")) || args.has(QStringLiteral("--rows")) ||
+         args.has(QStringLiteral("--layout"))))
+        error = QStringLiteral("--html, --rows and --layout need a grid frame, and %1 is none")
+                    .arg(host::frameURLFunctionOf(url));
 
     QList<host::ViewSpec> candidates;
     if (error.isEmpty() && args.has(QStringLiteral("--audit"))) {
         const host::ViewSpec *spec = host::findView(args.value(QStringLiteral("--audit")),
                                                     args.value(QStringLiteral("--view")));
         if (!spec)
-            error = QStringLiteral("no view %1 %2")
+            error = QStringLiteral("no view %1 %2 (see hlj-host grid --help)")
                         .arg(args.value(QStringLiteral("--audit")),
                              args.value(QStringLiteral("--view")));
         else
@@ -320,9 +383,13 @@ int cmdGrid(Context &ctx, const QStringList &argList)
 
     if (args.has(QStringLiteral("--html")) && run.setting) {
         QSaveFile file(args.value(QStringLiteral("--html")));
-        const QByteArray html = host::renderHeaderHtml(*run.setting).toUtf8();
+        const QByteArray html =
+            htmlDocument(run.extensionClass + QStringLiteral(" · ") + host::frameURLFunctionOf(url),
+                         host::renderHeaderHtml(*run.setting))
+                .toUtf8();
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
-            ctx.err << "hlj-host grid: cannot write " << file.fileName() << "\n";
+            ctx.err << "hlj-host grid: cannot write " << file.fileName() << ": "
+                    << file.errorString() << "\n";
             return ExitFailed;
         }
     }
@@ -364,16 +431,8 @@ int cmdGrid(Context &ctx, const QStringList &argList)
             ctx.out << "\n" << run.sortedCells.size() << " rows";
             if (!run.rowTable.isNull())
                 ctx.out << " of " << run.rowTable.name();
-            ctx.out << ", sorted by column " << run.sortColumn << "\n";
-            const KMVColSettings *cols = run.setting->colSettings();
-            for (const QVariantList &row : run.sortedCells) {
-                QStringList texts;
-                for (int c = 0; c < row.size() && c < cols->count(); ++c) {
-                    if (cols->items(c)->visible())
-                        texts.append(cellText(row[c]));
-                }
-                ctx.out << texts.join(QLatin1Char('\t')) << "\n";
-            }
+            ctx.out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n";
+            ctx.out << renderRows(*run.setting, run.sortedCells);
         }
     }
     for (const auto &entry : run.toolBar)

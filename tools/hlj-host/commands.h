@@ -8,8 +8,8 @@
 namespace hlj {
 
 struct Context {
-    QString pluginPath;  // the plug-in file, loaded by name
-    QString dataDir;     // data/ of the source tree (layouts, samples, installation tree)
+    QString pluginPath; // the plug-in file, loaded by name
+    QString dataDir;    // data/ of the source tree (layouts, samples, installation tree)
     QTextStream &out;
     QTextStream &err;
 };

@@ -76,8 +76,13 @@ int main(int argc, char **argv)
         err << "hlj-host: unknown or incomplete option " << opt << "\n";
         return hlj::ExitUsage;
     }
+    if (!QFileInfo(dataDir).isDir()) {
+        err << "hlj-host: --data: no directory " << dataDir << "\n";
+        return hlj::ExitUsage;
+    }
     if (args.isEmpty()) {
-        printHelp(out);
+        err << "hlj-host: no command given\n\n";
+        printHelp(err);
         return hlj::ExitUsage;
     }
 
