@@ -206,7 +206,7 @@ QString normalized(const QString &name, std::initializer_list<Alias> aliases)
 }
 
 // The field a column of the grid shows for the rows' table: the column's edit field in that
-// table's setting, or a field named like the column.
+// table's setting, else the field its display entry names, else a field named like the column.
 TDXField fieldOf(const KMVGridSetting &setting, int column, const TDXRecord &record)
 {
     const KMVColSetting *col = setting.colSettings()->items(column);
@@ -214,10 +214,12 @@ TDXField fieldOf(const KMVGridSetting &setting, int column, const TDXRecord &rec
         return TDXField();
     const KMVTableSetting *table = setting.tableSettings()->find(record.table().name());
     const KMVCustomFieldSetting *field = table ? table->fieldSettings()->items(column) : nullptr;
-    if (field && !field->editField().isEmpty()) {
-        const TDXField bound = record.findField(field->editField());
-        if (!bound.isNull())
-            return bound;
+    if (field) {
+        for (const QString &name : {field->editField(), field->displayField()}) {
+            const TDXField bound = name.isEmpty() ? TDXField() : record.findField(name);
+            if (!bound.isNull())
+                return bound;
+        }
     }
     return record.findField(col->identity());
 }
