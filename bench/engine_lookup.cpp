@@ -85,6 +85,10 @@ const Fixture &fixture(int size)
 void BM_FindByID(benchmark::State &state)
 {
     const Fixture &f = fixture(static_cast<int>(state.range(0)));
+    if (f.items.findByID(f.itemIds[0]).isNull()) {
+        state.SkipWithError("findByID misses a probe");
+        return;
+    }
     int p = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.items.findByID(f.itemIds[p]));
@@ -95,6 +99,10 @@ void BM_FindByID(benchmark::State &state)
 void BM_LocateText(benchmark::State &state)
 {
     const Fixture &f = fixture(static_cast<int>(state.range(0)));
+    if (f.items.locate(QStringLiteral("Code"), f.codes[0]).isNull()) {
+        state.SkipWithError("locate misses a probe");
+        return;
+    }
     int p = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.items.locate(QStringLiteral("Code"), f.codes[p]));
@@ -105,6 +113,11 @@ void BM_LocateText(benchmark::State &state)
 void BM_LinkAndFlagCount(benchmark::State &state)
 {
     const Fixture &f = fixture(static_cast<int>(state.range(0)));
+    // Every other child of a parent is flagged.
+    if (f.items.createRecordList(f.filters[0], nullptr).count() != childrenPerParent / 2) {
+        state.SkipWithError("the link-and-flag filter counts wrongly");
+        return;
+    }
     int p = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(f.items.createRecordList(f.filters[p], nullptr).count());

@@ -67,7 +67,7 @@ struct Fixture {
                                 field(pfnBQItemID, FieldType::Integer, ptnBQItem)});
 
         const TDXRecord top = add(titles);
-        const TDXRecord title = add(titles, pfnPID, top.id());
+        title = add(titles, pfnPID, top.id());
         const TDXRecord item = add(items, pfnBQItemTitleID, title.id());
         add(norms, pfnBQItemID, item.id()).setAsBoolean(QStringLiteral("IsDJSG"), true);
         leaf = add(norms, pfnBQItemID, item.id());
@@ -89,6 +89,7 @@ struct Fixture {
     }
 
     TDXModel model;
+    TDXRecord title;
     TDXRecord leaf;
     std::unique_ptr<host::Service<IAXMYSJobService>> job;
     std::unique_ptr<AXMHeiLongJiangCustomDataTransPlugin> trans;
@@ -106,6 +107,15 @@ Fixture &fixture(int rows)
 void BM_TickOneLeaf(benchmark::State &state)
 {
     Fixture &f = fixture(static_cast<int>(state.range(0)));
+    // The tick must climb to the sub-item's title, or the loop would time an early return.
+    for (const bool tick : {true, false}) {
+        f.leaf.setAsBoolean(QStringLiteral("IsDJSG"), tick);
+        f.trans->transRecord(f.leaf, TDXRecord());
+        if (f.title.asBoolean(QStringLiteral("IsDJSG")) != tick) {
+            state.SkipWithError("the tick did not reach the title");
+            return;
+        }
+    }
     bool value = true;
     for (auto _ : state) {
         f.leaf.setAsBoolean(QStringLiteral("IsDJSG"), value);

@@ -232,8 +232,11 @@ Grid &fixture(Builder build, int n)
     return *grid;
 }
 
+// `expected` holds each column's text as the handler answers it on the queried row; a mismatch
+// means the fixture no longer reaches the handler's branch and the loop would time a bypass.
 void queryCells(benchmark::State &state, Builder build, int rowIndex,
-                const QList<QString> &identities, const QString &fieldName)
+                const QList<QString> &identities, const QString &fieldName,
+                const QStringList &expected)
 {
     const int n = static_cast<int>(state.range(0));
     Grid &grid = fixture(build, n);
@@ -244,6 +247,13 @@ void queryCells(benchmark::State &state, Builder build, int rowIndex,
     QList<int> columns;
     for (const QString &id : identities)
         columns << grid.col(id);
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant value = grid.root.queryCellValue(node, columns[i], field, record);
+        if (value.toString() != expected.value(i)) {
+            state.SkipWithError("the handler does not answer the queried cell");
+            return;
+        }
+    }
     for (auto _ : state) {
         for (int column : columns) {
             QVariant value = grid.root.queryCellValue(node, column, field, record);
@@ -255,41 +265,54 @@ void queryCells(benchmark::State &state, Builder build, int rowIndex,
 
 void BM_BudgetCostAnalysisCell(benchmark::State &state)
 {
+    // The root node's submitted fee and (1234.567 - 1000) / 1000 in per cent.
     queryCells(state, budgetCostAnalysis, -1,
-               {c_sIdentity_SS_Accounts, c_sIdentityAuditingDeltaPercent}, pfnAmount);
+               {c_sIdentity_SS_Accounts, c_sIdentityAuditingDeltaPercent}, pfnAmount,
+               {QStringLiteral("1000"), QStringLiteral("23.46")});
 }
 
 void BM_SettlementCostAnalysisFeeCell(benchmark::State &state)
 {
     queryCells(state, settlementCostAnalysis, -1,
-               {c_sIdentity_JS_SS_Accounts, c_sIdentityAuditingDeltaPercent}, pfnJS_Amount);
+               {c_sIdentity_JS_SS_Accounts, c_sIdentityAuditingDeltaPercent}, pfnJS_Amount,
+               {QStringLiteral("1000"), QStringLiteral("23.46")});
 }
 
 void BM_SettlementCostAnalysisKindTwoCell(benchmark::State &state)
 {
-    queryCells(state, settlementCostAnalysis, 0, {c_sIdentityAuditingDeltaPercent}, pfnJS_Amount);
+    // (1200 - 1000) / 1000 in per cent.
+    queryCells(state, settlementCostAnalysis, 0, {c_sIdentityAuditingDeltaPercent}, pfnJS_Amount,
+               {QStringLiteral("20")});
 }
 
 void BM_IndependentFeeCell(benchmark::State &state)
 {
-    queryCells(state, independentFees, -1, {c_sIdentity_SD_CostRatio}, QStringLiteral("CostRatio"));
+    // Shown as stored, not per mille.
+    const int n = static_cast<int>(state.range(0));
+    queryCells(state, independentFees, -1, {c_sIdentity_SD_CostRatio}, QStringLiteral("CostRatio"),
+               {QVariant(0.001 * (n / 2)).toString()});
 }
 
 void BM_BidResSumBudgetRateCell(benchmark::State &state)
 {
-    queryCells(state, bidResourceSummary, -1, {c_sIdentity_SS_BudgetRate}, pfnResID);
+    const int n = static_cast<int>(state.range(0));
+    queryCells(state, bidResourceSummary, -1, {c_sIdentity_SS_BudgetRate}, pfnResID,
+               {QString::number(n - n / 2)});
 }
 
 void BM_ResSumDetailTaxRateCell(benchmark::State &state)
 {
+    // The first row's tax rate is blanked under VAT.
     queryCells(state, resourceDetail, 0, {c_sIdentity_SD_BudgetTaxRate},
-               QStringLiteral("BudgetTaxRate"));
+               QStringLiteral("BudgetTaxRate"), {QString()});
 }
 
 void BM_ServiceCostDetailCell(benchmark::State &state)
 {
+    const int n = static_cast<int>(state.range(0));
     queryCells(state, serviceCostDetail, -1,
-               {QStringLiteral("projValue"), c_sIdentity_SD_BaseAmount_2}, pfnBaseAmount_2);
+               {QStringLiteral("projValue"), c_sIdentity_SD_BaseAmount_2}, pfnBaseAmount_2,
+               {QString::number(n / 2), QStringLiteral("FBFXHJ+CSXMHJ")});
 }
 
 } // namespace

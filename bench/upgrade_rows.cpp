@@ -77,6 +77,19 @@ struct Fixture {
         }
         addFee(p, rows, 0, 2);
     }
+
+    // Whether the project holds every template row with the template's amount and the audit
+    // template's basis, as a full synchronisation leaves it.
+    bool synchronised() const
+    {
+        const TDXTable p = project.findTable(dbnBusinessDB, ptnBidDLF);
+        if (p.recordCount() != rows + 1)
+            return false;
+        const int i = rows / 2;
+        const TDXRecord row = p.locate(pfnDescription, QStringLiteral("费用%1").arg(i));
+        return !row.isNull() && row.asFloat(pfnAmount) == i + 0.5 &&
+               row.asString(kBasis) == QStringLiteral("依据%1").arg(i);
+    }
 };
 
 // Every template row exists in the project: lookups and field copies only. After the first
@@ -88,6 +101,10 @@ void BM_SyncExistingRows(benchmark::State &state)
     host::UpdateContext context;
     AXM4HeiLongJiangAfterBidUpdatePlugin step(&context);
     step.syncRows(f.project, f.nodes, f.pricing, f.audit);
+    if (!f.synchronised()) {
+        state.SkipWithError("the step left the project unsynchronised");
+        return;
+    }
     for (auto _ : state)
         step.syncRows(f.project, f.nodes, f.pricing, f.audit);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -103,6 +120,12 @@ void BM_SyncMissingRows(benchmark::State &state)
     Fixture f(static_cast<int>(state.range(0)));
     host::UpdateContext context;
     AXM4HeiLongJiangAfterBidUpdatePlugin step(&context);
+    f.buildProject(2);
+    step.syncRows(f.project, f.nodes, f.pricing, f.audit);
+    if (!f.synchronised()) {
+        state.SkipWithError("the step left the project unsynchronised");
+        return;
+    }
     for (auto _ : state) {
         state.PauseTiming();
         f.buildProject(2);
