@@ -1,7 +1,7 @@
 // Row synchronisation of the construction-project after-upgrade step: every template row is
 // looked up in the project's and the audit template's fee tables through their indexes, so with
-// the rows already in place (BM_SyncExistingRows) the time grows with the number of rows, not
-// with its square: at most 120x from 100 to 10,000 rows.
+// the rows already in place (BM_SyncExistingRows, rows in template order) the time grows with
+// the number of rows, not with its square: at most 120x from 100 to 10,000 rows.
 
 #include "upgrade/after_bid_update.h"
 
@@ -66,18 +66,19 @@ struct Fixture {
         nodeTable.append(node);
     }
 
-    // The project's rows in reverse template order; with `every` > 1 only every so many.
-    void buildProject(int every)
+    // The project's rows, in template order (as in a project made from the template) or in
+    // reverse; with `every` > 1 only every so many.
+    void buildProject(int every, bool reversed = false)
     {
         project = TDXModel::create();
         TDXTable p = feeTable(project, true);
-        for (int i = rows - 1; i >= 0; --i) {
+        for (int k = 0; k < rows; ++k) {
+            const int i = reversed ? rows - 1 - k : k;
             if (i % every == 0)
                 addFee(p, i, 1);
         }
         addFee(p, rows, 0, 2);
     }
-
     // Whether the project holds every template row with the template's amount and the audit
     // template's basis, as a full synchronisation leaves it.
     bool synchronised() const
@@ -93,11 +94,14 @@ struct Fixture {
 };
 
 // Every template row exists in the project: lookups and field copies only. After the first
-// run the step changes nothing, so each iteration does the same work.
+// run the step changes nothing, so each iteration does the same work. The second argument puts
+// the project's rows in reverse template order: the work is the same (every row is found
+// through the index), only the memory is walked backwards, which costs the large size some
+// cache hits.
 void BM_SyncExistingRows(benchmark::State &state)
 {
     Fixture f(static_cast<int>(state.range(0)));
-    f.buildProject(1);
+    f.buildProject(1, state.range(1) != 0);
     host::UpdateContext context;
     AXM4HeiLongJiangAfterBidUpdatePlugin step(&context);
     step.syncRows(f.project, f.nodes, f.pricing, f.audit);
@@ -109,7 +113,13 @@ void BM_SyncExistingRows(benchmark::State &state)
         step.syncRows(f.project, f.nodes, f.pricing, f.audit);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SyncExistingRows)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncExistingRows)
+    ->ArgNames({"rows", "reversed"})
+    ->Args({100, 0})
+    ->Args({10000, 0})
+    ->Args({100, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // Half the template rows are missing and get inserted; the project is rebuilt untimed. The
 // lookups stay indexed, but each insert into the middle of the table renumbers the rows behind
