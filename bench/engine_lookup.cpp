@@ -4,12 +4,10 @@
 // Each run probes the same small set of keys, so the working set stays in cache at both sizes
 // and the timings compare the algorithms rather than the memory hierarchy.
 
+#include "bench/bench_support.h"
 #include "host/engine/tdx.h"
 
 #include <benchmark/benchmark.h>
-
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -17,69 +15,54 @@ constexpr int childrenPerParent = 10;
 constexpr int probes = 256;
 
 struct Fixture {
-    TDXModel model;
+    explicit Fixture(int size);
+    TDXModel model = TDXModel::create();
     TDXTable items;
     QVector<int> itemIds;
     QVector<QString> codes;
     QVector<QString> filters;
 };
 
-host::FieldDef field(const QString &name, host::FieldType type, const QString &link = QString())
+Fixture::Fixture(int size)
 {
-    host::FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.linkTable = link;
-    return def;
-}
-
-const Fixture &fixture(int size)
-{
-    static std::map<int, std::unique_ptr<Fixture>> built;
-    std::unique_ptr<Fixture> &slot = built[size];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Fixture>();
-    Fixture &f = *slot;
-    f.model = TDXModel::create();
-    TDXDatabase db = f.model.addDatabase(QStringLiteral("BusinessDB"));
+    using bench::field;
+    TDXDatabase db = model.addDatabase(QStringLiteral("BusinessDB"));
     TDXTable nodes = db.addTable(QStringLiteral("Node"));
     nodes.addField(field(QStringLiteral("NodeID"), host::FieldType::Integer));
-    f.items = db.addTable(QStringLiteral("Item"));
-    f.items.addField(field(QStringLiteral("ItemID"), host::FieldType::Integer));
-    f.items.addField(field(QStringLiteral("Code"), host::FieldType::String));
-    f.items.addField(
-        field(QStringLiteral("PID"), host::FieldType::Integer, QStringLiteral("Node")));
-    f.items.addField(field(QStringLiteral("IsDJSG"), host::FieldType::Boolean));
+    items = db.addTable(QStringLiteral("Item"));
+    items.addField(field(QStringLiteral("ItemID"), host::FieldType::Integer));
+    items.addField(field(QStringLiteral("Code"), host::FieldType::String));
+    items.addField(field(QStringLiteral("PID"), host::FieldType::Integer, QStringLiteral("Node")));
+    items.addField(field(QStringLiteral("IsDJSG"), host::FieldType::Boolean));
 
     QVector<int> parentIds;
-    for (int i = 0; i < size / childrenPerParent; ++i) {
-        TDXRecord parent = nodes.newRecord();
-        nodes.append(parent);
-        parentIds.append(parent.id());
-    }
-    QVector<int> itemIds;
-    itemIds.reserve(size);
+    for (int i = 0; i < size / childrenPerParent; ++i)
+        parentIds.append(bench::append(nodes).id());
+    QVector<int> allIds;
+    allIds.reserve(size);
     for (int i = 0; i < size; ++i) {
-        TDXRecord item = f.items.newRecord();
-        item.setAsString(QStringLiteral("Code"), QStringLiteral("C%1").arg(i));
-        item.setAsInteger(QStringLiteral("PID"), parentIds[i / childrenPerParent]);
-        item.setAsBoolean(QStringLiteral("IsDJSG"), i % 2 == 0);
-        f.items.append(item);
-        itemIds.append(item.id());
+        const TDXRecord item =
+            bench::append(items, {{QStringLiteral("Code"), QStringLiteral("C%1").arg(i)},
+                                  {QStringLiteral("PID"), parentIds[i / childrenPerParent]},
+                                  {QStringLiteral("IsDJSG"), i % 2 == 0}});
+        allIds.append(item.id());
     }
     const int step = size / probes;
     for (int p = 0; p < probes; ++p) {
         const int i = p * step + step / 2;
-        f.itemIds.append(itemIds[i]);
-        f.codes.append(QStringLiteral("C%1").arg(i));
-        f.filters.append(
+        itemIds.append(allIds[i]);
+        codes.append(QStringLiteral("C%1").arg(i));
+        filters.append(
             QStringLiteral("(PID = %1) and IsDJSG").arg(parentIds[i / childrenPerParent]));
     }
     // Build the lazy indexes before anything is timed.
-    f.items.locate(QStringLiteral("Code"), f.codes[0]);
-    f.items.createRecordList(f.filters[0], nullptr);
-    return f;
+    items.locate(QStringLiteral("Code"), codes[0]);
+    items.createRecordList(filters[0], nullptr);
+}
+
+const Fixture &fixture(int size)
+{
+    return bench::fixtureOfSize<Fixture>(size);
 }
 
 void BM_FindByID(benchmark::State &state)

@@ -4,24 +4,17 @@
 
 #include "services/job_project_plugin.h"
 
+#include "bench/bench_support.h"
 #include "host/framework/host_services.h"
 #include "host/framework/names.h"
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
 
-host::FieldDef field(const QString &name, host::FieldType type, const QString &link = QString())
-{
-    host::FieldDef def;
-    def.name = name;
-    def.type = type;
-    def.linkTable = link;
-    return def;
-}
+using bench::field;
 
 TDXTable table(TDXDatabase db, const QString &name, const QVector<host::FieldDef> &fields)
 {
@@ -97,11 +90,7 @@ struct Fixture {
 
 Fixture &fixture(int rows)
 {
-    static std::map<int, std::unique_ptr<Fixture>> built;
-    std::unique_ptr<Fixture> &f = built[rows];
-    if (!f)
-        f = std::make_unique<Fixture>(rows);
-    return *f;
+    return bench::fixtureOfSize<Fixture>(rows);
 }
 
 void BM_TickOneLeaf(benchmark::State &state)

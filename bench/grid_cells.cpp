@@ -1,6 +1,7 @@
 // Cost of one cell query of each budget, bid-level and resource grid handler, on grids of
 // 10,000 and 1,000,000 rows: it must not grow with the grid.
 
+#include "bench/bench_support.h"
 #include "grids/bid/bid_res_sum_grids.h"
 #include "grids/bid/cost_analysis_grids.h"
 #include "grids/bid/independent_fee_grids.h"
@@ -19,14 +20,8 @@ namespace {
 
 using BidService = host::Service<IAXMYSBidService>;
 
-host::FieldDef def(const QString &name, host::FieldType type, bool permil = false)
-{
-    host::FieldDef d;
-    d.name = name;
-    d.type = type;
-    d.permil = permil;
-    return d;
-}
+using bench::append;
+using bench::field;
 
 constexpr auto Int = host::FieldType::Integer;
 constexpr auto Float = host::FieldType::Float;
@@ -38,25 +33,16 @@ TDXTable addTable(TDXModel model, const QString &name, const QList<host::FieldDe
     if (db.isNull())
         db = model.addDatabase(pdnBusinessDB);
     TDXTable table = db.addTable(name);
-    for (const host::FieldDef &field : fields)
-        table.addField(field);
+    for (const host::FieldDef &def : fields)
+        table.addField(def);
     return table;
-}
-
-TDXRecord append(TDXTable table, const QList<QPair<QString, QVariant>> &values)
-{
-    TDXRecord record = table.newRecord();
-    for (const auto &value : values)
-        record.setValue(value.first, value.second);
-    table.append(record);
-    return record;
 }
 
 // Both sides priced under VAT.
 void addOptions(TDXModel model)
 {
     TDXTable option =
-        addTable(model, ptnOption, {def(pfnSSTaxMethod, Int), def(pfnTaxMethod, Int)});
+        addTable(model, ptnOption, {field(pfnSSTaxMethod, Int), field(pfnTaxMethod, Int)});
     append(option, {{pfnSSTaxMethod, 1}, {pfnTaxMethod, 1}});
 }
 
@@ -100,7 +86,7 @@ struct Grid {
 void addBidNodes(TDXModel model, int count)
 {
     TDXTable nodes =
-        addTable(model, ptnBidNode, {def(pfnNodeType, Int), def(pfn_SS_DLFAmount, Float)});
+        addTable(model, ptnBidNode, {field(pfnNodeType, Int), field(pfn_SS_DLFAmount, Float)});
     append(nodes, {{pfnNodeType, 0}, {pfn_SS_DLFAmount, 1000.0}});
     for (int i = 1; i < count; ++i)
         append(nodes, {{pfnNodeType, 1}, {pfn_SS_DLFAmount, double(i)}});
@@ -108,10 +94,10 @@ void addBidNodes(TDXModel model, int count)
 
 QList<host::FieldDef> costRowFields()
 {
-    host::FieldDef detail = def(pfnCostDetail, host::FieldType::Table);
-    detail.subFields = {def(pfnValue, Float)};
-    return {def(pfnNodeName, Text), def(pfnNodeType, Int),    def(pfnRowKind, Int),
-            def(pfnAmount, Float),  def(pfnJS_Amount, Float), detail};
+    host::FieldDef detail = field(pfnCostDetail, host::FieldType::Table);
+    detail.subFields = {field(pfnValue, Float)};
+    return {field(pfnNodeName, Text), field(pfnNodeType, Int),    field(pfnRowKind, Int),
+            field(pfnAmount, Float),  field(pfnJS_Amount, Float), detail};
 }
 
 // Rows of a cost analysis; the independent-fee row is the middle one.
@@ -152,7 +138,7 @@ std::unique_ptr<Grid> settlementCostAnalysis(int n)
     TDXTable detail = kind2.asTable(pfnCostDetail);
     append(detail, {{pfnValue, 1200.0}});
     TDXTable project =
-        addTable(grid->model, QStringLiteral("Project"), {def(pfn_SS_Amount, Float)});
+        addTable(grid->model, QStringLiteral("Project"), {field(pfn_SS_Amount, Float)});
     grid->service.info.config.projectRecord = append(project, {{pfn_SS_Amount, 1000.0}});
     addBidNodes(grid->model, n);
     addCostRows(grid->rows, n - 1);
@@ -163,7 +149,9 @@ std::unique_ptr<Grid> settlementCostAnalysis(int n)
 std::unique_ptr<Grid> independentFees(int n)
 {
     auto grid = std::make_unique<Grid>(QStringList{c_sIdentity_SD_CostRatio});
-    grid->rows = addTable(grid->model, ptnBidDLF, {def(QStringLiteral("CostRatio"), Float, true)});
+    host::FieldDef ratio = field(QStringLiteral("CostRatio"), Float);
+    ratio.permil = true;
+    grid->rows = addTable(grid->model, ptnBidDLF, {ratio});
     for (int i = 0; i < n; ++i)
         append(grid->rows, {{QStringLiteral("CostRatio"), 0.001 * i}});
     grid->attach(std::make_unique<AXMHeiLongJiangYSBidDLFGridEventHandler>(&grid->service));
@@ -175,8 +163,8 @@ std::unique_ptr<Grid> bidResourceSummary(int n)
     auto grid =
         std::make_unique<Grid>(QStringList{c_sIdentity_SD_ResQuantity, c_sIdentity_SS_BudgetRate});
     addOptions(grid->model);
-    TDXTable resources = addTable(grid->model, ptnResource, {def(pfn_SS_BudgetRate, Float)});
-    grid->rows = addTable(grid->model, QStringLiteral("BidResSum"), {def(pfnResID, Int)});
+    TDXTable resources = addTable(grid->model, ptnResource, {field(pfn_SS_BudgetRate, Float)});
+    grid->rows = addTable(grid->model, QStringLiteral("BidResSum"), {field(pfnResID, Int)});
     for (int i = 0; i < n; ++i) {
         const TDXRecord res = append(resources, {{pfn_SS_BudgetRate, double(n - i)}});
         append(grid->rows, {{pfnResID, res.id()}});
@@ -190,7 +178,8 @@ std::unique_ptr<Grid> resourceDetail(int n)
     auto grid = std::make_unique<Grid>(
         QStringList{c_sIdentity_SD_BudgetRate, c_sIdentity_SD_BudgetTaxRate});
     addOptions(grid->model);
-    grid->rows = addTable(grid->model, ptnResource, {def(QStringLiteral("BudgetTaxRate"), Float)});
+    grid->rows =
+        addTable(grid->model, ptnResource, {field(QStringLiteral("BudgetTaxRate"), Float)});
     for (int i = 0; i < n; ++i)
         append(grid->rows, {{QStringLiteral("BudgetTaxRate"), 1.0 + i}});
     grid->attach(std::make_unique<AXMHeiLongJiangYSResSumDetailGridEventHandler>());
@@ -202,9 +191,9 @@ std::unique_ptr<Grid> serviceCostDetail(int n)
 {
     auto grid = std::make_unique<Grid>(QStringList{
         QStringLiteral("SContent"), QStringLiteral("projValue"), c_sIdentity_SD_BaseAmount_2});
-    grid->rows = addTable(
-        grid->model, ptnOverallServiceCost,
-        {def(pfnBaseAmount, Text), def(pfnBaseAmount_2, Float), def(pfnBaseAmount_2Expr, Text)});
+    grid->rows = addTable(grid->model, ptnOverallServiceCost,
+                          {field(pfnBaseAmount, Text), field(pfnBaseAmount_2, Float),
+                           field(pfnBaseAmount_2Expr, Text)});
     for (int i = 0; i < n; ++i) {
         TDXRecord item =
             append(grid->rows, {{pfnBaseAmount, QString::number(i)},

@@ -5,12 +5,15 @@
 
 #include "upgrade/after_bid_update.h"
 
+#include "bench/bench_support.h"
 #include "host/framework/host_services.h"
 #include "host/framework/names.h"
 
 #include <benchmark/benchmark.h>
 
 namespace {
+
+using bench::field;
 
 const QString kBasis = QStringLiteral("AuditBasis");
 
@@ -19,10 +22,10 @@ TDXTable feeTable(TDXModel &model, bool audit)
     TDXTable t = model.addDatabase(dbnBusinessDB).addTable(ptnBidDLF);
     t.addField(
         {QStringLiteral("BidDLFID"), host::FieldType::Integer, host::fkSystem, {}, false, {}});
-    t.addField({pfnDescription, host::FieldType::String, host::fkData, {}, false, {}});
-    t.addField({pfnRowKind, host::FieldType::Integer, host::fkData, {}, false, {}});
-    t.addField({pfnAmount, host::FieldType::Float, host::fkData, {}, false, {}});
-    t.addField({pfn_SS_Amount, host::FieldType::Float, host::fkData, {}, false, {}});
+    t.addField(field(pfnDescription, host::FieldType::String));
+    t.addField(field(pfnRowKind, host::FieldType::Integer));
+    t.addField(field(pfnAmount, host::FieldType::Float));
+    t.addField(field(pfn_SS_Amount, host::FieldType::Float));
     if (audit)
         t.addField({kBasis, host::FieldType::String, host::fkAudit, {}, false, {}});
     return t;
@@ -56,10 +59,9 @@ struct Fixture {
         }
         addFee(t, n, n * 10.0, 2);
         TDXTable nodeTable = nodes.addDatabase(dbnBusinessDB).addTable(ptnBidNode);
-        nodeTable.addField({pfnNodeName, host::FieldType::String, host::fkData, {}, false, {}});
-        nodeTable.addField({pfnAmount, host::FieldType::Float, host::fkData, {}, false, {}});
-        nodeTable.addField(
-            {c_sSHPrefix + pfnAmount, host::FieldType::Float, host::fkData, {}, false, {}});
+        nodeTable.addField(field(pfnNodeName, host::FieldType::String));
+        nodeTable.addField(field(pfnAmount, host::FieldType::Float));
+        nodeTable.addField(field(c_sSHPrefix + pfnAmount, host::FieldType::Float));
         TDXRecord node = nodeTable.newRecord();
         node.setAsString(pfnNodeName, c_sNodeNameXMDLF);
         node.setAsFloat(pfnAmount, n * 20.0);

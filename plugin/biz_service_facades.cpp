@@ -4,23 +4,13 @@
 #include "services/job_project_plugin.h"
 #include "services/resource_plugin.h"
 
-namespace {
-
-// The service goes to the plug-in as its IKMVService base; a null service stays null.
-template <class Service> IKMVService *asService(Service *service)
-{
-    return service ? static_cast<IKMVService *>(service) : nullptr;
-}
-
-} // namespace
-
 IKMVRegionServicePlugin *
 AXMHeiLongJiangJobServiceFacade::createBizServicePlugin(IKMVServicePlugin *plugin)
 {
     if (dynamic_cast<INRTResourceServicePlugin *>(plugin))
-        return new AXMHeiLongJiangResourceServicePlugin(plugin, asService(m_jobService));
+        return new AXMHeiLongJiangResourceServicePlugin(plugin, m_jobService);
     if (dynamic_cast<IAXMJobProjectServicePlugin *>(plugin))
-        return new AXMHeiLongJiangJobProjectServicePlugin(plugin, asService(m_jobService));
+        return new AXMHeiLongJiangJobProjectServicePlugin(plugin, m_jobService);
     return nullptr;
 }
 
@@ -28,6 +18,6 @@ IKMVRegionServicePlugin *
 AXMHeiLongJiangBidServiceFacade::createBizServicePlugin(IKMVServicePlugin *plugin)
 {
     if (dynamic_cast<IAXMBidProjectServicePlugin *>(plugin))
-        return new AXMHeiLongJiangBidProjectServicePlugin(plugin, asService(m_bidService));
+        return new AXMHeiLongJiangBidProjectServicePlugin(plugin, m_bidService);
     return nullptr;
 }

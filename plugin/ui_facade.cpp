@@ -44,15 +44,8 @@ AXMHeiLongJiangPluginFacade::AXMHeiLongJiangPluginFacade()
                    m_directoryPrefix + QStringLiteral("Languages/Chinese/ZOFlanguage.qm"));
 }
 
-AXMHeiLongJiangPluginFacade::~AXMHeiLongJiangPluginFacade()
-{
-    // QTranslator's destructor does this too; done here so it does not hang on that.
-    if (QCoreApplication::instance()) {
-        QCoreApplication::removeTranslator(m_zofTranslator.get());
-        QCoreApplication::removeTranslator(m_zkeTranslator.get());
-        QCoreApplication::removeTranslator(m_axmTranslator.get());
-    }
-}
+// Each translator takes itself out of the application when it is destroyed.
+AXMHeiLongJiangPluginFacade::~AXMHeiLongJiangPluginFacade() = default;
 
 IKMVUIPlugin *AXMHeiLongJiangPluginFacade::createUIPlugin(IKMVUIService *uiService)
 {

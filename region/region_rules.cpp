@@ -13,13 +13,13 @@ TDXPropTable businessOptions(const TDXModel &model)
     return TDXPropTable(model.findTable(pdnBusinessDB, ptnOption));
 }
 
-TDXModel jobModel(INRTJobService *service)
+} // namespace
+
+TDXModel projectModel(const IKMVService *service)
 {
     IKMVProjectContext *context = service ? service->getProjectContext() : nullptr;
     return context ? context->getProjectModel() : TDXModel();
 }
-
-} // namespace
 
 bool isCompleteRateForm(const TDXModel &model)
 {
@@ -51,7 +51,7 @@ bool usesRainyAndNightRules(INRTJobService *service)
 {
     if (!service)
         return false;
-    if (isBillStyle4(jobModel(service)))
+    if (isBillStyle4(projectModel(service)))
         return false;
     INRTJobInfo *info = service->getJobInfo();
     INRTJobCategory *category = info ? info->getJobCategory() : nullptr;
@@ -62,6 +62,16 @@ void showNightWorkColumn(INRTJobService *service, TDXGridSetting *setting)
 {
     if (setting && usesRainyAndNightRules(service))
         NRTBaseGridSettingUtils::setColVisible(setting, c_sIdentity_NightWork, "=True");
+}
+
+bool isCostAnalysisBillStyle(int billStyle)
+{
+    return billStyle == 3 || billStyle == 4 || billStyle == 2;
+}
+
+bool isDaqingClassification(const QString &classification)
+{
+    return classification == c_sRuleSetDaqing13 || classification == c_sRuleSetDaqing08;
 }
 
 bool isHLJ13RuleSet2019v2(const QString &ruleSet)

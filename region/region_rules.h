@@ -5,8 +5,12 @@
 
 #include "host/engine/tdx.h"
 
+class IKMVService;
 class INRTJobService;
 class TDXGridSetting;
+
+// The project model behind a business service; null without a service or a project context.
+TDXModel projectModel(const IKMVService *service);
 
 // The option record of database 0 holds IsCompleteRate = 2.
 bool isCompleteRateForm(const TDXModel &model);
@@ -18,5 +22,10 @@ bool isBillStyle4(const TDXModel &model);
 bool usesRainyAndNightRules(INRTJobService *service);
 // Shows the night-work column where the rainy/night rules apply; never hides it.
 void showNightWorkColumn(INRTJobService *service, TDXGridSetting *setting);
+// Bill styles 3, 4 and 2: the styles whose projects carry a cost analysis and the project
+// independent fee.
+bool isCostAnalysisBillStyle(int billStyle);
+// The two Daqing classifications, compared exactly.
+bool isDaqingClassification(const QString &classification);
 bool isHLJ13RuleSet2019v2(const QString &ruleSet);
 bool isDaqing13RuleSet2019v2(const QString &ruleSet);

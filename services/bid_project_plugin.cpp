@@ -10,12 +10,6 @@
 
 namespace {
 
-TDXModel projectModel(const IKMVService *service)
-{
-    IKMVProjectContext *context = service ? service->getProjectContext() : nullptr;
-    return context ? context->getProjectModel() : TDXModel();
-}
-
 // The project independent fee gets a line of its own only for bill-of-quantities valuation in
 // bill styles 3, 4 and 2, outside the Daqing classifications and the two 2019 "2.0" rule sets.
 bool wantsIndependentFeeLine(INRTBidService *service)
@@ -26,11 +20,8 @@ bool wantsIndependentFeeLine(INRTBidService *service)
     INRTBidClassification *classification = info->getClassification();
     if (!classification)
         return false;
-    const int billStyle = classification->getBillStyle();
-    if (billStyle != 3 && billStyle != 4 && billStyle != 2)
-        return false;
-    const QString classificationName = classification->getClassificationName();
-    if (classificationName == c_sRuleSetDaqing13 || classificationName == c_sRuleSetDaqing08)
+    if (!isCostAnalysisBillStyle(classification->getBillStyle()) ||
+        isDaqingClassification(classification->getClassificationName()))
         return false;
     const QString ruleSet = info->getRuleSetName();
     return !isHLJ13RuleSet2019v2(ruleSet) && !isDaqing13RuleSet2019v2(ruleSet);

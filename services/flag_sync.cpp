@@ -158,14 +158,23 @@ private:
             parent.setAsBoolean(m_flag, true);
     }
 
-    void pullUpFromTitle(TDXRecord title)
+    void pullUpFromTitle(const TDXRecord &title) { pullUpTitles(title, m_titleLink, m_titleTable); }
+
+    void pullUpFromNormTitle(const TDXRecord &title)
+    {
+        pullUpTitles(title, pfnNormItemTitleID, ptnNormItemTitle);
+    }
+
+    // Titles and norm-item titles climb alike: the parent is the title of the same table whose
+    // key equals the child's pfnPID.
+    void pullUpTitles(TDXRecord title, const QString &key, const QString &titleTable)
     {
         while (hasFlag(title) && firstVisitUp(title)) {
-            const TDXRecord parent = title.table().locate(m_titleLink, title.asInteger(pfnPID));
+            const TDXRecord parent = title.table().locate(key, title.asInteger(pfnPID));
             // A top-level title is never changed from below.
             if (parent.isNull() || parent.isNull(pfnPID))
                 return;
-            updateParent(title, parent, m_titleTable, pfnPID);
+            updateParent(title, parent, titleTable, pfnPID);
             title = parent;
         }
     }
@@ -211,18 +220,6 @@ private:
             pullUpFromNormTitle(parent);
         else
             pullUpFromItem(parent);
-    }
-
-    void pullUpFromNormTitle(TDXRecord title)
-    {
-        while (hasFlag(title) && firstVisitUp(title)) {
-            const TDXRecord parent =
-                title.table().locate(pfnNormItemTitleID, title.asInteger(pfnPID));
-            if (parent.isNull() || parent.isNull(pfnPID))
-                return;
-            updateParent(title, parent, ptnNormItemTitle, pfnPID);
-            title = parent;
-        }
     }
 
     FlagTree m_tree;

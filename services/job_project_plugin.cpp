@@ -9,16 +9,6 @@
 #include "host/framework/install_paths.h"
 #include "host/framework/names.h"
 
-namespace {
-
-TDXModel projectModel(const IKMVService *service)
-{
-    IKMVProjectContext *context = service ? service->getProjectContext() : nullptr;
-    return context ? context->getProjectModel() : TDXModel();
-}
-
-} // namespace
-
 void AXMHeiLongJiangCustomDataTransPlugin::transRecordData(const QVariant &, TDXRecord, TDXRecord)
 {
 }

@@ -1,7 +1,7 @@
 #include "upgrade/after_update.h"
 
 #include "host/framework/names.h"
-#include "region/region_constants.h"
+#include "region/region_rules.h"
 
 AXM4HeiLongJiangAfterUpdatePlugin::AXM4HeiLongJiangAfterUpdatePlugin(
     INRTUpdateContext *updateContext)
@@ -26,11 +26,8 @@ bool AXM4HeiLongJiangAfterUpdatePlugin::applies(const TDXModel &model, const int
         return false;
     if (option.asInteger(pfnEstiType) != 1)
         return false;
-    const int style = option.asInteger(pfnBQEstiStyle);
-    if (style != 3 && style != 4 && style != 2)
-        return false;
-    const QString classification = bidOption.asString(pfnBidClassificationID);
-    return classification != c_sRuleSetDaqing13 && classification != c_sRuleSetDaqing08;
+    return isCostAnalysisBillStyle(option.asInteger(pfnBQEstiStyle)) &&
+           !isDaqingClassification(bidOption.asString(pfnBidClassificationID));
 }
 
 void AXM4HeiLongJiangAfterUpdatePlugin::afterUpdate(TDXModel, TDXModel second, int *kind)

@@ -3,28 +3,7 @@
 #include "upgrade/after_bid_update.h"
 #include "upgrade/after_update.h"
 
-namespace {
-
-// Appends the step unless the host's list already holds it.
-template <class Interface> void registerStep(QList<Interface *> &list, Interface *step)
-{
-    if (step && !list.contains(step))
-        list.append(step);
-}
-
-template <class Interface, class Step>
-void unregisterStep(INRTUpdateService *service, QList<Interface *> &(INRTUpdateService::*list)(),
-                    Step *&step)
-{
-    if (!step)
-        return;
-    if (service)
-        (service->*list)().removeOne(step);
-    delete step;
-    step = nullptr;
-}
-
-} // namespace
+#include "services/hook_registration.h"
 
 AXMHeiLongJiangUpdatePlugin::AXMHeiLongJiangUpdatePlugin(IKMVServicePlugin *servicePlugin,
                                                          IKMVService *service)
@@ -41,19 +20,18 @@ void AXMHeiLongJiangUpdatePlugin::doRegister()
     if (INRTUpdateService *service = getUpdateService()) {
         if (!m_afterBidUpdate)
             m_afterBidUpdate = new AXM4HeiLongJiangAfterBidUpdatePlugin(getUpdateContext());
-        registerStep<INRTAfterBidUpdatePlugin>(service->afterBidUpdatePlugins(), m_afterBidUpdate);
+        registerHook(service->afterBidUpdatePlugins(), m_afterBidUpdate);
     }
     if (INRTUpdateService *service = getUpdateService()) {
         if (!m_afterUpdate)
             m_afterUpdate = new AXM4HeiLongJiangAfterUpdatePlugin(getUpdateContext());
-        registerStep<INRTAfterUpdatePlugin>(service->afterUpdatePlugins(), m_afterUpdate);
+        registerHook(service->afterUpdatePlugins(), m_afterUpdate);
     }
 }
 
 void AXMHeiLongJiangUpdatePlugin::unRegister()
 {
-    unregisterStep<INRTAfterBidUpdatePlugin>(
-        getUpdateService(), &INRTUpdateService::afterBidUpdatePlugins, m_afterBidUpdate);
-    unregisterStep<INRTAfterUpdatePlugin>(getUpdateService(),
-                                          &INRTUpdateService::afterUpdatePlugins, m_afterUpdate);
+    INRTUpdateService *service = getUpdateService();
+    unregisterHook(service ? &service->afterBidUpdatePlugins() : nullptr, m_afterBidUpdate);
+    unregisterHook(service ? &service->afterUpdatePlugins() : nullptr, m_afterUpdate);
 }

@@ -3,6 +3,8 @@
 // What the view plug-ins share: registering one new extension per row, and the kind code and
 // bill style their conditions read.
 
+#include "region/region_rules.h"
+
 #include "host/framework/services.h"
 #include "host/framework/ui.h"
 
@@ -43,10 +45,7 @@ inline bool hasCostAnalysisBillStyle(IKMVService *service)
     const auto *bidService = dynamic_cast<INRTBidService *>(service);
     const INRTBidInfo *info = bidService ? bidService->getBidInfo() : nullptr;
     const INRTBidClassification *classification = info ? info->getClassification() : nullptr;
-    if (!classification)
-        return false;
-    const int billStyle = classification->getBillStyle();
-    return billStyle == 3 || billStyle == 4 || billStyle == 2;
+    return classification && isCostAnalysisBillStyle(classification->getBillStyle());
 }
 
 } // namespace hljviews

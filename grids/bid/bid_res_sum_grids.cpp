@@ -2,6 +2,8 @@
 
 #include "grids/bid/handler_slot.h"
 #include "grids/bid/res_sum_layout.h"
+#include "region/region_rules.h"
+
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 #include "host/framework/services.h"
@@ -10,12 +12,6 @@
 using Utils = NRTBaseGridSettingUtils;
 
 namespace {
-
-TDXModel bidModel(const INRTBidService *bidService)
-{
-    const IKMVProjectContext *context = bidService ? bidService->getProjectContext() : nullptr;
-    return context ? context->getProjectModel() : TDXModel();
-}
 
 bool isBudgetRateColumn(const KMVColSetting *col)
 {
@@ -45,15 +41,14 @@ void AXMHeiLongJiangYSBidResSumGridEventHandler::onQueryCellValue(TDXCustomRowNo
 {
     if (column < 0 || record.isNull())
         return;
-    const int resID = record.asInteger(pfnResID);
-    m_model = bidModel(m_pBidService);
+    // The sort works on the model and table of the last cell asked for.
+    m_model = projectModel(m_pBidService);
     m_resourceTable = m_model.findTable(pdnBusinessDB, ptnResource);
-    const TDXRecord resource = m_resourceTable.findByID(resID);
-    if (resource.isNull())
-        return;
     const TDXGridDataSource *source = dataSource();
-    if (isBudgetRateColumn(source ? source->colSetting(column) : nullptr) &&
-        !resource.isNull(pfn_SS_BudgetRate))
+    if (!isBudgetRateColumn(source ? source->colSetting(column) : nullptr))
+        return;
+    const TDXRecord resource = m_resourceTable.findByID(record.asInteger(pfnResID));
+    if (!resource.isNull() && !resource.isNull(pfn_SS_BudgetRate))
         value = resource.asFloat(pfn_SS_BudgetRate);
 }
 
@@ -108,7 +103,7 @@ AXMHeiLongJiangYSBidResSumGridFrameExtension::AXMHeiLongJiangYSBidResSumGridFram
 {
     m_pBidService =
         dynamic_cast<INRTBidService *>(uiService ? uiService->getBizService() : nullptr);
-    const TDXModel model = bidModel(m_pBidService);
+    const TDXModel model = projectModel(m_pBidService);
     m_bSSVAT = AXMUtils::isSSAVTTaxMethod(model);
     m_bSDVAT = AXMUtils::isSDAVTTaxMethod(model);
 }

@@ -1,6 +1,7 @@
 #include "grids/bid/cost_analysis_grids.h"
 
 #include "grids/bid/handler_slot.h"
+#include "region/region_rules.h"
 
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
@@ -22,12 +23,6 @@ QString columnIdentity(const KMVGridEventHandler *handler, int column)
     const TDXGridDataSource *source = handler->dataSource();
     const KMVColSetting *col = source ? source->colSetting(column) : nullptr;
     return col ? col->identity() : QString();
-}
-
-TDXModel projectModel(const INRTBidService *bidService)
-{
-    const IKMVProjectContext *context = bidService ? bidService->getProjectContext() : nullptr;
-    return context ? context->getProjectModel() : TDXModel();
 }
 
 TDXRecord projectRecord(const INRTBidService *bidService)
@@ -69,19 +64,22 @@ bool isIndependentFeeRow(const TDXRecord &record)
            record.isNull(pfnNodeType);
 }
 
-// Sets the difference cells of a row whose submitted amount is base and whose own amount is
-// value; answers whether the identity is one of them.
-bool setDifferenceCell(const QString &identity, double base, double value, QVariant &cell)
+// The two difference cells of a row: value against the row's submitted amount (base).
+enum class Difference { None, Amount, Percent };
+
+Difference differenceColumn(const QString &identity)
 {
-    if (sameText(identity, c_sIdentityAuditingDeltaAmount)) {
-        cell = roundedDifference(base, value);
-        return true;
-    }
-    if (sameText(identity, c_sIdentityAuditingDeltaPercent)) {
-        cell = differencePercent(base, value);
-        return true;
-    }
-    return false;
+    if (sameText(identity, c_sIdentityAuditingDeltaAmount))
+        return Difference::Amount;
+    if (sameText(identity, c_sIdentityAuditingDeltaPercent))
+        return Difference::Percent;
+    return Difference::None;
+}
+
+double difference(Difference kind, double base, double value)
+{
+    return kind == Difference::Amount ? roundedDifference(base, value)
+                                      : differencePercent(base, value);
 }
 
 } // namespace
@@ -97,19 +95,16 @@ void AXMBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, in
                                                           const TDXField &, const TDXRecord &record,
                                                           QVariant &value, bool &)
 {
-    if (record.isNull())
+    if (record.isNull() || !isIndependentFeeRow(record))
         return;
     const QString identity = columnIdentity(this, column);
-    if (!isIndependentFeeRow(record))
-        return;
     if (sameText(identity, c_sIdentity_SS_Accounts)) {
         value = submittedIndependentFee(m_pBidService);
         return;
     }
-    if (sameText(identity, c_sIdentityAuditingDeltaAmount) ||
-        sameText(identity, c_sIdentityAuditingDeltaPercent))
-        setDifferenceCell(identity, submittedIndependentFee(m_pBidService),
-                          record.asFloat(pfnAmount), value);
+    const Difference kind = differenceColumn(identity);
+    if (kind != Difference::None)
+        value = difference(kind, submittedIndependentFee(m_pBidService), record.asFloat(pfnAmount));
 }
 
 AXMJSBidCostAnalysisGridEventHandler::AXMJSBidCostAnalysisGridEventHandler(
@@ -123,34 +118,40 @@ void AXMJSBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, 
                                                             const TDXRecord &record,
                                                             QVariant &value, bool &)
 {
-    if (record.isNull())
+    if (record.isNull() || column < 0)
+        return;
+    const int rowKind = record.asInteger(pfnRowKind);
+    if (rowKind == 3)
         return;
     const QString identity = columnIdentity(this, column);
-    const int rowKind = record.asInteger(pfnRowKind);
-    if (rowKind == 3 || column < 0)
+    const Difference kind = differenceColumn(identity);
+    const bool feeRow = isIndependentFeeRow(record);
+    // A cell that is neither a difference cell nor in the independent-fee row is the host's.
+    if (kind == Difference::None && !feeRow)
         return;
 
     if (rowKind == 2) {
-        const TDXRecord project = projectRecord(m_pBidService);
+        // A kind-2 row without its settled value keeps every cell, the fee row's too.
         const TDXRecord detail = record.asTable(pfnCostDetail).findByID(c_nCostDetailValueID);
         if (detail.isNull())
             return;
-        if (!project.findField(pfn_SS_Amount).isNull())
-            setDifferenceCell(identity, project.asFloat(pfn_SS_Amount), detail.asFloat(pfnValue),
-                              value);
+        if (kind != Difference::None) {
+            const TDXRecord project = projectRecord(m_pBidService);
+            if (!project.findField(pfn_SS_Amount).isNull())
+                value = difference(kind, project.asFloat(pfn_SS_Amount), detail.asFloat(pfnValue));
+        }
     }
 
-    if (!isIndependentFeeRow(record))
+    if (!feeRow)
         return;
     if (sameText(identity, c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust) ||
         sameText(identity, c_sIdentity_JS_SS_Accounts)) {
         value = submittedIndependentFee(m_pBidService);
     } else if (sameText(identity, c_sIdentity_JS_HTN_RCJTC_SS_Amount)) {
         value = 0;
-    } else if (sameText(identity, c_sIdentityAuditingDeltaAmount) ||
-               sameText(identity, c_sIdentityAuditingDeltaPercent)) {
-        setDifferenceCell(identity, submittedIndependentFee(m_pBidService),
-                          record.asFloat(pfnJS_Amount), value);
+    } else if (kind != Difference::None) {
+        value =
+            difference(kind, submittedIndependentFee(m_pBidService), record.asFloat(pfnJS_Amount));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "grids/bid/handler_slot.h"
 #include "grids/bid/res_sum_layout.h"
+#include "region/region_rules.h"
 
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
@@ -11,12 +12,6 @@
 using Utils = NRTBaseGridSettingUtils;
 
 namespace {
-
-TDXModel jobModel(const INRTJobService *jobService)
-{
-    const IKMVProjectContext *context = jobService ? jobService->getProjectContext() : nullptr;
-    return context ? context->getProjectModel() : TDXModel();
-}
 
 bool sameText(const QString &a, const QString &b)
 {
@@ -33,7 +28,7 @@ AXMHeiLongJiangYSResSumGridFrameExtension::AXMHeiLongJiangYSResSumGridFrameExten
 {
     m_pJobService =
         dynamic_cast<INRTJobService *>(uiService ? uiService->getBizService() : nullptr);
-    const TDXModel model = jobModel(m_pJobService);
+    const TDXModel model = projectModel(m_pJobService);
     m_bSSVAT = AXMUtils::isSSAVTTaxMethod(model);
     m_bSDVAT = AXMUtils::isSDAVTTaxMethod(model);
 }
@@ -93,7 +88,7 @@ void AXMHeiLongJiangYSResSumDetailFrameExtension::customizeGridSetting(TDXGridSe
 
 void AXMHeiLongJiangYSResSumDetailFrameExtension::adjustColumns(TDXGridSetting *setting)
 {
-    const TDXModel model = jobModel(getJobService());
+    const TDXModel model = projectModel(getJobService());
     const bool ssVAT = AXMUtils::isSSAVTTaxMethod(model);
     const bool sdVAT = AXMUtils::isSDAVTTaxMethod(model);
     if (ssVAT || sdVAT) {

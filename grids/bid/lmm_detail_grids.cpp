@@ -32,9 +32,7 @@ void customizeItemGrid(INRTJobService *service, TDXGridSetting *setting)
 {
     if (!setting)
         return;
-    IKMVProjectContext *context = service ? service->getProjectContext() : nullptr;
-    const TDXModel model = context ? context->getProjectModel() : TDXModel();
-    if (isNormSeries2019(model))
+    if (isNormSeries2019(projectModel(service)))
         Utils::setColVisible(setting, c_sIdentity_WinterWork, "=True");
     showNightWorkColumn(service, setting);
 }

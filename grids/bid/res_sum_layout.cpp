@@ -1,5 +1,7 @@
 #include "grids/bid/res_sum_layout.h"
 
+#include "grids/bid/side_title_row.h"
+
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
@@ -14,15 +16,11 @@ using Utils = NRTBaseGridSettingUtils;
 // under VAT its group ends at the tax-exclusive amount column.
 void buildTitleRows(TDXGridSetting *setting, bool ssVAT, bool sdVAT)
 {
-    Utils::addOneTitleRow(setting, 0);
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
-                                   ssVAT ? c_sIdentity_YS_SS_MarketTaxAmount
-                                         : c_sIdentity_SS_Amount);
     // Without VAT the host names the approved amount column by its caption text.
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
-                                   sdVAT ? c_sIdentity_YS_SD_MarketTaxAmount
-                                         : c_sCaption_SD_MarketAmount);
-    Utils::combTitleCellVertical(setting);
+    addSideTitleRow(setting, c_sIdentity_SS_ResQuantity,
+                    ssVAT ? c_sIdentity_YS_SS_MarketTaxAmount : c_sIdentity_SS_Amount,
+                    c_sIdentity_SD_ResQuantity,
+                    sdVAT ? c_sIdentity_YS_SD_MarketTaxAmount : c_sCaption_SD_MarketAmount);
 }
 
 } // namespace

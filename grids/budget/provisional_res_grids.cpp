@@ -1,5 +1,7 @@
 #include "grids/budget/provisional_res_grids.h"
 
+#include "grids/bid/side_title_row.h"
+
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
@@ -64,12 +66,8 @@ void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::buildTitleRows(
         return;
     setting->setFixedEditCols(0);
     // The host's own title rows stay below the new heading row.
-    Utils::addOneTitleRow(setting, 0);
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
-                                   c_sIdentity_SS_Accounts);
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
-                                   c_sIdentity_SD_Accounts);
-    Utils::combTitleCellVertical(setting);
+    hlj::addSideTitleRow(setting, c_sIdentity_SS_ResQuantity, c_sIdentity_SS_Accounts,
+                         c_sIdentity_SD_ResQuantity, c_sIdentity_SD_Accounts);
 }
 
 // ---- Detail grid -----------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "grids/budget/service_cost_grids.h"
 
 #include "grids/bid/handler_slot.h"
+#include "grids/bid/side_title_row.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
@@ -15,6 +16,29 @@ const QString c_sDetailSContent = QStringLiteral("SContent");
 } // namespace
 
 using Utils = NRTBaseGridSettingUtils;
+
+// ---- Steps shared with the inside-contract settlement service fee grid ----------------
+
+namespace hlj {
+
+void addServiceFeeBaseAmountColumns(TDXGridSetting *setting)
+{
+    // The host has one caption for the base-amount column of both sides. The submitted one is
+    // anchored behind the submitted project value, which is deleted last, so it takes its place.
+    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, QStringLiteral("True"),
+                         c_sCaption_SD_BaseAmount_2, {ptnOverallServiceCost},
+                         {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr}, cstEdit,
+                         c_sIdentity_SS_ProjValue, 0, haLeft);
+    Utils::setColVisible(setting, c_sIdentity_SD_BaseAmount_2, true);
+}
+
+void buildServiceFeeTitleRows(TDXGridSetting *setting)
+{
+    addSideTitleRow(setting, c_sIdentity_SS_BaseAmount_2, c_sIdentity_SS_Accounts,
+                    c_sIdentity_SD_BaseAmount_2, c_sIdentity_SD_Accounts);
+}
+
+} // namespace hlj
 
 // ---- Service fee grid ------------------------------------------------------------------
 
@@ -39,22 +63,12 @@ void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::moveColumns(TDXGridS
 void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::addBaseAmountColumn(
     TDXGridSetting *setting)
 {
-    // The host has one caption for the base-amount column of both sides.
-    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, QStringLiteral("True"),
-                         c_sCaption_SD_BaseAmount_2, {ptnOverallServiceCost},
-                         {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr}, 1,
-                         c_sIdentity_SS_ProjValue, 0, 0);
-    Utils::setColVisible(setting, c_sIdentity_SD_BaseAmount_2, true);
+    hlj::addServiceFeeBaseAmountColumns(setting);
 }
 
 void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::buildTitleRows(TDXGridSetting *setting)
 {
-    Utils::addOneTitleRow(setting, 0);
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_BaseAmount_2,
-                                   c_sIdentity_SS_Accounts);
-    Utils::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_BaseAmount_2,
-                                   c_sIdentity_SD_Accounts);
-    Utils::combTitleCellVertical(setting);
+    hlj::buildServiceFeeTitleRows(setting);
 }
 
 void AXMHeiLongJiangYSOverallServiceCostGridFrameExtension::removeColumns(TDXGridSetting *setting)
@@ -83,19 +97,8 @@ void AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler::onQueryCellValue
             value = record.expression(pfnBaseAmount_2);
         else
             value = record.asString(pfnBaseAmount_2Expr);
-    }
-    if (identity.compare(c_sDetailProjValue, Qt::CaseInsensitive) == 0)
+    } else if (identity.compare(c_sDetailProjValue, Qt::CaseInsensitive) == 0) {
         value = record.asString(pfnBaseAmount);
-}
-
-AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::
-    ~AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension()
-{
-    // A handler still attached leaves the grid's handler before it is released.
-    if (m_pRegionHandler) {
-        if (KMVGridEventHandler *parent = m_pRegionHandler->parentHandler())
-            parent->removeHandler(m_pRegionHandler.get());
-        m_pRegionHandler.reset();
     }
 }
 

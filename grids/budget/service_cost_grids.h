@@ -8,6 +8,16 @@
 
 #include <memory>
 
+namespace hlj {
+
+// Steps of the service fee grid that the inside-contract settlement grid shares.
+// The submitted base-amount column behind the submitted project value; the approved one shown.
+void addServiceFeeBaseAmountColumns(TDXGridSetting *setting);
+// Title row 0: each side from its base amount to its amount.
+void buildServiceFeeTitleRows(TDXGridSetting *setting);
+
+} // namespace hlj
+
 // Service fee grid. customizeGridSetting runs deleteTitleRow(0), addBaseAmountColumn,
 // moveColumns, buildTitleRows and removeColumns, in this order; derived extensions replace
 // single steps.
@@ -39,7 +49,6 @@ class AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension
     : public NRTGridFrameExtension {
 public:
     using NRTGridFrameExtension::NRTGridFrameExtension;
-    ~AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension() override;
 
     void attachGridEvent(KMVGridEventHandler *handler) override;
     void detachGridEvent(KMVGridEventHandler *handler) override;

@@ -1,5 +1,7 @@
 #include "grids/compare/compare_title_rows.h"
 
+#include "grids/bid/side_title_row.h"
+
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
@@ -9,14 +11,9 @@ void buildSideTitleRows(TDXGridSetting *setting)
 {
     if (!setting)
         return;
-    using U = NRTBaseGridSettingUtils;
     setting->setFixedEditCols(0);
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_SequenceNo,
-                               c_sIdentity_SS_Accounts);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_SequenceNo,
-                               c_sIdentity_SD_Accounts);
-    U::combTitleCellVertical(setting);
+    hlj::addSideTitleRow(setting, c_sIdentity_SS_SequenceNo, c_sIdentity_SS_Accounts,
+                         c_sIdentity_SD_SequenceNo, c_sIdentity_SD_Accounts);
 }
 
 } // namespace compare

@@ -1,5 +1,7 @@
 #include "grids/settlement/htn_grids.h"
 
+#include "grids/budget/service_cost_grids.h"
+
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 #include "region/region_constants.h"
@@ -64,11 +66,7 @@ void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::customizeGridSett
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::addBaseAmountColumn(
     TDXGridSetting *setting)
 {
-    // Anchored behind the submitted project value, which removeColumns deletes last.
-    U::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
-                     {ptnOverallServiceCost}, {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr},
-                     cstEdit, c_sIdentity_SS_ProjValue, 0, haLeft);
-    U::setColVisible(setting, c_sIdentity_SD_BaseAmount_2, true);
+    hlj::addServiceFeeBaseAmountColumns(setting);
 }
 
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::moveColumns(TDXGridSetting *setting)
@@ -80,12 +78,7 @@ void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::moveColumns(TDXGr
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::buildTitleRows(
     TDXGridSetting *setting)
 {
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_BaseAmount_2,
-                               c_sIdentity_SS_Accounts);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_BaseAmount_2,
-                               c_sIdentity_SD_Accounts);
-    U::combTitleCellVertical(setting);
+    hlj::buildServiceFeeTitleRows(setting);
 }
 
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::removeColumns(

@@ -1,5 +1,7 @@
 #include "grids/settlement/htw_fee_grids.h"
 
+#include "grids/bid/side_title_row.h"
+
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
@@ -97,12 +99,8 @@ void AXMHLJJSHTWProvisionalAmountGridFrameExtension::customizeGridSetting(TDXGri
                   c_sIdentity_JS_HTN_FBFX_SS_DeltaRemark, c_sIdentity_SD_Remark});
 
     // The title rows that came in stay; the new heading row goes on top of them.
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_BaseAmount,
-                               c_sIdentity_SS_Accounts);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_BaseAmount,
-                               c_sIdentity_JS_HTN_ZLJE_SD_Amount);
-    U::combTitleCellVertical(setting);
+    hlj::addSideTitleRow(setting, c_sIdentity_SS_BaseAmount, c_sIdentity_SS_Accounts,
+                         c_sIdentity_SD_BaseAmount, c_sIdentity_JS_HTN_ZLJE_SD_Amount);
 
     U::setColWidth(setting, c_sIdentity_SD_SequenceNo, 60);
     U::setColWidth(setting, c_sIdentity_SD_Description, 160);

@@ -1,5 +1,8 @@
 #include "grids/settlement/htw_res_sum_grids.h"
 
+#include "grids/bid/side_title_row.h"
+#include "region/region_rules.h"
+
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
@@ -20,28 +23,17 @@ void AXMHeiLongJiangJSHTWResSumGridFrameExtension::customizeGridSetting(TDXGridS
                      c_sIdentity_SS_ResQuantity, 0, haLeft);
     U::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
     U::setColVisible(setting, c_sIdentity_SD_BudgetRate, true);
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
-                               c_sIdentity_SS_Amount);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
-                               c_sIdentity_JS_HTN_FBFX_SD_Amount);
-    U::combTitleCellVertical(setting);
+    hlj::addSideTitleRow(setting, c_sIdentity_SS_ResQuantity, c_sIdentity_SS_Amount,
+                         c_sIdentity_SD_ResQuantity, c_sIdentity_JS_HTN_FBFX_SD_Amount);
     applyVatTaxColumns(setting);
-}
-
-TDXModel AXMHeiLongJiangJSHTWResSumGridFrameExtension::unitProjectModel() const
-{
-    INRTJobService *job = getJobService();
-    IKMVProjectContext *context = job ? job->getProjectContext() : nullptr;
-    return context ? context->getProjectModel() : TDXModel();
 }
 
 void AXMHeiLongJiangJSHTWResSumGridFrameExtension::applyVatTaxColumns(TDXGridSetting *setting)
 {
     // The approved side is asked first; the model is fetched afresh for each question.
-    if (!AXMUtils::isSDAVTTaxMethod(unitProjectModel()))
+    if (!AXMUtils::isSDAVTTaxMethod(projectModel(getJobService())))
         return;
-    if (!AXMUtils::isSSAVTTaxMethod(unitProjectModel()))
+    if (!AXMUtils::isSSAVTTaxMethod(projectModel(getJobService())))
         return;
     if (!setting)
         return;
@@ -54,12 +46,9 @@ void AXMHeiLongJiangJSHTWResSumGridFrameExtension::applyVatTaxColumns(TDXGridSet
                      {pfn_SS_BudgetPreTaxRate}, cstEdit, c_sIdentity_SS_ResQuantity, 0, haLeft);
     U::setColWidth(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, 80);
     U::setColWidth(setting, c_sIdentity_SD_BudgetPreTaxRate, 80);
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS, c_sIdentity_SS_ResQuantity,
-                               c_sIdentity_JS_HTW_RCJHZ_SS_ResSumTaxAmount);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD, c_sIdentity_SD_ResQuantity,
-                               c_sCidTaxJSAmount);
-    U::combTitleCellVertical(setting);
+    hlj::addSideTitleRow(setting, c_sIdentity_SS_ResQuantity,
+                         c_sIdentity_JS_HTW_RCJHZ_SS_ResSumTaxAmount, c_sIdentity_SD_ResQuantity,
+                         c_sCidTaxJSAmount);
 }
 
 void AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension::customizeGridSetting(

@@ -14,10 +14,6 @@ public:
     void customizeGridSetting(TDXGridSetting *setting) override;
 
     virtual void applyVatTaxColumns(TDXGridSetting *setting);
-
-private:
-    // The unit project's model, asked of the job service at every call (null without one).
-    TDXModel unitProjectModel() const;
 };
 
 // Summary auditing detail: keeps the host's layout.

@@ -512,23 +512,16 @@ FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGr
 FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDir,
                   const GridFrameOptions &options)
 {
-    std::unique_ptr<TDXGridSetting> layout;
+    if (frameKindOf(frameURL) != FrameKind::Grid)
+        return runFrame(view, frameURL, std::unique_ptr<TDXGridSetting>(), options);
+    const QString path = defaultLayoutPath(dataDir, frameURL, view.spec().comparison);
     QString error;
-    if (frameKindOf(frameURL) == FrameKind::Grid) {
-        const QString path = defaultLayoutPath(dataDir, frameURL, view.spec().comparison);
-        layout = loadGridLayout(path, &error);
-        if (!layout) {
-            FrameRun run;
-            run.frameURL = frameURL;
-            run.kind = FrameKind::Grid;
-            IKMVUIPlugin *plugin = view.plugin();
-            run.extension = plugin ? plugin->getFrameExtension(frameURL) : nullptr;
-            run.extensionClass = className(run.extension);
-            run.error = error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error;
-            return run;
-        }
-    }
-    return runFrame(view, frameURL, std::move(layout), options);
+    std::unique_ptr<TDXGridSetting> layout = loadGridLayout(path, &error);
+    const bool loaded = layout != nullptr;
+    FrameRun run = runFrame(view, frameURL, std::move(layout), options);
+    if (!loaded)
+        run.error = error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error;
+    return run;
 }
 
 RegionViews::RegionViews(const QString &pluginPath) : m_loader(pluginPath) {}

@@ -61,6 +61,8 @@ RegionServices::RegionServices(IKMVServicePluginFacade *facade, IKMVService *ser
     if (!m_plugin)
         return;
     m_plugin->doRegister();
+    if (ownPlugins.isEmpty())
+        return;
     IKMVBizServicePluginFacade *bizFacade = m_plugin->getBizServicePluginFacade();
     if (!bizFacade)
         return;
@@ -120,6 +122,8 @@ bool checkNewCompare(IKMVServicePluginFacade *facade, const TDXModel &first, con
     bool allowedByAll = true;
     const QList<IAXMBuildNewCompareAXMPlugin *> checks = service.buildNewComparePlugins();
     for (IAXMBuildNewCompareAXMPlugin *check : checks) {
+        if (!check)
+            continue;
         bool allowed = true;
         check->checkBuildNewCompare(first, second, allowed);
         allowedByAll = allowedByAll && allowed;
@@ -133,6 +137,8 @@ bool checkAddJob(BidSession &bid, const TDXModel &jobModel)
     const QList<INRTQueryCanAddJobToBidPlugin *> checks =
         bid.bidProjectPlugin.queryCanAddJobToBidPlugins();
     for (INRTQueryCanAddJobToBidPlugin *check : checks) {
+        if (!check)
+            continue;
         bool allowed = true;
         check->queryCanAddJobToBid(jobModel, allowed);
         allowedByAll = allowedByAll && allowed;
@@ -156,8 +162,9 @@ bool collectCostAnalysis(BidSession &bid, QString *error)
                          .arg(ptnBidNode, c_sCostAnalysisTable);
         return false;
     }
-    const QList<INRTCollectAnalyseDataPlugin *> collectors =
+    QList<INRTCollectAnalyseDataPlugin *> collectors =
         bid.bidProjectPlugin.collectAnalyseDataPlugins();
+    collectors.removeAll(nullptr);
     // The node count is fixed first: the analysis rows live in another table.
     const int nodeCount = nodes.recordCount();
     for (int i = 0; i < nodeCount; ++i) {
@@ -175,16 +182,18 @@ void transferRecord(JobSession &job, const TDXRecord &record, const TDXRecord &s
 {
     const QList<IAXMCustomDataTransPlugin *> plugins =
         job.jobProjectPlugin.customDataTransPlugins();
-    for (IAXMCustomDataTransPlugin *plugin : plugins)
-        plugin->transRecord(record, second);
+    for (IAXMCustomDataTransPlugin *plugin : plugins) {
+        if (plugin)
+            plugin->transRecord(record, second);
+    }
 }
 
 bool setRowFlag(JobSession &job, TDXRecord row, const QString &field, bool value)
 {
-    const TDXField flag = row.findField(field);
+    TDXField flag = row.findField(field);
     if (flag.isNull() || flag.fieldType() != FieldType::Boolean)
         return false;
-    row.setAsBoolean(field, value);
+    flag.setValue(value);
     transferRecord(job, row);
     return true;
 }
@@ -193,6 +202,8 @@ QString matchWindowFile(JobSession &job, int kind)
 {
     const QList<IAXMMatchSSRXLPlugin *> plugins = job.jobProjectPlugin.matchSSRXLPlugins();
     for (IAXMMatchSSRXLPlugin *plugin : plugins) {
+        if (!plugin)
+            continue;
         const QString file = plugin->getMatchWindowFile(kind);
         if (!file.isEmpty())
             return file;
@@ -205,6 +216,8 @@ TDXRecord queryAdjustResource(JobSession &job, const TDXRecord &resource, const 
     const QList<INRTQueryAdjustResourcePlugin *> plugins =
         job.resourcePlugin.queryAdjustResourcePlugins();
     for (INRTQueryAdjustResourcePlugin *plugin : plugins) {
+        if (!plugin)
+            continue;
         const TDXRecord answer = plugin->queryAdjustResource(resource, table);
         if (!answer.isNull())
             return answer;

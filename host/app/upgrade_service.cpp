@@ -45,21 +45,11 @@ AppEnvironment::AppEnvironment(const QString &installDir)
 }
 
 UpgradeService::UpgradeService(IKMVServicePluginFacade *facade)
+    : m_region(facade, &m_service, &m_hostPlugin)
 {
-    if (!facade)
-        return;
-    m_regionPlugin = facade->createServicePlugin(&m_service, &m_hostPlugin);
-    if (m_regionPlugin)
-        m_regionPlugin->doRegister();
 }
 
-UpgradeService::~UpgradeService()
-{
-    if (!m_regionPlugin)
-        return;
-    m_regionPlugin->unRegister();
-    delete m_regionPlugin;
-}
+UpgradeService::~UpgradeService() = default;
 
 void UpgradeService::runUnitProjectSteps(TDXModel model, int kind)
 {

@@ -10,6 +10,7 @@
 //   construction project:  afterBidUpdate(environment, model, file name, model)
 // so the independent-fee table and the construction-project tree come from the same file.
 
+#include "host/app/service_steps.h"
 #include "host/framework/host_services.h"
 
 #include <QStringList>
@@ -61,7 +62,7 @@ public:
     UpgradeService &operator=(const UpgradeService &) = delete;
 
     // Whether the facade answered a region plug-in for the update service.
-    bool hasRegionPlugin() const { return m_regionPlugin != nullptr; }
+    bool hasRegionPlugin() const { return m_region.servicePlugin() != nullptr; }
     Service<INRTUpdateService> &service() { return m_service; }
 
     // The steps for the model's kind, in list order; false for an unknown kind.
@@ -79,7 +80,7 @@ public:
 private:
     Service<INRTUpdateService> m_service;
     ServicePlugin<IKMVServicePlugin> m_hostPlugin;
-    IKMVRegionServicePlugin *m_regionPlugin = nullptr; // owned from creation to destruction
+    RegionServices m_region; // after the two it is created for, so destroyed before them
 };
 
 // Row-by-row differences of two models (the second compared with the first), matching

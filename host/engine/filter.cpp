@@ -203,8 +203,8 @@ QVector<RecordData *> select(TableData *table, const QString &filter)
     if (!FilterParser(table, filter).parse(&terms) || terms.isEmpty())
         return {};
     // Start from the smallest bucket of a term on a non-boolean field; the others only filter
-    // it. A boolean field is never indexed: with two values per index, every change of a flag
-    // would move half the table between buckets.
+    // it. A boolean field has no index (recordsWithKey would walk the table for it), so its
+    // terms are checked per candidate.
     QVector<RecordData *> best;
     int bestTerm = -1;
     for (int i = 0; i < terms.size(); ++i) {

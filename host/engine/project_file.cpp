@@ -48,6 +48,30 @@ QString kindName(int kind)
     }
 }
 
+// The inverses of typeName and kindName.
+bool typeNamed(const QString &name, FieldType *type)
+{
+    for (FieldType t : {FieldType::Integer, FieldType::Float, FieldType::String, FieldType::Boolean,
+                        FieldType::Table}) {
+        if (typeName(t) == name) {
+            *type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool kindNamed(const QString &name, int *kind)
+{
+    for (int k : {fkSystem, fkData, fkAudit}) {
+        if (kindName(k) == name) {
+            *kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 QString jsonTypeName(const QJsonValue &v)
 {
     switch (v.type()) {
@@ -261,17 +285,9 @@ private:
             if (names.contains(def.name.toLower()))
                 return fail(fieldPlace, QStringLiteral("duplicate field \"%1\"").arg(def.name));
             names.insert(def.name.toLower());
-            static const QStringList types = {QStringLiteral("integer"), QStringLiteral("float"),
-                                              QStringLiteral("string"), QStringLiteral("boolean"),
-                                              QStringLiteral("table")};
-            const int typeIndex = types.indexOf(type);
-            if (typeIndex < 0)
+            if (!typeNamed(type, &def.type))
                 return fail(fieldPlace, QStringLiteral("unknown field type \"%1\"").arg(type));
-            def.type = static_cast<FieldType>(typeIndex);
-            static const QStringList kinds = {QStringLiteral("system"), QStringLiteral("data"),
-                                              QStringLiteral("audit")};
-            def.kind = kinds.indexOf(kind);
-            if (def.kind < 0)
+            if (!kindNamed(kind, &def.kind))
                 return fail(fieldPlace, QStringLiteral("unknown field kind \"%1\"").arg(kind));
             const QJsonValue permil = field.value(QStringLiteral("permil"));
             if (!permil.isUndefined() && !permil.isBool())
@@ -331,7 +347,7 @@ private:
         m_idPlaces.insert(id, place);
 
         RecordData *data = createRecord(table, id);
-        appendRecord(table, data);
+        engine::place(table, data, table->order.size());
 
         QJsonObject values;
         if (record.contains(QStringLiteral("values")) &&
@@ -378,11 +394,6 @@ private:
                 return false;
         }
         return true;
-    }
-
-    static void appendRecord(TableData *table, RecordData *record)
-    {
-        place(table, record, table->order.size());
     }
 
     bool readValue(RecordData *record, int field, const QJsonValue &value, const QString &place)

@@ -298,17 +298,13 @@ void setStoredValue(RecordData *record, int field, const QVariant &typedValue)
     // Index keys are worked out only where an index has to follow the change.
     ValueIndex *index =
         record->position < 0 ? nullptr : table->indexes[static_cast<size_t>(field)].get();
-    if (!index) {
-        if (record->values.size() <= field)
-            record->values.resize(table->fields.size());
-        record->values[field] = typedValue;
-        return;
-    }
-    const IndexKey oldKey = keyOf(type, storedValue(record, field));
-    const IndexKey newKey = keyOf(type, typedValue);
+    const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
     if (record->values.size() <= field)
         record->values.resize(table->fields.size());
     record->values[field] = typedValue;
+    if (!index)
+        return;
+    const IndexKey newKey = keyOf(type, typedValue);
     if (oldKey == newKey)
         return;
     bucketRemove(index, oldKey, record);
@@ -349,14 +345,26 @@ ValueIndex *valueIndex(TableData *table, int field)
 
 QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey &key)
 {
+    if (field < 0 || field >= table->fields.size())
+        return {};
     if (field == table->keyField) {
         if (key.null)
             return {};
         RecordData *record = table->byId.value(key.text.toInt());
         return record ? QVector<RecordData *>{record} : QVector<RecordData *>();
     }
-    ValueIndex *index = valueIndex(table, field);
-    return index ? index->buckets.value(key) : QVector<RecordData *>();
+    const FieldType type = table->fields.at(field).type;
+    if (type == FieldType::Boolean) {
+        // A boolean field is never indexed: with two values per index, every change of a flag
+        // would move half the table between buckets.
+        QVector<RecordData *> found;
+        for (RecordData *record : qAsConst(table->order)) {
+            if (keyOf(type, storedValue(record, field)) == key)
+                found.append(record);
+        }
+        return found;
+    }
+    return valueIndex(table, field)->buckets.value(key);
 }
 
 RecordData *createRecord(TableData *table, int id)
@@ -653,16 +661,8 @@ TDXRecord TDXTable::locate(const QString &fieldName, const QVariant &value) cons
     const QVariant typed = engine::convert(type, value, &ok);
     if (!ok)
         return TDXRecord();
-    const host::IndexKey key = engine::keyOf(type, typed);
-    if (type == host::FieldType::Boolean) {
-        // Booleans are never indexed (see select); the first match is found by walking.
-        for (host::RecordData *record : qAsConst(m_table->order)) {
-            if (engine::keyOf(type, engine::storedValue(record, field)) == key)
-                return TDXRecord(m_model, record);
-        }
-        return TDXRecord();
-    }
-    const QVector<host::RecordData *> found = engine::recordsWithKey(m_table, field, key);
+    const QVector<host::RecordData *> found =
+        engine::recordsWithKey(m_table, field, engine::keyOf(type, typed));
     return found.isEmpty() ? TDXRecord() : TDXRecord(m_model, found.first());
 }
 

@@ -121,7 +121,8 @@ QString expression(const RecordData *record, int field);
 void setExpression(RecordData *record, int field, const QString &text);
 
 ValueIndex *valueIndex(TableData *table, int field);
-// Placed records whose field holds the key, in table order.
+// Placed records whose field holds the key, in table order. Boolean fields are walked, never
+// indexed.
 QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey &key);
 
 RecordData *createRecord(TableData *table, int id);

@@ -107,7 +107,7 @@ QVariant KMVGridEventHandler::queryCellValue(TDXCustomRowNode *node, int column,
                                              const TDXField &field, const TDXRecord &record,
                                              bool *handled)
 {
-    QVariant value = field.isNull() ? QVariant() : field.value();
+    QVariant value = field.value();
     bool done = false;
     dispatchQueryCellValue(node, column, field, record, value, done);
     if (handled)

@@ -471,14 +471,26 @@ QJsonArray journalToJson(const GridJournal &journal)
     return out;
 }
 
-QStringList visibleColumnOrder(const KMVGridSetting &setting)
+namespace {
+
+QList<const KMVColSetting *> visibleColumns(const KMVGridSetting &setting)
 {
-    QStringList ids;
+    QList<const KMVColSetting *> visible;
     const KMVColSettings *cols = setting.colSettings();
     for (int c = 0; c < cols->count(); ++c) {
         if (cols->items(c)->visible())
-            ids << cols->items(c)->identity();
+            visible << cols->items(c);
     }
+    return visible;
+}
+
+} // namespace
+
+QStringList visibleColumnOrder(const KMVGridSetting &setting)
+{
+    QStringList ids;
+    for (const KMVColSetting *col : visibleColumns(setting))
+        ids << col->identity();
     return ids;
 }
 
@@ -527,11 +539,7 @@ const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
 Header buildHeader(const KMVGridSetting &setting)
 {
     Header h;
-    const KMVColSettings *cols = setting.colSettings();
-    for (int c = 0; c < cols->count(); ++c) {
-        if (cols->items(c)->visible())
-            h.columns << cols->items(c);
-    }
+    h.columns = visibleColumns(setting);
     const int titleRows = setting.titleRows().size();
     h.rows = titleRows + 1;
     const int n = h.columns.size();
@@ -689,15 +697,6 @@ QString renderHeaderText(const KMVGridSetting &setting)
     return canvas.text();
 }
 
-namespace {
-
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
-} // namespace
-
 QString renderHeaderHtml(const KMVGridSetting &setting)
 {
     const Header h = buildHeader(setting);
@@ -715,7 +714,7 @@ QString renderHeaderHtml(const KMVGridSetting &setting)
                 html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
             if (cell.rowSpan > 1)
                 html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
-            html += QLatin1Char('>') + escaped(cell.text) + QStringLiteral("</th>");
+            html += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</th>");
         }
         html += QStringLiteral("</tr>\n");
     }

@@ -10,20 +10,19 @@ namespace {
 class Journalled {
 public:
     Journalled(KMVGridSetting *setting, const char *operation, const QVariantList &arguments)
-        : m_recorded(record(setting, operation, arguments)), m_mute(setting)
+        : m_mute(recorded(setting, operation, arguments))
     {
     }
 
 private:
-    static bool record(KMVGridSetting *setting, const char *operation,
-                       const QVariantList &arguments)
+    // Records before the mute starts; answers the setting to mute.
+    static KMVGridSetting *recorded(KMVGridSetting *setting, const char *operation,
+                                    const QVariantList &arguments)
     {
-        if (!setting)
-            return false;
-        setting->record(QString::fromLatin1(operation), arguments);
-        return true;
+        if (setting)
+            setting->record(QString::fromLatin1(operation), arguments);
+        return setting;
     }
-    [[maybe_unused]] bool m_recorded;
     KMVGridSetting::JournalMute m_mute;
 };
 

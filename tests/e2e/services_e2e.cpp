@@ -7,11 +7,11 @@
 #include "host/framework/message_box.h"
 #include "host/framework/names.h"
 #include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -138,23 +138,11 @@ TEST_F(ServiceSteps, ServicesTheRegionDoesNotServe)
 
 // ---- the reference host --------------------------------------------------------------------
 
-struct HostRun {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using ts::HostRun;
 
 HostRun hljHost(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
-    HostRun run;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = p.exitCode();
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+    return ts::runHljHost(args);
 }
 
 TEST(ServiceCommands, CheckCommandsAnswerWithStatusAndMessages)

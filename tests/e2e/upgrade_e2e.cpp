@@ -6,12 +6,12 @@
 #include "host/engine/project_file.h"
 #include "host/framework/names.h"
 #include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -35,23 +35,11 @@ protected:
         ASSERT_TRUE(QFile::copy(kSamples + "job_project.TDX", job));
     }
 
-    struct Run {
-        int status = -1;
-        QString out, err;
-    };
+    using Run = ts::HostRun;
 
-    Run host(const QStringList &args)
+    static Run host(const QStringList &args)
     {
-        QProcess p;
-        p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"),
-                QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} + args);
-        Run r;
-        if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-            return r;
-        r.status = p.exitCode();
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return ts::runHljHost(QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} + args);
     }
 
     static void expectUpgraded(const QString &bidPath, const QString &jobPath)

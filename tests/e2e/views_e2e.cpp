@@ -9,6 +9,7 @@
 #include "host/grid/grid_layout.h"
 
 #include "tests/support/grid_fixture.h"
+#include "tests/support/hlj_host_run.h"
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -29,10 +29,7 @@ namespace {
 const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 
-QStringList ids(const char *text)
-{
-    return QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+using ts::ids;
 
 // Lists compared as texts, so a failure prints readably.
 QString joined(const QStringList &list)
@@ -297,23 +294,11 @@ TEST_F(ViewsE2E, FramesAComparisonViewDoesNotListKeepTheHostsGrid)
 
 // ---- The reference host ----------------------------------------------------------------------
 
-struct HostRun {
-    int status = -1;
-    QString out, err;
-};
+using ts::HostRun;
 
 HostRun hljHost(const QStringList &args)
 {
-    QProcess p;
-    p.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
-    p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), QStringList{"--data", kData} + args);
-    HostRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return ts::runHljHost(QStringList{"--data", kData} + args);
 }
 
 TEST(HljHostViews, MatrixListsEveryViewAndItsFrames)

@@ -106,9 +106,25 @@ QStringList journalOperations(const KMVGridSetting &setting)
     return ops;
 }
 
+QList<QVariantList> callsOf(const KMVGridSetting &setting, const char *operation)
+{
+    QList<QVariantList> out;
+    for (const host::JournalEntry &entry : setting.journal())
+        if (entry.operation == QLatin1String(operation))
+            out << entry.arguments;
+    return out;
+}
+
 std::string json(const KMVGridSetting &setting)
 {
     return QJsonDocument(host::gridSettingToJson(setting)).toJson().toStdString();
+}
+
+QStringList customizedJournal(IKMVGridFrameExtension &extension, TDXGridSetting &setting)
+{
+    setting.enableJournal();
+    extension.customizeGridSetting(&setting);
+    return journalOperations(setting);
 }
 
 } // namespace ts

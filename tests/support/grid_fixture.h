@@ -1,13 +1,17 @@
 #pragma once
 
 // Grid-setting fixtures: settings from a column list, the default layouts of the source tree,
-// and compact texts of a setting for assertions.
+// grid frame extensions made on demand, and compact texts of a setting for assertions.
 
+#include "host/framework/ui.h"
 #include "host/grid/grid_setting.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -45,7 +49,20 @@ const KMVColSetting *column(const KMVGridSetting &setting, const QString &identi
 QString binding(const KMVGridSetting &setting, const QString &table, const QString &identity);
 // The call journal as operation names.
 QStringList journalOperations(const KMVGridSetting &setting);
+// The arguments of every journalled call of that operation, in call order.
+QList<QVariantList> callsOf(const KMVGridSetting &setting, const char *operation);
 // The whole setting as indented JSON, for equality checks with readable failures.
 std::string json(const KMVGridSetting &setting);
+
+// How a view makes a grid frame extension over its UI service.
+using ExtensionMaker = std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)>;
+
+template <class Extension> ExtensionMaker maker()
+{
+    return [](IKMVUIService *ui) { return std::make_unique<Extension>(ui); };
+}
+
+// The operations that customizing the setting journals.
+QStringList customizedJournal(IKMVGridFrameExtension &extension, TDXGridSetting &setting);
 
 } // namespace ts

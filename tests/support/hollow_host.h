@@ -68,11 +68,7 @@ public:
 inline QStringList gridLife(IKMVGridFrameExtension &extension, TDXGridSetting &setting,
                             const TDXTable &rows)
 {
-    QStringList seen;
-    setting.enableJournal();
-    extension.customizeGridSetting(&setting);
-    for (const host::JournalEntry &entry : setting.journal())
-        seen << entry.operation;
+    QStringList seen = ts::customizedJournal(extension, setting);
     TDXGridDataSource source(&setting);
     source.loadRows(rows);
     source.setCurrentRecord(rows.records(0));
@@ -96,16 +92,10 @@ inline QStringList gridLife(IKMVGridFrameExtension &extension, TDXGridSetting &s
 
 // A grid frame of the region: its URL (for the default layout) and how the view makes it.
 struct Frame {
-    using Make = std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)>;
     const char *name;
     QString url;
-    Make make;
+    ts::ExtensionMaker make;
 };
-
-template <class Extension> Frame::Make make()
-{
-    return [](IKMVUIService *ui) { return std::make_unique<Extension>(ui); };
-}
 
 using Rows = std::function<TDXTable(TDXModel &)>;
 

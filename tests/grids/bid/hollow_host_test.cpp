@@ -17,28 +17,28 @@
 namespace {
 
 using hollow::Frame;
-using hollow::make;
+using ts::maker;
 
 const Frame kFrames[] = {
     {"BidResSum", NRTBidFrameURLUtils::bidResSumGridFrameURL(),
-     make<AXMHeiLongJiangYSBidResSumGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSBidResSumGridFrameExtension>()},
     {"JobResSum", NRTJobFrameURLUtils::resSumGridFrameURL(),
-     make<AXMHeiLongJiangYSResSumGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSResSumGridFrameExtension>()},
     {"JobResSumDetail", AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL(),
-     make<AXMHeiLongJiangYSResSumDetailFrameExtension>()},
+     maker<AXMHeiLongJiangYSResSumDetailFrameExtension>()},
     {"BidCostAnalysis", NRTBidFrameURLUtils::bidCostAnalysisGridFrameURL(),
-     make<AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension>()},
     {"JSBidCostAnalysis", ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL(),
-     make<AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension>()},
     {"BuildingCostAnalysis", NRTBidFrameURLUtils::buildingCostAnalysisGridFrameURL(),
-     make<AXMHeiLongJiangYSBuildingCostAnalysisGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSBuildingCostAnalysisGridFrameExtension>()},
     {"BidDLF", NRTBidFrameURLUtils::bidExtraGroupGridFrameURL(),
-     make<AXMHeiLongJiangYSBidDLFGridFrameExtension>()},
-    {"ItemGrid", NRTJobFrameURLUtils::bqGridFrameURL(), make<AXMYSHLJFBFXGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSBidDLFGridFrameExtension>()},
+    {"ItemGrid", NRTJobFrameURLUtils::bqGridFrameURL(), maker<AXMYSHLJFBFXGridFrameExtension>()},
     {"MeasureGrid", NRTJobFrameURLUtils::measureGridFrameURL(),
-     make<AXMJSHLJCSXMGridFrameExtension>()},
+     maker<AXMJSHLJCSXMGridFrameExtension>()},
     {"LMMDetail", NRTJobFrameURLUtils::bqLMMDetailGridFrameURL(),
-     make<AXMYSHLJFBFXLMMDetailGridFrameExtension>()},
+     maker<AXMYSHLJFBFXLMMDetailGridFrameExtension>()},
 };
 
 class HollowHost : public ::testing::TestWithParam<Frame> {};

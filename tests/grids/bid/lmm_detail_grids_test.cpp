@@ -271,10 +271,7 @@ TEST(LMMDetailGrids, StepsRunInTheFixedOrder)
     ASSERT_TRUE(setting);
     setting->enableJournal();
     AXMYSHLJFBFXLMMDetailGridFrameExtension(nullptr).customizeGridSetting(setting.get());
-    QStringList ops;
-    for (const host::JournalEntry &e : setting->journal())
-        ops << e.operation;
-    const std::string all = text(ops);
+    const std::string all = text(ts::journalOperations(*setting));
     const auto at = [&](const char *op) { return all.find(op); };
     // Rule, then addColumns, moveColumns, setColumnWidths, buildTitleRows.
     EXPECT_LT(at("setRecordCondition"), at("deleteTitleRow"));
@@ -294,18 +291,15 @@ TEST(LMMDetailGrids, AddedColumnsCarryTheirArguments)
         ASSERT_TRUE(setting);
         setting->enableJournal();
         grid.create()->customizeGridSetting(setting.get());
-        QList<QVariantList> added;
-        for (const host::JournalEntry &e : setting->journal())
-            if (e.operation == QLatin1String("addColSetting"))
-                added << e.arguments;
-        EXPECT_EQ(added, (QList<QVariantList>{
-                             {standardNormMachineLabour, QStringLiteral("True"), machineLabour,
-                              QStringList{ptnMixResLMMDetail}, QStringList{grid.standardEdit},
-                              QStringList{pfnDE_OriginalUsage}, 0,
-                              c_sIdentity_YS_LMM_FBFX_BZDE_Rate, 0, 0},
-                             {labourDays, QStringLiteral("False"), labourDays,
-                              QStringList{ptnFBFXLMMDetail, ptnCSXMLMMDetail},
-                              QStringList{QString()}, QStringList{display}, 2, -1, 0, 2}}));
+        EXPECT_EQ(
+            ts::callsOf(*setting, "addColSetting"),
+            (QList<QVariantList>{{standardNormMachineLabour, QStringLiteral("True"), machineLabour,
+                                  QStringList{ptnMixResLMMDetail}, QStringList{grid.standardEdit},
+                                  QStringList{pfnDE_OriginalUsage}, 0,
+                                  c_sIdentity_YS_LMM_FBFX_BZDE_Rate, 0, 0},
+                                 {labourDays, QStringLiteral("False"), labourDays,
+                                  QStringList{ptnFBFXLMMDetail, ptnCSXMLMMDetail},
+                                  QStringList{QString()}, QStringList{display}, 2, -1, 0, 2}}));
     }
 }
 

@@ -17,17 +17,8 @@ struct BudgetServices {
     host::UIService<INRTJobUIService> ui{&job};
 };
 
-// The arguments of every journalled call of that operation, in call order.
-inline QList<QVariantList> callsOf(const KMVGridSetting &setting, const char *operation)
-{
-    QList<QVariantList> out;
-    for (const host::JournalEntry &entry : setting.journal())
-        if (entry.operation == QLatin1String(operation))
-            out << entry.arguments;
-    return out;
-}
-
 using ts::binding;
+using ts::callsOf;
 using ts::column;
 using ts::ids;
 using ts::journalOperations;

@@ -14,17 +14,17 @@
 namespace {
 
 using hollow::Frame;
-using hollow::make;
+using ts::maker;
 
 const Frame kFrames[] = {
     {"ProvisionalRes", NRTJobFrameURLUtils::projectProvisionalResGridFrameURL(),
-     make<AXMHeiLongJiangYSProjectProvisionalResFrameExtension>()},
+     maker<AXMHeiLongJiangYSProjectProvisionalResFrameExtension>()},
     {"ProvisionalResDetail", AXMJobFrameURLUtils::AXMYSProjProResDetailGridFrameURL(),
-     make<AXMHeiLongJiangYSProjProResSlaveGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSProjProResSlaveGridFrameExtension>()},
     {"ServiceCost", NRTJobFrameURLUtils::overallServiceCostGridFrameURL(),
-     make<AXMHeiLongJiangYSOverallServiceCostGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSOverallServiceCostGridFrameExtension>()},
     {"ServiceCostDetail", AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
-     make<AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension>()},
+     maker<AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension>()},
 };
 
 // Service items: the detail handler shows their base amounts.

@@ -15,31 +15,31 @@
 namespace {
 
 using hollow::Frame;
-using hollow::make;
+using ts::maker;
 
 const Frame kFrames[] = {
     {"HTWResSum", NRTJobFrameURLUtils::resSumJSHTWFrameURL(),
-     make<AXMHeiLongJiangJSHTWResSumGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>()},
     {"HTWResSumDetail", AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL(),
-     make<AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension>()},
     {"HTWServiceCost", NRTJobFrameURLUtils::overallServiceCostGridFrameURL(),
-     make<AXMHLJJSHTWOverallServiceCostGridFrameExtension>()},
+     maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>()},
     {"HTWServiceCostDetail", AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
-     make<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>()},
+     maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>()},
     {"HTWProvisionalRes", NRTJobFrameURLUtils::projectProvisionalResGridFrameURL(),
-     make<AXMHLJJSHTWProjectProvisionalResFrameExtension>()},
+     maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>()},
     {"HTWProvisionalResDetail", AXMJobFrameURLUtils::AXMJSProjProResDetailGridFrameURL(),
-     make<AXMHLJJSHTWProjProResSlaveGridFrameExtension>()},
+     maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>()},
     {"HTWProvisionalAmount", NRTJobFrameURLUtils::provisionalAmountGridFrameURL(),
-     make<AXMHLJJSHTWProvisionalAmountGridFrameExtension>()},
+     maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>()},
     {"HTNMeasure", ZUDJobFrameURLUtils::measureGridFrameURL(),
-     make<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>()},
     {"HTNServiceCost", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
-     make<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>()},
     {"HTNServiceCostDetail", AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
-     make<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>()},
     {"HTNLMMDetail", ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL(),
-     make<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>()},
+     maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>()},
 };
 
 TDXTable rows(TDXModel &model)

@@ -15,7 +15,7 @@
 namespace {
 
 using HTWServices = st::Services<host::Service<IAXMJSHTWJobService>>;
-using Make = std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)>;
+using Make = ts::ExtensionMaker;
 
 // A host layout that lacks one column the extension moves, shows or re-binds (but never
 // anchors a new column to) comes out as the full layout's result without that column.

@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,31 +26,20 @@ template <class JobService> struct Services {
 
 using ts::binding;
 using ts::column;
+using ts::customizedJournal;
 using ts::ids;
 using ts::journalOperations;
 using ts::json;
+using ts::maker;
 
 // One extension of a call-order test: the frame, how to make the extension and the expected
 // operations, space-separated.
 struct JournalCase {
     const char *name;
     QString frameURL;
-    std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> make;
+    ts::ExtensionMaker make;
     const char *operations;
 };
-
-template <class T> std::function<std::unique_ptr<IKMVGridFrameExtension>(IKMVUIService *)> maker()
-{
-    return [](IKMVUIService *ui) { return std::make_unique<T>(ui); };
-}
-
-// The operations that customizing the setting journals.
-inline QStringList customizedJournal(IKMVGridFrameExtension &extension, TDXGridSetting &setting)
-{
-    setting.enableJournal();
-    extension.customizeGridSetting(&setting);
-    return ts::journalOperations(setting);
-}
 
 // Test names of parameterised cases that carry a `name`.
 template <class Case> std::string caseName(const ::testing::TestParamInfo<Case> &info)

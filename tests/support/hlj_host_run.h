@@ -1,0 +1,21 @@
+#pragma once
+
+// Runs of the reference host program of the build tree, for end-to-end tests.
+
+#include <QString>
+#include <QStringList>
+
+namespace ts {
+
+// What a run left: the exit status (-1 when the program crashed or did not end in time) and
+// both outputs.
+struct HostRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Runs hlj-host with the arguments, from the folder it lives in.
+HostRun runHljHost(const QStringList &args);
+
+} // namespace ts
