@@ -1,14 +1,14 @@
 #pragma once
 
-// The plug-in's three entry points, looked up by name after the host loads the library.
-// They take and return C++ types under C linkage, as the host expects.
+// The plug-in's three entry points, with the signatures the host resolves.
 
-#include <QString>
+#include "host/framework/plugin_entry.h"
 
-class IAXMServicePluginFacade;
-class IAXMUIPluginFacade;
+#include <QtGlobal>
 
-#define HLJ_ENTRY extern "C" __attribute__((visibility("default")))
+// Exported from the plug-in (dllexport on Windows, default visibility elsewhere); everything
+// else in it stays hidden.
+#define HLJ_ENTRY extern "C" Q_DECL_EXPORT
 
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -20,8 +20,3 @@ HLJ_ENTRY void initEngine(const QString &text);
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
-
-// Signatures the host resolves with QLibrary.
-using GetAXMServicePluginFacadeFn = IAXMServicePluginFacade *(*)(const QString &);
-using GetAXMUIPluginFacadeFn = IAXMUIPluginFacade *(*)(void *);
-using InitEngineFn = void (*)(const QString &);

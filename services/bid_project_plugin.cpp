@@ -1,6 +1,6 @@
 #include "services/bid_project_plugin.h"
 
-#include "services/hook_registration.h"
+#include "region/hook_registration.h"
 
 #include "region/region_constants.h"
 #include "region/region_rules.h"

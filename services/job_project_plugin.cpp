@@ -1,7 +1,7 @@
 #include "services/job_project_plugin.h"
 
 #include "services/flag_sync.h"
-#include "services/hook_registration.h"
+#include "region/hook_registration.h"
 
 #include "region/region_constants.h"
 #include "region/region_rules.h"

@@ -1,6 +1,6 @@
 #include "services/resource_plugin.h"
 
-#include "services/hook_registration.h"
+#include "region/hook_registration.h"
 
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"

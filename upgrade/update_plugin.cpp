@@ -3,7 +3,7 @@
 #include "upgrade/after_bid_update.h"
 #include "upgrade/after_update.h"
 
-#include "services/hook_registration.h"
+#include "region/hook_registration.h"
 
 AXMHeiLongJiangUpdatePlugin::AXMHeiLongJiangUpdatePlugin(IKMVServicePlugin *servicePlugin,
                                                          IKMVService *service)

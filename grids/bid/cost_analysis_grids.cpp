@@ -1,6 +1,6 @@
 #include "grids/bid/cost_analysis_grids.h"
 
-#include "grids/bid/handler_slot.h"
+#include "grids/common/handler_slot.h"
 #include "region/region_rules.h"
 
 #include "host/engine/tdx_utils.h"

@@ -1,6 +1,6 @@
 #include "grids/bid/independent_fee_grids.h"
 
-#include "grids/bid/handler_slot.h"
+#include "grids/common/handler_slot.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"

@@ -1,6 +1,6 @@
 #include "grids/bid/job_res_sum_grids.h"
 
-#include "grids/bid/handler_slot.h"
+#include "grids/common/handler_slot.h"
 #include "grids/bid/res_sum_layout.h"
 #include "region/region_rules.h"
 

@@ -1,6 +1,6 @@
 #include "grids/bid/res_sum_layout.h"
 
-#include "grids/bid/side_title_row.h"
+#include "grids/common/side_title_row.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"

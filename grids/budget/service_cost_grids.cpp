@@ -1,7 +1,7 @@
 #include "grids/budget/service_cost_grids.h"
 
-#include "grids/bid/handler_slot.h"
-#include "grids/bid/side_title_row.h"
+#include "grids/common/handler_slot.h"
+#include "grids/common/side_title_row.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"

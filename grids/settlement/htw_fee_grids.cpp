@@ -1,6 +1,6 @@
 #include "grids/settlement/htw_fee_grids.h"
 
-#include "grids/bid/side_title_row.h"
+#include "grids/common/side_title_row.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"

@@ -1,6 +1,6 @@
 #include "grids/settlement/htw_res_sum_grids.h"
 
-#include "grids/bid/side_title_row.h"
+#include "grids/common/side_title_row.h"
 #include "region/region_rules.h"
 
 #include "host/engine/tdx_utils.h"

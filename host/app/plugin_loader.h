@@ -4,7 +4,7 @@
 // entry points. The library stays in the address space for the rest of the process, as it does
 // in the application, so host data the plug-in wrote outlives the loader safely.
 
-#include "plugin/exports.h"
+#include "host/framework/plugin_entry.h"
 
 #include <QLibrary>
 #include <QString>

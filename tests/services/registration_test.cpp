@@ -1,7 +1,7 @@
 // The registration protocol of every region plug-in that hands hooks to a host list.
 
 #include "services/bid_project_plugin.h"
-#include "services/hook_registration.h"
+#include "region/hook_registration.h"
 #include "services/job_project_plugin.h"
 #include "services/new_job_plugin.h"
 #include "services/resource_plugin.h"
