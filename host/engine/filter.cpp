@@ -18,10 +18,7 @@ namespace engine {
 
 namespace {
 
-struct Term {
-    int field = -1;
-    IndexKey key;
-};
+using Term = FilterTerm;
 
 class FilterParser {
 public:
@@ -193,15 +190,31 @@ int compareValues(FieldType type, const QVariant &a, const QVariant &b)
     return a.toString().compare(b.toString());
 }
 
+// A filter's terms, parsed once per text and table; a table's fields only grow, so the terms
+// stay right while the field count is the one they were parsed against.
+const CompiledFilter &compiled(TableData *table, const QString &filter)
+{
+    auto it = table->filters.find(filter);
+    if (it != table->filters.end() && it->fieldCount == table->fields.size())
+        return *it;
+    if (table->filters.size() >= kMaxCachedFilters)
+        table->filters.clear();
+    CompiledFilter parsed;
+    parsed.fieldCount = table->fields.size();
+    parsed.valid = FilterParser(table, filter).parse(&parsed.terms) && !parsed.terms.isEmpty();
+    return *table->filters.insert(filter, parsed);
+}
+
 } // namespace
 
 QVector<RecordData *> select(TableData *table, const QString &filter)
 {
     if (filter.trimmed().isEmpty())
-        return table->order;
-    QVector<Term> terms;
-    if (!FilterParser(table, filter).parse(&terms) || terms.isEmpty())
+        return table->order.toVector();
+    const CompiledFilter &parsed = compiled(table, filter);
+    if (!parsed.valid)
         return {};
+    const QVector<Term> &terms = parsed.terms;
     // Start from the smallest bucket of a term on a non-boolean field; the others only filter
     // it. A boolean field has no index (recordsWithKey would walk the table for it), so its
     // terms are checked per candidate.
@@ -219,15 +232,14 @@ QVector<RecordData *> select(TableData *table, const QString &filter)
             return {};
     }
     if (bestTerm < 0)
-        best = table->order;
+        best = table->order.toVector();
     QVector<RecordData *> result;
     for (RecordData *record : qAsConst(best)) {
         bool match = true;
         for (int i = 0; i < terms.size() && match; ++i) {
             if (i == bestTerm)
                 continue;
-            const FieldType type = table->fields.at(terms[i].field).type;
-            match = keyOf(type, storedValue(record, terms[i].field)) == terms[i].key;
+            match = holdsKey(record, terms[i].field, terms[i].key);
         }
         if (match)
             result.append(record);
@@ -247,7 +259,7 @@ bool sortTable(TableData *table, const QString &order)
         else if (words[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0)
             return false;
     }
-    auto &records = table->order;
+    QVector<RecordData *> records = table->order.toVector();
     if (words[0].compare(QLatin1String("@Tag"), Qt::CaseInsensitive) == 0) {
         std::stable_sort(records.begin(), records.end(),
                          [descending](const RecordData *a, const RecordData *b) {
@@ -272,15 +284,12 @@ bool sortTable(TableData *table, const QString &order)
         for (int i = 0; i < keyed.size(); ++i)
             records[i] = keyed[i].first;
     }
-    for (int i = 0; i < records.size(); ++i)
-        records[i]->position = i;
+    table->order.assign(records);
     for (auto &index : table->indexes) {
         if (!index)
             continue;
         for (auto it = index->buckets.begin(); it != index->buckets.end(); ++it)
-            std::sort(it->begin(), it->end(), [](const RecordData *a, const RecordData *b) {
-                return a->position < b->position;
-            });
+            std::sort(it->begin(), it->end(), beforeInOrder);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -35,14 +36,14 @@ namespace engine {
 
 namespace {
 
-bool samePositionOrder(const RecordData *a, const RecordData *b)
-{
-    return a->position < b->position;
-}
-
 void bucketInsert(QVector<RecordData *> &bucket, RecordData *record)
 {
-    auto it = std::lower_bound(bucket.begin(), bucket.end(), record, samePositionOrder);
+    // Appends land behind every record of the bucket: no search.
+    if (bucket.isEmpty() || beforeInOrder(bucket.constLast(), record)) {
+        bucket.append(record);
+        return;
+    }
+    auto it = std::lower_bound(bucket.begin(), bucket.end(), record, beforeInOrder);
     bucket.insert(it, record);
 }
 
@@ -52,7 +53,7 @@ void bucketRemove(ValueIndex *index, const IndexKey &key, RecordData *record)
     if (found == index->buckets.end())
         return;
     QVector<RecordData *> &bucket = found.value();
-    auto it = std::lower_bound(bucket.begin(), bucket.end(), record, samePositionOrder);
+    auto it = std::lower_bound(bucket.begin(), bucket.end(), record, beforeInOrder);
     if (it != bucket.end() && *it == record)
         bucket.erase(it);
     if (bucket.isEmpty())
@@ -178,27 +179,61 @@ IndexKey keyOf(FieldType type, const QVariant &typedValue)
     IndexKey key;
     if (!typedValue.isValid() || typedValue.isNull())
         return key;
-    key.null = false;
     switch (type) {
     case FieldType::Integer:
-        key.text = QString::number(typedValue.toInt());
+        key.kind = IndexKey::Number;
+        key.bits = typedValue.toInt();
+        break;
+    case FieldType::Boolean:
+        key.kind = IndexKey::Number;
+        key.bits = typedValue.toBool() ? 1 : 0;
         break;
     case FieldType::Float: {
         double d = typedValue.toDouble();
         if (d == 0.0)
             d = 0.0; // one key for +0 and -0
-        key.text = QString::number(d, 'g', 17);
+        if (std::isnan(d))
+            d = std::numeric_limits<double>::quiet_NaN();
+        key.kind = IndexKey::Real;
+        static_assert(sizeof(d) == sizeof(key.bits), "a double fills the key");
+        std::memcpy(&key.bits, &d, sizeof(d));
         break;
     }
-    case FieldType::Boolean:
-        key.text = typedValue.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-        break;
     case FieldType::String:
     case FieldType::Table:
+        key.kind = IndexKey::Text;
         key.text = typedValue.toString();
         break;
     }
     return key;
+}
+
+IndexKey keyFor(FieldType type, const QVariant &value, bool *ok)
+{
+    // The common lookups (a text by a text, an integer by an integer) skip the conversion and
+    // its copies.
+    if (type == FieldType::String && value.userType() == QMetaType::QString) {
+        const QString &text = *static_cast<const QString *>(value.constData());
+        const bool padded = !text.isEmpty() && (text.at(0).isSpace() || text.back().isSpace());
+        if (!padded) {
+            *ok = true;
+            IndexKey key;
+            if (!text.isEmpty()) {
+                key.kind = IndexKey::Text;
+                key.text = text;
+            }
+            return key;
+        }
+    }
+    if (type == FieldType::Integer && value.userType() == QMetaType::Int) {
+        *ok = true;
+        IndexKey key;
+        key.kind = IndexKey::Number;
+        key.bits = *static_cast<const int *>(value.constData());
+        return key;
+    }
+    const QVariant typed = convert(type, value, ok);
+    return *ok ? keyOf(type, typed) : IndexKey();
 }
 
 DatabaseData *findDatabase(const ModelData *model, const QString &name)
@@ -296,8 +331,7 @@ void setStoredValue(RecordData *record, int field, const QVariant &typedValue)
     if (type == FieldType::Table)
         return;
     // Index keys are worked out only where an index has to follow the change.
-    ValueIndex *index =
-        record->position < 0 ? nullptr : table->indexes[static_cast<size_t>(field)].get();
+    ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
     const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
     if (record->values.size() <= field)
         record->values.resize(table->fields.size());
@@ -309,6 +343,47 @@ void setStoredValue(RecordData *record, int field, const QVariant &typedValue)
         return;
     bucketRemove(index, oldKey, record);
     bucketInsert(index->buckets[newKey], record);
+}
+
+bool holdsKey(const RecordData *record, int field, const IndexKey &key)
+{
+    const TableData *table = record->table;
+    if (field == table->keyField)
+        return key.kind == IndexKey::Number && key.bits == record->id;
+    const QVariant *value = field < record->values.size() ? &record->values.at(field) : nullptr;
+    if (!value || !value->isValid() || value->isNull())
+        return key.null();
+    switch (table->fields.at(field).type) {
+    case FieldType::Integer:
+        return key.kind == IndexKey::Number && key.bits == value->toInt();
+    case FieldType::Boolean:
+        return key.kind == IndexKey::Number && key.bits == (value->toBool() ? 1 : 0);
+    case FieldType::Float:
+        return keyOf(FieldType::Float, *value) == key;
+    case FieldType::String:
+    case FieldType::Table:
+        break;
+    }
+    return key.kind == IndexKey::Text && value->toString() == key.text;
+}
+
+RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
+{
+    if (field < 0 || field >= table->fields.size())
+        return nullptr;
+    if (field == table->keyField)
+        return key.kind == IndexKey::Number ? table->byId.value(static_cast<int>(key.bits))
+                                            : nullptr;
+    if (table->fields.at(field).type == FieldType::Boolean) {
+        for (RecordData *record : table->order) {
+            if (holdsKey(record, field, key))
+                return record;
+        }
+        return nullptr;
+    }
+    const ValueIndex *index = valueIndex(table, field);
+    auto it = index->buckets.constFind(key);
+    return it == index->buckets.constEnd() ? nullptr : it->constFirst();
 }
 
 QString expression(const RecordData *record, int field)
@@ -348,9 +423,9 @@ QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey
     if (field < 0 || field >= table->fields.size())
         return {};
     if (field == table->keyField) {
-        if (key.null)
+        if (key.null())
             return {};
-        RecordData *record = table->byId.value(key.text.toInt());
+        RecordData *record = table->byId.value(static_cast<int>(key.bits));
         return record ? QVector<RecordData *>{record} : QVector<RecordData *>();
     }
     const FieldType type = table->fields.at(field).type;
@@ -358,8 +433,8 @@ QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey
         // A boolean field is never indexed: with two values per index, every change of a flag
         // would move half the table between buckets.
         QVector<RecordData *> found;
-        for (RecordData *record : qAsConst(table->order)) {
-            if (keyOf(type, storedValue(record, field)) == key)
+        for (RecordData *record : table->order) {
+            if (holdsKey(record, field, key))
                 found.append(record);
         }
         return found;
@@ -379,12 +454,9 @@ RecordData *createRecord(TableData *table, int id)
 
 bool place(TableData *table, RecordData *record, int position)
 {
-    if (!record || record->table != table || record->position >= 0)
+    if (!record || record->table != table || record->chunk)
         return false;
-    position = std::max(0, std::min(position, static_cast<int>(table->order.size())));
     table->order.insert(position, record);
-    for (int i = position; i < table->order.size(); ++i)
-        table->order[i]->position = i;
     table->byId.insert(record->id, record);
     for (int f = 0; f < table->fields.size(); ++f) {
         ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
@@ -657,13 +729,11 @@ TDXRecord TDXTable::locate(const QString &fieldName, const QVariant &value) cons
     if (field < 0 || m_table->fields.at(field).type == host::FieldType::Table)
         return TDXRecord();
     bool ok = false;
-    const host::FieldType type = m_table->fields.at(field).type;
-    const QVariant typed = engine::convert(type, value, &ok);
+    const host::IndexKey key = engine::keyFor(m_table->fields.at(field).type, value, &ok);
     if (!ok)
         return TDXRecord();
-    const QVector<host::RecordData *> found =
-        engine::recordsWithKey(m_table, field, engine::keyOf(type, typed));
-    return found.isEmpty() ? TDXRecord() : TDXRecord(m_model, found.first());
+    host::RecordData *found = engine::firstWithKey(m_table, field, key);
+    return found ? TDXRecord(m_model, found) : TDXRecord();
 }
 
 TDXRecord TDXTable::newRecord()
@@ -693,7 +763,9 @@ TDXRecordList TDXTable::createRecordList(const QString &filter, void *) const
     TDXRecordList list;
     if (isNull())
         return list;
-    for (host::RecordData *record : engine::select(m_table, filter))
+    const QVector<host::RecordData *> selected = engine::select(m_table, filter);
+    list.reserve(selected.size());
+    for (host::RecordData *record : selected)
         list.append(TDXRecord(m_model, record));
     return list;
 }
@@ -735,7 +807,7 @@ TDXTable TDXRecord::table() const
 
 int TDXRecord::recNo() const
 {
-    return isNull() ? -1 : m_record->position;
+    return isNull() || !m_record->chunk ? -1 : m_record->table->order.positionOf(m_record);
 }
 
 int TDXRecord::fieldCount() const

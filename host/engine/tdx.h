@@ -249,6 +249,7 @@ public:
     TDXRecord items(int index) const; // null out of range
     TDXRecord operator[](int index) const { return items(index); }
     void append(const TDXRecord &record) { m_items.append(record); }
+    void reserve(int size) { m_items.reserve(size); }
     const QVector<TDXRecord> &records() const { return m_items; }
 
 private:

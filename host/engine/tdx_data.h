@@ -6,6 +6,7 @@
 // (placed or not), a record its sub-tables. Nothing is deleted while the model lives, so the raw
 // pointers that handles carry next to their shared model pointer stay valid.
 
+#include "host/engine/record_order.h"
 #include "host/engine/tdx.h"
 
 #include <QHash>
@@ -19,30 +20,122 @@
 
 namespace host {
 
-// A value as the indexes see it: null, or the canonical text of the typed value.
+// A value as the indexes see it: null, a whole number (integers and booleans), the bits of a
+// double (one key for +0 and -0, one for every NaN) or a text.
 struct IndexKey {
-    bool null = true;
+    enum Kind : quint8 { Null, Number, Real, Text };
+    Kind kind = Null;
+    qint64 bits = 0;
     QString text;
+    bool null() const { return kind == Null; }
     bool operator==(const IndexKey &other) const
     {
-        return null == other.null && (null || text == other.text);
+        return kind == other.kind && bits == other.bits && (kind != Text || text == other.text);
     }
 };
 
 inline uint qHash(const IndexKey &key, uint seed = 0)
 {
-    return key.null ? seed ^ 0x9e3779b9u : ::qHash(key.text, seed);
+    switch (key.kind) {
+    case IndexKey::Null:
+        return seed ^ 0x9e3779b9u;
+    case IndexKey::Text:
+        return ::qHash(key.text, seed);
+    case IndexKey::Number:
+    case IndexKey::Real:
+        break;
+    }
+    return ::qHash(static_cast<quint64>(key.bits) ^ key.kind, seed);
 }
+
+// Placed records by id: open addressing over a power-of-two table, as findByID runs per cell
+// and per template row.
+class IdMap {
+public:
+    RecordData *value(int id) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
+            const Slot &slot = m_slots[i];
+            if (!slot.record)
+                return nullptr;
+            if (slot.id == id)
+                return slot.record;
+        }
+    }
+    void insert(int id, RecordData *record)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            grow();
+        for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
+            Slot &slot = m_slots[i];
+            if (!slot.record || slot.id == id) {
+                m_count += slot.record ? 0 : 1;
+                slot = Slot{id, record};
+                return;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        int id = 0;
+        RecordData *record = nullptr;
+    };
+    size_t slotOf(int id) const
+    {
+        // Fibonacci hashing spreads consecutive ids over the table.
+        return static_cast<size_t>(
+            (static_cast<quint64>(static_cast<quint32>(id)) * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        const size_t size = old.empty() ? 16 : old.size() * 2;
+        m_slots.assign(size, Slot());
+        m_mask = size - 1;
+        m_shift = 64;
+        for (size_t s = size; s > 1; s >>= 1)
+            --m_shift;
+        m_count = 0;
+        for (const Slot &slot : old) {
+            if (slot.record)
+                insert(slot.id, slot.record);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    int m_shift = 64;
+    size_t m_count = 0;
+};
 
 // Records per value of one field; every bucket is kept in table order (ascending position).
 struct ValueIndex {
     QHash<IndexKey, QVector<RecordData *>> buckets;
 };
 
+// One equality of a record filter: the field and the key its value must have.
+struct FilterTerm {
+    int field = -1;
+    IndexKey key;
+};
+
+struct CompiledFilter {
+    int fieldCount = 0; // the table's field count when parsed
+    bool valid = false; // false: the text does not parse, and the filter selects nothing
+    QVector<FilterTerm> terms;
+};
+
+// Filters are built from ids (one text per parent), so the cache is bounded.
+constexpr int kMaxCachedFilters = 4096;
+
 struct RecordData {
     TableData *table = nullptr;
     int id = 0;
-    int position = -1; // index in table->order, -1 while not placed
+    OrderChunk *chunk = nullptr; // where the record sits in table->order; null while not placed
+    int slot = -1;
     int tag = 0;
     QVector<QVariant> values; // typed per field; may be shorter than the schema
     QVector<QString> expressions;
@@ -60,9 +153,10 @@ struct TableData {
     QHash<QString, int> fieldByLowerName; // lower-case names
     int keyField = -1;
     std::vector<std::unique_ptr<RecordData>> storage;
-    QVector<RecordData *> order;
-    QHash<int, RecordData *> byId;                    // placed records
+    RecordOrder order;
+    IdMap byId;                                       // placed records
     std::vector<std::unique_ptr<ValueIndex>> indexes; // per field, built on first use
+    QHash<QString, CompiledFilter> filters;           // parsed filter texts
 };
 
 struct DatabaseData {
@@ -113,6 +207,8 @@ int fieldIndex(const TableData *table, const QString &name);
 // variants and empty texts convert to null.
 QVariant convert(FieldType type, const QVariant &value, bool *ok);
 IndexKey keyOf(FieldType type, const QVariant &typedValue);
+// The key of an untyped value as the field's type converts it; *ok false when it cannot.
+IndexKey keyFor(FieldType type, const QVariant &value, bool *ok);
 QString shortestText(double value);
 
 QVariant storedValue(const RecordData *record, int field);
@@ -121,6 +217,10 @@ QString expression(const RecordData *record, int field);
 void setExpression(RecordData *record, int field, const QString &text);
 
 ValueIndex *valueIndex(TableData *table, int field);
+// Whether the record's field holds the key (no index, no copy of the value).
+bool holdsKey(const RecordData *record, int field, const IndexKey &key);
+// The first placed record in table order whose field holds the key, or null.
+RecordData *firstWithKey(TableData *table, int field, const IndexKey &key);
 // Placed records whose field holds the key, in table order. Boolean fields are walked, never
 // indexed.
 QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey &key);

@@ -206,3 +206,66 @@ TEST_F(LookupTest, UnparseableFiltersSelectNothing)
 }
 
 } // namespace
+
+// Many inserts at scattered places, enough to fill and split the order's chunks: positions,
+// records by position, iteration order and the first-in-order answer of locate all follow a
+// plain vector doing the same inserts.
+TEST(OrderTest, ScatteredInsertsKeepEveryPositionRight)
+{
+    TDXModel model;
+    TDXTable t = ts::makeTable(model, "DB", "T", {"Group:int"});
+    QVector<int> expected; // ids in table order
+    quint32 seed = 12345;
+    auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<quint32>(bound));
+    };
+    t.locate("Group", 0); // an index that has to follow every insert
+    for (int i = 0; i < 3000; ++i) {
+        TDXRecord r = t.newRecord();
+        r.setAsInteger("Group", i % 7);
+        // Bias towards the front so one chunk overflows and splits repeatedly.
+        const int position = i % 3 == 0 ? next(expected.size() + 1) : next(1 + expected.size() / 8);
+        ASSERT_TRUE(t.insert(position, r));
+        expected.insert(position, r.id());
+    }
+    ASSERT_EQ(t.recordCount(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(t.records(i).id(), expected[i]) << "position " << i;
+        ASSERT_EQ(t.records(i).recNo(), i);
+    }
+    for (int group = 0; group < 7; ++group) {
+        int first = -1;
+        for (int id : qAsConst(expected)) {
+            if (t.findByID(id).asInteger("Group") == group) {
+                first = id;
+                break;
+            }
+        }
+        EXPECT_EQ(t.locate("Group", group).id(), first) << "group " << group;
+        EXPECT_EQ(
+            t.createRecordList(QStringLiteral("(Group = %1)").arg(group), nullptr).items(0).id(),
+            first);
+    }
+    ASSERT_TRUE(t.sort("Group"));
+    for (int i = 1; i < t.recordCount(); ++i)
+        ASSERT_LE(t.records(i - 1).asInteger("Group"), t.records(i).asInteger("Group"));
+    EXPECT_EQ(t.records(t.recordCount() - 1).recNo(), t.recordCount() - 1);
+}
+
+// Parsed filters are kept per table, and a field added later makes a kept text parse anew.
+TEST(OrderTest, KeptFilterFollowsFieldsAddedLater)
+{
+    TDXModel model;
+    TDXTable t = ts::makeTable(model, "DB", "T", {"A:int"});
+    ts::addRow(t, {{"A", 1}});
+    EXPECT_EQ(t.createRecordList("(A = 1) and Flag", nullptr).count(), 0);
+    host::FieldDef flag;
+    flag.name = QStringLiteral("Flag");
+    flag.type = host::FieldType::Boolean;
+    ASSERT_TRUE(t.addField(flag));
+    t.records(0).setAsBoolean("Flag", true);
+    EXPECT_EQ(t.createRecordList("(A = 1) and Flag", nullptr).count(), 1);
+    t.records(0).setAsBoolean("Flag", false);
+    EXPECT_EQ(t.createRecordList("(A = 1) and Flag", nullptr).count(), 0);
+}

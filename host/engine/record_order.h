@@ -1,0 +1,88 @@
+#pragma once
+
+// The order of a table's placed records. Private to host/engine.
+//
+// Records sit in chunks of at most 2 * kChunk pointers, and a Fenwick tree over the chunk sizes
+// answers "which record is at position p" and "at which position is this record" in O(log n).
+// An insert into the middle moves at most one chunk's pointers instead of renumbering every
+// record behind it, so k inserts into n records cost O(k (log n + kChunk)), not O(k n).
+// Each record knows its chunk and its slot in it; (chunk index, slot) compares like the
+// position, without a tree walk.
+
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+namespace host {
+
+struct RecordData;
+
+struct OrderChunk {
+    int index = 0; // place among the order's chunks
+    std::vector<RecordData *> items;
+};
+
+class RecordOrder {
+public:
+    static constexpr int kChunk = 512;
+
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    RecordData *at(int position) const;
+    // The position of a placed record of this order.
+    int positionOf(const RecordData *record) const;
+    // position is clamped to [0, size()].
+    void insert(int position, RecordData *record);
+    void append(RecordData *record) { insert(m_size, record); }
+    // Replaces the order (after a sort).
+    void assign(const QVector<RecordData *> &records);
+    QVector<RecordData *> toVector() const;
+
+    class const_iterator {
+    public:
+        const_iterator(const RecordOrder *order, size_t chunk, size_t slot)
+            : m_order(order), m_chunk(chunk), m_slot(slot)
+        {
+        }
+        RecordData *operator*() const { return m_order->m_chunks[m_chunk]->items[m_slot]; }
+        const_iterator &operator++()
+        {
+            if (++m_slot == m_order->m_chunks[m_chunk]->items.size()) {
+                ++m_chunk;
+                m_slot = 0;
+            }
+            return *this;
+        }
+        bool operator!=(const const_iterator &other) const
+        {
+            return m_chunk != other.m_chunk || m_slot != other.m_slot;
+        }
+
+    private:
+        const RecordOrder *m_order;
+        size_t m_chunk;
+        size_t m_slot;
+    };
+    const_iterator begin() const { return const_iterator(this, 0, 0); }
+    const_iterator end() const { return const_iterator(this, m_chunks.size(), 0); }
+
+private:
+    int prefix(int chunks) const; // records in the first `chunks` chunks
+    int chunkOf(int position, int *offset) const;
+    void addToTree(int chunk, int delta);
+    void pushChunk();
+    void rebuildTree();
+    void split(int chunk);
+    void renumber(OrderChunk *chunk, size_t from);
+
+    std::vector<std::unique_ptr<OrderChunk>> m_chunks; // never empty chunks
+    std::vector<int> m_tree;                           // Fenwick tree, 1-based
+    int m_size = 0;
+    bool m_uniform = true; // every chunk but the last holds exactly kChunk records
+};
+
+// Whether a comes before b in their table's order (both placed in the same table).
+bool beforeInOrder(const RecordData *a, const RecordData *b);
+
+} // namespace host
