@@ -1,5 +1,7 @@
 #include "host/app/plugin_loader.h"
 
+#include <QFileInfo>
+
 namespace host {
 
 PluginLoader::PluginLoader(const QString &fileName) : m_library(fileName)
@@ -17,6 +19,13 @@ PluginLoader::~PluginLoader()
 
 bool PluginLoader::load(QString *error)
 {
+    // QLibrary tries other spellings of a missing name ("lib" prefix, suffixes) and reports the
+    // last one it tried: name the file that was asked for instead.
+    if (!QFileInfo::exists(m_library.fileName())) {
+        if (error)
+            *error = QStringLiteral("%1: no such file").arg(m_library.fileName());
+        return false;
+    }
     if (!m_library.load()) {
         if (error)
             *error = m_library.errorString();

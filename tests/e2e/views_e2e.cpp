@@ -303,7 +303,7 @@ HostRun hljHost(const QStringList &args)
 
 TEST(HljHostViews, MatrixListsEveryViewAndItsFrames)
 {
-    const HostRun r = hljHost({"views", "--json", "--kind-code", "2", "--bill-style", "1"});
+    const HostRun r = hljHost({"views", "--format", "json", "--kind-code", "2", "--bill-style", "1"});
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);
     const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(root.value("kindCode").toInt(), 2);
@@ -343,7 +343,7 @@ TEST(HljHostGrid, FindsTheExtensionAndPrintsItsHeader)
     const QString html = dir.filePath("header.html");
     const HostRun j = hljHost(
         {"grid", "--extension", "AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension", "--url",
-         "ZUDJobFrameURLUtils::overallServiceCostGridFrameURL", "--json", "--html", html});
+         "ZUDJobFrameURLUtils::overallServiceCostGridFrameURL", "--format=json", "--html", html});
     ASSERT_EQ(j.status, 0) << qPrintable(j.err);
     const QJsonObject root = QJsonDocument::fromJson(j.out.toUtf8()).object();
     EXPECT_EQ(root.value("audit").toString(), "compare-inside");

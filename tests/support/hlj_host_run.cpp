@@ -4,11 +4,13 @@
 
 namespace ts {
 
-HostRun runHljHost(const QStringList &args)
+HostRun runHljHost(const QStringList &args, const QByteArray &input)
 {
     QProcess p;
     p.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
     p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
+    p.write(input);
+    p.closeWriteChannel();
     HostRun run;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return run;

@@ -2,6 +2,7 @@
 
 // Runs of the reference host program of the build tree, for end-to-end tests.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +16,8 @@ struct HostRun {
     QString err;
 };
 
-// Runs hlj-host with the arguments, from the folder it lives in.
-HostRun runHljHost(const QStringList &args);
+// Runs hlj-host with the arguments, from the folder it lives in, with the input on its
+// standard input.
+HostRun runHljHost(const QStringList &args, const QByteArray &input = QByteArray());
 
 } // namespace ts

@@ -20,13 +20,6 @@ namespace hlj {
 
 namespace {
 
-const char kDemoHelp[] =
-    "Usage: hlj-host demo [--project FILE]\n\n"
-    "Opens a budget-audit unit project (default: data/samples/job.TDX; without that sample\n"
-    "the road runs on an empty project), prints what the region's rules say of it, then runs\n"
-    "the typical road: the general-contractor service fee grid before and after the region's\n"
-    "customisation, and every other frame the budget unit-project view customises.\n";
-
 const char *yesNo(bool value)
 {
     return value ? "yes" : "no";
@@ -63,29 +56,16 @@ void printFrame(Context &ctx, const host::FrameRun &run)
     }
 }
 
-} // namespace
-
-int cmdDemo(Context &ctx, const QStringList &args)
+int runDemo(Context &ctx, const Args &args)
 {
-    QString projectPath = QDir(ctx.dataDir).filePath(QStringLiteral("samples/job.TDX"));
-    bool projectGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--help") || args[i] == QLatin1String("-h")) {
-            ctx.out << kDemoHelp;
-            return ExitOk;
-        }
-        if (args[i] == QLatin1String("--project") && i + 1 < args.size()) {
-            projectPath = args[++i];
-            projectGiven = true;
-            continue;
-        }
-        ctx.err << "hlj-host demo: unknown or incomplete argument " << args[i] << "\n";
-        return ExitUsage;
-    }
+    const bool projectGiven = args.has(QStringLiteral("project"));
+    const QString projectPath = projectGiven
+                                    ? args.value(QStringLiteral("project"))
+                                    : QDir(ctx.dataDir).filePath(QStringLiteral("samples/job.TDX"));
 
     // Only the default sample may be missing: a project the user names must be there.
     if (projectGiven && !QFileInfo::exists(projectPath)) {
-        ctx.err << "hlj-host demo: cannot read " << projectPath << ": file not found\n";
+        ctx.fail(QStringLiteral("cannot read %1: file not found").arg(projectPath));
         return ExitUsage;
     }
 
@@ -93,7 +73,7 @@ int cmdDemo(Context &ctx, const QStringList &args)
     host::RegionViews region(ctx.pluginPath);
     QString error;
     if (!region.load(&error)) {
-        ctx.err << "hlj-host demo: " << error << "\n";
+        ctx.fail(error);
         return ExitFailed;
     }
 
@@ -103,7 +83,7 @@ int cmdDemo(Context &ctx, const QStringList &args)
         QString reason;
         model = host::ProjectFiles::load(projectPath, &reason);
         if (model.isNull()) {
-            ctx.err << "hlj-host demo: cannot read " << projectPath << ": " << reason << "\n";
+            ctx.fail(QStringLiteral("cannot read %1: %2").arg(projectPath, reason));
             return ExitUsage;
         }
         ctx.out << "Project " << QFileInfo(projectPath).absoluteFilePath() << "\n";
@@ -135,7 +115,7 @@ int cmdDemo(Context &ctx, const QStringList &args)
     const QString layoutPath = host::defaultLayoutPath(ctx.dataDir, feeURL, false);
     std::unique_ptr<TDXGridSetting> hostLayout = host::loadGridLayout(layoutPath, &error);
     if (!hostLayout) {
-        ctx.err << "hlj-host demo: " << error << "\n";
+        ctx.fail(error);
         return ExitUsage;
     }
     ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
@@ -143,7 +123,7 @@ int cmdDemo(Context &ctx, const QStringList &args)
             << host::renderHeaderText(*hostLayout);
     const host::FrameRun fee = host::runFrame(*view, feeURL, ctx.dataDir);
     if (!fee.ok()) {
-        ctx.err << "hlj-host demo: " << fee.error << "\n";
+        ctx.fail(fee.error);
         return ExitFailed;
     }
     ctx.out << "-- after " << fee.extensionClass << "\n" << host::renderHeaderText(*fee.setting);
@@ -158,6 +138,26 @@ int cmdDemo(Context &ctx, const QStringList &args)
             printFrame(ctx, host::runFrame(*view, url, ctx.dataDir));
     }
     return ExitOk;
+}
+
+} // namespace
+
+QList<CommandSpec> demoCommands()
+{
+    return {CommandSpec{
+        QStringLiteral("demo"),
+        QStringLiteral("the typical road: open a sample project and show what the region does"),
+        QStringLiteral("[--project FILE]"),
+        QStringLiteral(
+            "Opens a budget-audit unit project (default: samples/job.TDX of the data folder;\n"
+            "without that sample the road runs on an empty project), prints what the region's\n"
+            "rules say of it, then runs the typical road: the general-contractor service fee\n"
+            "grid before and after the region's customisation, and every other frame the\n"
+            "budget unit-project view customises."),
+        {OptionSpec::value("project", "FILE", "the unit project to open")},
+        {},
+        {QStringLiteral("demo"), QStringLiteral("demo --project ../../data/samples/job_2010.TDX")},
+        runDemo}};
 }
 
 } // namespace hlj

@@ -4,10 +4,12 @@
 
 #include "host/app/plugin_loader.h"
 #include "host/app/service_steps.h"
-#include "host/engine/project_file.h"
+#include "tools/hlj-host/project_io.h"
 #include "host/framework/names.h"
 
+#include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
 
 #include <functional>
 #include <memory>
@@ -15,83 +17,6 @@
 namespace hlj {
 
 namespace {
-
-// Options of one command: flags with a value, switches, and positional arguments.
-class Options {
-public:
-    Options(const QStringList &args, const QStringList &valued, const QStringList &switches)
-    {
-        for (int i = 0; i < args.size(); ++i) {
-            const QString &arg = args.at(i);
-            if (valued.contains(arg)) {
-                if (i + 1 >= args.size()) {
-                    m_error = QStringLiteral("%1 needs a value").arg(arg);
-                    return;
-                }
-                m_values.insert(arg, args.at(++i));
-            } else if (switches.contains(arg)) {
-                m_switches << arg;
-            } else if (arg.startsWith(QLatin1String("-")) && arg.size() > 1) {
-                m_error = QStringLiteral("unknown option %1").arg(arg);
-                return;
-            } else {
-                m_positional << arg;
-            }
-        }
-    }
-    QString error() const { return m_error; }
-    QStringList positional() const { return m_positional; }
-    bool has(const QString &name) const
-    {
-        return m_values.contains(name) || m_switches.contains(name);
-    }
-    QString value(const QString &name, const QString &fallback = QString()) const
-    {
-        return m_values.value(name, fallback);
-    }
-    // An integer option; false (and an error) when it is present but not a number.
-    bool integer(const QString &name, int *result)
-    {
-        if (!m_values.contains(name))
-            return true;
-        bool ok = false;
-        const int number = m_values.value(name).toInt(&ok);
-        if (!ok) {
-            m_error =
-                QStringLiteral("%1 needs an integer, not '%2'").arg(name, m_values.value(name));
-            return false;
-        }
-        *result = number;
-        return true;
-    }
-
-private:
-    QHash<QString, QString> m_values;
-    QStringList m_switches;
-    QStringList m_positional;
-    QString m_error;
-};
-
-int usage(Context &ctx, const QString &command, const QString &problem, const char *synopsis)
-{
-    ctx.err << "hlj-host " << command << ": " << problem << "\n"
-            << "usage: hlj-host " << command << " " << synopsis << "\n"
-            << "See docs/commands-services.md.\n";
-    return ExitUsage;
-}
-
-// --help: the synopsis and what the command does, on standard output.
-int help(Context &ctx, const QString &command, const char *synopsis, const char *description)
-{
-    ctx.out << "Usage: hlj-host " << command << " " << synopsis << "\n\n"
-            << description << "\nSee docs/commands-services.md.\n";
-    return ExitOk;
-}
-
-bool wantsHelp(const QStringList &args)
-{
-    return args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"));
-}
 
 // The plug-in, loaded by file name, and the service facade it hands out. The library stays in
 // the address space for the process (host::PluginLoader), so host data the region wrote may
@@ -106,13 +31,12 @@ public:
     {
         QString error;
         if (!m_loader.load(&error)) {
-            ctx.err << "hlj-host: cannot load the plug-in " << ctx.pluginPath << ": " << error
-                    << "\n";
+            ctx.fail(QStringLiteral("cannot load the plug-in %1: %2").arg(ctx.pluginPath, error));
             return false;
         }
         m_facade.reset(m_loader.getAXMServicePluginFacade()(ctx.pluginPath));
         if (!m_facade) {
-            ctx.err << "hlj-host: the plug-in gave no service facade\n";
+            ctx.fail(QStringLiteral("the plug-in gave no service facade"));
             return false;
         }
         return true;
@@ -124,28 +48,6 @@ private:
     std::unique_ptr<IAXMServicePluginFacade> m_facade;
 };
 
-bool loadProject(Context &ctx, const QString &path, TDXModel *model)
-{
-    QString error;
-    *model = host::ProjectFiles::load(path, &error);
-    if (model->isNull()) {
-        ctx.err << "hlj-host: cannot read " << path << ": " << error << "\n";
-        return false;
-    }
-    return true;
-}
-
-bool saveProject(Context &ctx, const TDXModel &model, const QString &path)
-{
-    QString error;
-    if (!host::ProjectFiles::save(model, path, &error)) {
-        ctx.err << "hlj-host: " << error << "; nothing written\n";
-        return false;
-    }
-    ctx.out << "saved " << path << "\n";
-    return true;
-}
-
 QString text(const TDXRecord &record, const QString &field)
 {
     if (record.findField(field).isNull())
@@ -153,6 +55,22 @@ QString text(const TDXRecord &record, const QString &field)
     if (record.isNull(field))
         return QStringLiteral("null");
     return record.asString(field);
+}
+
+// The JSON value of a field: null when empty, absent (undefined) when the table lacks it.
+QJsonValue jsonValue(const TDXRecord &record, const QString &field)
+{
+    if (record.findField(field).isNull())
+        return QJsonValue(QJsonValue::Undefined);
+    if (record.isNull(field))
+        return QJsonValue(QJsonValue::Null);
+    return QJsonValue::fromVariant(record.value(field));
+}
+
+void insertValue(QJsonObject &object, const QString &key, const QJsonValue &value)
+{
+    if (!value.isUndefined())
+        object.insert(key, value);
 }
 
 // Every record of every table that has the field, in database, table and record order.
@@ -192,191 +110,210 @@ TDXRecord findRow(const TDXModel &model, const QString &tableName, int id)
     return TDXRecord();
 }
 
-void printChangedFlags(Context &ctx, const TDXModel &model, const QString &field,
-                       const QHash<int, bool> &before)
-{
-    int changed = 0;
-    forEachRowWith(model, field, [&](const TDXTable &table, const TDXRecord &row) {
-        const bool now = row.asBoolean(field);
-        if (before.value(row.id()) == now)
-            return;
-        ++changed;
-        ctx.out << "  " << table.name() << " " << row.id() << " " << field << " "
-                << (now ? "true" : "false") << "\n";
-    });
-    ctx.out << changed << " row(s) changed\n";
-}
-
-// A check of two project files that takes no options: parses, loads both, opens the plug-in
-// and runs the check. Exit 0 allowed, 1 refused, 2 bad arguments or an unreadable file.
-struct PairCheck {
-    const char *command;
-    const char *synopsis;
-    const char *expected;    // what the two arguments are, for the usage message
-    const char *description; // for --help
-    std::function<bool(IKMVServicePluginFacade *, const TDXModel &, const TDXModel &)> check;
-    std::function<QString(const QString &, const QString &)> subject;
+struct FlagChange {
+    QString table;
+    int id;
+    bool value;
 };
 
-int runPairCheck(Context &ctx, const QStringList &args, const PairCheck &pair)
+QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
+                               const QHash<int, bool> &before)
 {
-    const QString command = QString::fromLatin1(pair.command);
-    if (wantsHelp(args))
-        return help(ctx, command, pair.synopsis, pair.description);
-    Options options(args, {}, {});
-    if (!options.error().isEmpty() || options.positional().size() != 2)
-        return usage(ctx, command,
-                     options.error().isEmpty() ? QString::fromLatin1(pair.expected)
-                                               : options.error(),
-                     pair.synopsis);
-    const QString firstFile = options.positional().at(0);
-    const QString secondFile = options.positional().at(1);
+    QList<FlagChange> changes;
+    forEachRowWith(model, field, [&](const TDXTable &table, const TDXRecord &row) {
+        const bool now = row.asBoolean(field);
+        if (before.value(row.id()) != now)
+            changes.append({table.name(), row.id(), now});
+    });
+    return changes;
+}
+
+// Standard input holds one document: two inputs cannot both be "-".
+bool checkInputs(Context &ctx, const QStringList &inputs, int *status)
+{
+    if (inputs.count(QStringLiteral("-")) > 1) {
+        *status = ctx.refuse(QStringLiteral("standard input (-) can be read only once"));
+        return false;
+    }
+    return true;
+}
+
+// A command that writes a project to standard output leaves the rest of stdout to it.
+bool checkOutput(Context &ctx, const Args &args, const QString &output, int *status)
+{
+    if (isStdio(output) && args.json()) {
+        *status = ctx.refuse(
+            QStringLiteral("--format json and the project on standard output (-) cannot share it"));
+        return false;
+    }
+    return true;
+}
+
+QString displayName(const QString &path)
+{
+    return isStdio(path) ? QStringLiteral("standard input") : path;
+}
+
+OptionSpec outputOption()
+{
+    return OptionSpec::value("o,output", "OUT",
+                             "write the project to OUT (- for standard output) instead of\n"
+                             "replacing the input file");
+}
+
+// A check of two project files: loads both, opens the plug-in and runs the check.
+// Exit 0 allowed, 1 refused, 2 bad arguments or an unreadable file.
+using PairCheck =
+    std::function<bool(IKMVServicePluginFacade *, const TDXModel &, const TDXModel &)>;
+using PairSubject = std::function<QString(const QString &, const QString &)>;
+
+int runPairCheck(Context &ctx, const Args &args, const PairCheck &check, const PairSubject &subject)
+{
+    const QString firstFile = args.positional().at(0);
+    const QString secondFile = args.positional().at(1);
+    int status = ExitOk;
+    if (!checkInputs(ctx, {firstFile, secondFile}, &status))
+        return status;
     TDXModel first;
     TDXModel second;
-    if (!loadProject(ctx, firstFile, &first) || !loadProject(ctx, secondFile, &second))
+    if (!readProject(ctx, firstFile, &first) || !readProject(ctx, secondFile, &second))
         return ExitUsage;
     LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
-    const bool allowed = pair.check(plugin.facade(), first, second);
-    ctx.out << (allowed ? "allowed" : "refused") << ": " << pair.subject(firstFile, secondFile)
-            << "\n";
+    const bool allowed = check(plugin.facade(), first, second);
+    const QString what = subject(displayName(firstFile), displayName(secondFile));
+    if (args.json()) {
+        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
+                       {QStringLiteral("files"), QJsonArray{firstFile, secondFile}},
+                       {QStringLiteral("allowed"), allowed},
+                       {QStringLiteral("subject"), what}});
+    } else {
+        ctx.out << (allowed ? "allowed" : "refused") << ": " << what << "\n";
+    }
     return allowed ? ExitOk : ExitFailed;
 }
 
-} // namespace
-
-int cmdCompare(Context &ctx, const QStringList &args)
+int runCompare(Context &ctx, const Args &args)
 {
     return runPairCheck(
         ctx, args,
-        {"compare", "FIRST.TDX SECOND.TDX", "two project files expected",
-         "Checks whether a comparison audit of the two projects may be created: allowed\n"
-         "(status 0) when every check the region registers allows, refused (status 1)\n"
-         "otherwise.\n",
-         [](IKMVServicePluginFacade *facade, const TDXModel &first, const TDXModel &second) {
-             return host::checkNewCompare(facade, first, second);
-         },
-         [](const QString &first, const QString &second) {
-             return QStringLiteral("new comparison of %1 and %2").arg(first, second);
-         }});
+        [](IKMVServicePluginFacade *facade, const TDXModel &first, const TDXModel &second) {
+            return host::checkNewCompare(facade, first, second);
+        },
+        [](const QString &first, const QString &second) {
+            return QStringLiteral("new comparison of %1 and %2").arg(first, second);
+        });
 }
 
-int cmdAnalysis(Context &ctx, const QStringList &args)
+int runAddJob(Context &ctx, const Args &args)
 {
-    const char *synopsis = "BID.TDX [--valuation-kind N] [--bill-style N] [--classification TEXT] "
-                           "[--rule-set TEXT] [--settlement]";
-    if (wantsHelp(args))
-        return help(ctx, QStringLiteral("analysis"), synopsis,
-                    "Collects the construction project's cost analysis through the region's\n"
-                    "collectors and prints every row of the analysis table, tab-separated.\n"
-                    "The options set what the construction-project service reports (defaults:\n"
-                    "valuation kind 1, bill style 3); --settlement opens a settlement project.\n"
-                    "Nothing is saved.\n");
-    Options options(args,
-                    {QStringLiteral("--valuation-kind"), QStringLiteral("--bill-style"),
-                     QStringLiteral("--classification"), QStringLiteral("--rule-set")},
-                    {QStringLiteral("--settlement")});
+    return runPairCheck(
+        ctx, args,
+        [](IKMVServicePluginFacade *facade, const TDXModel &bidModel, const TDXModel &job) {
+            host::ProjectConfig config;
+            config.model = bidModel;
+            host::BidSession bid(facade, config);
+            return host::checkAddJob(bid, job);
+        },
+        [](const QString &bid, const QString &job) {
+            return QStringLiteral("adding %1 to %2").arg(job, bid);
+        });
+}
+
+// The analysis table's columns: header, field (or the name rule), in print order.
+const QStringList kAnalysisColumns{
+    QStringLiteral("id"),        QStringLiteral("parent"),   QStringLiteral("node"),
+    QStringLiteral("name"),      QStringLiteral("type"),     QStringLiteral("key"),
+    QStringLiteral("submitted"), QStringLiteral("approved"), QStringLiteral("delta")};
+
+QList<QPair<QString, QJsonValue>> analysisRow(const TDXRecord &row)
+{
+    const QString nameField = row.isNull(pfnNodeName) ? pfnDescription : pfnNodeName;
+    const QStringList fields{
+        pfnPID,    host::c_sCostAnalysisNodeLink, nameField, pfnType, pfnIdentifyKey, pfn_SS_Amount,
+        pfnAmount, pfnAuditingDeltaAmount};
+    QList<QPair<QString, QJsonValue>> cells{{kAnalysisColumns.at(0), row.id()}};
+    for (int i = 0; i < fields.size(); ++i)
+        cells.append({kAnalysisColumns.at(i + 1), jsonValue(row, fields.at(i))});
+    return cells;
+}
+
+QString cellText(const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return QStringLiteral("-");
+    if (value.isNull())
+        return QStringLiteral("null");
+    return value.toVariant().toString();
+}
+
+int runAnalysis(Context &ctx, const Args &args)
+{
     host::ProjectConfig config;
-    if (!options.integer(QStringLiteral("--valuation-kind"), &config.valuationKind) ||
-        !options.integer(QStringLiteral("--bill-style"), &config.billStyle) ||
-        !options.error().isEmpty() || options.positional().size() != 1)
-        return usage(ctx, QStringLiteral("analysis"),
-                     options.error().isEmpty() ? QStringLiteral("one construction project expected")
-                                               : options.error(),
-                     synopsis);
-    config.classificationName = options.value(QStringLiteral("--classification"));
-    config.ruleSetName = options.value(QStringLiteral("--rule-set"));
-    if (!loadProject(ctx, options.positional().at(0), &config.model))
+    config.valuationKind = args.integer(QStringLiteral("valuation-kind"));
+    config.billStyle = args.integer(QStringLiteral("bill-style"));
+    config.classificationName = args.value(QStringLiteral("classification"));
+    config.ruleSetName = args.value(QStringLiteral("rule-set"));
+    const QString input = args.positional().at(0);
+    if (!readProject(ctx, input, &config.model))
         return ExitUsage;
     LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
     host::BidSession bid(plugin.facade(), config,
-                         options.has(QStringLiteral("--settlement")) ? host::BidKind::Settlement
-                                                                     : host::BidKind::Budget);
+                         args.has(QStringLiteral("settlement")) ? host::BidKind::Settlement
+                                                                : host::BidKind::Budget);
     QString error;
     // The only failure is a project without the tables the step reads: unusable input.
     if (!host::collectCostAnalysis(bid, &error)) {
-        ctx.err << "hlj-host analysis: " << options.positional().at(0) << ": " << error << "\n";
+        ctx.fail(QStringLiteral("%1: %2").arg(displayName(input), error));
         return ExitUsage;
     }
     const TDXTable analysis = host::costAnalysisTable(config.model);
-    ctx.out << "id\tparent\tnode\tname\ttype\tkey\tsubmitted\tapproved\tdelta\n";
+    QJsonArray rows;
+    if (!args.json())
+        ctx.out << kAnalysisColumns.join(QLatin1Char('\t')) << "\n";
     for (int i = 0; i < analysis.recordCount(); ++i) {
-        const TDXRecord row = analysis.records(i);
-        const QString name =
-            row.isNull(pfnNodeName) ? text(row, pfnDescription) : text(row, pfnNodeName);
-        ctx.out << row.id() << "\t" << text(row, pfnPID) << "\t"
-                << text(row, host::c_sCostAnalysisNodeLink) << "\t" << name << "\t"
-                << text(row, pfnType) << "\t" << text(row, pfnIdentifyKey) << "\t"
-                << text(row, pfn_SS_Amount) << "\t" << text(row, pfnAmount) << "\t"
-                << text(row, pfnAuditingDeltaAmount) << "\n";
+        const auto cells = analysisRow(analysis.records(i));
+        QJsonObject object;
+        QStringList texts;
+        for (const auto &cell : cells) {
+            insertValue(object, cell.first, cell.second);
+            texts.append(cellText(cell.second));
+        }
+        rows.append(object);
+        if (!args.json())
+            ctx.out << texts.join(QLatin1Char('\t')) << "\n";
     }
+    if (args.json())
+        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
+                       {QStringLiteral("file"), input},
+                       {QStringLiteral("columns"), QJsonArray::fromStringList(kAnalysisColumns)},
+                       {QStringLiteral("rows"), rows}});
     return ExitOk;
 }
 
-int cmdAddJob(Context &ctx, const QStringList &args)
+int runFlag(Context &ctx, const Args &args)
 {
-    return runPairCheck(
-        ctx, args,
-        {"add-job", "BID.TDX JOB.TDX", "a construction project and a unit project expected",
-         "Checks whether the unit project may be added to the construction project:\n"
-         "allowed (status 0) or refused (status 1) by the checks the region registers.\n",
-         [](IKMVServicePluginFacade *facade, const TDXModel &bidModel, const TDXModel &job) {
-             host::ProjectConfig config;
-             config.model = bidModel;
-             host::BidSession bid(facade, config);
-             return host::checkAddJob(bid, job);
-         },
-         [](const QString &bid, const QString &job) {
-             return QStringLiteral("adding %1 to %2").arg(job, bid);
-         }});
-}
-
-int cmdFlag(Context &ctx, const QStringList &args)
-{
-    const char *synopsis =
-        "JOB.TDX --table T --id N --field IsDJSG|IsYJSG --set|--clear [--category N] [-o OUT]";
-    if (wantsHelp(args))
-        return help(
-            ctx, QStringLiteral("flag"), synopsis,
-            "Ticks (--set) or unticks (--clear) a seasonal-work flag on the record with id\n"
-            "N of table T, hands it to the region's data-transfer plug-ins, prints every\n"
-            "row whose flag changed and saves (in place, or to OUT). --category is the\n"
-            "unit project's category code (3100: the rainy-season flag is synchronised).\n");
-    Options options(args,
-                    {QStringLiteral("--table"), QStringLiteral("--id"), QStringLiteral("--field"),
-                     QStringLiteral("--category"), QStringLiteral("-o")},
-                    {QStringLiteral("--set"), QStringLiteral("--clear")});
+    const QString field = args.value(QStringLiteral("field"));
+    if (args.has(QStringLiteral("set")) == args.has(QStringLiteral("clear")))
+        return ctx.refuse(QStringLiteral("exactly one of --set and --clear"));
+    const QString input = args.positional().at(0);
+    const QString output =
+        args.has(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : input;
+    int status = ExitOk;
+    if (!checkOutput(ctx, args, output, &status))
+        return status;
     host::ProjectConfig config;
-    int id = 0;
-    const QString field = options.value(QStringLiteral("--field"));
-    QString problem = options.error();
-    if (problem.isEmpty() && (!options.integer(QStringLiteral("--id"), &id) ||
-                              !options.integer(QStringLiteral("--category"), &config.categoryCode)))
-        problem = options.error();
-    if (problem.isEmpty() && options.positional().size() != 1)
-        problem = QStringLiteral("one unit project expected");
-    if (problem.isEmpty() &&
-        (!options.has(QStringLiteral("--table")) || !options.has(QStringLiteral("--id"))))
-        problem = QStringLiteral("--table and --id are required");
-    if (problem.isEmpty() && field != QLatin1String("IsDJSG") && field != QLatin1String("IsYJSG"))
-        problem = QStringLiteral("--field must be IsDJSG or IsYJSG");
-    if (problem.isEmpty() &&
-        options.has(QStringLiteral("--set")) == options.has(QStringLiteral("--clear")))
-        problem = QStringLiteral("exactly one of --set and --clear");
-    if (!problem.isEmpty())
-        return usage(ctx, QStringLiteral("flag"), problem, synopsis);
-
-    const QString input = options.positional().at(0);
-    const QString output = options.value(QStringLiteral("-o"), input);
-    if (!loadProject(ctx, input, &config.model))
+    config.categoryCode = args.integer(QStringLiteral("category"));
+    if (!readProject(ctx, input, &config.model))
         return ExitUsage;
-    const QString tableName = options.value(QStringLiteral("--table"));
+    const QString tableName = args.value(QStringLiteral("table"));
+    const int id = args.integer(QStringLiteral("id"));
     const TDXRecord row = findRow(config.model, tableName, id);
     if (row.isNull()) {
-        ctx.err << "hlj-host flag: no record " << id << " in a table " << tableName << "\n";
+        ctx.fail(QStringLiteral("no record %1 in a table %2").arg(id).arg(tableName));
         return ExitUsage;
     }
     LoadedPlugin plugin(ctx.pluginPath);
@@ -385,89 +322,85 @@ int cmdFlag(Context &ctx, const QStringList &args)
     const QHash<int, bool> before = flagSnapshot(config.model, field);
     {
         host::JobSession job(plugin.facade(), config);
-        if (!host::setRowFlag(job, row, field, options.has(QStringLiteral("--set")))) {
-            ctx.err << "hlj-host flag: " << tableName << " has no boolean field " << field << "\n";
+        if (!host::setRowFlag(job, row, field, args.has(QStringLiteral("set")))) {
+            ctx.fail(QStringLiteral("%1 has no boolean field %2").arg(tableName, field));
             return ExitUsage;
         }
     }
-    printChangedFlags(ctx, config.model, field, before);
-    return saveProject(ctx, config.model, output) ? ExitOk : ExitFailed;
+    const QList<FlagChange> changes = changedFlags(config.model, field, before);
+    // With the project on standard output, the report goes to standard error.
+    QTextStream &report = isStdio(output) ? ctx.err : ctx.out;
+    if (!args.json()) {
+        for (const FlagChange &change : changes)
+            report << "  " << change.table << " " << change.id << " " << field << " "
+                   << (change.value ? "true" : "false") << "\n";
+        report << changes.size() << " row(s) changed\n";
+    }
+    const bool saved = writeProject(ctx, config.model, output);
+    if (args.json()) {
+        QJsonArray list;
+        for (const FlagChange &change : changes)
+            list.append(QJsonObject{{QStringLiteral("table"), change.table},
+                                    {QStringLiteral("id"), change.id},
+                                    {QStringLiteral("field"), field},
+                                    {QStringLiteral("value"), change.value}});
+        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
+                       {QStringLiteral("file"), input},
+                       {QStringLiteral("changes"), list},
+                       {QStringLiteral("saved"), saved ? QJsonValue(output) : QJsonValue()}});
+    } else if (saved && !isStdio(output)) {
+        report << "saved " << output << "\n";
+    }
+    return saved ? ExitOk : ExitFailed;
 }
 
-int cmdMatchFile(Context &ctx, const QStringList &args)
+int runMatchFile(Context &ctx, const Args &args)
 {
-    const char *synopsis = "--kind N [--region-key K] [--region-sub-key S]";
-    if (wantsHelp(args))
-        return help(ctx, QStringLiteral("match-file"), synopsis,
-                    "Prints the matching-window file the region answers for a kind (region keys\n"
-                    "default to HeiLongJiang and 2019); status 1 when none answers.\n");
-    Options options(args,
-                    {QStringLiteral("--kind"), QStringLiteral("--region-key"),
-                     QStringLiteral("--region-sub-key")},
-                    {});
-    int kind = 0;
-    QString problem = options.error();
-    if (problem.isEmpty() && !options.integer(QStringLiteral("--kind"), &kind))
-        problem = options.error();
-    if (problem.isEmpty() && !options.has(QStringLiteral("--kind")))
-        problem = QStringLiteral("--kind is required");
-    if (problem.isEmpty() && !options.positional().isEmpty())
-        problem = QStringLiteral("unexpected argument %1").arg(options.positional().first());
-    if (!problem.isEmpty())
-        return usage(ctx, QStringLiteral("match-file"), problem, synopsis);
+    const int kind = args.integer(QStringLiteral("kind"));
     host::ProjectConfig config;
-    config.regionKey = options.value(QStringLiteral("--region-key"), config.regionKey);
-    config.regionSubKey = options.value(QStringLiteral("--region-sub-key"), config.regionSubKey);
+    config.regionKey = args.value(QStringLiteral("region-key"));
+    config.regionSubKey = args.value(QStringLiteral("region-sub-key"));
     LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
     host::JobSession job(plugin.facade(), config);
     const QString file = host::matchWindowFile(job, kind);
-    if (file.isEmpty()) {
+    const bool exists = !file.isEmpty() && QFileInfo::exists(file);
+    if (args.json()) {
+        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
+                       {QStringLiteral("kind"), kind},
+                       {QStringLiteral("file"), file.isEmpty() ? QJsonValue() : QJsonValue(file)},
+                       {QStringLiteral("exists"), exists}});
+    } else if (file.isEmpty()) {
         ctx.out << "no matching-window file for kind " << kind << "\n";
-        return ExitFailed;
+    } else {
+        ctx.out << file << (exists ? "" : "  (no such file)") << "\n";
     }
-    ctx.out << file << "\n";
-    return ExitOk;
+    return file.isEmpty() ? ExitFailed : ExitOk;
 }
 
-int cmdAdjustRes(Context &ctx, const QStringList &args)
+int runAdjustRes(Context &ctx, const Args &args)
 {
-    const char *synopsis = "JOB.TDX --code C [--table T] [-o OUT]";
-    if (wantsHelp(args))
-        return help(
-            ctx, QStringLiteral("adjust-res"), synopsis,
-            "Asks the region for the adjustment resource of the Resource record with code\n"
-            "C, booked in table T (default AdjustResource), prints it and saves (in place,\n"
-            "or to OUT). The first call creates it; later calls find it.\n");
-    Options options(
-        args, {QStringLiteral("--code"), QStringLiteral("--table"), QStringLiteral("-o")}, {});
-    QString problem = options.error();
-    if (problem.isEmpty() && options.positional().size() != 1)
-        problem = QStringLiteral("one unit project expected");
-    if (problem.isEmpty() && !options.has(QStringLiteral("--code")))
-        problem = QStringLiteral("--code is required");
-    if (!problem.isEmpty())
-        return usage(ctx, QStringLiteral("adjust-res"), problem, synopsis);
-
-    const QString input = options.positional().at(0);
-    const QString output = options.value(QStringLiteral("-o"), input);
-    const QString code = options.value(QStringLiteral("--code"));
-    const QString tableName =
-        options.value(QStringLiteral("--table"), host::c_sAdjustResourceTable);
+    const QString input = args.positional().at(0);
+    const QString output =
+        args.has(QStringLiteral("output")) ? args.value(QStringLiteral("output")) : input;
+    int status = ExitOk;
+    if (!checkOutput(ctx, args, output, &status))
+        return status;
+    const QString code = args.value(QStringLiteral("code"));
+    const QString tableName = args.value(QStringLiteral("table"));
     host::ProjectConfig config;
-    if (!loadProject(ctx, input, &config.model))
+    if (!readProject(ctx, input, &config.model))
         return ExitUsage;
     const TDXRecord resource =
         config.model.findTable(pdnBusinessDB, ptnResource).locate(pfnCode, code);
     if (resource.isNull()) {
-        ctx.err << "hlj-host adjust-res: no resource with code " << code << " in " << ptnResource
-                << "\n";
+        ctx.fail(QStringLiteral("no resource with code %1 in %2").arg(code, ptnResource));
         return ExitUsage;
     }
     const TDXTable table = config.model.findTable(pdnBusinessDB, tableName);
     if (table.isNull()) {
-        ctx.err << "hlj-host adjust-res: the unit project has no table " << tableName << "\n";
+        ctx.fail(QStringLiteral("the unit project has no table %1").arg(tableName));
         return ExitUsage;
     }
     LoadedPlugin plugin(ctx.pluginPath);
@@ -479,16 +412,158 @@ int cmdAdjustRes(Context &ctx, const QStringList &args)
         host::JobSession job(plugin.facade(), config);
         answer = host::queryAdjustResource(job, resource, table);
     }
+    QTextStream &report = isStdio(output) ? ctx.err : ctx.out;
     if (answer.isNull()) {
-        ctx.out << "no adjustment resource for code " << code << "\n";
+        if (args.json())
+            ctx.printJson({{QStringLiteral("command"), ctx.command->name},
+                           {QStringLiteral("file"), input},
+                           {QStringLiteral("code"), code},
+                           {QStringLiteral("action"), QStringLiteral("none")}});
+        else
+            report << "no adjustment resource for code " << code << "\n";
         return ExitFailed;
     }
-    ctx.out << (table.recordCount() > before ? "created" : "found") << " " << tableName << " "
-            << answer.id() << ": code " << text(answer, pfnCode) << ", unit "
-            << text(answer, pfnUnit) << ", budget rate " << text(answer, pfn_BudgetRate)
-            << ", market rate " << text(answer, pfn_MarketRate) << ", GUID "
-            << text(answer, pfnGUID) << "\n";
-    return saveProject(ctx, config.model, output) ? ExitOk : ExitFailed;
+    const QString action =
+        table.recordCount() > before ? QStringLiteral("created") : QStringLiteral("found");
+    if (!args.json())
+        report << action << " " << tableName << " " << answer.id() << ": code "
+               << text(answer, pfnCode) << ", unit " << text(answer, pfnUnit) << ", budget rate "
+               << text(answer, pfn_BudgetRate) << ", market rate " << text(answer, pfn_MarketRate)
+               << ", GUID " << text(answer, pfnGUID) << "\n";
+    const bool saved = writeProject(ctx, config.model, output);
+    if (args.json()) {
+        QJsonObject resourceJson{{QStringLiteral("table"), tableName},
+                                 {QStringLiteral("id"), answer.id()}};
+        insertValue(resourceJson, QStringLiteral("code"), jsonValue(answer, pfnCode));
+        insertValue(resourceJson, QStringLiteral("unit"), jsonValue(answer, pfnUnit));
+        insertValue(resourceJson, QStringLiteral("budgetRate"), jsonValue(answer, pfn_BudgetRate));
+        insertValue(resourceJson, QStringLiteral("marketRate"), jsonValue(answer, pfn_MarketRate));
+        insertValue(resourceJson, QStringLiteral("guid"), jsonValue(answer, pfnGUID));
+        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
+                       {QStringLiteral("file"), input},
+                       {QStringLiteral("code"), code},
+                       {QStringLiteral("action"), action},
+                       {QStringLiteral("resource"), resourceJson},
+                       {QStringLiteral("saved"), saved ? QJsonValue(output) : QJsonValue()}});
+    } else if (saved && !isStdio(output)) {
+        report << "saved " << output << "\n";
+    }
+    return saved ? ExitOk : ExitFailed;
+}
+
+} // namespace
+
+QList<CommandSpec> serviceCommands()
+{
+    const OptionSpec format = formatOption();
+    CommandSpec compare{
+        QStringLiteral("compare"),
+        QStringLiteral("check a new comparison of two project files"),
+        QStringLiteral("FIRST.TDX SECOND.TDX [--format json]"),
+        QStringLiteral(
+            "Checks whether a comparison audit of the two projects may be created: allowed\n"
+            "(status 0) when every check the region registers allows, refused (status 1)\n"
+            "otherwise. - reads a project from standard input."),
+        {format},
+        {QStringLiteral("FIRST.TDX"), QStringLiteral("SECOND.TDX")},
+        {QStringLiteral("compare ../../data/samples/job.TDX ../../data/samples/job_2010.TDX")},
+        runCompare};
+
+    CommandSpec analysis{
+        QStringLiteral("analysis"),
+        QStringLiteral("collect a construction project's cost analysis and print its rows"),
+        QStringLiteral("BID.TDX [--valuation-kind N] [--bill-style N] [--classification TEXT]\n"
+                       "                         [--rule-set TEXT] [--settlement] [--format json]"),
+        QStringLiteral("Collects the construction project's cost analysis through the region's\n"
+                       "collectors and prints every row of the analysis table, tab-separated.\n"
+                       "The options set what the construction-project service reports.\n"
+                       "Nothing is saved."),
+        {OptionSpec::value("valuation-kind", "N", "the valuation kind")
+             .asInteger()
+             .byDefault(QStringLiteral("1")),
+         OptionSpec::value("bill-style", "N", "the bill style")
+             .asInteger()
+             .byDefault(QStringLiteral("3")),
+         OptionSpec::value("classification", "TEXT", "the project's classification name"),
+         OptionSpec::value("rule-set", "TEXT", "the rule set name"),
+         OptionSpec::flag("settlement", "open a settlement construction project"), format},
+        {QStringLiteral("BID.TDX")},
+        {QStringLiteral("analysis ../../data/samples/bid.TDX"),
+         QStringLiteral("analysis ../../data/samples/bid.TDX --classification 黑龙江大庆13 "
+                        "--format json")},
+        runAnalysis};
+
+    CommandSpec addJob{
+        QStringLiteral("add-job"),
+        QStringLiteral("check adding a unit project to a construction project"),
+        QStringLiteral("BID.TDX JOB.TDX [--format json]"),
+        QStringLiteral(
+            "Checks whether the unit project may be added to the construction project:\n"
+            "allowed (status 0) or refused (status 1) by the checks the region registers."),
+        {format},
+        {QStringLiteral("BID.TDX"), QStringLiteral("JOB.TDX")},
+        {QStringLiteral("add-job ../../data/samples/bid.TDX ../../data/samples/job.TDX")},
+        runAddJob};
+
+    CommandSpec flag{
+        QStringLiteral("flag"),
+        QStringLiteral("tick or untick a seasonal-work flag on a row of a unit project and save"),
+        QStringLiteral("JOB.TDX --table T --id N --field IsDJSG|IsYJSG --set|--clear\n"
+                       "                     [--category N] [-o OUT] [--format json]"),
+        QStringLiteral(
+            "Ticks (--set) or unticks (--clear) a seasonal-work flag on the record with id\n"
+            "N of table T, hands it to the region's data-transfer plug-ins, prints every\n"
+            "row whose flag changed and saves (in place, or to OUT)."),
+        {OptionSpec::value("table", "T", "the table holding the record").mandatory(),
+         OptionSpec::value("id", "N", "the record's id").asInteger().mandatory(),
+         OptionSpec::value("field", "F", "the flag: IsDJSG or IsYJSG")
+             .oneOf({QStringLiteral("IsDJSG"), QStringLiteral("IsYJSG")})
+             .mandatory(),
+         OptionSpec::flag("set", "tick the flag"), OptionSpec::flag("clear", "untick the flag"),
+         OptionSpec::value("category", "N",
+                           "the unit project's category code (3100: the rainy-season\n"
+                           "flag is synchronised)")
+             .asInteger()
+             .byDefault(QStringLiteral("0")),
+         outputOption(), format},
+        {QStringLiteral("JOB.TDX")},
+        {QStringLiteral("flag ../../data/samples/job.TDX --table NormItem --id 101 --field IsDJSG "
+                        "--set -o /tmp/job.TDX")},
+        runFlag};
+
+    CommandSpec matchFile{
+        QStringLiteral("match-file"),
+        QStringLiteral("ask for the matching-window file of a kind"),
+        QStringLiteral("--kind N [--region-key K] [--region-sub-key S] [--format json]"),
+        QStringLiteral("Prints the matching-window file the region answers for a kind, marked\n"
+                       "\"(no such file)\" when it does not exist; status 1 when none answers."),
+        {OptionSpec::value("kind", "N", "the matching-window kind").asInteger().mandatory(),
+         OptionSpec::value("region-key", "K", "the region key")
+             .byDefault(QStringLiteral("HeiLongJiang")),
+         OptionSpec::value("region-sub-key", "S", "the region sub key")
+             .byDefault(QStringLiteral("2019")),
+         format},
+        {},
+        {QStringLiteral("match-file --kind 11")},
+        runMatchFile};
+
+    CommandSpec adjustRes{
+        QStringLiteral("adjust-res"),
+        QStringLiteral("ask for the adjustment resource of a resource code and save"),
+        QStringLiteral("JOB.TDX --code C [--table T] [-o OUT] [--format json]"),
+        QStringLiteral(
+            "Asks the region for the adjustment resource of the Resource record with code\n"
+            "C, booked in table T, prints it and saves (in place, or to OUT). The first\n"
+            "call creates it; later calls find it."),
+        {OptionSpec::value("code", "C", "the Resource record's code").mandatory(),
+         OptionSpec::value("table", "T", "the table the resource is booked in")
+             .byDefault(host::c_sAdjustResourceTable),
+         outputOption(), format},
+        {QStringLiteral("JOB.TDX")},
+        {QStringLiteral("adjust-res ../../data/samples/job.TDX --code 04130001 -o /tmp/job.TDX")},
+        runAdjustRes};
+
+    return {compare, analysis, addJob, flag, matchFile, adjustRes};
 }
 
 } // namespace hlj

@@ -4,6 +4,8 @@
 #include "tools/hlj-host/commands.h"
 
 #include "host/app/grid_frame.h"
+#include "tools/hlj-host/project_io.h"
+
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
@@ -20,68 +22,22 @@ namespace hlj {
 
 namespace {
 
-// Options of the two commands: flags and options with one value.
-struct Args {
-    QHash<QString, QString> values;
-    QSet<QString> flags;
-    QString error;
-
-    bool has(const QString &name) const { return flags.contains(name) || values.contains(name); }
-    QString value(const QString &name) const { return values.value(name); }
-};
-
-Args parseArgs(const QStringList &args, const QStringList &valueOptions,
-               const QStringList &flagOptions)
-{
-    Args parsed;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (flagOptions.contains(a)) {
-            parsed.flags.insert(a);
-        } else if (valueOptions.contains(a)) {
-            if (i + 1 >= args.size()) {
-                parsed.error = QStringLiteral("option %1 needs a value").arg(a);
-                return parsed;
-            }
-            parsed.values.insert(a, args[++i]);
-        } else {
-            parsed.error = QStringLiteral("unknown argument %1").arg(a);
-            return parsed;
-        }
-    }
-    return parsed;
-}
-
-bool intOption(const Args &args, const QString &name, int *target, QString *error)
-{
-    if (!args.values.contains(name))
-        return true;
-    bool ok = false;
-    const int value = args.value(name).toInt(&ok);
-    if (!ok) {
-        *error = QStringLiteral("%1 needs a number, not %2").arg(name, args.value(name));
-        return false;
-    }
-    *target = value;
-    return true;
-}
-
 // The configuration of the views: the project's, with the code options on top.
-bool readConfig(const Args &args, host::ProjectConfig *config, QString *error)
+bool readConfig(Context &ctx, const Args &args, host::ProjectConfig *config)
 {
-    if (args.values.contains(QStringLiteral("--project"))) {
-        const QString path = args.value(QStringLiteral("--project"));
-        QString reason;
-        const TDXModel model = host::ProjectFiles::load(path, &reason);
-        if (model.isNull()) {
-            *error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+    if (args.has(QStringLiteral("project"))) {
+        TDXModel model;
+        if (!readProject(ctx, args.value(QStringLiteral("project")), &model))
             return false;
-        }
         *config = host::projectConfigOf(model);
     }
-    return intOption(args, QStringLiteral("--kind-code"), &config->kindCode, error) &&
-           intOption(args, QStringLiteral("--bill-style"), &config->billStyle, error) &&
-           intOption(args, QStringLiteral("--category"), &config->categoryCode, error);
+    if (args.has(QStringLiteral("kind-code")))
+        config->kindCode = args.integer(QStringLiteral("kind-code"));
+    if (args.has(QStringLiteral("bill-style")))
+        config->billStyle = args.integer(QStringLiteral("bill-style"));
+    if (args.has(QStringLiteral("category")))
+        config->categoryCode = args.integer(QStringLiteral("category"));
+    return true;
 }
 
 // The frames of a plug-in in registration order.
@@ -104,27 +60,6 @@ QString padded(const QString &text, int width)
     const int pad = width - host::displayWidth(text);
     return pad > 0 ? text + QString(pad, QLatin1Char(' ')) : text;
 }
-
-const char kViewsHelp[] =
-    "Usage: hlj-host views [--json] [--kind-code N] [--bill-style N] [--category N]\n"
-    "                      [--project FILE]\n\n"
-    "For every audit kind and view kind: the services the application creates, the view\n"
-    "plug-in the region's facade answers and, per frame URL, the extension class registered\n"
-    "under it (in registration order). The kind code (default 1) and the bill style (default 3)\n"
-    "decide the conditional rows; --project takes the bill style from a project file.\n";
-
-const char kGridHelp[] =
-    "Usage: hlj-host grid --extension CLASS --url URLFUNCTION [--audit KIND --view KIND]\n"
-    "                     [--project FILE] [--layout FILE] [--kind-code N] [--bill-style N]\n"
-    "                     [--category N] [--json] [--html FILE] [--rows]\n\n"
-    "Finds the extension through the view facade and the view plug-in, as the application\n"
-    "does (without --audit/--view: the first view that registers CLASS under URLFUNCTION),\n"
-    "builds the frame's grid setting from its default layout (or --layout), runs the frame's\n"
-    "life and prints the customised header. --json prints the setting and the call journal,\n"
-    "--html writes the header as an HTML table, --rows prints the cell values after the sort.\n"
-    "KIND: budget, inside, outside, compare-budget, compare-inside, compare-outside;\n"
-    "view: job, bid, bid-sum, building-sum. URLFUNCTION: e.g.\n"
-    "NRTJobFrameURLUtils::overallServiceCostGridFrameURL (or the URL itself).\n";
 
 // A standalone page around the header table, so a browser reads it as UTF-8.
 QString htmlDocument(const QString &title, const QString &table)
@@ -191,33 +126,20 @@ QString renderRows(const KMVGridSetting &setting, const QList<QVariantList> &row
     return text;
 }
 
-} // namespace
-
-int cmdViews(Context &ctx, const QStringList &argList)
+int runViews(Context &ctx, const Args &args)
 {
-    const Args args =
-        parseArgs(argList,
-                  {QStringLiteral("--kind-code"), QStringLiteral("--bill-style"),
-                   QStringLiteral("--category"), QStringLiteral("--project")},
-                  {QStringLiteral("--json"), QStringLiteral("--help"), QStringLiteral("-h")});
-    if (args.has(QStringLiteral("--help")) || args.has(QStringLiteral("-h"))) {
-        ctx.out << kViewsHelp;
-        return ExitOk;
-    }
-    QString error = args.error;
     host::ProjectConfig config;
-    if (!error.isEmpty() || !readConfig(args, &config, &error)) {
-        ctx.err << "hlj-host views: " << error << "\n";
+    if (!readConfig(ctx, args, &config))
         return ExitUsage;
-    }
 
+    QString error;
     host::RegionViews region(ctx.pluginPath);
     if (!region.load(&error)) {
-        ctx.err << "hlj-host views: " << error << "\n";
+        ctx.fail(error);
         return ExitFailed;
     }
 
-    const bool json = args.has(QStringLiteral("--json"));
+    const bool json = args.json();
     QJsonArray jsonViews;
     if (!json)
         ctx.out << "Registration matrix (kind code " << config.kindCode << ", bill style "
@@ -272,33 +194,18 @@ int cmdViews(Context &ctx, const QStringList &argList)
                                {QStringLiteral("billStyle"), config.billStyle},
                                {QStringLiteral("categoryCode"), config.categoryCode},
                                {QStringLiteral("views"), jsonViews}};
-        ctx.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        ctx.printJson(root);
     }
     return ExitOk;
 }
 
-int cmdGrid(Context &ctx, const QStringList &argList)
+int runGrid(Context &ctx, const Args &args)
 {
-    const Args args = parseArgs(argList,
-                                {QStringLiteral("--extension"), QStringLiteral("--url"),
-                                 QStringLiteral("--audit"), QStringLiteral("--view"),
-                                 QStringLiteral("--project"), QStringLiteral("--layout"),
-                                 QStringLiteral("--html"), QStringLiteral("--kind-code"),
-                                 QStringLiteral("--bill-style"), QStringLiteral("--category")},
-                                {QStringLiteral("--json"), QStringLiteral("--rows"),
-                                 QStringLiteral("--help"), QStringLiteral("-h")});
-    if (args.has(QStringLiteral("--help")) || args.has(QStringLiteral("-h"))) {
-        ctx.out << kGridHelp;
-        return ExitOk;
-    }
-    QString error = args.error;
-    const QString extensionClass = args.value(QStringLiteral("--extension"));
-    const QString urlArg = args.value(QStringLiteral("--url"));
-    if (error.isEmpty() && (extensionClass.isEmpty() || urlArg.isEmpty()))
-        error = QStringLiteral("--extension and --url are required");
-    if (error.isEmpty() &&
-        args.has(QStringLiteral("--audit")) != args.has(QStringLiteral("--view")))
-        error = QStringLiteral("--audit and --view go together");
+    QString error;
+    const QString extensionClass = args.value(QStringLiteral("extension"));
+    const QString urlArg = args.value(QStringLiteral("url"));
+    if (args.has(QStringLiteral("audit")) != args.has(QStringLiteral("view")))
+        error = QStringLiteral("options --audit and --view go together");
 
     QString url = host::frameURLOf(urlArg);
     if (url.isEmpty() && !host::frameURLFunctionOf(urlArg).isEmpty())
@@ -306,34 +213,34 @@ int cmdGrid(Context &ctx, const QStringList &argList)
     if (error.isEmpty() && url.isEmpty())
         error = QStringLiteral("unknown frame URL function %1").arg(urlArg);
     if (error.isEmpty() && host::frameKindOf(url) != host::FrameKind::Grid &&
-        (args.has(QStringLiteral("--html")) || args.has(QStringLiteral("--rows")) ||
-         args.has(QStringLiteral("--layout"))))
+        (args.has(QStringLiteral("html")) || args.has(QStringLiteral("rows")) ||
+         args.has(QStringLiteral("layout"))))
         error = QStringLiteral("--html, --rows and --layout need a grid frame, and %1 is none")
                     .arg(host::frameURLFunctionOf(url));
 
     QList<host::ViewSpec> candidates;
-    if (error.isEmpty() && args.has(QStringLiteral("--audit"))) {
-        const host::ViewSpec *spec = host::findView(args.value(QStringLiteral("--audit")),
-                                                    args.value(QStringLiteral("--view")));
+    if (error.isEmpty() && args.has(QStringLiteral("audit"))) {
+        const host::ViewSpec *spec =
+            host::findView(args.value(QStringLiteral("audit")), args.value(QStringLiteral("view")));
         if (!spec)
-            error = QStringLiteral("no view %1 %2 (see hlj-host grid --help)")
-                        .arg(args.value(QStringLiteral("--audit")),
-                             args.value(QStringLiteral("--view")));
+            error =
+                QStringLiteral("no view %1 %2 (see hlj-host grid --help)")
+                    .arg(args.value(QStringLiteral("audit")), args.value(QStringLiteral("view")));
         else
             candidates.append(*spec);
     } else {
         candidates = host::viewCatalog();
     }
 
+    if (!error.isEmpty())
+        return ctx.refuse(error);
     host::ProjectConfig config;
-    if (!error.isEmpty() || !readConfig(args, &config, &error)) {
-        ctx.err << "hlj-host grid: " << error << "\n";
+    if (!readConfig(ctx, args, &config))
         return ExitUsage;
-    }
 
     host::RegionViews region(ctx.pluginPath);
     if (!region.load(&error)) {
-        ctx.err << "hlj-host grid: " << error << "\n";
+        ctx.fail(error);
         return ExitFailed;
     }
 
@@ -353,9 +260,10 @@ int cmdGrid(Context &ctx, const QStringList &argList)
                 QStringLiteral("%1 %2 registers %3").arg(spec.auditName, spec.viewName, found));
     }
     if (!view) {
-        ctx.err << "hlj-host grid: no view registers " << extensionClass << " under "
-                << host::frameURLFunctionOf(url) << " (kind code " << config.kindCode
-                << ", bill style " << config.billStyle << ")\n";
+        ctx.fail(QStringLiteral("no view registers %1 under %2 (kind code %3, bill style %4)")
+                     .arg(extensionClass, host::frameURLFunctionOf(url))
+                     .arg(config.kindCode)
+                     .arg(config.billStyle));
         for (const QString &line : seen)
             ctx.err << "  " << line << "\n";
         return ExitFailed;
@@ -365,36 +273,36 @@ int cmdGrid(Context &ctx, const QStringList &argList)
     std::unique_ptr<TDXGridSetting> layout;
     QString layoutPath;
     if (kind == host::FrameKind::Grid) {
-        layoutPath = args.has(QStringLiteral("--layout"))
-                         ? args.value(QStringLiteral("--layout"))
+        layoutPath = args.has(QStringLiteral("layout"))
+                         ? args.value(QStringLiteral("layout"))
                          : host::defaultLayoutPath(ctx.dataDir, url, view->spec().comparison);
         layout = host::loadGridLayout(layoutPath, &error);
         if (!layout) {
-            ctx.err << "hlj-host grid: " << (error.isEmpty() ? layoutPath : error) << "\n";
+            ctx.fail(error.isEmpty() ? layoutPath : error);
             return ExitUsage;
         }
         layout->enableJournal();
     }
     const host::FrameRun run = host::runFrame(*view, url, std::move(layout));
     if (!run.ok()) {
-        ctx.err << "hlj-host grid: " << run.error << "\n";
+        ctx.fail(run.error);
         return ExitFailed;
     }
 
-    if (args.has(QStringLiteral("--html")) && run.setting) {
-        QSaveFile file(args.value(QStringLiteral("--html")));
+    if (args.has(QStringLiteral("html")) && run.setting) {
+        QSaveFile file(args.value(QStringLiteral("html")));
         const QByteArray html =
             htmlDocument(run.extensionClass + QStringLiteral(" · ") + host::frameURLFunctionOf(url),
                          host::renderHeaderHtml(*run.setting))
                 .toUtf8();
         if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
-            ctx.err << "hlj-host grid: cannot write " << file.fileName() << ": "
-                    << file.errorString() << "\n";
+            ctx.fail(
+                QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
             return ExitFailed;
         }
     }
 
-    if (args.has(QStringLiteral("--json"))) {
+    if (args.json()) {
         QJsonObject root{{QStringLiteral("extension"), run.extensionClass},
                          {QStringLiteral("audit"), view->spec().auditName},
                          {QStringLiteral("view"), view->spec().viewName},
@@ -417,7 +325,7 @@ int cmdGrid(Context &ctx, const QStringList &argList)
                 options.insert(option.first, QJsonValue::fromVariant(option.second));
             root.insert(QStringLiteral("options"), options);
         }
-        ctx.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+        ctx.printJson(root);
         return ExitOk;
     }
 
@@ -427,7 +335,7 @@ int cmdGrid(Context &ctx, const QStringList &argList)
     if (run.setting) {
         ctx.out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n\n"
                 << host::renderHeaderText(*run.setting);
-        if (args.has(QStringLiteral("--rows"))) {
+        if (args.has(QStringLiteral("rows"))) {
             ctx.out << "\n" << run.sortedCells.size() << " rows";
             if (!run.rowTable.isNull())
                 ctx.out << " of " << run.rowTable.name();
@@ -443,6 +351,71 @@ int cmdGrid(Context &ctx, const QStringList &argList)
                                             : QStringLiteral("(host default)"))
                 << "\n";
     return ExitOk;
+}
+
+} // namespace
+
+QList<CommandSpec> viewCommands()
+{
+    const OptionSpec kindCode =
+        OptionSpec::value("kind-code", "N", "the audit's kind code (default 1)").asInteger();
+    const OptionSpec billStyle =
+        OptionSpec::value("bill-style", "N", "the bill style (default 3)").asInteger();
+    const OptionSpec category =
+        OptionSpec::value("category", "N", "the unit project's category code").asInteger();
+    const OptionSpec project =
+        OptionSpec::value("project", "FILE", "take the configuration from a project file");
+
+    CommandSpec views{
+        QStringLiteral("views"),
+        QStringLiteral("print which frame URL gets which extension, per audit kind and view"),
+        QStringLiteral("[--kind-code N] [--bill-style N] [--category N] [--project FILE]\n"
+                       "                      [--format json]"),
+        QStringLiteral(
+            "For every audit kind and view kind: the services the application creates, the view\n"
+            "plug-in the region's facade answers and, per frame URL, the extension class\n"
+            "registered under it (in registration order). The kind code and the bill style\n"
+            "decide the conditional rows; --project takes the bill style from a project file."),
+        {kindCode, billStyle, category, project, formatOption()},
+        {},
+        {QStringLiteral("views"), QStringLiteral("views --kind-code 2 --format json")},
+        runViews};
+
+    CommandSpec grid{
+        QStringLiteral("grid"),
+        QStringLiteral("build a frame's grid setting, customise it and print the header"),
+        QStringLiteral("--extension CLASS --url URLFUNCTION [--audit KIND --view KIND]\n"
+                       "                     [--project FILE] [--layout FILE] [--kind-code N]\n"
+                       "                     [--bill-style N] [--category N] [--format json]\n"
+                       "                     [--html FILE] [--rows]"),
+        QStringLiteral(
+            "Finds the extension through the view facade and the view plug-in, as the application\n"
+            "does (without --audit/--view: the first view that registers CLASS under "
+            "URLFUNCTION),\n"
+            "builds the frame's grid setting from its default layout (or --layout), runs the\n"
+            "frame's life and prints the customised header. --format json prints the setting and\n"
+            "the call journal, --html writes the header as an HTML table, --rows prints the cell\n"
+            "values after the sort."),
+        {OptionSpec::value("extension", "CLASS", "the extension class registered under the frame")
+             .mandatory(),
+         OptionSpec::value("url", "URLFUNCTION",
+                           "the frame: its URL function (e.g.\n"
+                           "NRTJobFrameURLUtils::overallServiceCostGridFrameURL) or URL")
+             .mandatory(),
+         OptionSpec::value("audit", "KIND",
+                           "budget, inside, outside, compare-budget, compare-inside,\n"
+                           "compare-outside"),
+         OptionSpec::value("view", "KIND", "job, bid, bid-sum, building-sum"), project,
+         OptionSpec::value("layout", "FILE", "the grid layout to start from"), kindCode, billStyle,
+         category, formatOption(),
+         OptionSpec::value("html", "FILE", "write the header as an HTML page"),
+         OptionSpec::flag("rows", "print the cell values after the sort")},
+        {},
+        {QStringLiteral("grid --extension AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension --url "
+                        "NRTBidFrameURLUtils::bidCostAnalysisGridFrameURL --project "
+                        "../../data/samples/bid.TDX --bill-style 3 --rows")},
+        runGrid};
+    return {views, grid};
 }
 
 } // namespace hlj

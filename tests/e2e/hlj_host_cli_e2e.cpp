@@ -1,0 +1,135 @@
+// The reference host's command line: the forms every command accepts, the faults it refuses
+// with one wording each, help and version.
+
+#include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ts::HostRun;
+
+const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/");
+const QString kJob = kSamples + QStringLiteral("job.TDX");
+
+const char *const kCommands[] = {"demo",       "compare",    "analysis", "add-job", "flag",
+                                 "match-file", "adjust-res", "upgrade",  "views",   "grid"};
+
+QString firstLine(const QString &text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+TEST(HljHostCommandLine, RefusedFormsHaveOneWordingAndStatus)
+{
+    struct Case {
+        QStringList args;
+        QString message; // the first line on standard error
+        int status;
+    };
+    const QList<Case> cases{
+        {{"--bogus"}, "hlj-host: unknown option --bogus", 2},
+        {{"nothing"}, "hlj-host: unknown command nothing", 2},
+        {{"--data", "/no/such/dir", "views"},
+         "hlj-host views: option --data: no directory /no/such/dir",
+         2},
+        {{"--plugin", "/no/such/dir/nothing.so", "views"},
+         "hlj-host views: /no/such/dir/nothing.so: no such file",
+         1},
+        {{"match-file"}, "hlj-host match-file: option --kind is required", 2},
+        {{"match-file", "--kind"}, "hlj-host match-file: option --kind needs a value", 2},
+        {{"match-file", "--kind=ten"},
+         "hlj-host match-file: option --kind needs an integer, not 'ten'",
+         2},
+        {{"match-file", "--kind", "11", "extra"},
+         "hlj-host match-file: unexpected argument extra",
+         2},
+        {{"match-file", "--kind", "11", "--bogus"},
+         "hlj-host match-file: unknown option --bogus",
+         2},
+        {{"compare", kJob}, "hlj-host compare: missing argument SECOND.TDX", 2},
+        {{"compare", "-", "-"}, "hlj-host compare: standard input (-) can be read only once", 2},
+        {{"flag", kJob, "--table", "NormItem", "--id", "101", "--field", "IsDJSG", "--set=yes"},
+         "hlj-host flag: option --set takes no value",
+         2},
+        {{"flag", kJob, "--table", "NormItem", "--id", "101", "--field", "IsXX", "--set"},
+         "hlj-host flag: option --field needs one of IsDJSG, IsYJSG, not 'IsXX'",
+         2},
+        {{"flag", kJob, "--table", "NormItem", "--id", "101", "--field", "IsDJSG"},
+         "hlj-host flag: exactly one of --set and --clear",
+         2},
+        {{"flag", kJob, "--table", "NormItem", "--id", "101", "--field", "IsDJSG", "--set", "-o",
+          "-", "--format", "json"},
+         "hlj-host flag: --format json and the project on standard output (-) cannot share it",
+         2},
+        {{"views", "--format", "xml"},
+         "hlj-host views: option --format needs one of text, json, not 'xml'",
+         2},
+        {{"upgrade"}, "hlj-host upgrade: missing argument FILE", 2},
+        {{"demo", "--project"}, "hlj-host demo: option --project needs a value", 2},
+    };
+    for (const Case &c : cases) {
+        const HostRun r = ts::runHljHost(c.args);
+        EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(r.err);
+        EXPECT_EQ(firstLine(r.err), c.message) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(c.args.join(' '));
+    }
+}
+
+TEST(HljHostCommandLine, ValuesAttachedOrSeparateMeanTheSame)
+{
+    const HostRun separate = ts::runHljHost({"match-file", "--kind", "10"});
+    const HostRun attached = ts::runHljHost({"match-file", "--kind=10"});
+    ASSERT_EQ(separate.status, 0) << qPrintable(separate.err);
+    EXPECT_EQ(attached.status, 0);
+    EXPECT_EQ(attached.out, separate.out);
+    const HostRun global = ts::runHljHost({"--data=" HLJ_SOURCE_DIR "/data", "views"});
+    EXPECT_EQ(global.status, 0) << qPrintable(global.err);
+}
+
+TEST(HljHostCommandLine, HelpAndVersionGoToStandardOutput)
+{
+    for (const char *command : kCommands) {
+        for (const char *flag : {"--help", "-h"}) {
+            const HostRun r = ts::runHljHost({command, flag});
+            EXPECT_EQ(r.status, 0) << command;
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: hlj-host ") + command)) << command;
+            EXPECT_TRUE(r.out.contains("\nExamples:\n  hlj-host " + QString(command))) << command;
+            EXPECT_TRUE(r.err.isEmpty()) << command;
+        }
+    }
+    const HostRun help = ts::runHljHost({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char *command : kCommands)
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  ") + command + " ")) << command;
+
+    const HostRun version = ts::runHljHost({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(version.out.startsWith("hlj-host ")) << qPrintable(version.out);
+    EXPECT_TRUE(version.out.contains("plug-in " HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so\n"));
+    EXPECT_TRUE(version.out.contains(QStringLiteral("Qt ") + qVersion()));
+}
+
+TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)
+{
+    const QByteArray job = ts::readAll(kJob);
+    ASSERT_FALSE(job.isEmpty());
+    const HostRun compare = ts::runHljHost({"compare", "-", kSamples + "job_2010.TDX"}, job);
+    EXPECT_EQ(compare.status, 1);
+    EXPECT_TRUE(compare.out.contains("refused: new comparison of standard input and"));
+
+    // The saved project is the whole of standard output; the report moves to standard error.
+    const HostRun flag = ts::runHljHost(
+        {"flag", "-", "--table", "NormItem", "--id", "101", "--field", "IsDJSG", "--set"}, job);
+    ASSERT_EQ(flag.status, 0) << qPrintable(flag.err);
+    EXPECT_TRUE(flag.err.contains("2 row(s) changed"));
+    EXPECT_TRUE(flag.out.trimmed().startsWith('{'));
+    const HostRun again = ts::runHljHost({"flag", "-", "--table", "NormItem", "--id", "101",
+                                          "--field", "IsDJSG", "--set", "-o", "-"},
+                                         flag.out.toUtf8());
+    EXPECT_EQ(again.status, 0) << qPrintable(again.err);
+    EXPECT_TRUE(again.err.contains("0 row(s) changed"));
+}
+
+} // namespace

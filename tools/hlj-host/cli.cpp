@@ -1,0 +1,307 @@
+#include "tools/hlj-host/cli.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace hlj {
+
+namespace {
+
+const char kHelpText[] = "print this help and exit";
+
+// QCommandLineParser words its faults in sentences of its own; this picks the option they name.
+QString quotedOption(const QString &errorText)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("'([^']*)'")).match(errorText);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString parserProblem(const QCommandLineParser &parser)
+{
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("unknown option %1").arg(dashed(parser.unknownOptionNames().first()));
+    const QString text = parser.errorText();
+    const QString option = quotedOption(text);
+    if (text.startsWith(QLatin1String("Missing value")))
+        return QStringLiteral("option %1 needs a value").arg(option);
+    if (text.startsWith(QLatin1String("Unexpected value")))
+        return QStringLiteral("option %1 takes no value").arg(option);
+    return text;
+}
+
+bool wantsHelp(const QStringList &arguments)
+{
+    for (const QString &a : arguments) {
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("-h") || a == QLatin1String("--help"))
+            return true;
+    }
+    return false;
+}
+
+QString canonicalName(const OptionSpec &option)
+{
+    for (const QString &name : option.names) {
+        if (name.size() > 1)
+            return name;
+    }
+    return option.names.first();
+}
+
+QString optionLabel(const OptionSpec &option)
+{
+    QStringList names;
+    for (const QString &name : option.names)
+        names.append(dashed(name));
+    QString label = names.join(QStringLiteral(", "));
+    if (option.names.first().size() > 1)
+        label.prepend(QStringLiteral("    "));
+    if (!option.valueName.isEmpty())
+        label += QLatin1Char(' ') + option.valueName;
+    return label;
+}
+
+// Option labels in one column, help texts beside them; continuation lines stay aligned.
+QString optionTable(const QList<OptionSpec> &options)
+{
+    int width = 0;
+    for (const OptionSpec &option : options)
+        width = qMax(width, optionLabel(option).size());
+    QString text;
+    for (const OptionSpec &option : options) {
+        QString help = option.help;
+        if (!option.defaultValue.isEmpty())
+            help += QStringLiteral(" (default: %1)").arg(option.defaultValue);
+        const QStringList lines = help.split(QLatin1Char('\n'));
+        text += QStringLiteral("  ") + optionLabel(option).leftJustified(width + 2) +
+                lines.first() + QLatin1Char('\n');
+        for (int i = 1; i < lines.size(); ++i)
+            text += QString(width + 4, QLatin1Char(' ')) + lines.at(i) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+bool checkValue(const OptionSpec &option, const QString &value, QString *problem)
+{
+    const QString name = dashed(canonicalName(option));
+    if (option.integer) {
+        bool ok = false;
+        value.toInt(&ok);
+        if (!ok) {
+            *problem = QStringLiteral("option %1 needs an integer, not '%2'").arg(name, value);
+            return false;
+        }
+    }
+    if (!option.choices.isEmpty() && !option.choices.contains(value)) {
+        *problem = QStringLiteral("option %1 needs one of %2, not '%3'")
+                       .arg(name, option.choices.join(QStringLiteral(", ")), value);
+        return false;
+    }
+    return true;
+}
+
+bool checkPositionals(const QStringList &names, const QStringList &given, QString *problem)
+{
+    const bool repeats = !names.isEmpty() && names.last().endsWith(QLatin1String("..."));
+    if (given.size() < names.size()) {
+        QString name = names.at(given.size());
+        if (name.endsWith(QLatin1String("...")))
+            name.chop(3);
+        *problem = QStringLiteral("missing argument %1").arg(name);
+        return false;
+    }
+    if (!repeats && given.size() > names.size()) {
+        *problem = QStringLiteral("unexpected argument %1").arg(given.at(names.size()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString dashed(const QString &name)
+{
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+OptionSpec OptionSpec::flag(const char *names, const char *help)
+{
+    OptionSpec option;
+    option.names = QString::fromUtf8(names).split(QLatin1Char(','));
+    option.help = QString::fromUtf8(help);
+    return option;
+}
+
+OptionSpec OptionSpec::value(const char *names, const char *valueName, const char *help)
+{
+    OptionSpec option = flag(names, help);
+    option.valueName = QString::fromUtf8(valueName);
+    return option;
+}
+
+OptionSpec formatOption()
+{
+    return OptionSpec::value("format", "FORMAT",
+                             "text, or json: one JSON document on standard output")
+        .oneOf({QStringLiteral("text"), QStringLiteral("json")})
+        .byDefault(QStringLiteral("text"));
+}
+
+OptionSpec wideOption()
+{
+    return OptionSpec::flag("wide", "never wrap or elide table cells to fit the terminal");
+}
+
+bool Args::has(const QString &name) const
+{
+    return m_values.contains(m_aliases.value(name, name));
+}
+
+QString Args::value(const QString &name) const
+{
+    const QString canonical = m_aliases.value(name, name);
+    return m_values.value(canonical, m_defaults.value(canonical));
+}
+
+int Args::integer(const QString &name) const
+{
+    return value(name).toInt();
+}
+
+int Context::refuse(const QString &problem)
+{
+    const QString name = command ? command->name : QString();
+    err << "hlj-host" << (name.isEmpty() ? QString() : QLatin1Char(' ') + name) << ": " << problem
+        << "\n";
+    if (command)
+        err << "Usage: hlj-host " << name << " " << command->synopsis << "\n"
+            << "'hlj-host " << name << " --help' describes the options.\n";
+    else
+        err << "'hlj-host --help' lists the commands.\n";
+    return ExitUsage;
+}
+
+void Context::fail(const QString &problem)
+{
+    err << "hlj-host" << (command ? QLatin1Char(' ') + command->name : QString()) << ": " << problem
+        << "\n";
+}
+
+void Context::printJson(QJsonObject document)
+{
+    document.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
+    out << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+}
+
+bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QString *problem)
+{
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    const QCommandLineOption plugin(QStringLiteral("plugin"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({plugin, data, help, version});
+    if (!parser.parse(QStringList{QStringLiteral("hlj-host")} + arguments)) {
+        *problem = parserProblem(parser);
+        return false;
+    }
+    if (parser.isSet(plugin))
+        global->pluginPath = parser.value(plugin);
+    if (parser.isSet(data))
+        global->dataDir = parser.value(data);
+    global->help = parser.isSet(help);
+    global->version = parser.isSet(version);
+    QStringList rest = parser.positionalArguments();
+    if (!rest.isEmpty())
+        global->command = rest.takeFirst();
+    global->commandArgs = rest;
+    return true;
+}
+
+bool CommandLine::parseCommand(const CommandSpec &spec, const QStringList &arguments, Args *args,
+                               bool *help, QString *problem)
+{
+    *help = wantsHelp(arguments);
+    if (*help)
+        return true;
+    QCommandLineParser parser;
+    for (const OptionSpec &option : spec.options)
+        parser.addOption(QCommandLineOption(option.names, option.help, option.valueName));
+    if (!parser.parse(QStringList{QStringLiteral("hlj-host")} + arguments)) {
+        *problem = parserProblem(parser);
+        return false;
+    }
+    // Values first, then the arguments, then what is missing: the most specific fault wins.
+    QStringList missing;
+    for (const OptionSpec &option : spec.options) {
+        const QString canonical = canonicalName(option);
+        for (const QString &name : option.names)
+            args->m_aliases.insert(name, canonical);
+        if (!option.defaultValue.isEmpty())
+            args->m_defaults.insert(canonical, option.defaultValue);
+        if (!parser.isSet(canonical)) {
+            if (option.required)
+                missing.append(canonical);
+            continue;
+        }
+        const QString value = option.valueName.isEmpty() ? QString() : parser.value(canonical);
+        if (!option.valueName.isEmpty() && !checkValue(option, value, problem))
+            return false;
+        args->m_values.insert(canonical, value);
+    }
+    args->m_positional = parser.positionalArguments();
+    if (!checkPositionals(spec.positionals, args->m_positional, problem))
+        return false;
+    if (!missing.isEmpty()) {
+        *problem = QStringLiteral("option %1 is required").arg(dashed(missing.first()));
+        return false;
+    }
+    return true;
+}
+
+QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
+{
+    QString text = QStringLiteral(
+        "Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
+        "       hlj-host --help | --version | COMMAND --help\n\n"
+        "Loads the region plug-in (default: AXM.Custom.HeiLongJiang64.so beside hlj-host)\n"
+        "and drives it as the host application would.\n\n"
+        "Options:\n");
+    const OptionSpec plugin = OptionSpec::value("plugin", "FILE", "the plug-in file to load");
+    const OptionSpec data =
+        OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree");
+    const OptionSpec version =
+        OptionSpec::flag("version", "print the versions of hlj-host, the plug-in file and Qt");
+    const OptionSpec help = OptionSpec::flag("h,help", kHelpText);
+    text += optionTable({plugin, data, version, help});
+    text += QStringLiteral("\nCommands:\n");
+    for (const CommandSpec &c : commands)
+        text += QStringLiteral("  ") + c.name.leftJustified(12) + c.summary + QLatin1Char('\n');
+    text +=
+        QStringLiteral("\n'hlj-host COMMAND --help' describes a command. See docs/hlj-host.md.\n");
+    return text;
+}
+
+QString CommandLine::commandHelp(const CommandSpec &spec)
+{
+    QList<OptionSpec> options = spec.options;
+    options.append(OptionSpec::flag("h,help", kHelpText));
+    QString text = QStringLiteral("Usage: hlj-host %1 %2\n\n").arg(spec.name, spec.synopsis);
+    text += spec.description;
+    if (!text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    text += QStringLiteral("\nOptions:\n") + optionTable(options);
+    if (!spec.examples.isEmpty()) {
+        text += QStringLiteral("\nExamples:\n");
+        for (const QString &example : spec.examples)
+            text += QStringLiteral("  hlj-host ") + example + QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace hlj

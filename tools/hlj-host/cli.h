@@ -1,0 +1,130 @@
+#pragma once
+
+// The option table of hlj-host: every command declares its options once, with their help
+// texts; one parser (QCommandLineParser) reads them and one set of wordings reports faults.
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+namespace hlj {
+
+// Exit statuses: 0 done, 1 the step failed or refused, 2 bad arguments or unreadable input.
+enum Exit { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+struct OptionSpec {
+    QStringList names; // short and long names without dashes, e.g. {"o", "output"}
+    QString valueName; // empty for a switch
+    QString help;
+    bool integer = false;  // the value must be an integer
+    bool required = false; // the command refuses to run without it
+    QStringList choices;   // when not empty, the value must be one of them
+    QString defaultValue;  // shown in the help and answered when the option is absent
+
+    // names: comma-separated, e.g. "o,output"
+    static OptionSpec flag(const char *names, const char *help);
+    static OptionSpec value(const char *names, const char *valueName, const char *help);
+    OptionSpec &asInteger()
+    {
+        integer = true;
+        return *this;
+    }
+    OptionSpec &mandatory()
+    {
+        required = true;
+        return *this;
+    }
+    OptionSpec &oneOf(const QStringList &values)
+    {
+        choices = values;
+        return *this;
+    }
+    OptionSpec &byDefault(const QString &value)
+    {
+        defaultValue = value;
+        return *this;
+    }
+};
+
+// Shared options: one declaration, the same spelling and help everywhere.
+OptionSpec formatOption();
+OptionSpec wideOption();
+
+class Args;
+struct Context;
+
+struct CommandSpec {
+    QString name;
+    QString summary;     // one line, for hlj-host --help
+    QString synopsis;    // what follows "hlj-host NAME" in the usage line
+    QString description; // paragraphs for NAME --help
+    QList<OptionSpec> options;
+    QStringList positionals; // names, e.g. {"FIRST.TDX", "SECOND.TDX"}; "FILE..." takes one or more
+    QStringList examples;    // command lines without the leading "hlj-host"
+    std::function<int(Context &, const Args &)> run;
+};
+
+// What the parser read for one command: options by any of their names, and positionals.
+class Args {
+public:
+    bool has(const QString &name) const;
+    QString value(const QString &name) const; // the last one given, or the default
+    int integer(const QString &name) const;   // checked by the parser
+    QStringList positional() const { return m_positional; }
+    bool json() const { return value(QStringLiteral("format")) == QLatin1String("json"); }
+    bool wide() const { return has(QStringLiteral("wide")); }
+
+private:
+    friend class CommandLine;
+    QHash<QString, QString> m_values;  // by canonical (first long) name
+    QHash<QString, QString> m_aliases; // any name -> canonical
+    QHash<QString, QString> m_defaults;
+    QStringList m_positional;
+};
+
+struct Context {
+    QString pluginPath; // the plug-in file, loaded by name
+    QString dataDir;    // the data folder (layouts, samples, installation tree)
+    QTextStream &out;
+    QTextStream &err;
+    const CommandSpec *command = nullptr;
+    QStringList messages; // what the plug-in showed, kept for JSON output
+
+    // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
+    int refuse(const QString &problem);
+    // A fault that is not about the command line: "hlj-host NAME: problem" alone.
+    void fail(const QString &problem);
+    // The one JSON document of a command, with the plug-in's messages.
+    void printJson(QJsonObject document);
+};
+
+// The global part (before the command) and the command's own part.
+class CommandLine {
+public:
+    struct Global {
+        QString pluginPath;
+        QString dataDir;
+        bool help = false;
+        bool version = false;
+        QString command;
+        QStringList commandArgs;
+    };
+
+    // False with *problem set when the global options do not parse.
+    static bool parseGlobal(const QStringList &arguments, Global *global, QString *problem);
+    // False with *problem set on the first fault; *help when -h/--help was given.
+    static bool parseCommand(const CommandSpec &spec, const QStringList &arguments, Args *args,
+                             bool *help, QString *problem);
+
+    static QString globalHelp(const QList<CommandSpec> &commands);
+    static QString commandHelp(const CommandSpec &spec);
+};
+
+// "--name" or "-n": how a user writes an option.
+QString dashed(const QString &name);
+
+} // namespace hlj
