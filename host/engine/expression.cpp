@@ -198,7 +198,7 @@ const RecordData *linkedRecord(const RecordData *row, int linkField)
         return nullptr;
     const TableData *target =
         targetName == table->name ? table : engine::findTable(table->database, targetName);
-    return target ? target->byId.value(id.toInt(), nullptr) : nullptr;
+    return target ? target->byId.value(id.toInt()) : nullptr;
 }
 
 } // namespace
