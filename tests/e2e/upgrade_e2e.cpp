@@ -10,8 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -117,7 +123,8 @@ TEST_F(UpgradeE2E, TheHostUpgradesInPlaceAndASecondRunChangesNothing)
     const QByteArray bidBytes = ts::readAll(bid), jobBytes = ts::readAll(job);
     const Run second = host({bid, job});
     EXPECT_EQ(second.status, 0);
-    EXPECT_EQ(second.out.count("up to date"), 2) << second.out.toStdString();
+    EXPECT_TRUE(second.out.endsWith("\n2 files: 0 upgraded, 2 up to date, 0 failed\n"))
+        << second.out.toStdString();
     EXPECT_EQ(ts::readAll(bid), bidBytes);
     EXPECT_EQ(ts::readAll(job), jobBytes);
 }
@@ -130,7 +137,9 @@ TEST_F(UpgradeE2E, DryRunPrintsTheChangesAndWritesNothing)
     EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: insert row 3")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: row 6 (id 24) Amount: 23000 -> 40000"));
     EXPECT_TRUE(r.out.contains("BusinessDB.Summary: insert row 6"));
-    EXPECT_EQ(r.out.count("dry run, nothing written"), 2);
+    EXPECT_EQ(r.out.count("changes (dry run, nothing written)"), 2);
+    EXPECT_TRUE(
+        r.out.endsWith("2 files: 2 upgraded, 0 up to date, 0 failed (dry run, nothing written)\n"));
     EXPECT_EQ(ts::readAll(bid), bidBytes);
     EXPECT_EQ(ts::readAll(job), jobBytes);
 }
@@ -209,5 +218,78 @@ TEST_F(UpgradeE2E, BadArgumentsAreRefused)
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.contains("--dry-run"));
 }
+
+TEST_F(UpgradeE2E, TheBatchEndsWithASummaryAndTheFailuresAgain)
+{
+    const QString missing = dir.filePath("missing.TDX");
+    const QString summary = QStringLiteral("3 files: 2 upgraded, 0 up to date, 1 failed\n"
+                                           "Failed:\n  %1: cannot read: file not found\n")
+                                .arg(missing);
+    const QByteArray bidBytes = ts::readAll(bid);
+    const Run lines = host({bid, missing, job, "--dry-run"});
+    EXPECT_EQ(lines.status, 2);
+    EXPECT_TRUE(lines.out.contains("[2/3] " + missing + ": failed, left untouched"));
+    EXPECT_TRUE(lines.out.endsWith(
+        QString(summary).replace("failed\n", "failed (dry run, nothing written)\n")))
+        << lines.out.toStdString();
+
+    // Quiet: the summary and the failures alone, and not a word on standard error.
+    const Run quiet = host({bid, missing, job, "--quiet"});
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_EQ(quiet.out, summary);
+    EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
+    EXPECT_NE(ts::readAll(bid), bidBytes);
+}
+
+TEST_F(UpgradeE2E, JsonListsEveryFilesOutcome)
+{
+    const QString missing = dir.filePath("missing.TDX");
+    ASSERT_EQ(host({job}).status, 0);
+    const Run r = host({bid, job, missing, "--format", "json"});
+    EXPECT_EQ(r.status, 2);
+    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const QJsonArray files = doc.value("files").toArray();
+    ASSERT_EQ(files.size(), 3) << r.out.toStdString();
+    struct Expected {
+        QString file, outcome, saved;
+        int changes;
+    };
+    const Expected expected[] = {{bid, "upgraded", bid, 12},
+                                 {job, "up to date", QString(), 0},
+                                 {missing, "failed", QString(), 0}};
+    for (int i = 0; i < 3; ++i) {
+        const QJsonObject f = files.at(i).toObject();
+        EXPECT_EQ(f.value("file").toString(), expected[i].file);
+        EXPECT_EQ(f.value("outcome").toString(), expected[i].outcome);
+        EXPECT_EQ(f.value("saved").toString(), expected[i].saved);
+        EXPECT_EQ(f.value("changes").toArray().size(), expected[i].changes);
+    }
+    EXPECT_EQ(files.at(2).toObject().value("error").toString(), "cannot read: file not found");
+    EXPECT_EQ(doc.value("summary").toObject(),
+              (QJsonObject{{"files", 3}, {"upgraded", 1}, {"upToDate", 1}, {"failed", 1}}));
+}
+
+#if defined(Q_OS_UNIX)
+// Under a pseudo-terminal (script) the batch draws a progress bar instead of the lines.
+TEST_F(UpgradeE2E, ATerminalGetsAProgressBar)
+{
+    if (QStandardPaths::findExecutable("script").isEmpty())
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    const QString missing = dir.filePath("missing.TDX");
+    QStringList command{
+        HLJ_BIN_DIR "/hlj-host", "--data", HLJ_SOURCE_DIR "/data", "upgrade", bid, missing, job};
+    for (QString &word : command)
+        word = "'" + word + "'";
+    QProcess p;
+    p.start("script", {"-qfec", command.join(' '), "/dev/null"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString screen = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(screen.contains(QRegularExpression("\\[#+\\]  3/3  100%"))) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("hlj-host upgrade: " + missing + ": cannot read"));
+    EXPECT_FALSE(screen.contains("[1/3]")) << screen.toStdString();
+    EXPECT_TRUE(screen.contains("3 files: 2 upgraded, 0 up to date, 1 failed\r\nFailed:\r\n"))
+        << screen.toStdString();
+}
+#endif
 
 } // namespace

@@ -2,14 +2,158 @@
 
 #include "host/app/plugin_loader.h"
 #include "host/app/upgrade_service.h"
+#include "host/engine/tdx_utils.h"
+#include "tools/hlj-host/terminal.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 
 #include <memory>
 
 namespace hlj {
 
 namespace {
+
+// How a batch reports: a progress bar when a person watches standard error, one line per file
+// otherwise (unless standard output is the same terminal), a summary and the failures at the
+// end. The JSON form lists every file's outcome instead of the lines.
+class Batch {
+public:
+    Batch(Context &ctx, const Args &args, int total)
+        : m_ctx(ctx), m_total(total), m_json(args.json()),
+          m_quiet(args.has(QStringLiteral("quiet"))), m_dryRun(args.has(QStringLiteral("dry-run"))),
+          m_changes(m_dryRun || args.has(QStringLiteral("verbose")))
+    {
+        if (!m_quiet && isTerminal(stderr)) {
+            m_bar = std::make_unique<ProgressBar>(ctx.err, total, terminalColumns());
+            m_bar->update(0);
+            // Diagnostics would break the bar's line: they go above it.
+            m_previousSink = host::Diagnostics::setSink([this](const QString &text) {
+                m_bar->print(QStringLiteral("hlj-host upgrade: ") + text);
+            });
+        }
+        m_lines = !m_quiet && !m_json && !(m_bar && isTerminal(stdout));
+    }
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+
+    void add(const QString &file, const QString &target, const host::FileUpgrade &result)
+    {
+        ++m_done;
+        m_target = target;
+        if (!result.ok) {
+            // Unreadable input weighs more than a failed save.
+            const bool unreadable = result.kind == host::ProjectKind::Unknown;
+            m_status = qMax(m_status, unreadable ? int(ExitUsage) : int(ExitFailed));
+            m_failures.append({file, result.error});
+            report(file, result);
+            if (m_bar)
+                m_bar->print(QStringLiteral("hlj-host upgrade: %1: %2").arg(file, result.error));
+            else if (!m_quiet)
+                m_ctx.fail(file + QStringLiteral(": ") + result.error);
+        } else {
+            ++(result.changes.isEmpty() ? m_upToDate : m_upgraded);
+            report(file, result);
+        }
+        if (m_bar)
+            m_bar->update(m_done);
+        m_ctx.out.flush();
+        m_ctx.err.flush();
+    }
+
+    int finish()
+    {
+        if (m_bar) {
+            m_bar->finish();
+            host::Diagnostics::setSink(std::move(m_previousSink));
+        }
+        if (m_json) {
+            m_ctx.printJson({{QStringLiteral("command"), QStringLiteral("upgrade")},
+                             {QStringLiteral("dryRun"), m_dryRun},
+                             {QStringLiteral("files"), m_outcomes},
+                             {QStringLiteral("summary"),
+                              QJsonObject{{QStringLiteral("files"), m_total},
+                                          {QStringLiteral("upgraded"), m_upgraded},
+                                          {QStringLiteral("upToDate"), m_upToDate},
+                                          {QStringLiteral("failed"), m_failures.size()}}}});
+            return m_status;
+        }
+        m_ctx.out << m_total << (m_total == 1 ? " file: " : " files: ") << m_upgraded
+                  << " upgraded, " << m_upToDate << " up to date, " << m_failures.size()
+                  << " failed" << (m_dryRun ? " (dry run, nothing written)" : "") << "\n";
+        if (!m_failures.isEmpty()) {
+            m_ctx.out << "Failed:\n";
+            for (const auto &failure : m_failures)
+                m_ctx.out << "  " << failure.first << ": " << failure.second << "\n";
+        }
+        return m_status;
+    }
+
+private:
+    void report(const QString &file, const host::FileUpgrade &result)
+    {
+        if (m_json) {
+            QJsonObject outcome{
+                {QStringLiteral("file"), file},
+                {QStringLiteral("outcome"), outcomeName(result)},
+                {QStringLiteral("changes"), QJsonArray::fromStringList(result.changes)}};
+            if (result.kind != host::ProjectKind::Unknown)
+                outcome.insert(QStringLiteral("kind"), host::projectKindName(result.kind));
+            if (result.saved)
+                outcome.insert(QStringLiteral("saved"), m_target);
+            if (!result.ok)
+                outcome.insert(QStringLiteral("error"), result.error);
+            m_outcomes.append(outcome);
+            return;
+        }
+        if (!m_lines)
+            return;
+        QTextStream &out = m_ctx.out;
+        out << "[" << m_done << "/" << m_total << "] " << file << ": ";
+        if (!result.ok) {
+            out << "failed, left untouched\n";
+            return;
+        }
+        out << host::projectKindName(result.kind) << ", ";
+        if (result.changes.isEmpty())
+            out << "up to date";
+        else
+            out << result.changes.size() << (result.changes.size() == 1 ? " change" : " changes");
+        if (m_dryRun)
+            out << " (dry run, nothing written)";
+        else if (result.saved)
+            out << ", saved to " << m_target;
+        out << "\n";
+        if (m_changes) {
+            for (const QString &change : result.changes)
+                out << "    " << change << "\n";
+        }
+    }
+
+    static QString outcomeName(const host::FileUpgrade &result)
+    {
+        if (!result.ok)
+            return QStringLiteral("failed");
+        return result.changes.isEmpty() ? QStringLiteral("up to date") : QStringLiteral("upgraded");
+    }
+
+    Context &m_ctx;
+    int m_total;
+    bool m_json;
+    bool m_quiet;
+    bool m_dryRun;
+    bool m_changes;
+    bool m_lines = false;
+    std::unique_ptr<ProgressBar> m_bar;
+    host::Diagnostics::Sink m_previousSink;
+    int m_done = 0;
+    int m_upgraded = 0;
+    int m_upToDate = 0;
+    int m_status = ExitOk;
+    QList<QPair<QString, QString>> m_failures;
+    QJsonArray m_outcomes;
+    QString m_target; // where the current file is saved
+};
 
 int runUpgrade(Context &ctx, const Args &args)
 {
@@ -45,38 +189,11 @@ int runUpgrade(Context &ctx, const Args &args)
     if (!service.hasRegionPlugin())
         ctx.fail(QStringLiteral("the plug-in adds no upgrade steps"));
 
-    int status = ExitOk;
-    const int total = static_cast<int>(files.size());
-    for (int n = 0; n < total; ++n) {
-        const QString &file = files.at(n);
-        const host::FileUpgrade result = service.upgradeFile(file, settings, outPath, dryRun);
-        ctx.out << "[" << (n + 1) << "/" << total << "] " << file << ": ";
-        if (!result.ok) {
-            ctx.out << "failed, left untouched\n";
-            ctx.out.flush();
-            ctx.fail(file + QStringLiteral(": ") + result.error);
-            ctx.err.flush();
-            // Unreadable input weighs more than a failed save.
-            const bool unreadable = result.kind == host::ProjectKind::Unknown;
-            status = qMax(status, unreadable ? int(ExitUsage) : int(ExitFailed));
-            continue;
-        }
-        ctx.out << host::projectKindName(result.kind) << ", ";
-        if (result.changes.isEmpty())
-            ctx.out << "up to date";
-        else
-            ctx.out << result.changes.size()
-                    << (result.changes.size() == 1 ? " change" : " changes");
-        if (dryRun)
-            ctx.out << " (dry run, nothing written)";
-        else if (result.saved)
-            ctx.out << ", saved to " << (outPath.isEmpty() ? file : outPath);
-        ctx.out << "\n";
-        for (const QString &change : result.changes)
-            ctx.out << "    " << change << "\n";
-        ctx.out.flush();
-    }
-    return status;
+    Batch batch(ctx, args, static_cast<int>(files.size()));
+    for (const QString &file : files)
+        batch.add(file, outPath.isEmpty() ? file : outPath,
+                  service.upgradeFile(file, settings, outPath, dryRun));
+    return batch.finish();
 }
 
 } // namespace
@@ -87,7 +204,8 @@ QList<CommandSpec> upgradeCommands()
         QStringLiteral("upgrade"),
         QStringLiteral(
             "run the after-upgrade steps on unit-project and construction-project files"),
-        QStringLiteral("FILE... [--install DIR] [--update-kind N] [--kind N] [-o OUT] [--dry-run]"),
+        QStringLiteral("FILE... [--install DIR] [--update-kind N] [--kind N] [-o OUT] [--dry-run]\n"
+                       "                        [--verbose | --quiet] [--format json]"),
         QStringLiteral(
             "Runs the region's after-upgrade steps on unit-project and construction-project\n"
             "files, one after the other, and saves each changed file in place."),
@@ -101,9 +219,12 @@ QList<CommandSpec> upgradeCommands()
              .asInteger()
              .byDefault(QStringLiteral("2")),
          OptionSpec::value("o,output", "OUT", "write the result to OUT instead (one FILE only)"),
-         OptionSpec::flag("dry-run", "print what would change, row by row, and write nothing")},
+         OptionSpec::flag("dry-run", "print what would change, row by row, and write nothing"),
+         OptionSpec::flag("v,verbose", "print every file's changes, row by row"),
+         OptionSpec::flag("q,quiet", "print only the summary and the failures"), formatOption()},
         {QStringLiteral("FILE...")},
-        {QStringLiteral("upgrade ../../data/samples/job.TDX --dry-run")},
+        {QStringLiteral("upgrade ../../data/samples/upgrade/job_project.TDX --dry-run"),
+         QStringLiteral("upgrade --quiet projects/*.TDX")},
         runUpgrade}};
 }
 
