@@ -55,7 +55,8 @@ TEST(ProjectFileTest, BrokenInputsGiveANullModelAndAReason)
     const QList<Case> cases = {
         {"empty", "", "empty"},
         {"blank", " \n\t", "empty"},
-        {"truncated", good.left(good.size() / 2), "malformed JSON at offset \\d+"},
+        {"truncated", good.left(good.size() / 2),
+         "malformed JSON: the text ends inside the document \\(line \\d+, column \\d+\\)"},
         {"not JSON", "TDX 1", "malformed JSON"},
         {"top array", "[]", "^top level: expected an object"},
         {"wrong format", R"({"format": "XML", "version": 1, "databases": []})", "\"format\""},

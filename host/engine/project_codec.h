@@ -1,0 +1,26 @@
+#pragma once
+
+// The JSON reading and writing behind host::ProjectFiles. Private to host/engine.
+
+#include "host/engine/tdx_data.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace host {
+namespace engine {
+
+// A fresh model from a project document, or null with the first fault (its place in the
+// document, what is wrong, line and column) in *error.
+std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error);
+
+// The document in its one canonical form.
+QByteArray writeProjectJson(const ModelData *model);
+
+// Deepest nesting of table fields a project file may declare.
+constexpr int kMaxTableFieldDepth = 32;
+
+} // namespace engine
+} // namespace host

@@ -1,0 +1,1120 @@
+// The project-file reader: one pass over the bytes through a SAX parser, building the model's
+// records as their values arrive. Places of faults are worked out only once a fault is found,
+// from the open containers and the byte offset.
+
+#include "host/engine/json_scan.h"
+#include "host/engine/json_text.h"
+#include "host/engine/project_codec.h"
+#include "host/engine/rapidjson_config.h"
+
+#include <QSet>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <unordered_set>
+
+namespace host {
+namespace engine {
+
+namespace {
+
+namespace rj = rapidjson;
+
+constexpr unsigned kParseFlags = rj::kParseIterativeFlag | rj::kParseValidateEncodingFlag |
+                                 rj::kParseNumbersAsStringsFlag | rj::kParseStopWhenDoneFlag;
+
+QString typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Table:
+        return QStringLiteral("table");
+    }
+    return QString();
+}
+
+bool typeNamed(const char *s, size_t n, FieldType *type)
+{
+    for (FieldType t : {FieldType::Integer, FieldType::Float, FieldType::String, FieldType::Boolean,
+                        FieldType::Table}) {
+        if (typeName(t) == QLatin1String(s, int(n))) {
+            *type = t;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool kindNamed(const char *s, size_t n, int *kind)
+{
+    const QLatin1String name(s, int(n));
+    if (name == QLatin1String("system"))
+        *kind = fkSystem;
+    else if (name == QLatin1String("data"))
+        *kind = fkData;
+    else if (name == QLatin1String("audit"))
+        *kind = fkAudit;
+    else
+        return false;
+    return true;
+}
+
+enum class Kind : unsigned char { Null, Bool, Number, String, Object, Array };
+
+QString kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Null:
+        return QStringLiteral("null");
+    case Kind::Bool:
+        return QStringLiteral("a boolean");
+    case Kind::Number:
+        return QStringLiteral("a number");
+    case Kind::String:
+        return QStringLiteral("a text");
+    case Kind::Array:
+        return QStringLiteral("an array");
+    case Kind::Object:
+        return QStringLiteral("an object");
+    }
+    return QString();
+}
+
+// A JSON number (already checked against the grammar by the parser) as a double.
+bool toDouble(const char *s, size_t n, double *out)
+{
+    const auto result = std::from_chars(s, s + n, *out);
+    return result.ec == std::errc() && result.ptr == s + n && std::isfinite(*out);
+}
+
+// A JSON number as an int when it is a whole number in range (1.0 and 1e2 count).
+bool toInt(const char *s, size_t n, int *out)
+{
+    if (n > 0 && n <= 10 && std::memchr(s, '.', n) == nullptr &&
+        std::memchr(s, 'e', n) == nullptr && std::memchr(s, 'E', n) == nullptr) {
+        qint64 v = 0;
+        size_t i = s[0] == '-' ? 1 : 0;
+        for (; i < n; ++i)
+            v = v * 10 + (s[i] - '0');
+        if (s[0] == '-')
+            v = -v;
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return false;
+        *out = int(v);
+        return true;
+    }
+    double d = 0;
+    if (!toDouble(s, n, &d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
+        return false;
+    *out = int(d);
+    return true;
+}
+
+QString quoted(const char *s, size_t n)
+{
+    return QLatin1Char('"') + QString::fromUtf8(s, int(n)) + QLatin1Char('"');
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+enum class Ctx : unsigned char {
+    Top,
+    Databases,
+    Database,
+    Tables,
+    Table,
+    Fields,
+    Field,
+    Records,
+    Record,
+    Values,
+    Expressions,
+    SubTables
+};
+
+// What the next value stands for, once its key is read.
+enum class Member : unsigned char {
+    None,
+    Format,
+    Version,
+    Databases,
+    Name,
+    Tables,
+    NameSpace,
+    Fields,
+    Records,
+    Type,
+    Kind,
+    Link,
+    Permil,
+    Id,
+    Values,
+    Expressions,
+    Field
+};
+
+struct KeySpec {
+    const char *name;
+    Member member;
+};
+
+const KeySpec kTopKeys[] = {
+    {"format", Member::Format}, {"version", Member::Version}, {"databases", Member::Databases}};
+const KeySpec kDatabaseKeys[] = {{"name", Member::Name}, {"tables", Member::Tables}};
+const KeySpec kTableKeys[] = {{"name", Member::Name},
+                              {"nameSpace", Member::NameSpace},
+                              {"fields", Member::Fields},
+                              {"records", Member::Records}};
+const KeySpec kFieldKeys[] = {{"name", Member::Name},     {"type", Member::Type},
+                              {"kind", Member::Kind},     {"link", Member::Link},
+                              {"permil", Member::Permil}, {"fields", Member::Fields}};
+const KeySpec kRecordKeys[] = {{"id", Member::Id},
+                               {"values", Member::Values},
+                               {"expressions", Member::Expressions},
+                               {"tables", Member::Tables}};
+
+// Key names resolved to field indexes once per table schema (sub-tables of all records of a
+// table share one), and which fields the open value map has named already.
+struct Schema {
+    QHash<QByteArray, int> fieldOfKey;
+    std::vector<uint32_t> stamp;
+    std::vector<std::unique_ptr<Schema>> sub;
+
+    explicit Schema(int fields) : stamp(size_t(fields), 0), sub(size_t(fields)) {}
+};
+
+// An array left for later because what it needs (a name, the fields) may still come.
+struct Range {
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+struct Frame {
+    Ctx ctx = Ctx::Top;
+    size_t start = 0;  // offset of the opening bracket
+    int count = 0;     // elements so far (arrays)
+    uint32_t seen = 0; // keys met (one bit each), or the serial of a value map
+    TableData *table = nullptr;
+    Schema *schema = nullptr;
+    RecordData *record = nullptr;
+    int field = -1; // sub-table records: the table field they belong to
+    bool idKnown = false;
+    bool hasKeyValue = false; // a record's key field given in "values"
+    int keyValue = 0;
+    size_t keyValueAt = 0;
+    Range later[2];
+};
+
+struct FieldBuild {
+    FieldDef def;
+    bool named = false;
+    bool typed = false;
+    bool hasFields = false;
+};
+
+struct LinkCheck {
+    QString table;
+    QString place;
+    size_t at;
+};
+
+class Reader {
+public:
+    explicit Reader(const QByteArray &text) : m_text(text) {}
+
+    QString error;
+
+    std::shared_ptr<ModelData> read()
+    {
+        rj::StringStream stream(m_text.constData());
+        m_stream = &stream;
+        rj::Reader reader;
+        const rj::ParseResult result = reader.Parse<kParseFlags>(stream, *this);
+        if (!error.isEmpty())
+            return nullptr;
+        if (result.IsError()) {
+            error = json::syntaxFault(m_text, result.Code(), qint64(result.Offset()));
+            return nullptr;
+        }
+        const size_t end = json::skipSpace(m_text, stream.Tell());
+        if (end < size_t(m_text.size())) {
+            error = json::syntaxFault(m_text, rj::kParseErrorDocumentRootNotSingular, qint64(end));
+            return nullptr;
+        }
+        return std::move(m_model);
+    }
+
+    // ---- SAX events ----------------------------------------------------------------------
+
+    bool Null() { return scalar(Kind::Null, nullptr, 0, false); }
+    bool Bool(bool b) { return scalar(Kind::Bool, nullptr, 0, b); }
+    bool RawNumber(const char *s, rj::SizeType n, bool)
+    {
+        return scalar(Kind::Number, s, n, false);
+    }
+    bool String(const char *s, rj::SizeType n, bool)
+    {
+        if (m_skipDepth == 0 && json::hasLoneSurrogate(s, n))
+            return fail(currentPlace(), valueStart(Kind::String),
+                        QStringLiteral("a lone surrogate in a \\u escape"));
+        return scalar(Kind::String, s, n, false);
+    }
+    // Numbers arrive as text (RawNumber); these are never called.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+
+    bool StartObject() { return open(Kind::Object); }
+    bool StartArray() { return open(Kind::Array); }
+    bool EndObject(rj::SizeType) { return close(); }
+    bool EndArray(rj::SizeType) { return close(); }
+    bool Key(const char *s, rj::SizeType n, bool);
+
+private:
+    // ---- Places --------------------------------------------------------------------------
+
+    size_t tell() const { return m_base + m_stream->Tell(); }
+
+    size_t valueStart(Kind kind) const
+    {
+        if (kind == Kind::Object || kind == Kind::Array)
+            return tell() - 1;
+        if (kind == Kind::String)
+            return json::stringStart(m_text, tell());
+        return json::scalarStart(m_text, tell());
+    }
+
+    QString placeOfFrames(size_t frames) const
+    {
+        QString out;
+        for (size_t i = 0; i < frames; ++i) {
+            const Frame &f = m_frames[i];
+            const QString index =
+                QLatin1Char('[') + QString::number(f.count - 1) + QLatin1Char(']');
+            switch (f.ctx) {
+            case Ctx::Databases:
+                out += QStringLiteral("databases") + index;
+                break;
+            case Ctx::Tables:
+                out += QStringLiteral(".tables") + index;
+                break;
+            case Ctx::Fields:
+                out += QStringLiteral(".fields") + index;
+                break;
+            case Ctx::Records:
+                out += (f.field >= 0 ? QString() : QStringLiteral(".records")) + index;
+                break;
+            case Ctx::Values:
+                out += QStringLiteral(".values");
+                break;
+            case Ctx::Expressions:
+                out += QStringLiteral(".expressions");
+                break;
+            case Ctx::SubTables:
+                out += QStringLiteral(".tables");
+                if (i + 1 < frames) {
+                    const Frame &records = m_frames[i + 1];
+                    out +=
+                        QLatin1Char('.') + m_frames[i].record->table->fields.at(records.field).name;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return out;
+    }
+
+    // The place of the innermost open container; `.values` and the like name the member.
+    QString currentPlace() const
+    {
+        QString out = placeOfFrames(m_frames.size());
+        if (!m_frames.empty()) {
+            const Ctx ctx = m_frames.back().ctx;
+            if (ctx == Ctx::Values || ctx == Ctx::Expressions || ctx == Ctx::SubTables)
+                out += QLatin1Char('.') + QString::fromStdString(m_key);
+        }
+        return out.isEmpty() ? QStringLiteral("top level") : out;
+    }
+
+    QString objectPlace() const
+    {
+        const QString out = placeOfFrames(m_frames.size());
+        return out.isEmpty() ? QStringLiteral("top level") : out;
+    }
+
+    bool fail(const QString &place, size_t at, const QString &message)
+    {
+        error = place + QStringLiteral(": ") + message + QStringLiteral(" (") +
+                json::lineColumn(m_text, qint64(at)) + QLatin1Char(')');
+        return false;
+    }
+
+    bool wrongKind(const char *key, Kind found, const QString &expected)
+    {
+        return fail(objectPlace(), valueStart(found),
+                    QLatin1Char('"') + QLatin1String(key) + QStringLiteral("\" must be ") +
+                        expected + QStringLiteral(", found ") + kindName(found));
+    }
+
+    // ---- Dispatch ------------------------------------------------------------------------
+
+    bool scalar(Kind kind, const char *s, size_t n, bool b);
+    bool open(Kind kind);
+    bool close();
+    bool element(Kind kind);
+    bool member(Kind kind, const char *s, size_t n, bool b);
+    bool topMember(Member which, Kind kind, const char *s, size_t n);
+    bool databaseMember(Member which, Kind kind, const char *s, size_t n);
+    bool tableMember(Member which, Kind kind, const char *s, size_t n);
+    bool fieldMember(Member which, Kind kind, const char *s, size_t n, bool b);
+    bool recordMember(Member which, Kind kind, const char *s, size_t n);
+    bool defer(Range *range);
+    bool value(Kind kind, const char *s, size_t n, bool b);
+    bool text(Kind kind, const char *s, size_t n, const char *key, bool required);
+    bool structuralKey(const KeySpec *keys, size_t count, const char *s, size_t n);
+    bool fieldKey(const char *s, size_t n);
+    bool setId(Frame &record, Kind kind, const char *s, size_t n);
+    bool endTable();
+    bool endDatabase();
+    bool endField();
+    bool endTop();
+    bool replay(Range range, Member member);
+
+    void push(Ctx ctx)
+    {
+        m_frames.emplace_back();
+        m_frames.back().ctx = ctx;
+        m_frames.back().start = tell() - 1;
+    }
+
+    Schema *schemaOf(Frame &records)
+    {
+        if (records.field < 0) {
+            m_schemas.push_back(std::make_unique<Schema>(records.table->fields.size()));
+            return m_schemas.back().get();
+        }
+        Frame &owner = m_frames[m_frames.size() - 2];
+        auto &slot = owner.schema->sub[size_t(records.field)];
+        if (!slot)
+            slot = std::make_unique<Schema>(records.table->fields.size());
+        return slot.get();
+    }
+
+    bool idSeen(int id)
+    {
+        if (id < (1 << 26)) {
+            const size_t word = size_t(id) / 64;
+            if (word >= m_idBits.size())
+                m_idBits.resize(std::max(word + 1, m_idBits.size() * 2), 0);
+            const quint64 bit = quint64(1) << (id % 64);
+            const bool seen = m_idBits[word] & bit;
+            m_idBits[word] |= bit;
+            return seen;
+        }
+        return !m_bigIds.insert(id).second;
+    }
+
+    QString placeOfId(int id) const;
+
+    const QByteArray &m_text;
+    const rj::StringStream *m_stream = nullptr;
+    size_t m_base = 0; // offset of the stream's start in the text (replays)
+
+    std::shared_ptr<ModelData> m_model;
+    std::vector<Frame> m_frames;
+    Member m_member = Member::None;
+    std::string m_key; // the last key of a value map, as written
+    int m_field = -1;  // the field that key names
+    uint32_t m_serial = 0;
+
+    int m_skipDepth = 0; // inside an array left for later
+    Range *m_skipInto = nullptr;
+
+    DatabaseData *m_db = nullptr;
+    TableData *m_table = nullptr;
+    bool m_tableDone = false; // the open table's own members are all read
+    QString m_nameSpace;
+    std::vector<FieldBuild> m_fieldBuilds;
+    std::vector<QSet<QString>> m_fieldNames; // lower-case names per open field list
+    QVector<LinkCheck> m_links;
+
+    std::vector<std::unique_ptr<Schema>> m_schemas;
+    std::vector<quint64> m_idBits;
+    std::unordered_set<int> m_bigIds;
+};
+
+bool Reader::scalar(Kind kind, const char *s, size_t n, bool b)
+{
+    if (m_skipDepth > 0)
+        return true;
+    if (m_frames.empty())
+        return fail(QStringLiteral("top level"), valueStart(kind),
+                    QStringLiteral("expected an object"));
+    switch (m_frames.back().ctx) {
+    case Ctx::Databases:
+    case Ctx::Tables:
+    case Ctx::Fields:
+    case Ctx::Records:
+        return element(kind);
+    default:
+        return member(kind, s, n, b);
+    }
+}
+
+bool Reader::open(Kind kind)
+{
+    if (m_skipDepth > 0) {
+        ++m_skipDepth;
+        return true;
+    }
+    if (m_frames.empty()) {
+        if (kind != Kind::Object)
+            return fail(QStringLiteral("top level"), valueStart(kind),
+                        QStringLiteral("expected an object"));
+        m_model = std::make_shared<ModelData>();
+        push(Ctx::Top);
+        return true;
+    }
+    switch (m_frames.back().ctx) {
+    case Ctx::Databases:
+    case Ctx::Tables:
+    case Ctx::Fields:
+    case Ctx::Records:
+        return element(kind);
+    default:
+        return member(kind, nullptr, 0, false);
+    }
+}
+
+// An element of one of the arrays: always an object.
+bool Reader::element(Kind kind)
+{
+    Frame &list = m_frames.back();
+    ++list.count;
+    if (kind != Kind::Object)
+        return fail(objectPlace(), valueStart(kind),
+                    QStringLiteral("expected an object, found ") + kindName(kind));
+    switch (list.ctx) {
+    case Ctx::Databases:
+        m_db = nullptr;
+        m_links.clear();
+        push(Ctx::Database);
+        return true;
+    case Ctx::Tables:
+        m_table = nullptr;
+        m_tableDone = false;
+        m_nameSpace.clear();
+        push(Ctx::Table);
+        return true;
+    case Ctx::Fields:
+        m_fieldBuilds.emplace_back();
+        push(Ctx::Field);
+        return true;
+    default: {
+        TableData *table = list.table;
+        Schema *schema = list.schema;
+        push(Ctx::Record);
+        Frame &record = m_frames.back();
+        record.table = table;
+        record.schema = schema;
+        record.record = createRecord(table, 0);
+        return true;
+    }
+    }
+}
+
+bool Reader::member(Kind kind, const char *s, size_t n, bool b)
+{
+    const Member which = m_member;
+    m_member = Member::None;
+    switch (m_frames.back().ctx) {
+    case Ctx::Top:
+        return topMember(which, kind, s, n);
+    case Ctx::Database:
+        return databaseMember(which, kind, s, n);
+    case Ctx::Table:
+        return tableMember(which, kind, s, n);
+    case Ctx::Field:
+        return fieldMember(which, kind, s, n, b);
+    case Ctx::Record:
+        return recordMember(which, kind, s, n);
+    default:
+        return value(kind, s, n, b);
+    }
+}
+
+bool Reader::Key(const char *s, rj::SizeType n, bool)
+{
+    if (m_skipDepth > 0)
+        return true;
+    if (json::hasLoneSurrogate(s, n))
+        return fail(objectPlace(), json::stringStart(m_text, tell()),
+                    QStringLiteral("a lone surrogate in a \\u escape"));
+    switch (m_frames.back().ctx) {
+    case Ctx::Top:
+        return structuralKey(kTopKeys, std::size(kTopKeys), s, n);
+    case Ctx::Database:
+        return structuralKey(kDatabaseKeys, std::size(kDatabaseKeys), s, n);
+    case Ctx::Table:
+        return structuralKey(kTableKeys, std::size(kTableKeys), s, n);
+    case Ctx::Field:
+        return structuralKey(kFieldKeys, std::size(kFieldKeys), s, n);
+    case Ctx::Record:
+        return structuralKey(kRecordKeys, std::size(kRecordKeys), s, n);
+    default:
+        return fieldKey(s, n);
+    }
+}
+
+bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, size_t n)
+{
+    Frame &frame = m_frames.back();
+    for (size_t i = 0; i < count; ++i) {
+        if (std::strlen(keys[i].name) != n || std::memcmp(keys[i].name, s, n) != 0)
+            continue;
+        if (frame.seen & (1u << i))
+            return fail(objectPlace(), json::stringStart(m_text, tell()),
+                        QStringLiteral("duplicate key ") + quoted(s, n));
+        frame.seen |= 1u << i;
+        m_member = keys[i].member;
+        return true;
+    }
+    return fail(objectPlace(), json::stringStart(m_text, tell()),
+                QStringLiteral("unknown key ") + quoted(s, n));
+}
+
+bool Reader::fieldKey(const char *s, size_t n)
+{
+    Frame &frame = m_frames.back();
+    m_key.assign(s, n);
+    const TableData *table = frame.table;
+    Schema *schema = frame.schema;
+    int field = -1;
+    const auto known = schema->fieldOfKey.constFind(QByteArray::fromRawData(s, int(n)));
+    if (known != schema->fieldOfKey.constEnd()) {
+        field = known.value();
+    } else {
+        field = fieldIndex(table, QString::fromUtf8(s, int(n)));
+        if (field >= 0)
+            schema->fieldOfKey.insert(QByteArray(s, int(n)), field);
+    }
+    const size_t at = json::stringStart(m_text, tell());
+    if (frame.ctx == Ctx::SubTables) {
+        if (field < 0 || table->fields.at(field).type != FieldType::Table)
+            return fail(currentPlace(), at, QStringLiteral("no table field ") + quoted(s, n));
+    } else if (field < 0) {
+        return fail(currentPlace(), at, QStringLiteral("unknown field ") + quoted(s, n));
+    }
+    uint32_t &stamp = schema->stamp[size_t(field)];
+    if (stamp == frame.seen)
+        return fail(currentPlace(), at,
+                    QStringLiteral("duplicate key ") + quoted(s, n) + QStringLiteral(" (field ") +
+                        quoted(table->fields.at(field).name) +
+                        QStringLiteral(" is given already)"));
+    stamp = frame.seen;
+    m_field = field;
+    m_member = Member::Field;
+    return true;
+}
+
+bool Reader::text(Kind kind, const char *s, size_t n, const char *key, bool required)
+{
+    if (kind != Kind::String)
+        return wrongKind(key, kind,
+                         required ? QStringLiteral("a non-empty text") : QStringLiteral("a text"));
+    if (required && n == 0)
+        return fail(objectPlace(), valueStart(kind),
+                    QLatin1Char('"') + QLatin1String(key) + QStringLiteral("\" must not be empty"));
+    (void)s;
+    return true;
+}
+
+bool Reader::defer(Range *range)
+{
+    range->begin = tell() - 1;
+    m_skipDepth = 1;
+    m_skipInto = range;
+    return true;
+}
+
+bool Reader::topMember(Member which, Kind kind, const char *s, size_t n)
+{
+    Frame &top = m_frames.back();
+    switch (which) {
+    case Member::Format:
+        if (kind != Kind::String || QLatin1String(s, int(n)) != QLatin1String("TDX"))
+            return fail(objectPlace(), valueStart(kind),
+                        QStringLiteral("\"format\" must be \"TDX\""));
+        return true;
+    case Member::Version: {
+        int version = 0;
+        if (kind != Kind::Number || !toInt(s, n, &version) || version != 1)
+            return fail(objectPlace(), valueStart(kind), QStringLiteral("\"version\" must be 1"));
+        return true;
+    }
+    default:
+        if (kind != Kind::Array)
+            return wrongKind("databases", kind, QStringLiteral("an array"));
+        // The format is checked before anything else it holds.
+        if ((top.seen & 3u) != 3u)
+            return defer(&top.later[0]);
+        push(Ctx::Databases);
+        return true;
+    }
+}
+
+bool Reader::databaseMember(Member which, Kind kind, const char *s, size_t n)
+{
+    if (which == Member::Name) {
+        if (!text(kind, s, n, "name", true))
+            return false;
+        const QString name = QString::fromUtf8(s, int(n));
+        if (findDatabase(m_model.get(), name))
+            return fail(objectPlace(), valueStart(kind),
+                        QStringLiteral("duplicate database ") + quoted(name));
+        m_db = addDatabase(m_model.get(), name);
+        return true;
+    }
+    if (kind != Kind::Array)
+        return wrongKind("tables", kind, QStringLiteral("an array"));
+    if (!m_db)
+        return defer(&m_frames.back().later[0]);
+    push(Ctx::Tables);
+    return true;
+}
+
+bool Reader::tableMember(Member which, Kind kind, const char *s, size_t n)
+{
+    Frame &table = m_frames.back();
+    switch (which) {
+    case Member::Name: {
+        if (!text(kind, s, n, "name", true))
+            return false;
+        const QString name = QString::fromUtf8(s, int(n));
+        if (findTable(m_db, name))
+            return fail(objectPlace(), valueStart(kind),
+                        QStringLiteral("duplicate table ") + quoted(name));
+        m_table = addTable(m_db, name, m_nameSpace);
+        return true;
+    }
+    case Member::NameSpace:
+        if (!text(kind, s, n, "nameSpace", false))
+            return false;
+        m_nameSpace = QString::fromUtf8(s, int(n));
+        if (m_table)
+            m_table->nameSpace = m_nameSpace;
+        return true;
+    case Member::Fields:
+        if (kind != Kind::Array)
+            return wrongKind("fields", kind, QStringLiteral("an array"));
+        if (!m_table)
+            return defer(&table.later[0]);
+        push(Ctx::Fields);
+        m_fieldNames.emplace_back();
+        return true;
+    default: {
+        if (kind != Kind::Array)
+            return wrongKind("records", kind, QStringLiteral("an array"));
+        // Records need the table's name and all its fields.
+        const bool fieldsPending = !(table.seen & 4u) || table.later[0].end != 0;
+        if (!m_tableDone && (!m_table || fieldsPending))
+            return defer(&table.later[1]);
+        push(Ctx::Records);
+        Frame &records = m_frames.back();
+        records.table = m_table;
+        records.schema = schemaOf(records);
+        return true;
+    }
+    }
+}
+
+bool Reader::fieldMember(Member which, Kind kind, const char *s, size_t n, bool b)
+{
+    FieldBuild &build = m_fieldBuilds.back();
+    switch (which) {
+    case Member::Name:
+        if (!text(kind, s, n, "name", true))
+            return false;
+        build.def.name = QString::fromUtf8(s, int(n));
+        build.named = true;
+        return true;
+    case Member::Type:
+        if (!text(kind, s, n, "type", true))
+            return false;
+        if (!typeNamed(s, n, &build.def.type))
+            return fail(objectPlace(), valueStart(kind),
+                        QStringLiteral("unknown field type ") + quoted(s, n));
+        build.typed = true;
+        return true;
+    case Member::Kind:
+        if (!text(kind, s, n, "kind", false))
+            return false;
+        if (!kindNamed(s, n, &build.def.kind))
+            return fail(objectPlace(), valueStart(kind),
+                        QStringLiteral("unknown field kind ") + quoted(s, n));
+        return true;
+    case Member::Link:
+        if (!text(kind, s, n, "link", false))
+            return false;
+        build.def.linkTable = QString::fromUtf8(s, int(n));
+        return true;
+    case Member::Permil:
+        if (kind != Kind::Bool)
+            return wrongKind("permil", kind, QStringLiteral("a boolean"));
+        build.def.permil = b;
+        return true;
+    default:
+        if (kind != Kind::Array)
+            return wrongKind("fields", kind, QStringLiteral("an array"));
+        if (m_fieldNames.size() >= size_t(kMaxTableFieldDepth))
+            return fail(objectPlace(), valueStart(kind),
+                        QStringLiteral("table fields nested deeper than ") +
+                            QString::number(kMaxTableFieldDepth) + QStringLiteral(" levels"));
+        build.hasFields = true;
+        push(Ctx::Fields);
+        m_fieldNames.emplace_back();
+        return true;
+    }
+}
+
+bool Reader::recordMember(Member which, Kind kind, const char *s, size_t n)
+{
+    if (which == Member::Id)
+        return setId(m_frames.back(), kind, s, n);
+    const Ctx ctx = which == Member::Values        ? Ctx::Values
+                    : which == Member::Expressions ? Ctx::Expressions
+                                                   : Ctx::SubTables;
+    if (kind != Kind::Object) {
+        const char *key = ctx == Ctx::Values        ? ".values"
+                          : ctx == Ctx::Expressions ? ".expressions"
+                                                    : ".tables";
+        return fail(objectPlace() + QLatin1String(key), valueStart(kind),
+                    QStringLiteral("expected an object, found ") + kindName(kind));
+    }
+    const Frame record = m_frames.back();
+    push(ctx);
+    Frame &map = m_frames.back();
+    map.table = record.table;
+    map.schema = record.schema;
+    map.record = record.record;
+    map.seen = ++m_serial;
+    return true;
+}
+
+bool Reader::setId(Frame &record, Kind kind, const char *s, size_t n)
+{
+    int id = 0;
+    if (kind != Kind::Number || !toInt(s, n, &id) || id < 1)
+        return fail(objectPlace(), valueStart(kind),
+                    QStringLiteral("\"id\" must be a positive integer, found ") +
+                        (kind == Kind::Number ? QString::fromLatin1(s, int(n)) : kindName(kind)));
+    if (idSeen(id))
+        return fail(objectPlace(), valueStart(kind),
+                    QStringLiteral("duplicate id ") + QString::number(id) +
+                        QStringLiteral(" (first at ") + placeOfId(id) + QLatin1Char(')'));
+    record.record->id = id;
+    m_model->maxId = std::max(m_model->maxId, id);
+    place(record.table, record.record, record.table->order.size());
+    record.idKnown = true;
+    if (record.hasKeyValue && record.keyValue != id)
+        return fail(objectPlace() + QStringLiteral(".values.") +
+                        record.table->fields.at(record.table->keyField).name,
+                    record.keyValueAt,
+                    QStringLiteral("key field value ") + QString::number(record.keyValue) +
+                        QStringLiteral(" differs from the id ") + QString::number(id));
+    return true;
+}
+
+bool Reader::value(Kind kind, const char *s, size_t n, bool b)
+{
+    Frame &map = m_frames.back();
+    const int field = m_field;
+    if (map.ctx == Ctx::Expressions) {
+        if (kind != Kind::String)
+            return fail(currentPlace(), valueStart(kind),
+                        QStringLiteral("expected a text, found ") + kindName(kind));
+        setExpression(map.record, field, QString::fromUtf8(s, int(n)));
+        return true;
+    }
+    if (map.ctx == Ctx::SubTables) {
+        if (kind != Kind::Array)
+            return fail(currentPlace(), valueStart(kind),
+                        QStringLiteral("expected an array, found ") + kindName(kind));
+        TableData *sub = subTable(map.record, field);
+        push(Ctx::Records);
+        Frame &records = m_frames.back();
+        records.table = sub;
+        records.field = field;
+        records.schema = schemaOf(records);
+        return true;
+    }
+    const TableData *table = map.table;
+    const FieldDef &def = table->fields.at(field);
+    if (kind == Kind::Null) {
+        if (field == table->keyField)
+            return fail(currentPlace(), valueStart(kind),
+                        QStringLiteral("the key field must hold the record id"));
+        return true;
+    }
+    if (def.type == FieldType::Table)
+        return fail(currentPlace(), valueStart(kind),
+                    QStringLiteral("records of a table field belong under \"tables\""));
+    const auto wrongType = [&] {
+        return fail(currentPlace(), valueStart(kind),
+                    QStringLiteral("expected ") + typeName(def.type) +
+                        QStringLiteral(" value for field ") + quoted(def.name) +
+                        QStringLiteral(", found ") + kindName(kind));
+    };
+    QVariant typed;
+    switch (def.type) {
+    case FieldType::Integer: {
+        int i = 0;
+        if (kind != Kind::Number || !toInt(s, n, &i))
+            return wrongType();
+        typed = i;
+        break;
+    }
+    case FieldType::Float: {
+        double d = 0;
+        if (kind != Kind::Number)
+            return wrongType();
+        if (!toDouble(s, n, &d))
+            return fail(currentPlace(), valueStart(kind),
+                        QStringLiteral("the number is too large for a float"));
+        typed = d;
+        break;
+    }
+    case FieldType::String:
+        if (kind != Kind::String)
+            return wrongType();
+        if (n > 0)
+            typed = QString::fromUtf8(s, int(n));
+        break;
+    case FieldType::Boolean:
+        if (kind != Kind::Bool)
+            return wrongType();
+        typed = b;
+        break;
+    case FieldType::Table:
+        break;
+    }
+    if (field == table->keyField) {
+        Frame &record = m_frames[m_frames.size() - 2];
+        const int key = typed.toInt();
+        if (!record.idKnown) {
+            record.hasKeyValue = true;
+            record.keyValue = key;
+            record.keyValueAt = valueStart(kind);
+        } else if (key != map.record->id) {
+            return fail(currentPlace(), valueStart(kind),
+                        QStringLiteral("key field value ") + QString::number(key) +
+                            QStringLiteral(" differs from the id ") +
+                            QString::number(map.record->id));
+        }
+        return true;
+    }
+    setStoredValue(map.record, field, typed);
+    return true;
+}
+
+bool Reader::close()
+{
+    if (m_skipDepth > 0) {
+        if (--m_skipDepth == 0)
+            m_skipInto->end = tell();
+        return true;
+    }
+    switch (m_frames.back().ctx) {
+    case Ctx::Top:
+        return endTop();
+    case Ctx::Database:
+        return endDatabase();
+    case Ctx::Table:
+        return endTable();
+    case Ctx::Field:
+        return endField();
+    case Ctx::Record:
+        if (!m_frames.back().idKnown)
+            return fail(objectPlace(), m_frames.back().start,
+                        QStringLiteral("\"id\" must be a positive integer, found nothing"));
+        break;
+    case Ctx::Fields:
+        m_fieldNames.pop_back();
+        break;
+    default:
+        break;
+    }
+    m_frames.pop_back();
+    return true;
+}
+
+bool Reader::endTop()
+{
+    const Frame top = m_frames.back();
+    if (!(top.seen & 1u))
+        return fail(objectPlace(), top.start, QStringLiteral("\"format\" must be \"TDX\""));
+    if (!(top.seen & 2u))
+        return fail(objectPlace(), top.start, QStringLiteral("\"version\" must be 1"));
+    if (!(top.seen & 4u))
+        return fail(objectPlace(), top.start,
+                    QStringLiteral("\"databases\" must be an array, found nothing"));
+    if (!replay(top.later[0], Member::Databases))
+        return false;
+    m_frames.pop_back();
+    return true;
+}
+
+bool Reader::endDatabase()
+{
+    const Frame db = m_frames.back();
+    if (!m_db)
+        return fail(objectPlace(), db.start,
+                    QStringLiteral("\"name\" must be a non-empty text, found nothing"));
+    if (!replay(db.later[0], Member::Tables))
+        return false;
+    // Links may name tables declared after them, so they are checked once the database is
+    // whole.
+    for (const LinkCheck &link : qAsConst(m_links)) {
+        if (!findTable(m_db, link.table))
+            return fail(link.place, link.at,
+                        QStringLiteral("link to unknown table ") + quoted(link.table));
+    }
+    m_links.clear();
+    m_db = nullptr;
+    m_frames.pop_back();
+    return true;
+}
+
+bool Reader::endTable()
+{
+    const Frame table = m_frames.back();
+    if (!m_table)
+        return fail(objectPlace(), table.start,
+                    QStringLiteral("\"name\" must be a non-empty text, found nothing"));
+    m_tableDone = true;
+    if (!replay(table.later[0], Member::Fields) || !replay(table.later[1], Member::Records))
+        return false;
+    m_tableDone = false;
+    m_table = nullptr;
+    m_frames.pop_back();
+    return true;
+}
+
+bool Reader::endField()
+{
+    const size_t start = m_frames.back().start;
+    FieldBuild build = std::move(m_fieldBuilds.back());
+    m_fieldBuilds.pop_back();
+    FieldDef &def = build.def;
+    if (!build.named)
+        return fail(objectPlace(), start,
+                    QStringLiteral("\"name\" must be a non-empty text, found nothing"));
+    if (!build.typed)
+        return fail(objectPlace(), start,
+                    QStringLiteral("\"type\" must be a non-empty text, found nothing"));
+    QSet<QString> &names = m_fieldNames.back();
+    const QString lower = def.name.toLower();
+    if (names.contains(lower))
+        return fail(objectPlace(), start, QStringLiteral("duplicate field ") + quoted(def.name));
+    names.insert(lower);
+    if (!def.linkTable.isEmpty()) {
+        if (def.type != FieldType::Integer)
+            return fail(objectPlace(), start, QStringLiteral("a link field must be an integer"));
+        m_links.append(LinkCheck{def.linkTable, objectPlace(), start});
+    }
+    if (build.hasFields && def.type != FieldType::Table)
+        return fail(objectPlace(), start, QStringLiteral("only a table field has \"fields\""));
+    m_frames.pop_back();
+    if (!m_fieldBuilds.empty())
+        m_fieldBuilds.back().def.subFields.append(def);
+    else
+        addField(m_table, def);
+    return true;
+}
+
+bool Reader::replay(Range range, Member member)
+{
+    if (range.end == 0)
+        return true;
+    const rj::StringStream *outer = m_stream;
+    const size_t outerBase = m_base;
+    rj::StringStream stream(m_text.constData() + range.begin);
+    m_stream = &stream;
+    m_base = range.begin;
+    m_member = member;
+    rj::Reader reader;
+    reader.Parse<kParseFlags>(stream, *this);
+    m_stream = outer;
+    m_base = outerBase;
+    return error.isEmpty();
+}
+
+QString Reader::placeOfId(int id) const
+{
+    const RecordData *found = nullptr;
+    std::vector<const TableData *> pending;
+    for (const auto &db : m_model->databases) {
+        for (const auto &table : db->tables)
+            pending.push_back(table.get());
+    }
+    while (!found && !pending.empty()) {
+        const TableData *table = pending.back();
+        pending.pop_back();
+        found = table->byId.value(id);
+        for (const auto &record : table->storage) {
+            for (const auto &sub : record->subTables)
+                pending.push_back(sub.second.get());
+        }
+    }
+    QString out;
+    for (const RecordData *record = found; record;) {
+        const TableData *table = record->table;
+        const QString index =
+            QLatin1Char('[') + QString::number(record->position) + QLatin1Char(']');
+        if (table->owner) {
+            out.prepend(QStringLiteral(".tables.") + table->name + index);
+            record = table->owner;
+            continue;
+        }
+        const auto &dbs = m_model->databases;
+        for (size_t d = 0; d < dbs.size(); ++d) {
+            for (size_t t = 0; t < dbs[d]->tables.size(); ++t) {
+                if (dbs[d]->tables[t].get() == table)
+                    out.prepend(QStringLiteral("databases[%1].tables[%2].records").arg(d).arg(t) +
+                                index);
+            }
+        }
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error)
+{
+    Reader reader(json);
+    std::shared_ptr<ModelData> model = reader.read();
+    if (!model && error)
+        *error = reader.error;
+    return model;
+}
+
+} // namespace engine
+} // namespace host

@@ -1,0 +1,444 @@
+// The project-file writer. One canonical form: keys in a fixed order, two-space indentation,
+// every member and element on its own line, numbers in their shortest exact text. Key texts are
+// encoded once per table schema and numbers formatted straight into the output buffer.
+
+#include "host/engine/project_codec.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace host {
+namespace engine {
+
+namespace {
+
+QString typeName(FieldType type)
+{
+    switch (type) {
+    case FieldType::Integer:
+        return QStringLiteral("integer");
+    case FieldType::Float:
+        return QStringLiteral("float");
+    case FieldType::String:
+        return QStringLiteral("string");
+    case FieldType::Boolean:
+        return QStringLiteral("boolean");
+    case FieldType::Table:
+        return QStringLiteral("table");
+    }
+    return QString();
+}
+
+QString kindName(int kind)
+{
+    switch (kind) {
+    case fkSystem:
+        return QStringLiteral("system");
+    case fkAudit:
+        return QStringLiteral("audit");
+    default:
+        return QStringLiteral("data");
+    }
+}
+
+// A byte buffer that grows by doubling and is written through raw pointers.
+class Out {
+public:
+    explicit Out(int capacity = 1 << 16) { m_data.resize(capacity); }
+
+    void reserve(size_t extra)
+    {
+        if (m_size + extra > size_t(m_data.size()))
+            m_data.resize(int(std::max(size_t(m_data.size()) * 2, m_size + extra)));
+    }
+    char *cursor() { return m_data.data() + m_size; }
+    void advance(size_t n) { m_size += n; }
+
+    void put(char c)
+    {
+        reserve(1);
+        m_data.data()[m_size++] = c;
+    }
+    void put(const char *s, size_t n)
+    {
+        reserve(n);
+        std::memcpy(cursor(), s, n);
+        m_size += n;
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), size_t(bytes.size())); }
+
+    // A line break and the indentation of a depth.
+    void newline(int depth)
+    {
+        reserve(size_t(1 + 2 * depth));
+        char *p = cursor();
+        *p++ = '\n';
+        std::memset(p, ' ', size_t(2 * depth));
+        m_size += size_t(1 + 2 * depth);
+    }
+
+    void integer(int value)
+    {
+        reserve(12);
+        advance(size_t(std::to_chars(cursor(), cursor() + 12, value).ptr - cursor()));
+    }
+    // The shortest text that reads back as the same double.
+    void number(double value)
+    {
+        reserve(32);
+        advance(size_t(std::to_chars(cursor(), cursor() + 32, value).ptr - cursor()));
+    }
+
+    void string(const QString &text)
+    {
+        // UTF-8 takes at most three bytes per UTF-16 unit, an escape six.
+        const int n = text.size();
+        reserve(size_t(n) * 6 + 2);
+        char *p = cursor();
+        *p++ = '"';
+        const ushort *u = text.utf16();
+        for (int i = 0; i < n; ++i) {
+            const ushort c = u[i];
+            if (c < 0x80) {
+                if (c >= 0x20 && c != '"' && c != '\\') {
+                    *p++ = char(c);
+                    continue;
+                }
+                *p++ = '\\';
+                switch (c) {
+                case '"':
+                    *p++ = '"';
+                    break;
+                case '\\':
+                    *p++ = '\\';
+                    break;
+                case '\b':
+                    *p++ = 'b';
+                    break;
+                case '\f':
+                    *p++ = 'f';
+                    break;
+                case '\n':
+                    *p++ = 'n';
+                    break;
+                case '\r':
+                    *p++ = 'r';
+                    break;
+                case '\t':
+                    *p++ = 't';
+                    break;
+                default:
+                    static const char hex[] = "0123456789ABCDEF";
+                    *p++ = 'u';
+                    *p++ = '0';
+                    *p++ = '0';
+                    *p++ = hex[c >> 4];
+                    *p++ = hex[c & 15];
+                }
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+                const uint cp = QChar::surrogateToUcs4(c, u[++i]);
+                *p++ = char(0xF0 | (cp >> 18));
+                *p++ = char(0x80 | ((cp >> 12) & 0x3F));
+                *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = char(0x80 | (cp & 0x3F));
+            } else {
+                // A lone surrogate cannot be written as UTF-8: U+FFFD, as QString::toUtf8 does.
+                const uint cp = QChar::isSurrogate(c) ? 0xFFFDu : c;
+                *p++ = char(0xE0 | (cp >> 12));
+                *p++ = char(0x80 | ((cp >> 6) & 0x3F));
+                *p++ = char(0x80 | (cp & 0x3F));
+            }
+        }
+        *p++ = '"';
+        m_size = size_t(p - m_data.data());
+    }
+
+    QByteArray take()
+    {
+        m_data.truncate(int(m_size));
+        return std::move(m_data);
+    }
+
+private:
+    QByteArray m_data;
+    size_t m_size = 0;
+};
+
+QByteArray keyText(const QString &name)
+{
+    Out out(64);
+    out.string(name);
+    out.put(": ", 2);
+    return out.take();
+}
+
+// The encoded `"Name": ` of each field of a table schema, shared by all sub-tables of a field.
+struct Keys {
+    std::vector<QByteArray> field;
+    std::vector<std::unique_ptr<Keys>> sub;
+
+    explicit Keys(const QVector<FieldDef> &fields) : sub(size_t(fields.size()))
+    {
+        field.reserve(size_t(fields.size()));
+        for (const FieldDef &def : fields)
+            field.push_back(keyText(def.name));
+    }
+    Keys *subKeys(int f, const TableData *subTable)
+    {
+        auto &slot = sub[size_t(f)];
+        if (!slot)
+            slot = std::make_unique<Keys>(subTable->fields);
+        return slot.get();
+    }
+};
+
+class Writer {
+public:
+    Out out;
+
+    void model(const ModelData *model)
+    {
+        out.put('{');
+        member(1, "\"format\": \"TDX\",");
+        member(1, "\"version\": 1,");
+        member(1, "\"databases\": [");
+        bool first = true;
+        if (model) {
+            for (const auto &db : model->databases) {
+                separate(&first, 2);
+                database(db.get(), 2);
+            }
+        }
+        closeList(']', !first, 1);
+        out.newline(0);
+        out.put('}');
+        out.put('\n');
+    }
+
+private:
+    void member(int depth, const char *text)
+    {
+        out.newline(depth);
+        out.put(text, std::strlen(text));
+    }
+    void key(int depth, const char *name)
+    {
+        out.newline(depth);
+        out.put('"');
+        out.put(name, std::strlen(name));
+        out.put("\": ", 3);
+    }
+    void separate(bool *first, int depth)
+    {
+        if (!*first)
+            out.put(',');
+        *first = false;
+        out.newline(depth);
+    }
+    void closeList(char bracket, bool any, int depth)
+    {
+        if (any)
+            out.newline(depth);
+        out.put(bracket);
+    }
+
+    void database(const DatabaseData *db, int depth)
+    {
+        out.put('{');
+        key(depth + 1, "name");
+        out.string(db->name);
+        out.put(',');
+        key(depth + 1, "tables");
+        out.put('[');
+        bool first = true;
+        for (const auto &table : db->tables) {
+            separate(&first, depth + 2);
+            this->table(table.get(), depth + 2);
+        }
+        closeList(']', !first, depth + 1);
+        out.newline(depth);
+        out.put('}');
+    }
+
+    void table(const TableData *table, int depth)
+    {
+        out.put('{');
+        key(depth + 1, "name");
+        out.string(table->name);
+        out.put(',');
+        if (!table->nameSpace.isEmpty()) {
+            key(depth + 1, "nameSpace");
+            out.string(table->nameSpace);
+            out.put(',');
+        }
+        key(depth + 1, "fields");
+        fields(table->fields, depth + 1);
+        out.put(',');
+        key(depth + 1, "records");
+        Keys keys(table->fields);
+        records(table, &keys, depth + 1);
+        out.newline(depth);
+        out.put('}');
+    }
+
+    // Table fields nest at most kMaxTableFieldDepth deep (the reader refuses more).
+    void fields(const QVector<FieldDef> &fields, int depth)
+    {
+        out.put('[');
+        bool first = true;
+        for (const FieldDef &def : fields) {
+            separate(&first, depth + 1);
+            out.put('{');
+            key(depth + 2, "name");
+            out.string(def.name);
+            out.put(',');
+            key(depth + 2, "type");
+            out.string(typeName(def.type));
+            if (def.kind != fkData) {
+                out.put(',');
+                key(depth + 2, "kind");
+                out.string(kindName(def.kind));
+            }
+            if (!def.linkTable.isEmpty()) {
+                out.put(',');
+                key(depth + 2, "link");
+                out.string(def.linkTable);
+            }
+            if (def.permil) {
+                out.put(',');
+                key(depth + 2, "permil");
+                out.put("true", 4);
+            }
+            if (def.type == FieldType::Table) {
+                out.put(',');
+                key(depth + 2, "fields");
+                this->fields(def.subFields, depth + 2);
+            }
+            out.newline(depth + 1);
+            out.put('}');
+        }
+        closeList(']', !first, depth);
+    }
+
+    static bool written(const FieldDef &def, const QVariant &v)
+    {
+        if (v.isNull() || def.type == FieldType::Table)
+            return false;
+        return def.type != FieldType::Float || std::isfinite(v.toDouble());
+    }
+
+    // Sub-table records nest only as deep as table fields do.
+    void records(const TableData *table, Keys *keys, int depth)
+    {
+        out.put('[');
+        bool first = true;
+        for (const RecordData *record : table->order) {
+            separate(&first, depth + 1);
+            this->record(record, keys, depth + 1);
+        }
+        closeList(']', !first, depth);
+    }
+
+    void record(const RecordData *record, Keys *keys, int depth)
+    {
+        const TableData *table = record->table;
+        const QVector<FieldDef> &defs = table->fields;
+        out.put('{');
+        key(depth + 1, "id");
+        out.integer(record->id);
+
+        bool open = false;
+        const int values = std::min(record->values.size(), defs.size());
+        for (int f = 0; f < values; ++f) {
+            const FieldDef &def = defs.at(f);
+            const QVariant &v = record->values.at(f);
+            if (f == table->keyField || !written(def, v))
+                continue;
+            startMap(&open, "values", depth);
+            out.put(keys->field[size_t(f)]);
+            switch (def.type) {
+            case FieldType::Integer:
+                out.integer(v.toInt());
+                break;
+            case FieldType::Float:
+                out.number(v.toDouble());
+                break;
+            case FieldType::Boolean:
+                if (v.toBool())
+                    out.put("true", 4);
+                else
+                    out.put("false", 5);
+                break;
+            default:
+                out.string(v.toString());
+                break;
+            }
+        }
+        endMap(open, depth);
+
+        open = false;
+        const int expressions = std::min(record->expressions.size(), defs.size());
+        for (int f = 0; f < expressions; ++f) {
+            const QString &text = record->expressions.at(f);
+            if (text.isEmpty())
+                continue;
+            startMap(&open, "expressions", depth);
+            out.put(keys->field[size_t(f)]);
+            out.string(text);
+        }
+        endMap(open, depth);
+
+        open = false;
+        for (int f = 0; f < defs.size(); ++f) {
+            if (defs.at(f).type != FieldType::Table)
+                continue;
+            const TableData *sub = existingSubTable(record, f);
+            if (!sub || sub->order.isEmpty())
+                continue;
+            startMap(&open, "tables", depth);
+            out.put(keys->field[size_t(f)]);
+            records(sub, keys->subKeys(f, sub), depth + 2);
+        }
+        endMap(open, depth);
+
+        out.newline(depth);
+        out.put('}');
+    }
+
+    // The first entry of a map opens it; later ones are separated by commas.
+    void startMap(bool *open, const char *name, int depth)
+    {
+        if (*open) {
+            out.put(',');
+        } else {
+            out.put(',');
+            key(depth + 1, name);
+            out.put('{');
+            *open = true;
+        }
+        out.newline(depth + 2);
+    }
+    void endMap(bool open, int depth)
+    {
+        if (!open)
+            return;
+        out.newline(depth + 1);
+        out.put('}');
+    }
+};
+
+} // namespace
+
+QByteArray writeProjectJson(const ModelData *model)
+{
+    Writer writer;
+    writer.model(model);
+    return writer.out.take();
+}
+
+} // namespace engine
+} // namespace host
