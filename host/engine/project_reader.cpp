@@ -1086,7 +1086,7 @@ QString Reader::placeOfId(int id) const
     for (const RecordData *record = found; record;) {
         const TableData *table = record->table;
         const QString index =
-            QLatin1Char('[') + QString::number(record->position) + QLatin1Char(']');
+            QLatin1Char('[') + QString::number(table->order.positionOf(record)) + QLatin1Char(']');
         if (table->owner) {
             out.prepend(QStringLiteral(".tables.") + table->name + index);
             record = table->owner;
