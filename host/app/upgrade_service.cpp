@@ -106,15 +106,12 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
         result.error = QStringLiteral("neither a unit-project nor a construction-project file");
         return result;
     }
-    runSteps(model, settings, QFileInfo(path).fileName());
-
-    // What changed: the upgraded model against the file as it is on disk.
-    const TDXModel original = ProjectFiles::load(path, &error);
-    if (original.isNull()) {
-        result.error = QStringLiteral("cannot read again: %1").arg(error);
-        return result;
+    {
+        // The steps' changes are recorded as they are made: no second load for the diff.
+        const TDXChangeRecorder recorder(model);
+        runSteps(model, settings, QFileInfo(path).fileName());
+        result.changes = recordedChanges(recorder, model);
     }
-    result.changes = diffModels(original, model);
 
     if (!dryRun && (!outPath.isEmpty() || !result.changes.isEmpty())) {
         const QString target = outPath.isEmpty() ? path : outPath;
@@ -181,6 +178,25 @@ QString rowContents(const TDXRecord &record, const TDXTable &table)
     return parts.join(QStringLiteral(", "));
 }
 
+QString valueChangeLine(const QString &label, const TDXRecord &row, const QString &field,
+                        const QVariant &was, const QVariant &now)
+{
+    return QStringLiteral("%1: %2 %3: %4 -> %5")
+        .arg(label, rowLabel(row), field, valueText(was), valueText(now));
+}
+
+QString expressionChangeLine(const QString &label, const TDXRecord &row, const QString &field,
+                             const QString &was, const QString &now)
+{
+    return QStringLiteral("%1: %2 %3 := \"%4\" -> \"%5\"")
+        .arg(label, rowLabel(row), field, was, now);
+}
+
+QString insertLine(const QString &label, const TDXRecord &row, const TDXTable &table)
+{
+    return QStringLiteral("%1: insert %2: %3").arg(label, rowLabel(row), rowContents(row, table));
+}
+
 void diffTables(const QString &label, const TDXTable &before, const TDXTable &after,
                 QStringList &out)
 {
@@ -188,8 +204,7 @@ void diffTables(const QString &label, const TDXTable &before, const TDXTable &af
         const TDXRecord row = after.records(i);
         const TDXRecord old = before.findByID(row.id());
         if (old.isNull()) {
-            out << QStringLiteral("%1: insert %2: %3")
-                       .arg(label, rowLabel(row), rowContents(row, after));
+            out << insertLine(label, row, after);
             continue;
         }
         for (int f = 0; f < after.fieldCount(); ++f) {
@@ -199,13 +214,11 @@ void diffTables(const QString &label, const TDXTable &before, const TDXTable &af
             const QVariant was = old.value(def.name);
             const QVariant now = row.value(def.name);
             if (!sameVariant(was, now))
-                out << QStringLiteral("%1: %2 %3: %4 -> %5")
-                           .arg(label, rowLabel(row), def.name, valueText(was), valueText(now));
+                out << valueChangeLine(label, row, def.name, was, now);
             const QString wasExpr = old.expression(def.name);
             const QString nowExpr = row.expression(def.name);
             if (wasExpr != nowExpr)
-                out << QStringLiteral("%1: %2 %3 := \"%4\" -> \"%5\"")
-                           .arg(label, rowLabel(row), def.name, wasExpr, nowExpr);
+                out << expressionChangeLine(label, row, def.name, wasExpr, nowExpr);
         }
     }
     for (int i = 0; i < before.recordCount(); ++i) {
@@ -216,7 +229,55 @@ void diffTables(const QString &label, const TDXTable &before, const TDXTable &af
     }
 }
 
+// The same lines as diffTables for the rows the recorder saw change; records are never
+// removed, so there are no removals to list.
+void recordedTableChanges(const QString &label, const TDXChangeRecorder &recorder,
+                          const TDXTable &table, QStringList &out)
+{
+    for (int i = 0; i < table.recordCount(); ++i) {
+        const TDXRecord row = table.records(i);
+        if (!recorder.touched(row))
+            continue;
+        if (recorder.created(row)) {
+            out << insertLine(label, row, table);
+            continue;
+        }
+        for (int f = 0; f < table.fieldCount(); ++f) {
+            const FieldDef def = table.fieldDef(f);
+            if (def.type == FieldType::Table)
+                continue;
+            QVariant was;
+            if (recorder.valueBefore(row, f, &was)) {
+                const QVariant now = row.value(def.name);
+                if (!sameVariant(was, now))
+                    out << valueChangeLine(label, row, def.name, was, now);
+            }
+            QString wasExpr;
+            if (recorder.expressionBefore(row, f, &wasExpr)) {
+                const QString nowExpr = row.expression(def.name);
+                if (wasExpr != nowExpr)
+                    out << expressionChangeLine(label, row, def.name, wasExpr, nowExpr);
+            }
+        }
+    }
+}
+
 } // namespace
+
+QStringList recordedChanges(const TDXChangeRecorder &recorder, const TDXModel &model)
+{
+    QStringList out;
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXDatabase db = model.database(d);
+        for (int t = 0; t < db.tableCount(); ++t) {
+            const TDXTable table = db.table(t);
+            if (recorder.touched(table))
+                recordedTableChanges(QStringLiteral("%1.%2").arg(db.name(), table.name()),
+                                     recorder, table, out);
+        }
+    }
+    return out;
+}
 
 QStringList diffModels(const TDXModel &before, const TDXModel &after)
 {

@@ -11,6 +11,7 @@
 // so the independent-fee table and the construction-project tree come from the same file.
 
 #include "host/app/service_steps.h"
+#include "host/engine/change_log.h"
 #include "host/framework/host_services.h"
 
 #include <QStringList>
@@ -86,5 +87,7 @@ private:
 // Row-by-row differences of two models (the second compared with the first), matching
 // records by id: inserted and removed rows, changed values and expressions.
 QStringList diffModels(const TDXModel &before, const TDXModel &after);
+// The same lines for the changes a recorder saw, without a copy of the model as it was.
+QStringList recordedChanges(const TDXChangeRecorder &recorder, const TDXModel &model);
 
 } // namespace host

@@ -333,6 +333,8 @@ void setStoredValue(RecordData *record, int field, const QVariant &typedValue)
     // Index keys are worked out only where an index has to follow the change.
     ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
     const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
+    if (ChangeLog *log = table->model->changeLog)
+        log->noteValue(record, field, storedValue(record, field));
     if (record->values.size() <= field)
         record->values.resize(table->fields.size());
     record->values[field] = typedValue;
@@ -396,6 +398,8 @@ void setExpression(RecordData *record, int field, const QString &text)
 {
     if (field < 0 || field >= record->table->fields.size())
         return;
+    if (ChangeLog *log = record->table->model->changeLog)
+        log->noteExpression(record, field, expression(record, field));
     if (record->expressions.size() <= field) {
         if (text.isEmpty())
             return;
@@ -448,6 +452,8 @@ RecordData *createRecord(TableData *table, int id)
     record->table = table;
     record->id = id;
     table->model->maxId = std::max(table->model->maxId, id);
+    if (ChangeLog *log = table->model->changeLog)
+        log->noteCreated(record.get());
     table->storage.push_back(std::move(record));
     return table->storage.back().get();
 }

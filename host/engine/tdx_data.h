@@ -10,6 +10,8 @@
 #include "host/engine/tdx.h"
 
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -165,10 +167,25 @@ struct DatabaseData {
     std::vector<std::unique_ptr<TableData>> tables;
 };
 
+// What a TDXChangeRecorder collects (change_log.cpp); the engine notes each change before it
+// makes it.
+struct ChangeLog {
+    using Key = QPair<const RecordData *, int>;
+    QHash<Key, QVariant> values;     // the value before the first change
+    QHash<Key, QString> expressions; // the expression before the first change
+    QSet<const RecordData *> created;
+    QSet<const RecordData *> touchedRecords;
+    QSet<const TableData *> touchedTables;
+    void noteValue(const RecordData *record, int field, const QVariant &before);
+    void noteExpression(const RecordData *record, int field, const QString &before);
+    void noteCreated(const RecordData *record);
+};
+
 struct ModelData {
     std::vector<std::unique_ptr<DatabaseData>> databases;
     int maxId = 0;
     int pauseDepth = 0;
+    ChangeLog *changeLog = nullptr; // owned by the attached recorder
     QString fileName;
 };
 

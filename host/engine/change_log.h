@@ -1,0 +1,38 @@
+#pragma once
+
+// Records what changes in a model while it is attached, so a step's changes can be listed
+// without a second copy of the model: the first value and expression of every field changed and
+// the records created meanwhile.
+
+#include "host/engine/tdx.h"
+
+#include <memory>
+
+namespace host {
+
+struct ChangeLog;
+
+class HOST_EXPORT TDXChangeRecorder {
+public:
+    // Records until destroyed. A model records for one recorder at a time: a second one on the
+    // same model, or one on a null model, records nothing (isRecording() false).
+    explicit TDXChangeRecorder(const TDXModel &model);
+    ~TDXChangeRecorder();
+    TDXChangeRecorder(const TDXChangeRecorder &) = delete;
+    TDXChangeRecorder &operator=(const TDXChangeRecorder &) = delete;
+
+    bool isRecording() const { return m_log != nullptr; }
+    // Whether a record of the table was created or changed.
+    bool touched(const TDXTable &table) const;
+    bool touched(const TDXRecord &record) const;
+    bool created(const TDXRecord &record) const;
+    // Whether the field was set while recording, and what it held before the first change.
+    bool valueBefore(const TDXRecord &record, int field, QVariant *before) const;
+    bool expressionBefore(const TDXRecord &record, int field, QString *before) const;
+
+private:
+    TDXModel m_model;
+    std::unique_ptr<ChangeLog> m_log;
+};
+
+} // namespace host
