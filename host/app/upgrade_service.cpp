@@ -272,8 +272,8 @@ QStringList recordedChanges(const TDXChangeRecorder &recorder, const TDXModel &m
         for (int t = 0; t < db.tableCount(); ++t) {
             const TDXTable table = db.table(t);
             if (recorder.touched(table))
-                recordedTableChanges(QStringLiteral("%1.%2").arg(db.name(), table.name()),
-                                     recorder, table, out);
+                recordedTableChanges(QStringLiteral("%1.%2").arg(db.name(), table.name()), recorder,
+                                     table, out);
         }
     }
     return out;

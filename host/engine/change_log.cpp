@@ -87,8 +87,7 @@ bool TDXChangeRecorder::valueBefore(const TDXRecord &record, int field, QVariant
     return true;
 }
 
-bool TDXChangeRecorder::expressionBefore(const TDXRecord &record, int field,
-                                         QString *before) const
+bool TDXChangeRecorder::expressionBefore(const TDXRecord &record, int field, QString *before) const
 {
     const RecordData *data = HandleAccess::record(record);
     if (!m_log || !data)

@@ -348,4 +348,38 @@ TEST(UpgradeDiff, ReportsInsertedRemovedAndChangedRowsByID)
         << back.last().toStdString();
 }
 
+// The recorder lists exactly what the copy-and-compare diff lists, including changes set back to
+// the old value (no line) and changes on a row created meanwhile (one insert line).
+TEST(UpgradeDiff, RecordedChangesMatchTheDiffAgainstACopy)
+{
+    TDXModel before = TDXModel::create();
+    TDXTable t =
+        ts::makeTable(before, dbnBusinessDB, ptnBidDLF, {pfnDescription, pfnAmount + ":float"});
+    for (int i = 0; i < 4; ++i)
+        ts::addRow(t, {{pfnDescription, QString(QChar('A' + i))}, {pfnAmount, i * 1.5}});
+    TDXModel after = host::ProjectFiles::parse(host::ProjectFiles::serialize(before));
+    ASSERT_FALSE(after.isNull());
+
+    QStringList recorded;
+    {
+        const host::TDXChangeRecorder recorder(after);
+        ASSERT_TRUE(recorder.isRecording());
+        EXPECT_FALSE(host::TDXChangeRecorder(after).isRecording()); // one at a time
+        TDXTable u = after.findTable(dbnBusinessDB, ptnBidDLF);
+        u.records(0).setAsFloat(pfnAmount, 7.0);
+        u.records(0).setAsFloat(pfnAmount, 8.0); // the first old value counts
+        u.records(1).setAsString(pfnDescription, "Z");
+        u.records(1).setAsString(pfnDescription, "B"); // back to what it was
+        u.records(3).setExpression(pfnAmount, "1+1");
+        TDXRecord added = u.newRecord();
+        added.setAsString(pfnDescription, "New");
+        u.insert(2, added);
+        added.setAsFloat(pfnAmount, 3.0);
+        recorded = host::recordedChanges(recorder, after);
+    }
+    EXPECT_EQ(recorded, host::diffModels(before, after));
+    EXPECT_EQ(recorded.size(), 3);
+    EXPECT_FALSE(host::TDXChangeRecorder(TDXModel()).isRecording());
+}
+
 } // namespace
