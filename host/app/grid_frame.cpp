@@ -316,15 +316,66 @@ QString viewTitle(ViewKind view)
     return QString();
 }
 
+namespace {
+
+// An integer option of the business database, or the fallback when the field is missing or 0.
+int optionOr(const TDXRecord &options, const QString &name, int fallback)
+{
+    const TDXField field = options.findField(name);
+    return !field.isNull() && field.asInteger() != 0 ? field.asInteger() : fallback;
+}
+
+} // namespace
+
 ProjectConfig projectConfigOf(const TDXModel &model)
 {
     ProjectConfig config;
     config.model = model;
     const TDXRecord options = model.findTable(pdnBusinessDB, ptnOption).records(0);
-    const TDXField billStyle = options.findField(pfnBQEstiStyle);
-    if (!billStyle.isNull() && billStyle.asInteger() != 0)
-        config.billStyle = billStyle.asInteger();
+    config.billStyle = optionOr(options, pfnBQEstiStyle, config.billStyle);
+    config.categoryCode = optionOr(options, c_sOptionCategoryCode, config.categoryCode);
+    config.kindCode = optionOr(options, c_sOptionKindCode, config.kindCode);
+    // The construction project's own record is its project node.
+    const TDXTable nodes = model.findTable(pdnBusinessDB, ptnBidNode);
+    for (int i = 0; i < nodes.recordCount() && config.projectRecord.isNull(); ++i) {
+        const TDXRecord node = nodes.records(i);
+        if (!node.isNull(pfnNodeType) && node.asInteger(pfnNodeType) == 0)
+            config.projectRecord = node;
+    }
     return config;
+}
+
+QString projectAuditKind(const TDXModel &model)
+{
+    const QString recorded =
+        model.findTable(pdnBusinessDB, ptnOption).records(0).asString(c_sOptionAuditKind);
+    const ViewSpec *spec = findView(recorded, QStringLiteral("job"));
+    return spec ? spec->auditName : QStringLiteral("budget");
+}
+
+bool isConstructionProject(const TDXModel &model)
+{
+    return !model.findTable(pdnBusinessDB, ptnBidNode).isNull();
+}
+
+QList<const ViewSpec *> projectViews(const TDXModel &model, const QString &audit,
+                                     const QString &view)
+{
+    const QString a = audit.isEmpty() ? projectAuditKind(model) : audit;
+    QList<const ViewSpec *> views;
+    if (!view.isEmpty()) {
+        if (const ViewSpec *spec = findView(a, view))
+            views.append(spec);
+        return views;
+    }
+    const QStringList names = isConstructionProject(model)
+                                  ? QStringList{"bid", "bid-sum", "building-sum"}
+                                  : QStringList{"job"};
+    for (const QString &name : names) {
+        if (const ViewSpec *spec = findView(a, name))
+            views.append(spec);
+    }
+    return views;
 }
 
 HostView::HostView(const ViewSpec &spec, std::unique_ptr<IKMVService> bizService,

@@ -62,9 +62,27 @@ const ViewSpec *findView(const QString &audit, const QString &view);
 QString auditTitle(AuditKind audit); // "budget audit (YS)", ...
 QString viewTitle(ViewKind view);    // "unit project", ...
 
-// The project configuration the application reads from a project: the bill style from the
-// option table's BQEstiStyle where present; everything else the defaults.
+// The project configuration the application reads from a project's option table: the bill
+// style (BQEstiStyle), the unit-project category (CategoryCode) and kind code (KindCode) where
+// set and not 0, else the defaults; for a construction project its project node (the first
+// BidNode of node type 0) as the project record.
 ProjectConfig projectConfigOf(const TDXModel &model);
+
+// Option fields a project file may carry for the stand-in host.
+inline const QString c_sOptionAuditKind = QStringLiteral("AuditKind");
+inline const QString c_sOptionCategoryCode = QStringLiteral("CategoryCode");
+inline const QString c_sOptionKindCode = QStringLiteral("KindCode");
+
+// The audit kind a project records (AuditKind of its option table, any name findView accepts),
+// as the catalog names it; "budget" when it records none or one the catalog does not know.
+QString projectAuditKind(const TDXModel &model);
+// A construction project holds the bid-node tree (a BidNode table).
+bool isConstructionProject(const TDXModel &model);
+// The views a project opens in, in catalog order: of the audit kind `audit` (default: the
+// project's) the view `view` if given, else the unit-project view of a unit project or the
+// construction-project views of a construction project. Empty when the names match no view.
+QList<const ViewSpec *> projectViews(const TDXModel &model, const QString &audit = QString(),
+                                     const QString &view = QString());
 
 // A view's two services and, once created, its region plug-in (destroyed first).
 class HostView {

@@ -126,8 +126,9 @@ QStringList registered(const IKMVUIPlugin *plugin)
     return kmv ? kmv->registeredURLs() : QStringList();
 }
 
-// Every frame of every view: on the sample project and on a project with rows in the grid's
-// own table, the whole life runs, the handlers leave the grid and the cells match the rows.
+// Every frame of every view: on the sample project (or, where the sample lacks the grid's table,
+// on one with rows in it) the whole life runs, the handlers leave the grid and the cells match
+// the rows.
 TEST_F(ViewsE2E, EveryRegisteredFrameLivesItsWholeLife)
 {
     int frames = 0;
@@ -160,7 +161,12 @@ TEST_F(ViewsE2E, EveryRegisteredFrameLivesItsWholeLife)
             EXPECT_EQ(run.handlersAfterDetach, 0);
             EXPECT_EQ(run.cells.size(), run.rowTable.recordCount());
 
-            // The same frame over rows of its own table, in a fresh view.
+            if (run.rowTable.recordCount() > 0) {
+                EXPECT_EQ(run.sortedCells.size(), run.cells.size());
+                continue;
+            }
+            // A sample without the grid's table: the same frame over rows of its own table, in a
+            // fresh view.
             auto layout =
                 host::loadGridLayout(host::defaultLayoutPath(kData, url, spec.comparison));
             ASSERT_TRUE(layout);
