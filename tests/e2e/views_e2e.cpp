@@ -309,7 +309,8 @@ HostRun hljHost(const QStringList &args)
 
 TEST(HljHostViews, MatrixListsEveryViewAndItsFrames)
 {
-    const HostRun r = hljHost({"views", "--format", "json", "--kind-code", "2", "--bill-style", "1"});
+    const HostRun r =
+        hljHost({"views", "--format", "json", "--kind-code", "2", "--bill-style", "1"});
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);
     const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8()).object();
     EXPECT_EQ(root.value("kindCode").toInt(), 2);
