@@ -66,8 +66,7 @@ AXMHeiLongJiangBidProjectServicePlugin::AXMHeiLongJiangBidProjectServicePlugin(
     IKMVServicePlugin *servicePlugin, IKMVService *service)
     : NRTRegionServicePlugin(servicePlugin, service),
       m_bidProjectPlugin(dynamic_cast<INRTBidProjectServicePlugin *>(servicePlugin)),
-      m_bidService(dynamic_cast<INRTBidService *>(service)),
-      m_axmBidService(dynamic_cast<IAXMBidService *>(service))
+      m_bidService(dynamic_cast<INRTBidService *>(service))
 {
 }
 

@@ -56,5 +56,4 @@ private:
     INRTBidProjectServicePlugin *m_bidProjectPlugin;
     AXMHeiLongJiangCanAddJobToBidPlugin *m_canAddJobPlugin = nullptr;
     INRTBidService *m_bidService;
-    IAXMBidService *m_axmBidService;
 };

@@ -29,8 +29,7 @@ TDXRecord AXMHeiLongJiangQueryAdjustResourcePlugin::queryAdjustResource(TDXRecor
 AXMHeiLongJiangResourceServicePlugin::AXMHeiLongJiangResourceServicePlugin(
     IKMVServicePlugin *servicePlugin, IKMVService *service)
     : NRTRegionServicePlugin(servicePlugin, service),
-      m_resourcePlugin(dynamic_cast<INRTResourceServicePlugin *>(servicePlugin)),
-      m_jobService(dynamic_cast<INRTJobService *>(service))
+      m_resourcePlugin(dynamic_cast<INRTResourceServicePlugin *>(servicePlugin))
 {
 }
 

@@ -28,5 +28,4 @@ public:
 private:
     AXMHeiLongJiangQueryAdjustResourcePlugin *m_adjustResourcePlugin = nullptr;
     INRTResourceServicePlugin *m_resourcePlugin;
-    INRTJobService *m_jobService;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kPluginFile = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+const QString kPluginFile = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
 
 TEST(Exports, LoadsByFileNameAndHandsOutWorkingFacades)
 {

@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(facade);
     }
 
-    host::PluginLoader loader{QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so")};
+    host::PluginLoader loader{QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME)};
     std::unique_ptr<IAXMServicePluginFacade> facade;
     QStringList messages;
     host::ScopedMessageSink sink{[this](const QString &text) { messages << text; }};

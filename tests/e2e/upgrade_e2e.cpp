@@ -91,7 +91,7 @@ protected:
 
 TEST_F(UpgradeE2E, ThePluginLoadedByFileNameUpgradesBothSamples)
 {
-    host::PluginLoader loader(QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so"));
+    host::PluginLoader loader(QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME));
     QString error;
     ASSERT_TRUE(loader.load(&error)) << error.toStdString();
     {

@@ -27,7 +27,7 @@
 namespace {
 
 const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
-const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
 
 using ts::ids;
 

@@ -269,7 +269,7 @@ QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
     QString text = QStringLiteral(
         "Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
         "       hlj-host --help | --version | COMMAND --help\n\n"
-        "Loads the region plug-in (default: AXM.Custom.HeiLongJiang64.so beside hlj-host)\n"
+        "Loads the region plug-in (default: " HLJ_PLUGIN_FILE_NAME " beside hlj-host)\n"
         "and drives it as the host application would.\n\n"
         "Options:\n");
     const OptionSpec plugin = OptionSpec::value("plugin", "FILE", "the plug-in file to load");

@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     const QList<hlj::CommandSpec> commands = allCommands();
     hlj::CommandLine::Global global;
     global.pluginPath =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/AXM.Custom.HeiLongJiang64.so");
+        QCoreApplication::applicationDirPath() + QStringLiteral("/" HLJ_PLUGIN_FILE_NAME);
     global.dataDir = QStringLiteral(HLJ_DEFAULT_DATA_DIR);
     hlj::Context ctx{QString(), QString(), out, err, nullptr, {}};
     QString problem;
