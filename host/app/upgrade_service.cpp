@@ -1,6 +1,7 @@
 #include "host/app/upgrade_service.h"
 
 #include "host/engine/project_file.h"
+#include "host/engine/save_file.h"
 #include "host/framework/names.h"
 
 #include <QDir>
@@ -95,8 +96,19 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
                                         const QString &outPath, bool dryRun)
 {
     FileUpgrade result;
+    // In place, the file stays locked from the read to the save: another upgrade of it waits
+    // its turn, and the save refuses when the file changed on disk meanwhile.
+    std::unique_ptr<FileEdit> edit;
+    if (!dryRun && (outPath.isEmpty() || isSameFile(path, outPath))) {
+        edit = std::make_unique<FileEdit>(path);
+        const FileResult locked = edit->lock();
+        if (!locked.ok()) {
+            result.error = QStringLiteral("cannot save: %1").arg(saveFailureMessage(path, locked));
+            return result;
+        }
+    }
     QString error;
-    TDXModel model = ProjectFiles::load(path, &error);
+    TDXModel model = edit ? ProjectFiles::load(*edit, &error) : ProjectFiles::load(path, &error);
     if (model.isNull()) {
         result.error = QStringLiteral("cannot read: %1").arg(error);
         return result;
@@ -114,8 +126,9 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
     }
 
     if (!dryRun && (!outPath.isEmpty() || !result.changes.isEmpty())) {
-        const QString target = outPath.isEmpty() ? path : outPath;
-        if (!ProjectFiles::save(model, target, &error)) {
+        const bool saved = edit ? ProjectFiles::save(model, *edit, &error)
+                                : ProjectFiles::save(model, outPath, &error);
+        if (!saved) {
             result.error = QStringLiteral("cannot save: %1").arg(error);
             return result;
         }

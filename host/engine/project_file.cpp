@@ -1,34 +1,54 @@
 #include "host/engine/project_file.h"
 #include "host/engine/json_scan.h"
 #include "host/engine/project_codec.h"
-
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "host/engine/save_file.h"
 
 namespace host {
 
-TDXModel ProjectFiles::load(const QString &path, QString *error)
+namespace {
+
+TDXModel failedRead(const FileResult &read, QString *error)
 {
-    auto failWith = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return TDXModel();
-    };
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
-        return failWith(QStringLiteral("file not found"));
-    if (!info.isFile())
-        return failWith(QStringLiteral("not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failWith(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return failWith(QStringLiteral("cannot read the file: %1").arg(file.errorString()));
-    TDXModel model = parse(content, error);
+    if (error)
+        *error = read.reason;
+    return TDXModel();
+}
+
+TDXModel parseFile(const QByteArray &content, const QString &path, QString *error)
+{
+    TDXModel model = ProjectFiles::parse(content, error);
     model.setFileName(path);
     return model;
+}
+
+bool failedSave(const QString &path, const FileResult &result, QString *error)
+{
+    if (error)
+        *error = saveFailureMessage(path, result);
+    return false;
+}
+
+bool succeeded(QString *error)
+{
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace
+
+TDXModel ProjectFiles::load(const QString &path, QString *error)
+{
+    QByteArray content;
+    const FileResult read = readInputFile(path, kMaxProjectFileSize, &content);
+    return read.ok() ? parseFile(content, path, error) : failedRead(read, error);
+}
+
+TDXModel ProjectFiles::load(FileEdit &edit, QString *error)
+{
+    QByteArray content;
+    const FileResult read = edit.read(kMaxProjectFileSize, &content);
+    return read.ok() ? parseFile(content, edit.path(), error) : failedRead(read, error);
 }
 
 TDXModel ProjectFiles::parse(const QByteArray &json, QString *error)
@@ -53,27 +73,19 @@ QByteArray ProjectFiles::serialize(const TDXModel &model)
 
 bool ProjectFiles::save(const TDXModel &model, const QString &path, QString *error)
 {
-    auto failWith = [error](const QString &reason) {
-        if (error)
-            *error = reason;
-        return false;
-    };
     if (model.isNull())
-        return failWith(QStringLiteral("no model to save"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failWith(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    const QByteArray content = serialize(model);
-    if (file.write(content) != content.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return failWith(QStringLiteral("cannot write %1: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        return failWith(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-    if (error)
-        error->clear();
-    return true;
+        return failedSave(path, FileResult::failure(FileFault::IoError, "no model to save"), error);
+    const FileResult saved = saveFile(path, serialize(model));
+    return saved.ok() ? succeeded(error) : failedSave(path, saved, error);
+}
+
+bool ProjectFiles::save(const TDXModel &model, FileEdit &edit, QString *error)
+{
+    if (model.isNull())
+        return failedSave(edit.path(), FileResult::failure(FileFault::IoError, "no model to save"),
+                          error);
+    const FileResult saved = edit.save(serialize(model));
+    return saved.ok() ? succeeded(error) : failedSave(edit.path(), saved, error);
 }
 
 } // namespace host

@@ -8,6 +8,8 @@
 
 namespace host {
 
+class FileEdit;
+
 class HOST_EXPORT ProjectFiles {
 public:
     // A null model and the reason when the file is missing, unreadable, malformed or
@@ -15,9 +17,12 @@ public:
     static TDXModel load(const QString &path, QString *error = nullptr);
     static TDXModel parse(const QByteArray &json, QString *error = nullptr);
     static QByteArray serialize(const TDXModel &model);
-    // Writes a temporary file beside the target and renames it, so a failed save leaves the
-    // old file whole.
+    // Through saveFile: a failed save leaves the old file as it was and says why.
     static bool save(const TDXModel &model, const QString &path, QString *error = nullptr);
+
+    // In place: the edit is locked first; the save refuses when the file changed since load.
+    static TDXModel load(FileEdit &edit, QString *error = nullptr);
+    static bool save(const TDXModel &model, FileEdit &edit, QString *error = nullptr);
 };
 
 } // namespace host

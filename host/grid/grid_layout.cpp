@@ -1,6 +1,6 @@
 #include "host/grid/grid_layout.h"
+#include "host/engine/save_file.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QVector>
@@ -303,14 +303,15 @@ QString layoutFileName(const QString &frameURL)
 
 std::unique_ptr<TDXGridSetting> loadGridLayout(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray content;
+    const FileResult read = readInputFile(path, kMaxLayoutFileSize, &content);
+    if (!read.ok()) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("%1: %2").arg(path, read.reason);
         return nullptr;
     }
     QString reason;
-    auto setting = parseGridLayout(file.readAll(), &reason);
+    auto setting = parseGridLayout(content, &reason);
     if (!setting && error)
         *error = QStringLiteral("%1: %2").arg(path, reason);
     return setting;

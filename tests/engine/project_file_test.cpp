@@ -146,7 +146,7 @@ TEST(ProjectFileTest, FilesThatCannotBeReadGiveAReason)
     const QList<Case> cases = {
         {dir.filePath("missing.TDX"), "file not found"},
         {QString(), "file not found"},
-        {dir.path(), "not a regular file"},
+        {dir.path(), "not a regular file: a folder"},
         {empty, "the file is empty"},
     };
     for (const Case &k : cases) {
@@ -240,8 +240,6 @@ TEST(ProjectFileTest, SaveFailsWhereNoFileCanBeWritten)
 
 TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root; FailedSaveLeavesTheOldFileWhole covers it";
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
     const QByteArray old = host::ProjectFiles::serialize(sampleModel());

@@ -307,8 +307,9 @@ int runFlag(Context &ctx, const Args &args)
         return status;
     host::ProjectConfig config;
     config.categoryCode = args.integer(QStringLiteral("category"));
-    if (!readProject(ctx, input, &config.model))
-        return ExitUsage;
+    ProjectChange change(input, output);
+    if (const int read = change.read(ctx, &config.model))
+        return read;
     const QString tableName = args.value(QStringLiteral("table"));
     const int id = args.integer(QStringLiteral("id"));
     const TDXRecord row = findRow(config.model, tableName, id);
@@ -336,7 +337,7 @@ int runFlag(Context &ctx, const Args &args)
                    << (change.value ? "true" : "false") << "\n";
         report << changes.size() << " row(s) changed\n";
     }
-    const bool saved = writeProject(ctx, config.model, output);
+    const bool saved = change.write(ctx, config.model);
     if (args.json()) {
         QJsonArray list;
         for (const FlagChange &change : changes)
@@ -390,8 +391,9 @@ int runAdjustRes(Context &ctx, const Args &args)
     const QString code = args.value(QStringLiteral("code"));
     const QString tableName = args.value(QStringLiteral("table"));
     host::ProjectConfig config;
-    if (!readProject(ctx, input, &config.model))
-        return ExitUsage;
+    ProjectChange change(input, output);
+    if (const int read = change.read(ctx, &config.model))
+        return read;
     const TDXRecord resource =
         config.model.findTable(pdnBusinessDB, ptnResource).locate(pfnCode, code);
     if (resource.isNull()) {
@@ -430,7 +432,7 @@ int runAdjustRes(Context &ctx, const Args &args)
                << text(answer, pfnCode) << ", unit " << text(answer, pfnUnit) << ", budget rate "
                << text(answer, pfn_BudgetRate) << ", market rate " << text(answer, pfn_MarketRate)
                << ", GUID " << text(answer, pfnGUID) << "\n";
-    const bool saved = writeProject(ctx, config.model, output);
+    const bool saved = change.write(ctx, config.model);
     if (args.json()) {
         QJsonObject resourceJson{{QStringLiteral("table"), tableName},
                                  {QStringLiteral("id"), answer.id()}};

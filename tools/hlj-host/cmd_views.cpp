@@ -7,6 +7,7 @@
 #include "tools/hlj-host/project_io.h"
 
 #include "host/engine/project_file.h"
+#include "host/engine/save_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
 
@@ -15,7 +16,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 
 namespace hlj {
@@ -290,14 +290,14 @@ int runGrid(Context &ctx, const Args &args)
     }
 
     if (args.has(QStringLiteral("html")) && run.setting) {
-        QSaveFile file(args.value(QStringLiteral("html")));
+        const QString htmlPath = args.value(QStringLiteral("html"));
         const QByteArray html =
             htmlDocument(run.extensionClass + QStringLiteral(" · ") + host::frameURLFunctionOf(url),
                          host::renderHeaderHtml(*run.setting))
                 .toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.commit()) {
-            ctx.fail(
-                QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString()));
+        const host::FileResult saved = host::saveFile(htmlPath, html);
+        if (!saved.ok()) {
+            ctx.fail(host::saveFailureMessage(htmlPath, saved));
             return ExitFailed;
         }
     }

@@ -11,6 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
 namespace {
 
 QList<hlj::CommandSpec> allCommands()
@@ -54,6 +58,11 @@ int runCommand(const hlj::CommandSpec &spec, hlj::Context &ctx, const QStringLis
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_UNIX
+    // Past a file-size limit a write then fails with an error that the save reports, instead of
+    // the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,6 +1,7 @@
 #include "tools/hlj-host/project_io.h"
 
 #include "host/engine/project_file.h"
+#include "host/engine/save_file.h"
 
 #include <QFile>
 
@@ -44,7 +45,46 @@ bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
     }
     QString error;
     if (!host::ProjectFiles::save(model, path, &error)) {
-        ctx.fail(error + QStringLiteral("; nothing written"));
+        ctx.fail(error);
+        return false;
+    }
+    return true;
+}
+
+ProjectChange::ProjectChange(const QString &input, const QString &output)
+    : m_input(input), m_output(output)
+{
+    if (!isStdio(input) && !isStdio(output) && host::isSameFile(input, output))
+        m_edit = std::make_unique<host::FileEdit>(input);
+}
+
+ProjectChange::~ProjectChange() = default;
+
+int ProjectChange::read(Context &ctx, TDXModel *model)
+{
+    if (!m_edit)
+        return readProject(ctx, m_input, model) ? ExitOk : ExitUsage;
+    const host::FileResult locked = m_edit->lock();
+    if (!locked.ok()) {
+        ctx.fail(host::saveFailureMessage(m_output, locked));
+        return ExitFailed;
+    }
+    QString error;
+    *model = host::ProjectFiles::load(*m_edit, &error);
+    if (model->isNull()) {
+        ctx.fail(QStringLiteral("cannot read %1: %2").arg(m_input, error));
+        return ExitUsage;
+    }
+    return ExitOk;
+}
+
+bool ProjectChange::write(Context &ctx, const TDXModel &model)
+{
+    if (!m_edit)
+        return writeProject(ctx, model, m_output);
+    QString error;
+    if (!host::ProjectFiles::save(model, *m_edit, &error)) {
+        ctx.fail(error);
         return false;
     }
     return true;

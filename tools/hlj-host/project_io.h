@@ -6,6 +6,12 @@
 
 #include "host/engine/tdx.h"
 
+#include <memory>
+
+namespace host {
+class FileEdit;
+}
+
 namespace hlj {
 
 inline bool isStdio(const QString &path)
@@ -17,5 +23,25 @@ inline bool isStdio(const QString &path)
 bool readProject(Context &ctx, const QString &path, TDXModel *model);
 // Says why on standard error when the file cannot be written; "-" writes standard output.
 bool writeProject(Context &ctx, const TDXModel &model, const QString &path);
+
+// A project read to be changed and written back. In place (the output is the input file) the
+// file stays locked from the read to the write, so another hlj-host saving it waits its turn,
+// and the write refuses when the file changed on disk meanwhile.
+class ProjectChange {
+public:
+    ProjectChange(const QString &input, const QString &output);
+    ~ProjectChange();
+    ProjectChange(const ProjectChange &) = delete;
+    ProjectChange &operator=(const ProjectChange &) = delete;
+
+    // ExitOk, or the exit status once the reason is printed.
+    int read(Context &ctx, TDXModel *model);
+    bool write(Context &ctx, const TDXModel &model);
+
+private:
+    QString m_input;
+    QString m_output;
+    std::unique_ptr<host::FileEdit> m_edit; // in place only
+};
 
 } // namespace hlj

@@ -1,0 +1,315 @@
+#include "host/engine/save_file.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace host {
+
+namespace {
+
+// Links longer than this are taken for a loop, as the system does.
+constexpr int kMaxLinkHops = 40;
+
+FileResult failure(FileFault fault, const QString &reason)
+{
+    return FileResult::failure(fault, reason);
+}
+
+// The file the path leads to through any symbolic links; false on a loop.
+bool followLinks(const QString &path, QString *target)
+{
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink(); ++hops) {
+        if (hops == kMaxLinkHops)
+            return false;
+        info.setFile(info.symLinkTarget());
+    }
+    *target = info.filePath();
+    return true;
+}
+
+// Read-only as people mark it: not even the owner may write. Root could override the mark; the
+// product does not.
+bool markedReadOnly(const QFileInfo &info)
+{
+    return !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+}
+
+// The reason of a failed system call, read from errno right after it (Qt keeps only the text).
+FileResult systemFailure(int error, QFileDevice::FileError qtError, const QString &text)
+{
+#ifdef Q_OS_UNIX
+    switch (error) {
+    case ENOSPC:
+        return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+    case EDQUOT:
+        return failure(FileFault::DiskFull, QStringLiteral("the disk quota is used up"));
+    case EFBIG:
+        return failure(FileFault::FileSizeLimit, QStringLiteral("the file-size limit was reached"));
+    case EACCES:
+    case EPERM:
+        return failure(FileFault::PermissionDenied, QStringLiteral("permission denied"));
+    case EROFS:
+        return failure(FileFault::ReadOnly, QStringLiteral("the file system is read-only"));
+    case ELOOP:
+        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+    case ENOENT:
+        return failure(FileFault::NotFound, QStringLiteral("file not found"));
+    default:
+        break;
+    }
+#else
+    Q_UNUSED(error)
+#endif
+    if (qtError == QFileDevice::ResourceError)
+        return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+    return failure(FileFault::IoError,
+                   text.isEmpty() ? QStringLiteral("input/output error") : text.toLower());
+}
+
+FileResult systemFailure(const QFileDevice &file, int error)
+{
+    return systemFailure(error, file.error(), file.errorString());
+}
+
+// Whether this process may write there (a file, or new files in a folder).
+FileResult mayWrite(const QFileInfo &info, const QString &denied)
+{
+#ifdef Q_OS_UNIX
+    errno = 0;
+    if (::access(QFile::encodeName(info.filePath()).constData(), W_OK) == 0)
+        return {};
+    const int error = errno;
+    if (error == EACCES || error == EPERM)
+        return failure(FileFault::PermissionDenied, denied);
+    return systemFailure(error, QFileDevice::PermissionsError, denied);
+#else
+    return info.isWritable() ? FileResult() : failure(FileFault::PermissionDenied, denied);
+#endif
+}
+
+FileResult checkTarget(const QString &target)
+{
+    const QFileInfo info(target);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        return failure(FileFault::NotFound,
+                       QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
+    if (info.isDir())
+        return failure(FileFault::NotRegular, QStringLiteral("it is a folder"));
+    if (info.exists() && !info.isFile())
+        return failure(FileFault::NotRegular,
+                       QStringLiteral("not a regular file (a FIFO, device or socket)"));
+    if (info.exists() && markedReadOnly(info))
+        return failure(FileFault::ReadOnly, QStringLiteral("the file is read-only"));
+    if (markedReadOnly(folder))
+        return failure(FileFault::ReadOnly,
+                       QStringLiteral("the folder %1 is read-only").arg(folder.filePath()));
+    if (info.exists()) {
+        FileResult writable = mayWrite(info, QStringLiteral("permission denied"));
+        if (!writable.ok())
+            return writable;
+    }
+    return mayWrite(folder,
+                    QStringLiteral("permission denied in the folder %1").arg(folder.filePath()));
+}
+
+// Everything written reached the disk: the buffer is flushed, the system has synced the file and
+// it holds exactly the bytes meant. Qt's own commit() would rename even after a failed flush.
+FileResult writeAll(QSaveFile &file, const QByteArray &content)
+{
+    errno = 0;
+    if (file.write(content) != content.size() || !file.flush())
+        return systemFailure(file, errno);
+#ifdef Q_OS_UNIX
+    errno = 0;
+    if (::fsync(file.handle()) != 0)
+        return systemFailure(file, errno);
+#endif
+    if (file.size() != content.size())
+        return failure(FileFault::IoError, QStringLiteral("only %1 of %2 bytes reached the disk")
+                                               .arg(file.size())
+                                               .arg(content.size()));
+    return {};
+}
+
+QByteArray digest(const QByteArray &content)
+{
+    return QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+FileResult checkInputFile(const QString &path, qint64 maxSize)
+{
+    if (path.isEmpty())
+        return failure(FileFault::NotFound, QStringLiteral("file not found"));
+    const bool isLink = QFileInfo(path).isSymLink();
+    QString target;
+    if (isLink && !followLinks(path, &target))
+        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failure(
+            FileFault::NotFound,
+            isLink ? QStringLiteral("file not found: the symbolic link leads to %1").arg(target)
+                   : QStringLiteral("file not found"));
+    if (info.isDir())
+        return failure(FileFault::NotRegular, QStringLiteral("not a regular file: a folder"));
+    if (!info.isFile())
+        return failure(FileFault::NotRegular,
+                       QStringLiteral("not a regular file (a FIFO, device or socket)"));
+    if (!info.isReadable())
+        return failure(FileFault::PermissionDenied, QStringLiteral("permission denied"));
+    if (info.size() == 0)
+        return failure(FileFault::Empty, QStringLiteral("the file is empty"));
+    if (info.size() > maxSize)
+        return failure(FileFault::TooLarge,
+                       QStringLiteral("the file is too large: %1 bytes, the limit is %2 MiB")
+                           .arg(info.size())
+                           .arg(maxSize >> 20));
+    return {};
+}
+
+FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *content)
+{
+    content->clear();
+    FileResult checked = checkInputFile(path, maxSize);
+    if (!checked.ok())
+        return checked;
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return systemFailure(file, errno);
+    errno = 0;
+    *content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        content->clear();
+        return systemFailure(file, errno);
+    }
+    // The file may have changed since it was checked.
+    if (content->isEmpty())
+        return failure(FileFault::Empty, QStringLiteral("the file is empty"));
+    if (content->size() > maxSize) {
+        content->clear();
+        return checkInputFile(path, maxSize);
+    }
+    return {};
+}
+
+FileResult saveFile(const QString &path, const QByteArray &content)
+{
+    if (path.isEmpty())
+        return failure(FileFault::NotFound, QStringLiteral("no file name given"));
+    QString target;
+    if (!followLinks(path, &target))
+        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+    FileResult checked = checkTarget(target);
+    if (!checked.ok())
+        return checked;
+
+    QSaveFile file(target);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return systemFailure(file, errno);
+    FileResult written = writeAll(file, content);
+    if (!written.ok()) {
+        file.cancelWriting(); // the destructor removes the temporary file
+        return written;
+    }
+    errno = 0;
+    if (!file.commit())
+        return systemFailure(file, errno);
+    return {};
+}
+
+QString saveFailureMessage(const QString &path, const FileResult &result)
+{
+    return QStringLiteral("cannot write %1: %2; nothing written").arg(path, result.reason);
+}
+
+bool isSameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// ---- In-place edits -------------------------------------------------------------------
+
+struct FileEdit::Lock {
+    explicit Lock(const QString &path) : file(path) {}
+    QLockFile file;
+};
+
+FileEdit::FileEdit(const QString &path, int lockWaitMs) : m_path(path), m_lockWaitMs(lockWaitMs) {}
+
+FileEdit::~FileEdit() = default;
+
+FileResult FileEdit::lock()
+{
+    QString target;
+    if (!followLinks(m_path, &target))
+        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+    const QString lockPath = target + QStringLiteral(".lock");
+    auto lock = std::make_unique<Lock>(lockPath);
+    // Only a dead holder makes a lock stale: a long save is no reason to break it.
+    lock->file.setStaleLockTime(0);
+    if (lock->file.tryLock(m_lockWaitMs)) {
+        m_lock = std::move(lock);
+        return {};
+    }
+    switch (lock->file.error()) {
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString hostName, appName;
+        lock->file.getLockInfo(&pid, &hostName, &appName);
+        return failure(FileFault::Locked,
+                       QStringLiteral("another program (process %1) is saving it and holds %2")
+                           .arg(pid)
+                           .arg(lockPath));
+    }
+    case QLockFile::PermissionError:
+        return failure(
+            FileFault::PermissionDenied,
+            QStringLiteral("cannot make the lock file %1: permission denied").arg(lockPath));
+    default:
+        return failure(FileFault::IoError,
+                       QStringLiteral("cannot make the lock file %1").arg(lockPath));
+    }
+}
+
+FileResult FileEdit::read(qint64 maxSize, QByteArray *content)
+{
+    FileResult result = readInputFile(m_path, maxSize, content);
+    m_read = result.ok();
+    if (m_read)
+        m_readDigest = digest(*content);
+    return result;
+}
+
+FileResult FileEdit::save(const QByteArray &content)
+{
+    if (!m_lock || !m_read)
+        return failure(FileFault::IoError,
+                       QStringLiteral("the file was not locked and read first"));
+    QByteArray now;
+    const FileResult reread = readInputFile(m_path, std::numeric_limits<int>::max(), &now);
+    if (!reread.ok() || digest(now) != m_readDigest)
+        return failure(FileFault::ChangedOnDisk,
+                       QStringLiteral("the file changed on disk since it was read"));
+    return saveFile(m_path, content);
+}
+
+} // namespace host

@@ -1,0 +1,94 @@
+#pragma once
+
+// The one way the product writes a user's file, and the one check of every file it reads.
+//
+// saveFile writes a temporary file beside the target, flushes it, checks that every byte
+// reached the disk and only then renames it over the target. On any failure the target is
+// byte-identical to before and no temporary file is left. A symbolic link is written through:
+// the file it points to is replaced and the link is kept. A target or folder that nobody may
+// write (no write permission bit) is read-only and never replaced, not even by root.
+//
+// FileEdit is the in-place read-modify-write: it holds a lock beside the file from the read to
+// the save, so two writers of this product take turns, and refuses the save when the file
+// changed on disk since it was read (a writer that does not take the lock).
+
+#include "host/hostglobal.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace host {
+
+enum class FileFault {
+    None,
+    NotFound,         // the file (input) or its folder (output) does not exist
+    SymlinkLoop,      // symbolic links that lead back to themselves
+    NotRegular,       // a folder, FIFO, device or socket
+    PermissionDenied, // the process may not read or write it
+    ReadOnly,         // marked read-only, or on a read-only file system
+    Empty,            // an input without a byte
+    TooLarge,         // an input beyond what its reader takes
+    DiskFull,         // no space left, or the disk quota is used up
+    FileSizeLimit,    // the process's file-size limit
+    ChangedOnDisk,    // an in-place save found the file changed since it was read
+    Locked,           // another writer held the file's lock too long
+    IoError,          // any other failure of the system
+};
+
+struct HOST_EXPORT FileResult {
+    FileFault fault = FileFault::None;
+    QString reason; // in words people read, without the path
+
+    bool ok() const { return fault == FileFault::None; }
+    static FileResult failure(FileFault fault, const QString &reason) { return {fault, reason}; }
+};
+
+// What the readers take. Layouts are small; a project file is parsed as a whole in memory.
+constexpr qint64 kMaxProjectFileSize = qint64(512) << 20;
+constexpr qint64 kMaxLayoutFileSize = qint64(64) << 20;
+
+// Checks a file before anything opens it: missing, symlink loop, not a regular file (opening a
+// FIFO would block, a device would never end), unreadable, empty, larger than maxSize.
+HOST_EXPORT FileResult checkInputFile(const QString &path, qint64 maxSize);
+// The checked file's bytes.
+HOST_EXPORT FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *content);
+
+// Replaces the file at path with content, or leaves it as it was.
+HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);
+// "cannot write PATH: REASON; nothing written"
+HOST_EXPORT QString saveFailureMessage(const QString &path, const FileResult &result);
+
+// Whether the two paths name one file (through links, when it exists).
+HOST_EXPORT bool isSameFile(const QString &a, const QString &b);
+
+class HOST_EXPORT FileEdit {
+public:
+    // How long open() waits for another writer's turn to end.
+    static constexpr int kDefaultLockWaitMs = 20000;
+
+    explicit FileEdit(const QString &path, int lockWaitMs = kDefaultLockWaitMs);
+    ~FileEdit();
+    FileEdit(const FileEdit &) = delete;
+    FileEdit &operator=(const FileEdit &) = delete;
+
+    // Takes the lock, PATH.lock beside the file the path leads to, waiting for another
+    // writer's turn to end. The lock is held until the edit is destroyed.
+    FileResult lock();
+    // Reads the file, remembering what it held.
+    FileResult read(qint64 maxSize, QByteArray *content);
+    // Saves when the file still holds what read() found; otherwise refuses and writes nothing.
+    FileResult save(const QByteArray &content);
+    QString path() const { return m_path; }
+
+private:
+    struct Lock;
+    QString m_path;
+    int m_lockWaitMs;
+    std::unique_ptr<Lock> m_lock;
+    QByteArray m_readDigest;
+    bool m_read = false;
+};
+
+} // namespace host

@@ -1,0 +1,281 @@
+#include "host/engine/project_file.h"
+#include "host/engine/save_file.h"
+#include "tests/support/files.h"
+#include "tests/support/scratch_mount.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace {
+
+using host::FileFault;
+using host::FileResult;
+
+const QByteArray kOld = "old content\n";
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// A save that fails must leave the folder exactly as it was: the old target, nothing beside it.
+void expectNothingWritten(const FileResult &result, FileFault fault, const QString &dir,
+                          const QStringList &before, const QString &target)
+{
+    EXPECT_EQ(result.fault, fault) << result.reason.toStdString();
+    EXPECT_FALSE(result.reason.isEmpty());
+    EXPECT_EQ(entries(dir), before);
+    EXPECT_EQ(ts::readAll(target), kOld);
+}
+
+TEST(SaveFile, WritesThroughASymbolicLinkAndKeepsIt)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.TDX");
+    const QString link = dir.filePath("link.TDX");
+    ASSERT_TRUE(ts::writeAll(real, kOld));
+    ASSERT_TRUE(
+        QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    ASSERT_TRUE(QFile::link(real, link));
+
+    ASSERT_TRUE(host::saveFile(link, "new\n").ok());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ts::readAll(real), "new\n");
+    EXPECT_EQ(QFile::permissions(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                            QFile::WriteUser | QFile::ReadGroup);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"link.TDX", "real.TDX"}));
+}
+
+// Each case arranges a folder holding "target" with the old content and answers the path to
+// save to. Read-only marks bind root too: the product does not override them.
+TEST(SaveFile, RefusedSavesLeaveTheTargetAsItWas)
+{
+    struct Case {
+        const char *name;
+        std::function<QString(const QString &dir, const QString &target)> arrange;
+        FileFault fault;
+    };
+    const QList<Case> cases = {
+        {"read-only file",
+         [](const QString &, const QString &target) {
+             QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
+             return target;
+         },
+         FileFault::ReadOnly},
+        {"read-only folder",
+         [](const QString &dir, const QString &target) {
+             QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+             return target;
+         },
+         FileFault::ReadOnly},
+        {"a folder in the way",
+         [](const QString &dir, const QString &) {
+             QDir(dir).mkdir("sub");
+             return dir + "/sub";
+         },
+         FileFault::NotRegular},
+        {"missing folder",
+         [](const QString &dir, const QString &) { return dir + "/no/such/target"; },
+         FileFault::NotFound},
+        {"symbolic link loop",
+         [](const QString &dir, const QString &) {
+             QFile::link(dir + "/b", dir + "/a");
+             QFile::link(dir + "/a", dir + "/b");
+             return dir + "/a";
+         },
+         FileFault::SymlinkLoop},
+        {"no name", [](const QString &, const QString &) { return QString(); },
+         FileFault::NotFound},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        QTemporaryDir scratch;
+        const QString dir = scratch.filePath("work");
+        ASSERT_TRUE(QDir().mkdir(dir));
+        const QString target = dir + "/target";
+        ASSERT_TRUE(ts::writeAll(target, kOld));
+        const QString path = k.arrange(dir, target);
+        const QStringList before = entries(dir);
+        const FileResult result = host::saveFile(path, QByteArray(100, 'n'));
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        expectNothingWritten(result, k.fault, dir, before, target);
+    }
+}
+
+#ifdef Q_OS_UNIX
+// Below Qt's buffer size a write only fills the buffer; the failure comes with the flush, and
+// the old file must not be replaced by what reached the disk until then.
+TEST(SaveFile, AFileSizeLimitIsAReportedFailure)
+{
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const int size : {6000, 100000}) {
+        SCOPED_TRACE(size);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("target");
+        ASSERT_TRUE(ts::writeAll(target, kOld));
+        const QStringList before = entries(dir.path());
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const FileResult result = host::saveFile(target, QByteArray(size, 'n'));
+        setrlimit(RLIMIT_FSIZE, &saved);
+        expectNothingWritten(result, FileFault::FileSizeLimit, dir.path(), before, target);
+        EXPECT_EQ(result.reason, "the file-size limit was reached");
+    }
+    std::signal(SIGXFSZ, previousHandler);
+}
+#endif
+
+TEST(SaveFile, AFullDiskIsAReportedFailure)
+{
+    for (const int size : {1000, 200000}) {
+        SCOPED_TRACE(size);
+        ts::ScratchMount disk(64);
+        if (!disk.isMounted())
+            GTEST_SKIP() << "no small disk to fill: " << disk.whyNot().toStdString();
+        const QString target = disk.filePath("target");
+        ASSERT_TRUE(ts::writeAll(target, kOld));
+        disk.fill();
+        const QStringList before = entries(disk.path());
+        const FileResult result = host::saveFile(target, QByteArray(size, 'n'));
+        expectNothingWritten(result, FileFault::DiskFull, disk.path(), before, target);
+        EXPECT_EQ(result.reason, "the disk is full");
+        EXPECT_EQ(host::saveFailureMessage(target, result),
+                  "cannot write " + target + ": the disk is full; nothing written");
+    }
+}
+
+TEST(SaveFile, AReadOnlyFileSystemIsAReportedFailure)
+{
+    ts::ScratchMount disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no file system to make read-only: " << disk.whyNot().toStdString();
+    const QString target = disk.filePath("target");
+    ASSERT_TRUE(ts::writeAll(target, kOld));
+    ASSERT_TRUE(disk.makeReadOnly());
+    const QStringList before = entries(disk.path());
+    const FileResult result = host::saveFile(target, "new\n");
+    expectNothingWritten(result, FileFault::ReadOnly, disk.path(), before, target);
+}
+
+// ---- Input files ------------------------------------------------------------------------
+
+TEST(InputFile, EachFaultIsNamedBeforeTheFileIsOpened)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath("small");
+    ASSERT_TRUE(ts::writeAll(small, "0123456789a"));
+    ASSERT_TRUE(ts::writeAll(dir.filePath("empty"), ""));
+    QFile::link(dir.filePath("loop2"), dir.filePath("loop1"));
+    QFile::link(dir.filePath("loop1"), dir.filePath("loop2"));
+    QFile::link(dir.filePath("gone"), dir.filePath("dangling"));
+    struct Case {
+        QString path;
+        FileFault fault;
+        QString reason;
+    };
+    QList<Case> cases = {
+        {dir.filePath("missing"), FileFault::NotFound, "file not found"},
+        {QString(), FileFault::NotFound, "file not found"},
+        {dir.filePath("dangling"), FileFault::NotFound,
+         "file not found: the symbolic link leads to " + dir.filePath("gone")},
+        {dir.filePath("loop1"), FileFault::SymlinkLoop, "symbolic link loop"},
+        {dir.path(), FileFault::NotRegular, "not a regular file: a folder"},
+        {dir.filePath("empty"), FileFault::Empty, "the file is empty"},
+        {small, FileFault::TooLarge, "the file is too large: 11 bytes, the limit is 0 MiB"},
+    };
+#ifdef Q_OS_UNIX
+    // Opening a FIFO would wait for a writer; a device would be read for ever.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    cases.append({fifo, FileFault::NotRegular, "not a regular file (a FIFO, device or socket)"});
+    cases.append(
+        {"/dev/zero", FileFault::NotRegular, "not a regular file (a FIFO, device or socket)"});
+#endif
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.path.toStdString());
+        QByteArray content = "stale";
+        const FileResult result = host::readInputFile(k.path, 10, &content);
+        EXPECT_EQ(result.fault, k.fault);
+        EXPECT_EQ(result.reason, k.reason);
+        EXPECT_TRUE(content.isEmpty());
+    }
+    QByteArray content;
+    EXPECT_TRUE(host::readInputFile(small, 11, &content).ok());
+    EXPECT_EQ(content, "0123456789a");
+}
+
+TEST(InputFile, AHugeProjectFileIsTooLargeNotEmpty)
+{
+    QTemporaryDir dir;
+    QFile huge(dir.filePath("huge.TDX"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64(2200) << 20)); // sparse: no disk space used
+    huge.close();
+    QString reason;
+    EXPECT_TRUE(host::ProjectFiles::load(huge.fileName(), &reason).isNull());
+    EXPECT_TRUE(reason.startsWith("the file is too large: 2306867200 bytes, the limit is 512 MiB"))
+        << reason.toStdString();
+}
+
+// ---- In-place edits ---------------------------------------------------------------------
+
+TEST(FileEdit, RefusesWhenTheFileChangedSinceItWasRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.TDX");
+    ASSERT_TRUE(ts::writeAll(path, kOld));
+    host::FileEdit edit(path);
+    ASSERT_TRUE(edit.lock().ok());
+    QByteArray content;
+    ASSERT_TRUE(edit.read(1024, &content).ok());
+    EXPECT_EQ(content, kOld);
+    ASSERT_TRUE(ts::writeAll(path, "another program's change\n"));
+
+    const FileResult result = edit.save("mine\n");
+    EXPECT_EQ(result.fault, FileFault::ChangedOnDisk);
+    EXPECT_EQ(result.reason, "the file changed on disk since it was read");
+    EXPECT_EQ(ts::readAll(path), "another program's change\n");
+}
+
+TEST(FileEdit, TheLockKeepsOtherWritersOutUntilTheEditEnds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.TDX");
+    ASSERT_TRUE(ts::writeAll(path, kOld));
+    {
+        host::FileEdit first(path);
+        ASSERT_TRUE(first.lock().ok());
+        host::FileEdit second(path, 0);
+        const FileResult refused = second.lock();
+        EXPECT_EQ(refused.fault, FileFault::Locked);
+        EXPECT_TRUE(refused.reason.contains(path + ".lock")) << refused.reason.toStdString();
+        EXPECT_EQ(second.save("second\n").fault, FileFault::IoError);
+        QByteArray content;
+        ASSERT_TRUE(first.read(1024, &content).ok());
+        ASSERT_TRUE(first.save("first\n").ok());
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList{"project.TDX"});
+    host::FileEdit later(path, 0);
+    EXPECT_TRUE(later.lock().ok());
+    EXPECT_EQ(ts::readAll(path), "first\n");
+}
+
+} // namespace
