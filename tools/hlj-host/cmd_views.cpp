@@ -3,6 +3,7 @@
 
 #include "tools/hlj-host/commands.h"
 
+#include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
 #include "tools/hlj-host/project_io.h"
 
@@ -23,20 +24,26 @@ namespace hlj {
 namespace {
 
 // The configuration of the views: the project's, with the code options on top.
-bool readConfig(Context &ctx, const Args &args, host::ProjectConfig *config)
+void applyConfig(const Args &args, const TDXModel &model, host::ProjectConfig *config)
 {
-    if (args.has(QStringLiteral("project"))) {
-        TDXModel model;
-        if (!readProject(ctx, args.value(QStringLiteral("project")), &model))
-            return false;
+    if (!model.isNull())
         *config = host::projectConfigOf(model);
-    }
     if (args.has(QStringLiteral("kind-code")))
         config->kindCode = args.integer(QStringLiteral("kind-code"));
     if (args.has(QStringLiteral("bill-style")))
         config->billStyle = args.integer(QStringLiteral("bill-style"));
     if (args.has(QStringLiteral("category")))
         config->categoryCode = args.integer(QStringLiteral("category"));
+}
+
+// The configuration of the views, from the project file when one is named.
+bool readConfig(Context &ctx, const Args &args, host::ProjectConfig *config)
+{
+    TDXModel model;
+    if (args.has(QStringLiteral("project")) &&
+        !readProject(ctx, args.value(QStringLiteral("project")), &model))
+        return false;
+    applyConfig(args, model, config);
     return true;
 }
 
@@ -201,73 +208,46 @@ int runViews(Context &ctx, const Args &args)
 
 int runGrid(Context &ctx, const Args &args)
 {
-    QString error;
-    const QString extensionClass = args.value(QStringLiteral("extension"));
-    const QString urlArg = args.value(QStringLiteral("url"));
     if (args.has(QStringLiteral("audit")) != args.has(QStringLiteral("view")))
-        error = QStringLiteral("options --audit and --view go together");
-
-    QString url = host::frameURLOf(urlArg);
-    if (url.isEmpty() && !host::frameURLFunctionOf(urlArg).isEmpty())
-        url = urlArg;
-    if (error.isEmpty() && url.isEmpty())
-        error = QStringLiteral("unknown frame URL function %1").arg(urlArg);
-    if (error.isEmpty() && host::frameKindOf(url) != host::FrameKind::Grid &&
-        (args.has(QStringLiteral("html")) || args.has(QStringLiteral("rows")) ||
-         args.has(QStringLiteral("layout"))))
-        error = QStringLiteral("--html, --rows and --layout need a grid frame, and %1 is none")
-                    .arg(host::frameURLFunctionOf(url));
-
-    QList<host::ViewSpec> candidates;
-    if (error.isEmpty() && args.has(QStringLiteral("audit"))) {
-        const host::ViewSpec *spec =
-            host::findView(args.value(QStringLiteral("audit")), args.value(QStringLiteral("view")));
-        if (!spec)
-            error =
-                QStringLiteral("no view %1 %2 (see hlj-host grid --help)")
-                    .arg(args.value(QStringLiteral("audit")), args.value(QStringLiteral("view")));
-        else
-            candidates.append(*spec);
-    } else {
-        candidates = host::viewCatalog();
-    }
-
-    if (!error.isEmpty())
-        return ctx.refuse(error);
+        return ctx.refuse(QStringLiteral("options --audit and --view go together"));
     host::ProjectConfig config;
-    if (!readConfig(ctx, args, &config))
+    TDXModel model;
+    if (args.has(QStringLiteral("project")) &&
+        !readProject(ctx, args.value(QStringLiteral("project")), &model))
         return ExitUsage;
+    applyConfig(args, model, &config);
 
     host::RegionViews region(ctx.pluginPath);
+    QString error;
     if (!region.load(&error)) {
         ctx.fail(error);
         return ExitFailed;
     }
-
-    // The view that registers the class under the URL, as the application would meet it.
-    std::unique_ptr<host::HostView> view;
-    QStringList seen;
-    for (const host::ViewSpec &spec : candidates) {
-        auto candidate = host::createView(spec, config);
-        IKMVUIPlugin *plugin = candidate->createPlugin(region.facade());
-        const QString found = host::className(plugin ? plugin->getFrameExtension(url) : nullptr);
-        if (found == extensionClass) {
-            view = std::move(candidate);
-            break;
-        }
-        if (!found.isEmpty())
-            seen.append(
-                QStringLiteral("%1 %2 registers %3").arg(spec.auditName, spec.viewName, found));
-    }
-    if (!view) {
-        ctx.fail(QStringLiteral("no view registers %1 under %2 (kind code %3, bill style %4)")
-                     .arg(extensionClass, host::frameURLFunctionOf(url))
-                     .arg(config.kindCode)
-                     .arg(config.billStyle));
-        for (const QString &line : seen)
-            ctx.err << "  " << line << "\n";
+    host::FrameQuery query;
+    query.url = args.value(QStringLiteral("url"));
+    query.extension = args.value(QStringLiteral("extension"));
+    query.audit = args.value(QStringLiteral("audit"));
+    query.view = args.value(QStringLiteral("view"));
+    if (!model.isNull())
+        query.projectKind = host::projectKindOf(model);
+    const host::FrameMatch match = host::findFrame(region.facade(), config, query);
+    if (match.fault == host::FrameMatch::Fault::BadQuery)
+        return ctx.refuse(match.error);
+    if (!match.ok()) {
+        ctx.fail(match.error);
         return ExitFailed;
     }
+    if (!match.note.isEmpty())
+        ctx.fail(match.note);
+    const QString url = match.url;
+    if (host::frameKindOf(url) != host::FrameKind::Grid &&
+        (args.has(QStringLiteral("html")) || args.has(QStringLiteral("rows")) ||
+         args.has(QStringLiteral("layout"))))
+        return ctx.refuse(
+            QStringLiteral("--html, --rows and --layout need a grid frame, and %1 is none")
+                .arg(host::frameURLFunctionOf(url)));
+    auto view = host::createView(match.spec, config);
+    view->createPlugin(region.facade());
 
     const host::FrameKind kind = host::frameKindOf(url);
     std::unique_ptr<TDXGridSetting> layout;
@@ -384,23 +364,26 @@ QList<CommandSpec> viewCommands()
     CommandSpec grid{
         QStringLiteral("grid"),
         QStringLiteral("build a frame's grid setting, customise it and print the header"),
-        QStringLiteral("--extension CLASS --url URLFUNCTION [--audit KIND --view KIND]\n"
+        QStringLiteral("--url URL [--audit KIND --view KIND] [--extension CLASS]\n"
                        "                     [--project FILE] [--layout FILE] [--kind-code N]\n"
                        "                     [--bill-style N] [--category N] [--format json]\n"
                        "                     [--html FILE] [--rows]"),
         QStringLiteral(
-            "Finds the extension through the view facade and the view plug-in, as the application\n"
-            "does (without --audit/--view: the first view that registers CLASS under "
-            "URLFUNCTION),\n"
-            "builds the frame's grid setting from its default layout (or --layout), runs the\n"
+            "Finds the frame's extension through the view facade and the view plug-in, as the\n"
+            "application does: in the view of --audit/--view, else in the views that show the\n"
+            "project's kind (unit or construction project), else in every view; the frame must\n"
+            "be one frame of one extension class there (--extension names the class it must be).\n"
+            "A project that the view named does not show is opened in the audit's view for it.\n"
+            "Builds the frame's grid setting from its default layout (or --layout), runs the\n"
             "frame's life and prints the customised header. --format json prints the setting and\n"
             "the call journal, --html writes the header as an HTML table, --rows prints the cell\n"
             "values after the sort."),
-        {OptionSpec::value("extension", "CLASS", "the extension class registered under the frame")
-             .mandatory(),
-         OptionSpec::value("url", "URLFUNCTION",
-                           "the frame: its URL function (e.g.\n"
-                           "NRTJobFrameURLUtils::overallServiceCostGridFrameURL) or URL")
+        {OptionSpec::value("extension", "CLASS",
+                           "the extension class expected under the frame (checked)"),
+         OptionSpec::value("url", "URL",
+                           "the frame: its URL, its URL function (e.g.\n"
+                           "NRTJobFrameURLUtils::overallServiceCostGridFrameURL) or the\n"
+                           "function's short name (overallServiceCostGridFrameURL)")
              .mandatory(),
          OptionSpec::value("audit", "KIND",
                            "budget, inside, outside, compare-budget, compare-inside,\n"
@@ -411,9 +394,10 @@ QList<CommandSpec> viewCommands()
          OptionSpec::value("html", "FILE", "write the header as an HTML page"),
          OptionSpec::flag("rows", "print the cell values after the sort")},
         {},
-        {QStringLiteral("grid --extension AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension --url "
-                        "NRTBidFrameURLUtils::bidCostAnalysisGridFrameURL --project "
-                        "../../data/samples/bid.TDX --bill-style 3 --rows")},
+        {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
+         QStringLiteral(
+             "grid --url bidCostAnalysisGridFrameURL --project ../../data/samples/bid.TDX "
+             "--bill-style 3 --rows")},
         runGrid};
     return {views, grid};
 }

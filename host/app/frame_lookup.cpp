@@ -1,0 +1,186 @@
+#include "host/app/frame_lookup.h"
+
+#include "host/framework/frame_urls.h"
+
+namespace host {
+
+namespace {
+
+struct Hit {
+    ViewSpec spec;
+    QString url;
+    QString extensionClass;
+};
+
+QString viewLabel(const ViewSpec &spec)
+{
+    return spec.auditName + QLatin1Char(' ') + spec.viewName;
+}
+
+FrameMatch failure(FrameMatch::Fault fault, const QString &error)
+{
+    FrameMatch match;
+    match.fault = fault;
+    match.error = error;
+    return match;
+}
+
+// The views to look in, and what the choice says to the user. False and *match set when the
+// query names no view that can be used.
+bool viewsToSearch(const FrameQuery &query, QList<ViewSpec> *views, FrameMatch *match)
+{
+    if (!query.audit.isEmpty() || !query.view.isEmpty()) {
+        const ViewSpec *spec = findView(query.audit, query.view);
+        if (!spec) {
+            *match = failure(FrameMatch::Fault::BadQuery,
+                             QStringLiteral("no view %1 %2").arg(query.audit, query.view));
+            return false;
+        }
+        if (viewShows(spec->view, query.projectKind)) {
+            views->append(*spec);
+            return true;
+        }
+        // The project cannot be shown in the view asked for: the audit's view for it, if any.
+        const ViewSpec *fitting = viewForProject(spec->audit, query.projectKind);
+        const QString mismatch =
+            QStringLiteral("the project is a %1, which the %2 view does not show")
+                .arg(projectKindName(query.projectKind), viewLabel(*spec));
+        if (!fitting) {
+            *match = failure(
+                FrameMatch::Fault::BadQuery,
+                mismatch +
+                    QStringLiteral(", and the %1 audit has no view for it").arg(spec->auditName));
+            return false;
+        }
+        match->note = mismatch + QStringLiteral("; using the %1 view").arg(viewLabel(*fitting));
+        views->append(*fitting);
+        return true;
+    }
+    for (const ViewSpec &spec : viewCatalog()) {
+        if (viewShows(spec.view, query.projectKind))
+            views->append(spec);
+    }
+    return true;
+}
+
+QString hitList(const QList<Hit> &hits)
+{
+    QStringList lines;
+    for (const Hit &hit : hits)
+        lines.append(
+            QStringLiteral("%1 registers %2 under %3")
+                .arg(viewLabel(hit.spec), hit.extensionClass, frameURLFunctionOf(hit.url)));
+    return QStringLiteral("\n  ") + lines.join(QStringLiteral("\n  "));
+}
+
+} // namespace
+
+QStringList frameURLsNamed(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (!frameURLFunctionOf(name).isEmpty())
+        return {name};
+    const QString url = frameURLOf(name);
+    if (!url.isEmpty())
+        return {url};
+    QStringList urls;
+    const QString suffix = QStringLiteral("::") + name;
+    for (const FrameURL &entry : allFrameURLs()) {
+        if (entry.function.endsWith(suffix) && !urls.contains(entry.url))
+            urls.append(entry.url);
+    }
+    return urls;
+}
+
+bool viewShows(ViewKind view, ProjectKind kind)
+{
+    switch (kind) {
+    case ProjectKind::UnitProject:
+        return view == ViewKind::UnitProject;
+    case ProjectKind::ConstructionProject:
+        return view != ViewKind::UnitProject;
+    case ProjectKind::Unknown:
+        break;
+    }
+    return true;
+}
+
+const ViewSpec *viewForProject(AuditKind audit, ProjectKind kind)
+{
+    if (kind == ProjectKind::Unknown)
+        return nullptr;
+    for (const ViewSpec &spec : viewCatalog()) {
+        if (spec.audit == audit && viewShows(spec.view, kind))
+            return findView(spec.auditName, spec.viewName);
+    }
+    return nullptr;
+}
+
+FrameMatch findFrame(IKMVUIPluginFacade *facade, const ProjectConfig &config,
+                     const FrameQuery &query)
+{
+    const QStringList urls = frameURLsNamed(query.url);
+    if (urls.isEmpty())
+        return failure(FrameMatch::Fault::BadQuery,
+                       QStringLiteral("unknown frame URL or URL function %1").arg(query.url));
+    FrameMatch match;
+    QList<ViewSpec> views;
+    if (!viewsToSearch(query, &views, &match))
+        return match;
+
+    QList<Hit> hits;
+    for (const ViewSpec &spec : views) {
+        auto view = createView(spec, config);
+        IKMVUIPlugin *plugin = view->createPlugin(facade);
+        for (const QString &url : urls) {
+            const QString found = className(plugin ? plugin->getFrameExtension(url) : nullptr);
+            if (!found.isEmpty())
+                hits.append({spec, url, found});
+        }
+    }
+    const QString where = urls.size() == 1 ? frameURLFunctionOf(urls.first()) : query.url;
+    const QString setting =
+        QStringLiteral("kind code %1, bill style %2").arg(config.kindCode).arg(config.billStyle);
+    QList<Hit> wanted;
+    for (const Hit &hit : hits) {
+        if (query.extension.isEmpty() || hit.extensionClass == query.extension)
+            wanted.append(hit);
+    }
+    const QString note = match.note.isEmpty() ? QString() : match.note + QStringLiteral("; ");
+    if (hits.isEmpty())
+        return failure(
+            FrameMatch::Fault::NotRegistered,
+            note +
+                QStringLiteral("no view registers an extension under %1 (%2)").arg(where, setting));
+    if (wanted.isEmpty())
+        return failure(FrameMatch::Fault::NotRegistered,
+                       note + QStringLiteral("no view registers %1 under %2 (%3); what is "
+                                             "registered there:%4")
+                                  .arg(query.extension, where, setting, hitList(hits)));
+    // Several views may customise one frame. With the same class they show it alike; for a
+    // project of a known kind the first audit kind's view (budget before settlement and
+    // comparison) is the one the application meets first. Otherwise the user chooses.
+    bool oneURL = true;
+    bool oneClass = true;
+    for (const Hit &hit : wanted) {
+        oneURL = oneURL && hit.url == wanted.first().url;
+        oneClass = oneClass && hit.extensionClass == wanted.first().extensionClass;
+    }
+    if (!oneURL && query.projectKind == ProjectKind::Unknown)
+        return failure(FrameMatch::Fault::BadQuery,
+                       QStringLiteral("%1 names more than one frame; name its URL function, or "
+                                      "the view with --audit and --view:%2")
+                           .arg(query.url, hitList(wanted)));
+    if (!oneClass && query.projectKind == ProjectKind::Unknown)
+        return failure(FrameMatch::Fault::BadQuery,
+                       QStringLiteral("more than one view customises %1; name the view with "
+                                      "--audit and --view, or give the project:%2")
+                           .arg(where, hitList(wanted)));
+    match.spec = wanted.first().spec;
+    match.url = wanted.first().url;
+    match.extensionClass = wanted.first().extensionClass;
+    return match;
+}
+
+} // namespace host
