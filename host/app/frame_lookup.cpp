@@ -36,30 +36,31 @@ bool viewsToSearch(const FrameQuery &query, QList<ViewSpec> *views, FrameMatch *
                              QStringLiteral("no view %1 %2").arg(query.audit, query.view));
             return false;
         }
-        if (viewShows(spec->view, query.projectKind)) {
+        if (viewShows(spec->view, query.project)) {
             views->append(*spec);
             return true;
         }
-        // The project cannot be shown in the view asked for: the audit's view for it, if any.
-        const ViewSpec *fitting = viewForProject(spec->audit, query.projectKind);
-        const QString mismatch =
-            QStringLiteral("the project is a %1, which the %2 view does not show")
-                .arg(projectKindName(query.projectKind), viewLabel(*spec));
-        if (!fitting) {
+        // The project cannot be shown in the view asked for: the audit's views for it, if any.
+        const QList<const ViewSpec *> fitting = projectViews(query.project, spec->auditName);
+        match->note = QStringLiteral("the project is a %1, which the %2 view does not show")
+                          .arg(projectKindText(query.project), viewLabel(*spec));
+        if (fitting.isEmpty()) {
             *match = failure(
                 FrameMatch::Fault::BadQuery,
-                mismatch +
+                match->note +
                     QStringLiteral(", and the %1 audit has no view for it").arg(spec->auditName));
             return false;
         }
-        match->note = mismatch + QStringLiteral("; using the %1 view").arg(viewLabel(*fitting));
-        views->append(*fitting);
+        for (const ViewSpec *view : fitting)
+            views->append(*view);
         return true;
     }
-    for (const ViewSpec &spec : viewCatalog()) {
-        if (viewShows(spec.view, query.projectKind))
-            views->append(spec);
+    if (!query.project.isNull()) {
+        for (const ViewSpec *spec : projectViews(query.project))
+            views->append(*spec);
+        return true;
     }
+    *views = viewCatalog();
     return true;
 }
 
@@ -93,28 +94,29 @@ QStringList frameURLsNamed(const QString &name)
     return urls;
 }
 
-bool viewShows(ViewKind view, ProjectKind kind)
+bool viewShows(ViewKind view, const TDXModel &project)
 {
-    switch (kind) {
-    case ProjectKind::UnitProject:
-        return view == ViewKind::UnitProject;
-    case ProjectKind::ConstructionProject:
-        return view != ViewKind::UnitProject;
-    case ProjectKind::Unknown:
-        break;
-    }
-    return true;
+    if (project.isNull())
+        return true;
+    return isConstructionProject(project) ? view != ViewKind::UnitProject
+                                          : view == ViewKind::UnitProject;
 }
 
-const ViewSpec *viewForProject(AuditKind audit, ProjectKind kind)
+const ViewSpec *viewForProject(AuditKind audit, const TDXModel &project)
 {
-    if (kind == ProjectKind::Unknown)
+    if (project.isNull())
         return nullptr;
     for (const ViewSpec &spec : viewCatalog()) {
-        if (spec.audit == audit && viewShows(spec.view, kind))
+        if (spec.audit == audit && viewShows(spec.view, project))
             return findView(spec.auditName, spec.viewName);
     }
     return nullptr;
+}
+
+QString projectKindText(const TDXModel &project)
+{
+    return isConstructionProject(project) ? QStringLiteral("construction project")
+                                          : QStringLiteral("unit project");
 }
 
 FrameMatch findFrame(IKMVUIPluginFacade *facade, const ProjectConfig &config,
@@ -147,7 +149,11 @@ FrameMatch findFrame(IKMVUIPluginFacade *facade, const ProjectConfig &config,
         if (query.extension.isEmpty() || hit.extensionClass == query.extension)
             wanted.append(hit);
     }
-    const QString note = match.note.isEmpty() ? QString() : match.note + QStringLiteral("; ");
+    const QString note =
+        match.note.isEmpty()
+            ? QString()
+            : match.note +
+                  QStringLiteral("; in the %1 audit's views for it, ").arg(views.first().auditName);
     if (hits.isEmpty())
         return failure(
             FrameMatch::Fault::NotRegistered,
@@ -158,25 +164,27 @@ FrameMatch findFrame(IKMVUIPluginFacade *facade, const ProjectConfig &config,
                        note + QStringLiteral("no view registers %1 under %2 (%3); what is "
                                              "registered there:%4")
                                   .arg(query.extension, where, setting, hitList(hits)));
-    // Several views may customise one frame. With the same class they show it alike; for a
-    // project of a known kind the first audit kind's view (budget before settlement and
-    // comparison) is the one the application meets first. Otherwise the user chooses.
+    // Several views may customise one frame. With the same class they show it alike; a
+    // project opens in its own views, the first of which the application shows first.
+    // Otherwise the user chooses.
     bool oneURL = true;
     bool oneClass = true;
     for (const Hit &hit : wanted) {
         oneURL = oneURL && hit.url == wanted.first().url;
         oneClass = oneClass && hit.extensionClass == wanted.first().extensionClass;
     }
-    if (!oneURL && query.projectKind == ProjectKind::Unknown)
+    if (!oneURL && query.project.isNull())
         return failure(FrameMatch::Fault::BadQuery,
                        QStringLiteral("%1 names more than one frame; name its URL function, or "
                                       "the view with --audit and --view:%2")
                            .arg(query.url, hitList(wanted)));
-    if (!oneClass && query.projectKind == ProjectKind::Unknown)
+    if (!oneClass && query.project.isNull())
         return failure(FrameMatch::Fault::BadQuery,
                        QStringLiteral("more than one view customises %1; name the view with "
                                       "--audit and --view, or give the project:%2")
                            .arg(where, hitList(wanted)));
+    if (!match.note.isEmpty())
+        match.note += QStringLiteral("; using the %1 view").arg(viewLabel(wanted.first().spec));
     match.spec = wanted.first().spec;
     match.url = wanted.first().url;
     match.extensionClass = wanted.first().extensionClass;

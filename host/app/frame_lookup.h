@@ -5,7 +5,6 @@
 // extension class expected under it. The reference host's grid and report commands share it.
 
 #include "host/app/grid_frame.h"
-#include "host/app/upgrade_service.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +16,7 @@ struct FrameQuery {
     QString extension; // optional: the extension class that must be registered under it
     QString audit;     // optional, with view: the view to look in
     QString view;
-    ProjectKind projectKind = ProjectKind::Unknown; // the kind of the project, when one is given
+    TDXModel project; // the project at hand, when there is one: its kind and recorded audit
 };
 
 struct FrameMatch {
@@ -42,13 +41,14 @@ struct FrameMatch {
 // a name that is none of these.
 QStringList frameURLsNamed(const QString &name);
 
-// Whether a view of that kind shows projects of that kind: the unit-project view unit projects,
-// the construction-project and summary views construction projects. Any view shows an unknown
-// kind.
-bool viewShows(ViewKind view, ProjectKind kind);
-// The first view of the audit kind that shows a project of that kind (the unit-project or the
-// construction-project view); null when the audit has none or the kind is unknown.
-const ViewSpec *viewForProject(AuditKind audit, ProjectKind kind);
+// Whether a view of that kind shows the project: the unit-project view unit projects, the
+// construction-project and summary views construction projects. Any view shows no project.
+bool viewShows(ViewKind view, const TDXModel &project);
+// The first view of the audit kind that shows the project (the unit-project or the
+// construction-project view); null when the audit has none or there is no project.
+const ViewSpec *viewForProject(AuditKind audit, const TDXModel &project);
+// "unit project" or "construction project".
+QString projectKindText(const TDXModel &project);
 
 // Looks in the views the query allows, with the view facade and the configuration the views
 // would be created with, for the one extension registered under the named frame.

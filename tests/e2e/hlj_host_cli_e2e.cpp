@@ -132,4 +132,90 @@ TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)
     EXPECT_TRUE(again.err.contains("0 row(s) changed"));
 }
 
+// grid finds the frame from its URL, URL function or short name and the view or project.
+TEST(HljHostFrameLookup, EveryNameOfAFrameFindsTheSameExtension)
+{
+    const QString header = QStringLiteral(
+        "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension · budget audit (YS) · unit project\n"
+        "NRTJobFrameURLUtils::overallServiceCostGridFrameURL (nrt://job/overall-service-cost)\n");
+    const QList<QStringList> forms{
+        {"--url", "nrt://job/overall-service-cost", "--audit", "budget", "--view", "job"},
+        {"--url", "NRTJobFrameURLUtils::overallServiceCostGridFrameURL", "--audit=YS",
+         "--view=job"},
+        {"--url", "overallServiceCostGridFrameURL", "--project", kJob},
+        {"--url", "overallServiceCostGridFrameURL", "--project", kJob, "--extension",
+         "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension"},
+    };
+    for (const QStringList &form : forms) {
+        const HostRun r = ts::runHljHost(QStringList{"grid"} + form);
+        EXPECT_EQ(r.status, 0) << qPrintable(form.join(' ')) << "\n" << qPrintable(r.err);
+        EXPECT_TRUE(r.out.startsWith(header)) << qPrintable(form.join(' '));
+    }
+}
+
+TEST(HljHostFrameLookup, WrongOrTooVagueNamesAreRefused)
+{
+    struct Case {
+        QStringList args;
+        QString message; // how the first line on standard error starts
+        int status;
+    };
+    const QList<Case> cases{
+        {{"--url", "noSuchFrameURL"},
+         "hlj-host grid: unknown frame URL or URL function noSuchFrameURL",
+         2},
+        {{"--url", "overallServiceCostGridFrameURL"},
+         "hlj-host grid: overallServiceCostGridFrameURL names more than one frame",
+         2},
+        {{"--url", "NRTJobFrameURLUtils::bqGridFrameURL"},
+         "hlj-host grid: more than one view customises NRTJobFrameURLUtils::bqGridFrameURL",
+         2},
+        {{"--url", "bqGridFrameURL", "--audit", "budget", "--view", "job", "--extension",
+          "AXMJSHLJFBFXGridFrameExtension"},
+         "hlj-host grid: no view registers AXMJSHLJFBFXGridFrameExtension under "
+         "NRTJobFrameURLUtils::bqGridFrameURL",
+         1},
+        {{"--url", "bqGridFrameURL", "--audit", "budget"},
+         "hlj-host grid: options --audit and --view go together",
+         2},
+        {{"--url", "bqGridFrameURL", "--audit", "budget", "--view", "nowhere"},
+         "hlj-host grid: no view budget nowhere",
+         2},
+        // A construction project in a unit-project view: the audit's views for it are searched
+        // instead, and the refusal says so.
+        {{"--url", "bqGridFrameURL", "--audit", "budget", "--view", "job", "--project",
+          kSamples + "bid.TDX"},
+         "hlj-host grid: the project is a construction project, which the budget job view does "
+         "not show; in the budget audit's views for it, no view registers an extension under",
+         1},
+    };
+    for (const Case &c : cases) {
+        const HostRun r = ts::runHljHost(QStringList{"grid"} + c.args);
+        EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(r.err);
+        EXPECT_TRUE(r.err.startsWith(c.message)) << qPrintable(c.args.join(' ')) << "\n"
+                                                 << qPrintable(r.err);
+    }
+}
+
+TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
+{
+    const HostRun grid =
+        ts::runHljHost({"grid", "--url", "bidCostAnalysisGridFrameURL", "--audit", "budget",
+                        "--view", "job", "--project", kSamples + "bid.TDX", "--bill-style", "3"});
+    EXPECT_EQ(grid.status, 0) << qPrintable(grid.err);
+    EXPECT_TRUE(grid.err.startsWith("hlj-host grid: the project is a construction project, which "
+                                    "the budget job view does not show; using the budget "
+                                    "bid-sum view\n"))
+        << qPrintable(grid.err);
+    EXPECT_TRUE(grid.out.startsWith("AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension"));
+
+    const HostRun demo = ts::runHljHost({"demo", "--project", kSamples + "bid.TDX"});
+    EXPECT_EQ(demo.status, 0) << qPrintable(demo.err);
+    EXPECT_TRUE(demo.out.contains("It is a construction project, which the budget-audit "
+                                  "unit-project view does not show: the road runs in the budget "
+                                  "bid view\n"))
+        << qPrintable(demo.out);
+    EXPECT_TRUE(demo.out.contains("gets AXMHeiLongJiangYSBidUIPlugin"));
+}
+
 } // namespace

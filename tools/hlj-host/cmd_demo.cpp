@@ -4,6 +4,7 @@
 
 #include "tools/hlj-host/commands.h"
 
+#include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
@@ -56,6 +57,44 @@ void printFrame(Context &ctx, const host::FrameRun &run)
     }
 }
 
+// The frames of the view but one, in the order the plug-in registered them.
+void showOtherFrames(Context &ctx, host::HostView &view, const QString &shown)
+{
+    QStringList urls;
+    if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(view.plugin()))
+        urls = kmv->registeredURLs();
+    ctx.out << (shown.isEmpty() ? "\nThe view's customised frames\n"
+                                : "\nThe view's other customised frames\n");
+    for (const QString &url : urls) {
+        if (url != shown)
+            printFrame(ctx, host::runFrame(view, url, ctx.dataDir));
+    }
+}
+
+// The general-contractor service fee grid, as the host lays it out and as the region has it.
+bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int *status)
+{
+    QString error;
+    const QString layoutPath = host::defaultLayoutPath(ctx.dataDir, feeURL, false);
+    std::unique_ptr<TDXGridSetting> hostLayout = host::loadGridLayout(layoutPath, &error);
+    if (!hostLayout) {
+        ctx.fail(error);
+        *status = ExitUsage;
+        return false;
+    }
+    ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
+            << "-- as the host lays it out\n"
+            << host::renderHeaderText(*hostLayout);
+    const host::FrameRun fee = host::runFrame(view, feeURL, ctx.dataDir);
+    if (!fee.ok()) {
+        ctx.fail(fee.error);
+        *status = ExitFailed;
+        return false;
+    }
+    ctx.out << "-- after " << fee.extensionClass << "\n" << host::renderHeaderText(*fee.setting);
+    return true;
+}
+
 int runDemo(Context &ctx, const Args &args)
 {
     const bool projectGiven = args.has(QStringLiteral("project"));
@@ -91,7 +130,21 @@ int runDemo(Context &ctx, const Args &args)
         ctx.out << "Project " << projectPath << " is missing; the road runs on an empty project\n";
     }
 
+    // The road is the budget unit-project view's; a project it does not show runs in the view
+    // that shows it, and the user is told.
     const host::ViewSpec *spec = host::findView(QStringLiteral("budget"), QStringLiteral("job"));
+    if (!model.isNull() && !host::viewShows(spec->view, model)) {
+        const QList<const host::ViewSpec *> fitting = host::projectViews(model);
+        if (fitting.isEmpty()) {
+            ctx.fail(QStringLiteral("%1 is a %2, and no view shows it")
+                         .arg(projectPath, host::projectKindText(model)));
+            return ExitUsage;
+        }
+        spec = fitting.first();
+        ctx.out << "It is a " << host::projectKindText(model) << ", which the budget-audit "
+                << "unit-project view does not show: the road runs in the " << spec->auditName
+                << " " << spec->viewName << " view\n";
+    }
     auto view = host::createView(*spec, host::projectConfigOf(model));
 
     ctx.out << "\nWhat the region's rules say of it\n"
@@ -103,40 +156,19 @@ int runDemo(Context &ctx, const Args &args)
             << " (category " << view->config().categoryCode << ")\n";
 
     IKMVUIPlugin *plugin = view->createPlugin(region.facade());
-    ctx.out << "\nThe budget-audit unit-project view ("
-            << spec->uiInterfaces.join(QStringLiteral(" + ")) << " over " << spec->bizInterface
-            << ") gets " << (plugin ? host::className(plugin) : QStringLiteral("no plug-in"))
-            << "\n";
+    ctx.out << "\nThe " << host::auditTitle(spec->audit) << " " << host::viewTitle(spec->view)
+            << " view (" << spec->uiInterfaces.join(QStringLiteral(" + ")) << " over "
+            << spec->bizInterface << ") gets "
+            << (plugin ? host::className(plugin) : QStringLiteral("no plug-in")) << "\n";
     if (!plugin)
         return ExitFailed;
 
-    // The general-contractor service fee grid, as the host lays it out and as the region has it.
     const QString feeURL = NRTJobFrameURLUtils::overallServiceCostGridFrameURL();
-    const QString layoutPath = host::defaultLayoutPath(ctx.dataDir, feeURL, false);
-    std::unique_ptr<TDXGridSetting> hostLayout = host::loadGridLayout(layoutPath, &error);
-    if (!hostLayout) {
-        ctx.fail(error);
-        return ExitUsage;
-    }
-    ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
-            << "-- as the host lays it out\n"
-            << host::renderHeaderText(*hostLayout);
-    const host::FrameRun fee = host::runFrame(*view, feeURL, ctx.dataDir);
-    if (!fee.ok()) {
-        ctx.fail(fee.error);
-        return ExitFailed;
-    }
-    ctx.out << "-- after " << fee.extensionClass << "\n" << host::renderHeaderText(*fee.setting);
-
-    // The other frames of the view, in the order the plug-in registered them.
-    QStringList urls;
-    if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(plugin))
-        urls = kmv->registeredURLs();
-    ctx.out << "\nThe view's other customised frames\n";
-    for (const QString &url : urls) {
-        if (url != feeURL)
-            printFrame(ctx, host::runFrame(*view, url, ctx.dataDir));
-    }
+    int status = ExitOk;
+    const bool feeGrid = plugin->getFrameExtension(feeURL) != nullptr;
+    if (feeGrid && !showFeeGrid(ctx, *view, feeURL, &status))
+        return status;
+    showOtherFrames(ctx, *view, feeGrid ? feeURL : QString());
     return ExitOk;
 }
 

@@ -228,8 +228,7 @@ int runGrid(Context &ctx, const Args &args)
     query.extension = args.value(QStringLiteral("extension"));
     query.audit = args.value(QStringLiteral("audit"));
     query.view = args.value(QStringLiteral("view"));
-    if (!model.isNull())
-        query.projectKind = host::projectKindOf(model);
+    query.project = model;
     const host::FrameMatch match = host::findFrame(region.facade(), config, query);
     if (match.fault == host::FrameMatch::Fault::BadQuery)
         return ctx.refuse(match.error);
