@@ -13,5 +13,6 @@ QList<CommandSpec> serviceCommands();
 QList<CommandSpec> upgradeCommands();
 // views, grid
 QList<CommandSpec> viewCommands();
+QList<CommandSpec> reportCommands();
 
 } // namespace hlj

@@ -20,7 +20,7 @@ namespace {
 QList<hlj::CommandSpec> allCommands()
 {
     return hlj::demoCommands() + hlj::serviceCommands() + hlj::upgradeCommands() +
-           hlj::viewCommands();
+           hlj::viewCommands() + hlj::reportCommands();
 }
 
 void printVersion(QTextStream &out, const QString &pluginPath)

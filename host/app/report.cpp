@@ -1,0 +1,502 @@
+#include "host/app/report.h"
+
+#include "host/grid/grid_events.h"
+#include "host/grid/grid_layout.h"
+
+#include <QFileInfo>
+#include <QSet>
+#include <QVector>
+
+namespace host {
+
+namespace {
+
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString argText(const QVariant &value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    if (value.type() == QVariant::List) {
+        QStringList items;
+        for (const QVariant &item : value.toList())
+            items << argText(item);
+        return items.join(QStringLiteral(", "));
+    }
+    if (value.type() == QVariant::Map) {
+        QStringList items;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            items << it.key() + QLatin1Char(' ') + it.value().toString();
+        return items.join(QStringLiteral(", "));
+    }
+    return value.toString();
+}
+
+QString arg(const JournalEntry &entry, int index)
+{
+    return argText(entry.arguments.value(index));
+}
+
+// The field a column shows for a record: its edit field in the record's table setting, else the
+// field its display entry names, else a field named like the column.
+TDXField columnField(const KMVGridSetting &setting, int column, const TDXRecord &record)
+{
+    const KMVColSetting *col = setting.colSettings()->items(column);
+    if (!col || record.isNull())
+        return TDXField();
+    const KMVTableSetting *table = setting.tableSettings()->find(record.table().name());
+    const KMVCustomFieldSetting *field = table ? table->fieldSettings()->items(column) : nullptr;
+    if (field) {
+        for (const QString &name : {field->editField(), field->displayField()}) {
+            const TDXField bound = name.isEmpty() ? TDXField() : record.findField(name);
+            if (!bound.isNull())
+                return bound;
+        }
+    }
+    return record.findField(col->identity());
+}
+
+bool isNumber(const QVariant &v)
+{
+    return v.type() == QVariant::Double || v.type() == QVariant::Int ||
+           v.type() == QVariant::LongLong || v.type() == QVariant::UInt ||
+           v.type() == QVariant::ULongLong;
+}
+
+QString cellText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? QStringLiteral("✓") : QString();
+    if (isNumber(value))
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+const KMVColSetting *findColumn(const KMVGridSetting *setting, const QString &identity)
+{
+    if (!setting)
+        return nullptr;
+    const int index = setting->colSettings()->indexOf(identity);
+    return index < 0 ? nullptr : setting->colSettings()->items(index);
+}
+
+// How the region treated a column against the host's layout: "added", "changed" or "".
+QString columnMark(const KMVColSetting *column, const KMVGridSetting *before)
+{
+    const KMVColSetting *old = findColumn(before, column->identity());
+    if (!old)
+        return QStringLiteral("added");
+    if (old->caption() != column->caption() || old->visible() != column->visible() ||
+        old->visibleCondition() != column->visibleCondition())
+        return QStringLiteral("changed");
+    return QString();
+}
+
+QList<const KMVColSetting *> visibleColumns(const KMVGridSetting &setting)
+{
+    QList<const KMVColSetting *> visible;
+    for (int c = 0; c < setting.colSettings()->count(); ++c) {
+        if (setting.colSettings()->items(c)->visible())
+            visible << setting.colSettings()->items(c);
+    }
+    return visible;
+}
+
+const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
+{
+    for (const TitleGroup &group : row.groups) {
+        if (group.columns.contains(identity, Qt::CaseInsensitive))
+            return &group;
+    }
+    return nullptr;
+}
+
+// The header as the host draws it (title rows over the caption row, a horizontal group over its
+// adjacent visible members, a vertically merged title cell down through the caption row). Each
+// title cell names the columns beneath it, each caption cell its column, so a reader of the
+// page's DOM can check the merges.
+QString headerRows(const KMVGridSetting &setting, const KMVGridSetting *before)
+{
+    const QList<const KMVColSetting *> columns = visibleColumns(setting);
+    const int titles = setting.titleRows().size();
+    const int rows = titles + 1;
+    const int n = columns.size();
+    QVector<QVector<bool>> taken(rows, QVector<bool>(n, false));
+    QString html;
+    auto captionCell = [&](int c, int rowSpan) {
+        const KMVColSetting *col = columns.at(c);
+        const QString mark = before ? columnMark(col, before) : QString();
+        QString th = QStringLiteral("<th data-column=\"%1\"").arg(esc(col->identity()));
+        if (rowSpan > 1)
+            th += QStringLiteral(" rowspan=\"%1\"").arg(rowSpan);
+        if (!mark.isEmpty())
+            th += QStringLiteral(" class=\"col-%1\"").arg(mark);
+        return th + QLatin1Char('>') + esc(col->caption()) + QStringLiteral("</th>");
+    };
+    for (int r = 0; r < titles; ++r) {
+        const TitleRow &row = setting.titleRows().at(r);
+        html += QStringLiteral("<tr class=\"title\">");
+        for (int c = 0; c < n; ++c) {
+            if (taken[r][c])
+                continue;
+            const QString id = columns.at(c)->identity();
+            int rowSpan = 1;
+            int colSpan = 1;
+            if (row.verticallyMerged.contains(id.toLower())) {
+                rowSpan = rows - r;
+                html += captionCell(c, rowSpan);
+            } else if (const TitleGroup *group = groupOf(row, id)) {
+                QStringList members{id};
+                while (
+                    c + colSpan < n && !taken[r][c + colSpan] &&
+                    groupOf(row, columns.at(c + colSpan)->identity()) == group &&
+                    !row.verticallyMerged.contains(columns.at(c + colSpan)->identity().toLower()))
+                    members << columns.at(c + colSpan++)->identity();
+                html +=
+                    QStringLiteral("<th class=\"group\" colspan=\"%1\" data-columns=\"%2\">%3</th>")
+                        .arg(colSpan)
+                        .arg(esc(members.join(QLatin1Char(' '))), esc(group->caption));
+            } else {
+                html += QStringLiteral("<th class=\"blank\"></th>");
+            }
+            for (int rr = r; rr < r + rowSpan; ++rr) {
+                for (int cc = c; cc < c + colSpan; ++cc)
+                    taken[rr][cc] = true;
+            }
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("<tr class=\"captions\">");
+    for (int c = 0; c < n; ++c) {
+        if (!taken[titles][c])
+            html += captionCell(c, 1);
+    }
+    return html + QStringLiteral("</tr>\n");
+}
+
+QString colGroup(const KMVGridSetting &setting)
+{
+    QString html = QStringLiteral("<colgroup>");
+    for (const KMVColSetting *col : visibleColumns(setting))
+        html += QStringLiteral("<col style=\"width:%1px\">").arg(col->displayWidth());
+    return html + QStringLiteral("</colgroup>\n");
+}
+
+QString headerTable(const KMVGridSetting &setting, const KMVGridSetting *before)
+{
+    return QStringLiteral("<table class=\"grid header-only\">\n") + colGroup(setting) +
+           QStringLiteral("<thead>\n") + headerRows(setting, before) +
+           QStringLiteral("</thead>\n</table>\n");
+}
+
+const char *alignClass(int alignment)
+{
+    switch (alignment) {
+    case 1:
+        return "r";
+    case 2:
+        return "c";
+    default:
+        return "l";
+    }
+}
+
+QString gridTable(const FrameRun &run, const QList<TDXRecord> &rows, const KMVGridSetting *before)
+{
+    const KMVGridSetting &setting = *run.setting;
+    QString html =
+        QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(run.sortedCells.size()) +
+        colGroup(setting) + QStringLiteral("<thead>\n") + headerRows(setting, before) +
+        QStringLiteral("</thead>\n<tbody>\n");
+    for (int r = 0; r < run.sortedCells.size(); ++r) {
+        const TDXRecord record = rows.value(r);
+        html += QStringLiteral("<tr data-id=\"%1\">").arg(record.id());
+        for (int c = 0; c < setting.colSettings()->count(); ++c) {
+            const KMVColSetting *col = setting.colSettings()->items(c);
+            if (!col->visible())
+                continue;
+            const QVariant cell = run.sortedCells[r].value(c);
+            QString cls = QString::fromLatin1(alignClass(col->horzAlignment()));
+            if (regionSupplied(setting, c, record, cell))
+                cls += QStringLiteral(" region");
+            html += QStringLiteral("<td class=\"%1\">%2</td>").arg(cls, esc(cellText(cell)));
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    if (run.sortedCells.isEmpty())
+        html += QStringLiteral("<tr class=\"empty\"><td colspan=\"%1\">no rows</td></tr>\n")
+                    .arg(qMax(1, visibleColumns(setting).size()));
+    return html + QStringLiteral("</tbody>\n</table>\n");
+}
+
+QString anchorOf(int index)
+{
+    return QStringLiteral("frame-%1").arg(index + 1);
+}
+
+QString changesList(const GridJournal &journal)
+{
+    const auto summary = summarizeJournal(journal);
+    if (summary.isEmpty())
+        return QStringLiteral("<p>The region leaves the host's layout as it is.</p>\n");
+    QString html = QStringLiteral("<dl class=\"changes\">\n");
+    for (const auto &group : summary) {
+        html += QStringLiteral("<dt>") + esc(group.first) + QStringLiteral("</dt>");
+        for (const QString &item : group.second)
+            html += QStringLiteral("<dd>") + esc(item) + QStringLiteral("</dd>");
+        html += QLatin1Char('\n');
+    }
+    return html + QStringLiteral("</dl>\n");
+}
+
+QString frameSection(const ReportFrame &frame, int index)
+{
+    const FrameRun &run = frame.run;
+    QString html = QStringLiteral("<section class=\"frame\" id=\"%1\">\n<h2>%2</h2>\n")
+                       .arg(anchorOf(index), esc(frameURLFunctionOf(run.frameURL)));
+    html += QStringLiteral("<table class=\"facts\">\n<tr><th>view</th><td>%1</td></tr>\n"
+                           "<tr><th>extension</th><td><code>%2</code></td></tr>\n"
+                           "<tr><th>frame URL</th><td><code>%3</code></td></tr>\n</table>\n")
+                .arg(esc(frame.view), esc(run.extensionClass), esc(run.frameURL));
+    if (!run.ok())
+        return html + QStringLiteral("<p class=\"error\">") + esc(run.error) +
+               QStringLiteral("</p>\n</section>\n");
+    switch (run.kind) {
+    case FrameKind::WorkSpace:
+        html += QStringLiteral("<h3>Toolbar</h3>\n<table class=\"facts\">\n");
+        for (const auto &entry : run.toolBar)
+            html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
+                        .arg(esc(entry.first),
+                             entry.second ? QStringLiteral("on") : QStringLiteral("off"));
+        return html + QStringLiteral("</table>\n</section>\n");
+    case FrameKind::Option:
+        html += QStringLiteral("<h3>Options</h3>\n<table class=\"facts\">\n");
+        for (const auto &option : run.options)
+            html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
+                        .arg(esc(option.first),
+                             esc(option.second.isValid() ? option.second.toString()
+                                                         : QStringLiteral("(host default)")));
+        return html + QStringLiteral("</table>\n</section>\n");
+    case FrameKind::Grid:
+        break;
+    }
+    html +=
+        QStringLiteral("<h3>What the region changed</h3>\n") + changesList(run.setting->journal());
+    if (frame.before)
+        html += QStringLiteral("<h3>Header as the host lays it out</h3>\n") +
+                headerTable(*frame.before, nullptr);
+    html += QStringLiteral("<h3>The grid after the region's customisation</h3>\n");
+    html += QStringLiteral("<p>%1 rows%2.</p>\n")
+                .arg(run.sortedCells.size())
+                .arg(run.rowTable.isNull() ? QStringLiteral(" (the project has no table for it)")
+                                           : QStringLiteral(" of ") + esc(run.rowTable.name()));
+    html += gridTable(run, frame.rows, frame.before.get());
+    return html + QStringLiteral("</section>\n");
+}
+
+const char *kStyle = R"(
+body { font-family: "Noto Sans CJK SC", "Noto Sans", sans-serif; margin: 1.5em; color: #222; }
+h1 { font-size: 1.5em; } h2 { font-size: 1.2em; margin-top: 2em; border-bottom: 1px solid #888; }
+h3 { font-size: 1em; margin-bottom: .3em; }
+table { border-collapse: collapse; margin: .3em 0 1em; }
+table.grid th, table.grid td { border: 1px solid #777; padding: 2px 6px; font-size: 13px; }
+table.grid th { background: #e8edf3; font-weight: normal; }
+table.grid th.group { background: #d4dde8; font-weight: bold; }
+table.grid th.col-added { background: #c8e6c9; } table.grid th.col-changed { background: #fff0b3; }
+td.r { text-align: right; } td.c { text-align: center; }
+td.region { background: #ffe0b2; box-shadow: inset 3px 0 #e65100; }
+table.facts th { text-align: left; padding-right: 1em; font-weight: normal; color: #555; }
+dl.changes dt { font-weight: bold; margin-top: .3em; } dl.changes dd { margin-left: 1.5em; }
+.legend span { display: inline-block; padding: 0 .5em; border: 1px solid #777; margin-right: .5em; }
+.error { color: #b00; }
+)";
+
+} // namespace
+
+QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal)
+{
+    const QStringList headings{QStringLiteral("Columns added"),
+                               QStringLiteral("Columns removed"),
+                               QStringLiteral("Columns moved"),
+                               QStringLiteral("Columns renamed"),
+                               QStringLiteral("Shown or hidden"),
+                               QStringLiteral("Title rows and groups"),
+                               QStringLiteral("Rules"),
+                               QStringLiteral("Display expressions and fields"),
+                               QStringLiteral("Widths, alignment and fixed columns")};
+    QVector<QStringList> items(headings.size());
+    for (const JournalEntry &e : journal) {
+        const QString &op = e.operation;
+        if (op == QLatin1String("addColSetting")) {
+            const QVariant where = e.arguments.value(7);
+            const QString place = where.type() == QVariant::String
+                                      ? QStringLiteral("behind ") + where.toString()
+                                      : QStringLiteral("at ") + where.toString();
+            items[0] << QStringLiteral("%1 \"%2\" %3, showing %4")
+                            .arg(arg(e, 0), arg(e, 2), place, arg(e, 5));
+        } else if (op == QLatin1String("deleteColSetting")) {
+            items[1] << arg(e, 0);
+        } else if (op == QLatin1String("moveCol")) {
+            items[2] << QStringLiteral("%1 behind %2").arg(arg(e, 0), arg(e, 1));
+        } else if (op == QLatin1String("changeCaption") ||
+                   op == QLatin1String("changeColCaption")) {
+            items[3] << QStringLiteral("%1 to \"%2\"").arg(arg(e, 0), arg(e, 1));
+        } else if (op == QLatin1String("setColVisible")) {
+            const QVariant how = e.arguments.value(1);
+            items[4] << (how.type() == QVariant::Bool
+                             ? QStringLiteral("%1 %2").arg(arg(e, 0),
+                                                           how.toBool() ? QStringLiteral("shown")
+                                                                        : QStringLiteral("hidden"))
+                             : QStringLiteral("%1 shown when %2").arg(arg(e, 0), how.toString()));
+        } else if (op == QLatin1String("setColVisibleEx")) {
+            items[4] << QStringLiteral("only %1 shown").arg(arg(e, 0));
+        } else if (op == QLatin1String("addOneTitleRow")) {
+            items[5] << QStringLiteral("title row added at %1").arg(arg(e, 0));
+        } else if (op == QLatin1String("deleteTitleRow")) {
+            items[5] << QStringLiteral("title row %1 removed").arg(arg(e, 0));
+        } else if (op == QLatin1String("combTitleCellHorizontal")) {
+            items[5] << QStringLiteral("\"%1\" over %2 … %3").arg(arg(e, 0), arg(e, 1), arg(e, 2));
+        } else if (op == QLatin1String("combTitleCellVertical")) {
+            items[5] << QStringLiteral("the other title cells merged down to the captions");
+        } else if (op.startsWith(QLatin1String("KMVCustomGridRules::"))) {
+            items[6] << QStringLiteral("rule added (type %1)").arg(arg(e, 1));
+        } else if (op.startsWith(QLatin1String("KMVGridRule::")) ||
+                   op.startsWith(QLatin1String("KMVFontRule::"))) {
+            const QString name = op.section(QStringLiteral("::"), 1);
+            const QVariant value = e.arguments.value(0);
+            const QString text =
+                op.endsWith(QLatin1String("setFontColor"))
+                    ? QStringLiteral("#%1").arg(value.toUInt(), 8, 16, QLatin1Char('0'))
+                    : value.toString();
+            items[6] << QStringLiteral("%1: %2").arg(name, text);
+        } else if (op == QLatin1String("setColDisplayExpr")) {
+            items[7] << QStringLiteral("%1 in %2: %3").arg(arg(e, 0), arg(e, 1), arg(e, 2));
+        } else if (op == QLatin1String("setColEditField")) {
+            items[7] << QStringLiteral("%1 in %2: edits %3, shows %4")
+                            .arg(arg(e, 0), arg(e, 1), arg(e, 2), arg(e, 3));
+        } else if (op.startsWith(QLatin1String("KMVCustomFieldSetting::"))) {
+            items[7] << QStringLiteral("%1: %2").arg(op.section(QStringLiteral("::"), 1),
+                                                     arg(e, 0));
+        } else if (op == QLatin1String("setColWidth") ||
+                   op.endsWith(QLatin1String("setDisplayWidth"))) {
+            items[8] << (e.arguments.size() == 1
+                             ? QStringLiteral("widths %1").arg(arg(e, 0))
+                             : QStringLiteral("%1 width %2").arg(arg(e, 0), arg(e, 1)));
+        } else if (op == QLatin1String("setHorzAlignment")) {
+            items[8] << QStringLiteral("%1 alignment %2").arg(arg(e, 0), arg(e, 1));
+        } else if (op.endsWith(QLatin1String("setFixedEditCols"))) {
+            items[8] << QStringLiteral("fixed editable columns %1").arg(arg(e, 0));
+        } else {
+            items[8] << op + QLatin1Char(' ') + argText(e.arguments);
+        }
+    }
+    QList<QPair<QString, QStringList>> summary;
+    for (int i = 0; i < headings.size(); ++i) {
+        if (!items[i].isEmpty())
+            summary.append({headings[i], items[i]});
+    }
+    return summary;
+}
+
+bool regionSupplied(const KMVGridSetting &setting, int column, const TDXRecord &record,
+                    const QVariant &cell)
+{
+    const TDXField field = columnField(setting, column, record);
+    const QVariant raw = field.isNull() ? QVariant() : field.value();
+    const bool rawEmpty = !raw.isValid() || raw.isNull();
+    const bool cellEmpty = !cell.isValid() || cell.isNull();
+    if (rawEmpty || cellEmpty)
+        return rawEmpty != cellEmpty && !(cellEmpty && field.isNull());
+    if (isNumber(raw) && isNumber(cell))
+        return raw.toDouble() != cell.toDouble();
+    return raw.toString() != cell.toString();
+}
+
+QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
+                                                    const ReportRequest &request)
+{
+    QList<std::shared_ptr<ReportFrame>> frames;
+    for (const ViewSpec *spec : request.views) {
+        auto view = createView(*spec, projectConfigOf(request.model));
+        if (!view || !view->createPlugin(facade))
+            continue;
+        QStringList urls;
+        if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(view->plugin()))
+            urls = kmv->registeredURLs();
+        for (const QString &url : urls) {
+            auto frame = std::make_shared<ReportFrame>();
+            frame->view = auditTitle(spec->audit) + QStringLiteral(", ") + viewTitle(spec->view);
+            if (frameKindOf(url) == FrameKind::Grid) {
+                const QString path = defaultLayoutPath(request.dataDir, url, spec->comparison);
+                QString error;
+                std::unique_ptr<TDXGridSetting> layout = loadGridLayout(path, &error);
+                frame->before = loadGridLayout(path);
+                if (layout)
+                    layout->enableJournal();
+                frame->run = runFrame(*view, url, std::move(layout));
+                if (!error.isEmpty())
+                    frame->run.error = error;
+                // Later frames may sort the same table again: keep the rows as drawn.
+                for (int r = 0; r < frame->run.rowTable.recordCount(); ++r)
+                    frame->rows.append(frame->run.rowTable.records(r));
+            } else {
+                frame->run = runFrame(*view, url, request.dataDir);
+            }
+            // The extension dies with the view; the report keeps plain data only.
+            frame->run.extension = nullptr;
+            frames.append(frame);
+        }
+    }
+    return frames;
+}
+
+QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames)
+{
+    const QString project = QFileInfo(request.projectPath).fileName();
+    QStringList viewNames;
+    for (const ViewSpec *spec : request.views)
+        viewNames << viewTitle(spec->view);
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta "
+                                  "charset=\"utf-8\">\n<title>%1 · region report</title>\n<style>")
+                       .arg(esc(project)) +
+                   QString::fromLatin1(kStyle) + QStringLiteral("</style>\n</head>\n<body>\n");
+    html += QStringLiteral("<h1>What the region does to %1</h1>\n").arg(esc(project));
+    html += QStringLiteral("<table class=\"facts\">\n"
+                           "<tr><th>project</th><td><code>%1</code></td></tr>\n"
+                           "<tr><th>audit</th><td>%2 (%3)</td></tr>\n"
+                           "<tr><th>views</th><td>%4</td></tr>\n"
+                           "<tr><th>made</th><td>%5</td></tr>\n</table>\n")
+                .arg(esc(request.projectPath),
+                     esc(request.views.isEmpty() ? request.audit
+                                                 : auditTitle(request.views.first()->audit)),
+                     esc(request.auditSource), esc(viewNames.join(QStringLiteral(", "))),
+                     esc(request.when.toString(Qt::ISODate)));
+    html += QStringLiteral("<p class=\"legend\">Marks: <span class=\"col-added\" "
+                           "style=\"background:#c8e6c9\">column the region added</span><span "
+                           "style=\"background:#fff0b3\">column the region changed</span><span "
+                           "style=\"background:#ffe0b2\">cell the region supplied</span></p>\n");
+    html += QStringLiteral("<nav>\n<h2>Contents</h2>\n<ol>\n<li><a href=\"#rules\">The region's "
+                           "rules for this project</a></li>\n");
+    for (int i = 0; i < frames.size(); ++i)
+        html += QStringLiteral("<li><a href=\"#%1\">%2</a> — %3</li>\n")
+                    .arg(anchorOf(i), esc(frameURLFunctionOf(frames[i]->run.frameURL)),
+                         esc(frames[i]->run.extensionClass));
+    html += QStringLiteral("</ol>\n</nav>\n");
+    html += QStringLiteral("<section id=\"rules\">\n<h2>The region's rules for this "
+                           "project</h2>\n<table class=\"facts\">\n");
+    for (const auto &rule : request.rules)
+        html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
+                    .arg(esc(rule.first), esc(rule.second));
+    html += QStringLiteral("</table>\n</section>\n");
+    for (int i = 0; i < frames.size(); ++i)
+        html += frameSection(*frames[i], i);
+    return html + QStringLiteral("</body>\n</html>\n");
+}
+
+} // namespace host

@@ -1,0 +1,51 @@
+#pragma once
+
+// The report of a project: every frame the plug-ins of the project's views customise, run as
+// the application runs it, laid out as one standalone HTML page (inline CSS, no external
+// resources, no script) that people read and keep.
+
+#include "host/app/grid_frame.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace host {
+
+struct ReportRequest {
+    QString projectPath;
+    TDXModel model;
+    QString audit;       // catalog name of the audit kind used
+    QString auditSource; // why that one: "recorded in the project", "given", "the default"
+    QList<const ViewSpec *> views;
+    // The region's rules report of the project, as label and answer.
+    QList<QPair<QString, QString>> rules;
+    QString dataDir; // default layouts
+    QDateTime when;
+};
+
+// One frame of a view as the report shows it.
+struct ReportFrame {
+    QString view; // the view's title
+    FrameRun run;
+    std::unique_ptr<TDXGridSetting> before; // grid frames: the host's layout
+    QList<TDXRecord> rows;                  // grid frames: the rows in the order drawn
+};
+
+// Runs every frame the views' plug-ins customise, in registration order per view.
+QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
+                                                    const ReportRequest &request);
+
+// The page.
+QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames);
+
+// What the region changed in a grid, read from the setting's journal: a heading ("Columns
+// added", ...) and its items, in the order of the headings.
+QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal);
+
+// A cell the region supplied: its value differs from what the column's field holds.
+bool regionSupplied(const KMVGridSetting &setting, int column, const TDXRecord &record,
+                    const QVariant &cell);
+
+} // namespace host

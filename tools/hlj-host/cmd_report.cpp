@@ -1,0 +1,127 @@
+// report: one standalone page of what the region does to a project, for every frame the
+// project's views customise.
+
+#include "tools/hlj-host/commands.h"
+#include "tools/hlj-host/project_io.h"
+
+#include "host/app/report.h"
+#include "host/framework/names.h"
+
+// The rules section reads the region's shared rules directly, as the demo does.
+#include "region/region_rules.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace hlj {
+
+QList<QPair<QString, QString>> rulesReport(const TDXModel &model, IKMVService *bizService,
+                                           const host::ProjectConfig &config)
+{
+    const auto yesNo = [](bool value) {
+        return value ? QStringLiteral("yes") : QStringLiteral("no");
+    };
+    QList<QPair<QString, QString>> rules{
+        {QStringLiteral("complete-rate form"), yesNo(isCompleteRateForm(model))},
+        {QStringLiteral("2019 norm series"), yesNo(isNormSeries2019(model))},
+        {QStringLiteral("bill style 4"), yesNo(isBillStyle4(model))}};
+    if (auto *job = dynamic_cast<INRTJobService *>(bizService))
+        rules.append({QStringLiteral("rainy and night-work rules"),
+                      yesNo(usesRainyAndNightRules(job)) +
+                          QStringLiteral(" (category %1)").arg(config.categoryCode)});
+    else
+        rules.append({QStringLiteral("cost analysis and project independent fee"),
+                      yesNo(isCostAnalysisBillStyle(config.billStyle)) +
+                          QStringLiteral(" (bill style %1)").arg(config.billStyle)});
+    return rules;
+}
+
+namespace {
+
+int runReport(Context &ctx, const Args &args)
+{
+    const QString path = args.positional().value(0);
+    TDXModel model;
+    if (!readProject(ctx, path, &model))
+        return ExitUsage;
+
+    host::ReportRequest request;
+    request.projectPath = path;
+    request.model = model;
+    request.dataDir = ctx.dataDir;
+    request.when = QDateTime::currentDateTime();
+    const QString audit = args.value(QStringLiteral("audit"));
+    request.views = host::projectViews(model, audit, args.value(QStringLiteral("view")));
+    if (request.views.isEmpty())
+        return ctx.refuse(QStringLiteral("no view %1 of the audit %2")
+                              .arg(args.value(QStringLiteral("view")),
+                                   audit.isEmpty() ? host::projectAuditKind(model) : audit));
+    request.audit = request.views.first()->auditName;
+    const bool recorded = !model.findTable(pdnBusinessDB, ptnOption)
+                               .records(0)
+                               .asString(host::c_sOptionAuditKind)
+                               .isEmpty();
+    request.auditSource = !audit.isEmpty() ? QStringLiteral("given with --audit")
+                          : recorded       ? QStringLiteral("recorded in the project")
+                                     : QStringLiteral("the default: the project records none");
+
+    const host::ProjectConfig config = host::projectConfigOf(model);
+    auto firstView = host::createView(*request.views.first(), config);
+    request.rules = rulesReport(model, firstView->bizService(), config);
+
+    host::RegionViews region(ctx.pluginPath);
+    QString error;
+    if (!region.load(&error)) {
+        ctx.fail(error);
+        return ExitFailed;
+    }
+    const auto frames = host::runReportFrames(region.facade(), request);
+    const QByteArray page = host::reportPage(request, frames).toUtf8();
+
+    const QString out = args.has(QStringLiteral("output"))
+                            ? args.value(QStringLiteral("output"))
+                            : QFileInfo(path).completeBaseName() + QStringLiteral(".html");
+    if (isStdio(out)) {
+        ctx.out << QString::fromUtf8(page);
+        return ExitOk;
+    }
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
+        ctx.fail(
+            QStringLiteral("cannot write %1: %2; nothing written").arg(out, file.errorString()));
+        return ExitFailed;
+    }
+    ctx.out << "wrote " << out << " (" << frames.size() << " frames of " << request.views.size()
+            << (request.views.size() == 1 ? " view" : " views") << ")\n";
+    return ExitOk;
+}
+
+} // namespace
+
+QList<CommandSpec> reportCommands()
+{
+    return {CommandSpec{
+        QStringLiteral("report"),
+        QStringLiteral("one HTML page of what the region does to a project"),
+        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [-o FILE.html]"),
+        QStringLiteral(
+            "Opens the project in the views of its audit kind (the AuditKind it records, else\n"
+            "budget; --audit names another) - the unit-project view of a unit project, the\n"
+            "construction-project views of a construction project (--view names one) - runs\n"
+            "every frame their plug-ins customise and writes one standalone page: contents,\n"
+            "the region's rules for the project, and per frame the extension, what the region\n"
+            "changed, the header before and after and the grid's rows with the region's marks,\n"
+            "the toolbar of a workspace, the answers of an option page."),
+        {OptionSpec::value("audit", "KIND",
+                           "the audit kind (budget, inside, outside, compare-...)"),
+         OptionSpec::value("view", "KIND", "one view (job, bid, bid-sum, building-sum)"),
+         OptionSpec::value("o,output", "FILE",
+                           "the page (default: PROJECT's name with .html, here); - for standard "
+                           "output")},
+        {QStringLiteral("PROJECT")},
+        {QStringLiteral("report ../../data/samples/job.TDX -o job.html"),
+         QStringLiteral("report ../../data/samples/bid.TDX --view bid-sum -o bid.html")},
+        runReport}};
+}
+
+} // namespace hlj
