@@ -8,6 +8,7 @@
 #include "host/grid/grid_layout.h"
 
 #include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <map>
@@ -360,6 +362,70 @@ TEST_F(SamplesE2E, RegionCellsAreTheHandWorkedValues)
         ASSERT_LT(row, f.sortedCells.size());
         EXPECT_TRUE(cellIs(f.sortedCells[row].value(column), QString::fromUtf8(c.expected)));
     }
+}
+
+} // namespace
+
+namespace {
+
+ts::HostRun report(const QStringList &args)
+{
+    return ts::runHljHost(QStringList{QStringLiteral("report")} + args);
+}
+
+TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Row {
+        QStringList args;
+        const char *audit;  // as the page names it
+        const char *source; // why that audit
+        int frames;         // sections of customised frames
+    };
+    const QList<Row> rows{
+        {{samplePath("job.TDX")}, "budget audit (YS)", "recorded in the project", 14},
+        {{samplePath("bid.TDX")}, "budget audit (YS)", "recorded in the project", 6},
+        {{samplePath("bid.TDX"), "--view", "bid-sum"},
+         "budget audit (YS)",
+         "recorded in the project",
+         3},
+        {{samplePath("job_jshtn.TDX")},
+         "settlement inside the contract (JSHTN)",
+         "recorded in the project",
+         5},
+        {{samplePath("job.TDX"), "--audit", "outside"},
+         "settlement outside the contract (JSHTW)",
+         "given with --audit",
+         14},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(qPrintable(row.args.join(' ')));
+        const ts::HostRun r = report(row.args + QStringList{"-o", "-"});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.startsWith("<!DOCTYPE html>"));
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.audit) + " (" + row.source + ")"));
+        EXPECT_EQ(r.out.count("<section class=\"frame\""), row.frames);
+        EXPECT_FALSE(r.out.contains("<script")) << "the page works without scripts";
+        EXPECT_FALSE(r.out.contains("http://") || r.out.contains("https://"));
+    }
+}
+
+TEST(ReportCommand, RefusesWhatItCannotDoAndWritesNothingHalf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(report({samplePath("job.TDX"), "--view", "nosuch"}).status, 2);
+    EXPECT_EQ(report({dir.filePath("missing.TDX")}).status, 2);
+    const QString nowhere = dir.filePath("no/such/dir/job.html");
+    const ts::HostRun r = report({samplePath("job.TDX"), "-o", nowhere});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains("cannot write")) << qPrintable(r.err);
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    const QString page = dir.filePath("job.html");
+    ASSERT_EQ(report({samplePath("job.TDX"), "-o", page}).status, 0);
+    EXPECT_TRUE(ts::readAll(page).trimmed().endsWith("</html>"));
 }
 
 } // namespace

@@ -1,0 +1,240 @@
+// The report of every sample as a browser renders it: headless Chromium opens each page with a
+// small checking script appended and dumps the DOM, whose verdict the test reads back. A PNG of
+// every page is left under the build folder (bin/../browser/) for people to look at.
+
+#include "host/app/report.h"
+#include "host/engine/project_file.h"
+
+#include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
+const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+const QString kOut = QStringLiteral(HLJ_BIN_DIR "/../browser");
+
+// HLJ_CHROMIUM names the browser; otherwise chromium on the PATH.
+QString chromium()
+{
+    const QString set =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("HLJ_CHROMIUM"));
+    if (!set.isEmpty())
+        return QFileInfo(set).isExecutable() ? set : QString();
+    for (const char *name : {"chromium", "chromium-browser"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+// Runs the browser headless on a page with a fresh, empty profile; its standard output.
+QString runChromium(const QString &browser, const QStringList &what, const QString &page)
+{
+    QTemporaryDir profile;
+    QStringList args{QStringLiteral("--headless"),
+                     QStringLiteral("--disable-gpu"),
+                     QStringLiteral("--disable-quic"),
+                     QStringLiteral("--no-first-run"),
+                     QStringLiteral("--disable-background-networking"),
+                     QStringLiteral("--disable-component-update"),
+                     QStringLiteral("--disable-sync"),
+                     QStringLiteral("--user-data-dir=") + profile.path()};
+#ifdef Q_OS_UNIX
+    // The browser's sandbox refuses to start as root; nowhere else is it switched off.
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+#endif
+    args << what << QUrl::fromLocalFile(page).toString();
+    QProcess process;
+    process.start(browser, args);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Appended to a copy of the page: for every grid, whether each merged title cell covers
+// exactly the caption cells beneath it (by the rendered boxes), the body's row count and the
+// number of cells marked as the region's.
+const char *kCheckScript = R"(<script>
+(function () {
+  var result = [];
+  document.querySelectorAll('section.frame').forEach(function (section) {
+    var frame = section.querySelector('h2').textContent;
+    var faults = [];
+    var body = null;
+    section.querySelectorAll('table.grid').forEach(function (table) {
+      if (!table.classList.contains('header-only')) body = table;
+      var captions = {};
+      table.querySelectorAll('th[data-column]').forEach(function (th) {
+        captions[th.getAttribute('data-column').toLowerCase()] = th.getBoundingClientRect();
+      });
+      table.querySelectorAll('th.group').forEach(function (th) {
+        var box = th.getBoundingClientRect();
+        var members = th.getAttribute('data-columns').toLowerCase().split(' ');
+        var left = Infinity, right = -Infinity;
+        members.forEach(function (id) {
+          var c = captions[id];
+          if (!c) { faults.push(th.textContent + ': no caption cell for ' + id); return; }
+          left = Math.min(left, c.left); right = Math.max(right, c.right);
+        });
+        if (Math.abs(left - box.left) > 1 || Math.abs(right - box.right) > 1)
+          faults.push(th.textContent + ' spans ' + box.left + '..' + box.right +
+                      ', its columns ' + left + '..' + right);
+        var beneath = 0;
+        Object.keys(captions).forEach(function (id) {
+          var c = captions[id], mid = (c.left + c.right) / 2;
+          if (mid > box.left && mid < box.right && c.top > box.top) ++beneath;
+        });
+        if (beneath !== members.length)
+          faults.push(th.textContent + ' is over ' + beneath + ' columns, not ' + members.length);
+      });
+    });
+    if (!body) return;
+    result.push({frame: frame, faults: faults,
+                 header: body.querySelectorAll('thead tr').length,
+                 rows: body.querySelectorAll('tbody tr:not(.empty)').length,
+                 marks: body.querySelectorAll('td.region').length});
+  });
+  var pre = document.createElement('pre');
+  pre.id = 'hlj-check';
+  pre.textContent = JSON.stringify(result);
+  document.body.appendChild(pre);
+})();
+</script>
+)";
+
+struct Grid {
+    QString frame;
+    int header = 0;
+    int rows = 0;
+    int marks = 0;
+    QStringList faults;
+};
+
+QList<Grid> checkPage(const QString &browser, const QString &page)
+{
+    QByteArray html = ts::readAll(page);
+    html.replace("</body>", QByteArray(kCheckScript) + "</body>");
+    const QString checked = page + QStringLiteral(".check.html");
+    EXPECT_TRUE(ts::writeAll(checked, html));
+    const QString dom = runChromium(browser, {QStringLiteral("--dump-dom")}, checked);
+    static const QRegularExpression pre(QStringLiteral("<pre id=\"hlj-check\">(.*)</pre>"));
+    const QRegularExpressionMatch m = pre.match(dom);
+    EXPECT_TRUE(m.hasMatch()) << "no verdict in the DOM of " << qPrintable(checked);
+    QString json = m.captured(1);
+    json.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    QList<Grid> grids;
+    for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array()) {
+        const QJsonObject o = v.toObject();
+        Grid g{o.value("frame").toString(),
+               o.value("header").toInt(),
+               o.value("rows").toInt(),
+               o.value("marks").toInt(),
+               {}};
+        for (const QJsonValue &f : o.value("faults").toArray())
+            g.faults << f.toString();
+        grids << g;
+    }
+    return grids;
+}
+
+// The grids of a sample's report as the host runs them: frame, header rows, body rows.
+QList<Grid> expectedGrids(IKMVUIPluginFacade *facade, const QString &sample)
+{
+    host::ReportRequest request;
+    request.model = host::ProjectFiles::load(kData + QStringLiteral("/samples/") + sample);
+    request.views = host::projectViews(request.model);
+    request.dataDir = kData;
+    QList<Grid> grids;
+    for (const auto &frame : host::runReportFrames(facade, request)) {
+        if (frame->run.kind != host::FrameKind::Grid || !frame->run.ok())
+            continue;
+        Grid g;
+        g.frame = host::frameURLFunctionOf(frame->run.frameURL);
+        g.header = frame->run.setting->titleRows().size() + 1;
+        g.rows = frame->rows.size();
+        grids << g;
+    }
+    return grids;
+}
+
+// Frames whose grid shows cells the region supplied in that sample.
+const QList<QPair<QString, QString>> kMarked{
+    {"bid.TDX", "NRTBidFrameURLUtils::bidCostAnalysisGridFrameURL"},
+    {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL"},
+    {"bid_js.TDX", "ZUDBidFrameURLUtils::bidExtraGroupGridFrameURL"},
+    {"job.TDX", "AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL"},
+    {"job.TDX", "AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL"},
+    {"job_jshtw.TDX", "AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL"},
+};
+
+TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
+{
+    const QString browser = chromium();
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium not found (set HLJ_CHROMIUM or put chromium on the PATH)";
+    ASSERT_TRUE(QDir().mkpath(kOut));
+    host::RegionViews region(kPlugin);
+    QString error;
+    ASSERT_TRUE(region.load(&error)) << qPrintable(error);
+
+    const QStringList samples{
+        "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
+        "job_jshtn.TDX", "job_jshtw.TDX",         "compare_ss.TDX", "compare_sd.TDX"};
+    for (const QString &sample : samples) {
+        SCOPED_TRACE(qPrintable(sample));
+        const QString page = QDir(kOut).filePath(QFileInfo(sample).completeBaseName() + ".html");
+        const ts::HostRun r =
+            ts::runHljHost({QStringLiteral("report"), kData + "/samples/" + sample, "-o", page});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+
+        const QList<Grid> shown = checkPage(browser, page);
+        const QList<Grid> expected = expectedGrids(region.facade(), sample);
+        ASSERT_EQ(shown.size(), expected.size());
+        for (int i = 0; i < shown.size(); ++i) {
+            SCOPED_TRACE(qPrintable(expected[i].frame));
+            EXPECT_EQ(shown[i].frame, expected[i].frame);
+            EXPECT_TRUE(shown[i].faults.isEmpty()) << qPrintable(shown[i].faults.join("; "));
+            EXPECT_EQ(shown[i].header, expected[i].header);
+            EXPECT_EQ(shown[i].rows, expected[i].rows);
+            if (kMarked.contains({sample, expected[i].frame})) {
+                EXPECT_GT(shown[i].marks, 0);
+            }
+        }
+
+        const QString png = QDir(kOut).filePath(QFileInfo(sample).completeBaseName() + ".png");
+        QFile::remove(png);
+        runChromium(
+            browser,
+            {QStringLiteral("--screenshot=") + png, QStringLiteral("--window-size=1400,4000")},
+            page);
+        EXPECT_TRUE(QFileInfo(png).size() > 0) << "no screenshot " << qPrintable(png);
+    }
+}
+
+} // namespace
