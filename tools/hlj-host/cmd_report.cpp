@@ -5,13 +5,13 @@
 #include "tools/hlj-host/project_io.h"
 
 #include "host/app/report.h"
+#include "host/engine/save_file.h"
 #include "host/framework/names.h"
 
 // The rules section reads the region's shared rules directly, as the demo does.
 #include "region/region_rules.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace hlj {
 
@@ -85,10 +85,9 @@ int runReport(Context &ctx, const Args &args)
         ctx.out << QString::fromUtf8(page);
         return ExitOk;
     }
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
-        ctx.fail(
-            QStringLiteral("cannot write %1: %2; nothing written").arg(out, file.errorString()));
+    const host::FileResult saved = host::saveFile(out, page);
+    if (!saved.ok()) {
+        ctx.fail(host::saveFailureMessage(out, saved));
         return ExitFailed;
     }
     ctx.out << "wrote " << out << " (" << frames.size() << " frames of " << request.views.size()
