@@ -575,7 +575,10 @@ FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDi
     return run;
 }
 
-RegionViews::RegionViews(const QString &pluginPath) : m_loader(pluginPath) {}
+RegionViews::RegionViews(const QString &pluginPath, const QString &languageRoot)
+    : m_loader(pluginPath), m_languageRoot(languageRoot)
+{
+}
 
 RegionViews::~RegionViews()
 {
@@ -586,7 +589,11 @@ bool RegionViews::load(QString *error)
 {
     if (!m_loader.load(error))
         return false;
+    const QString workingDir = QDir::currentPath();
+    const bool moved = !m_languageRoot.isEmpty() && QDir::setCurrent(m_languageRoot);
     m_facade.reset(m_loader.getAXMUIPluginFacade()(nullptr));
+    if (moved)
+        QDir::setCurrent(workingDir);
     if (!m_facade) {
         if (error)
             *error = QStringLiteral("the plug-in hands out no view facade");

@@ -190,9 +190,13 @@ FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDi
 
 // The region plug-in loaded by file name and the view facade it hands out. The facade is
 // destroyed before the library is unloaded; views made with it must be destroyed first.
+// The facade loads its translation files by paths relative to the working directory, as in the
+// application, whose working directory holds Languages/: with a language root, the facade is
+// made there and the working directory is restored at once, so the host's own relative paths
+// keep their meaning.
 class RegionViews {
 public:
-    explicit RegionViews(const QString &pluginPath);
+    explicit RegionViews(const QString &pluginPath, const QString &languageRoot = QString());
     ~RegionViews();
     RegionViews(const RegionViews &) = delete;
     RegionViews &operator=(const RegionViews &) = delete;
@@ -203,6 +207,7 @@ public:
 
 private:
     PluginLoader m_loader;
+    QString m_languageRoot;
     std::unique_ptr<IKMVUIPluginFacade> m_facade;
 };
 

@@ -93,6 +93,7 @@ struct Context {
     QTextStream &err;
     const CommandSpec *command = nullptr;
     QStringList messages; // what the plug-in showed, kept for JSON output
+    QString languageRoot; // the folder holding Languages/, where the view facade is made
 
     // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
     int refuse(const QString &problem);

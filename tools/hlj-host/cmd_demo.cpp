@@ -109,7 +109,7 @@ int runDemo(Context &ctx, const Args &args)
     }
 
     // The plug-in outlives every view made with it.
-    host::RegionViews region(ctx.pluginPath);
+    host::RegionViews region(ctx.pluginPath, ctx.languageRoot);
     QString error;
     if (!region.load(&error)) {
         ctx.fail(error);

@@ -140,7 +140,7 @@ int runViews(Context &ctx, const Args &args)
         return ExitUsage;
 
     QString error;
-    host::RegionViews region(ctx.pluginPath);
+    host::RegionViews region(ctx.pluginPath, ctx.languageRoot);
     if (!region.load(&error)) {
         ctx.fail(error);
         return ExitFailed;
@@ -217,7 +217,7 @@ int runGrid(Context &ctx, const Args &args)
         return ExitUsage;
     applyConfig(args, model, &config);
 
-    host::RegionViews region(ctx.pluginPath);
+    host::RegionViews region(ctx.pluginPath, ctx.languageRoot);
     QString error;
     if (!region.load(&error)) {
         ctx.fail(error);

@@ -2,6 +2,7 @@
 // the host application's own steps, as the application would.
 
 #include "tools/hlj-host/commands.h"
+#include "tools/hlj-host/layout.h"
 #include "tools/hlj-host/version.h"
 
 #include "host/engine/tdx_utils.h"
@@ -71,10 +72,10 @@ int main(int argc, char **argv)
 
     const QList<hlj::CommandSpec> commands = allCommands();
     hlj::CommandLine::Global global;
-    global.pluginPath =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" HLJ_PLUGIN_FILE_NAME);
-    global.dataDir = QStringLiteral(HLJ_DEFAULT_DATA_DIR);
-    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}};
+    const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
+    global.pluginPath = layout.pluginFile;
+    global.dataDir = layout.dataDir;
+    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}, layout.languageRoot};
     QString problem;
     if (!hlj::CommandLine::parseGlobal(app.arguments().mid(1), &global, &problem))
         return ctx.refuse(problem);
