@@ -46,6 +46,43 @@ inline size_t scalarStart(const QByteArray &text, size_t end)
     return scalarStart(text.constData(), end);
 }
 
+// Where the string being reported began. The parser may report a string while its stream still
+// stands at the opening quote (it scans a local copy), or just after the closing quote.
+inline size_t stringAt(const char *text, size_t tell)
+{
+    return text[tell] == '"' ? tell : stringStart(text, tell);
+}
+inline size_t stringAt(const QByteArray &text, size_t tell)
+{
+    return stringAt(text.constData(), tell);
+}
+
+// Where the number or literal being reported began (the stream at its start or just after it).
+inline size_t scalarAt(const char *text, size_t tell)
+{
+    const char c = text[tell];
+    const bool atStart = (c >= '0' && c <= '9') || c == '-' ||
+                         ((c == 'n' || c == 't' || c == 'f') &&
+                          (tell == 0 || scalarStart(text, tell) == tell));
+    return atStart ? tell : scalarStart(text, tell);
+}
+inline size_t scalarAt(const QByteArray &text, size_t tell)
+{
+    return scalarAt(text.constData(), tell);
+}
+
+// Where the object or array being opened begins (the stream at its bracket or just after it).
+inline size_t openAt(const char *text, size_t tell)
+{
+    return text[tell] == '{' || text[tell] == '[' ? tell : tell - 1;
+}
+
+// Just after the object or array being closed (the stream at its bracket or just after it).
+inline size_t closedAt(const char *text, size_t tell)
+{
+    return text[tell] == '}' || text[tell] == ']' ? tell + 1 : tell;
+}
+
 // The first offset from `from` on that is not JSON white space.
 inline size_t skipSpace(const QByteArray &text, size_t from)
 {

@@ -185,7 +185,7 @@ struct StrictChecker : PathWalker {
         beginValue();
         if (hasLoneSurrogate(s, n))
             return refuse(QStringLiteral("a lone surrogate in a \\u escape"),
-                          qint64(stringStart(*text, tell())));
+                          qint64(stringAt(*text, tell())));
         return true;
     }
     bool StartObject()
@@ -198,7 +198,7 @@ struct StrictChecker : PathWalker {
     bool Key(const char *s, rapidjson::SizeType n, bool)
     {
         path.back().key.assign(s, n);
-        const qint64 at = qint64(stringStart(*text, tell()));
+        const qint64 at = qint64(stringAt(*text, tell()));
         if (hasLoneSurrogate(s, n))
             return refuse(QStringLiteral("a lone surrogate in a \\u escape"), at);
         if (!keys.back().insert(path.back().key).second)
@@ -256,7 +256,7 @@ struct Locator : PathWalker {
         beginValue();
         return at(start);
     }
-    bool Null() { return scalar(qint64(scalarStart(*text, tell()))); }
+    bool Null() { return scalar(qint64(scalarAt(*text, tell()))); }
     bool Bool(bool) { return Null(); }
     bool Int(int) { return Null(); }
     bool Uint(unsigned) { return Null(); }
@@ -265,12 +265,12 @@ struct Locator : PathWalker {
     bool Double(double) { return Null(); }
     bool String(const char *, rapidjson::SizeType, bool)
     {
-        return scalar(qint64(stringStart(*text, tell())));
+        return scalar(qint64(stringAt(*text, tell())));
     }
     bool StartObject()
     {
         beginValue();
-        if (!at(qint64(tell()) - 1))
+        if (!at(qint64(openAt(text->constData(), tell()))))
             return false;
         path.push_back(Step{true, std::string(), -1});
         return true;
@@ -279,7 +279,7 @@ struct Locator : PathWalker {
     {
         path.back().key.assign(s, n);
         if (wantKey && matches()) {
-            found = qint64(stringStart(*text, tell()));
+            found = qint64(stringAt(*text, tell()));
             return false;
         }
         return true;
@@ -292,7 +292,7 @@ struct Locator : PathWalker {
     bool StartArray()
     {
         beginValue();
-        if (!at(qint64(tell()) - 1))
+        if (!at(qint64(openAt(text->constData(), tell()))))
             return false;
         path.push_back(Step{false, std::string(), -1});
         return true;

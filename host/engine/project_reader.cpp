@@ -293,10 +293,10 @@ private:
     size_t valueStart(Kind kind) const
     {
         if (kind == Kind::Object || kind == Kind::Array)
-            return tell() - 1;
+            return json::openAt(m_text.constData(), tell());
         if (kind == Kind::String)
-            return json::stringStart(m_text, tell());
-        return json::scalarStart(m_text, tell());
+            return json::stringAt(m_text, tell());
+        return json::scalarAt(m_text, tell());
     }
 
     QString placeOfFrames(size_t frames) const
@@ -400,7 +400,7 @@ private:
     {
         m_frames.emplace_back();
         m_frames.back().ctx = ctx;
-        m_frames.back().start = tell() - 1;
+        m_frames.back().start = json::openAt(m_text.constData(), tell());
     }
 
     Schema *schemaOf(Frame &records)
@@ -564,7 +564,7 @@ bool Reader::Key(const char *s, rj::SizeType n, bool)
     if (m_skipDepth > 0)
         return true;
     if (json::hasLoneSurrogate(s, n))
-        return fail(objectPlace(), json::stringStart(m_text, tell()),
+        return fail(objectPlace(), json::stringAt(m_text, tell()),
                     QStringLiteral("a lone surrogate in a \\u escape"));
     switch (m_frames.back().ctx) {
     case Ctx::Top:
@@ -589,13 +589,13 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
         if (std::strlen(keys[i].name) != n || std::memcmp(keys[i].name, s, n) != 0)
             continue;
         if (frame.seen & (1u << i))
-            return fail(objectPlace(), json::stringStart(m_text, tell()),
+            return fail(objectPlace(), json::stringAt(m_text, tell()),
                         QStringLiteral("duplicate key ") + quoted(s, n));
         frame.seen |= 1u << i;
         m_member = keys[i].member;
         return true;
     }
-    return fail(objectPlace(), json::stringStart(m_text, tell()),
+    return fail(objectPlace(), json::stringAt(m_text, tell()),
                 QStringLiteral("unknown key ") + quoted(s, n));
 }
 
@@ -614,7 +614,7 @@ bool Reader::fieldKey(const char *s, size_t n)
         if (field >= 0)
             schema->fieldOfKey.insert(QByteArray(s, int(n)), field);
     }
-    const size_t at = json::stringStart(m_text, tell());
+    const size_t at = json::stringAt(m_text, tell());
     if (frame.ctx == Ctx::SubTables) {
         if (field < 0 || table->fields.at(field).type != FieldType::Table)
             return fail(currentPlace(), at, QStringLiteral("no table field ") + quoted(s, n));
@@ -647,7 +647,7 @@ bool Reader::text(Kind kind, const char *s, size_t n, const char *key, bool requ
 
 bool Reader::defer(Range *range)
 {
-    range->begin = tell() - 1;
+    range->begin = json::openAt(m_text.constData(), tell());
     m_skipDepth = 1;
     m_skipInto = range;
     return true;
@@ -937,7 +937,7 @@ bool Reader::close()
 {
     if (m_skipDepth > 0) {
         if (--m_skipDepth == 0)
-            m_skipInto->end = tell();
+            m_skipInto->end = json::closedAt(m_text.constData(), tell());
         return true;
     }
     switch (m_frames.back().ctx) {
