@@ -5,6 +5,8 @@
 #include <QByteArray>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace host {
 namespace json {
@@ -61,9 +63,9 @@ inline size_t stringAt(const QByteArray &text, size_t tell)
 inline size_t scalarAt(const char *text, size_t tell)
 {
     const char c = text[tell];
-    const bool atStart = (c >= '0' && c <= '9') || c == '-' ||
-                         ((c == 'n' || c == 't' || c == 'f') &&
-                          (tell == 0 || scalarStart(text, tell) == tell));
+    const bool atStart =
+        (c >= '0' && c <= '9') || c == '-' ||
+        ((c == 'n' || c == 't' || c == 'f') && (tell == 0 || scalarStart(text, tell) == tell));
     return atStart ? tell : scalarStart(text, tell);
 }
 inline size_t scalarAt(const QByteArray &text, size_t tell)
@@ -81,6 +83,48 @@ inline size_t openAt(const char *text, size_t tell)
 inline size_t closedAt(const char *text, size_t tell)
 {
     return text[tell] == '}' || text[tell] == ']' ? tell + 1 : tell;
+}
+
+// The offset of the first byte that is not part of valid UTF-8 (overlong forms and surrogates
+// included), or n when all is valid.
+inline size_t invalidUtf8At(const char *text, size_t n)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text);
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const auto more = [&](size_t k) {
+            for (size_t j = 1; j <= k; ++j) {
+                if (i + j >= n || (s[i + j] & 0xC0) != 0x80)
+                    return false;
+            }
+            return true;
+        };
+        if (c >= 0xC2 && c < 0xE0 && more(1)) {
+            i += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && more(2) && !(c == 0xE0 && s[i + 1] < 0xA0) &&
+                   !(c == 0xED && s[i + 1] >= 0xA0)) {
+            i += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && more(3) && !(c == 0xF0 && s[i + 1] < 0x90) &&
+                   !(c == 0xF4 && s[i + 1] >= 0x90)) {
+            i += 4;
+        } else {
+            return i;
+        }
+    }
+    return n;
 }
 
 // The first offset from `from` on that is not JSON white space.

@@ -118,6 +118,26 @@ bool hasLoneSurrogate(const char *utf8, size_t size)
     return false;
 }
 
+QString badString(const QByteArray &text, size_t quote, size_t *at)
+{
+    const char *data = text.constData();
+    const size_t size = size_t(text.size());
+    size_t end = quote + 1;
+    while (end < size && data[end] != '"')
+        end += data[end] == '\\' ? 2 : 1;
+    for (size_t i = quote + 1; i + 2 < end; ++i) {
+        if (data[i] == '\\' && data[i + 1] == 'u' && (data[i + 2] == 'd' || data[i + 2] == 'D')) {
+            *at = i;
+            return QStringLiteral("a lone surrogate in a \\u escape");
+        }
+        if (data[i] == '\\')
+            ++i;
+    }
+    const size_t raw = invalidUtf8At(data + quote + 1, std::min(end, size) - quote - 1);
+    *at = quote + 1 + raw;
+    return QStringLiteral("invalid UTF-8");
+}
+
 namespace {
 
 constexpr unsigned kStrict = rapidjson::kParseIterativeFlag |

@@ -23,6 +23,11 @@ QString syntaxFault(const QByteArray &text, int parseErrorCode, qint64 offset);
 // \udc00 that the parser lets through).
 bool hasLoneSurrogate(const char *utf8, size_t size);
 
+// What is wrong with a string whose decoded bytes are not valid UTF-8: a lone surrogate escape or
+// invalid bytes in the text. `quote` is the offset of its opening quote; *at is set to the
+// offending escape or byte.
+QString badString(const QByteArray &text, size_t quote, size_t *at);
+
 // Empty when the text is one RFC 8259 JSON value with no key twice in any object and no lone
 // surrogate; otherwise the fault, ending in "(line L, column C)".
 QString strictFault(const QByteArray &text);

@@ -22,8 +22,10 @@ namespace {
 
 namespace rj = rapidjson;
 
-constexpr unsigned kParseFlags = rj::kParseIterativeFlag | rj::kParseValidateEncodingFlag |
-                                 rj::kParseNumbersAsStringsFlag | rj::kParseStopWhenDoneFlag;
+// The recursive parser is the faster one; open() refuses nesting beyond kMaxDepth before the
+// parser descends, so the recursion stays shallow whatever the file holds.
+constexpr unsigned kParseFlags = rj::kParseNumbersAsStringsFlag | rj::kParseStopWhenDoneFlag;
+constexpr int kMaxDepth = 256;
 
 QString typeName(FieldType type)
 {
@@ -99,18 +101,19 @@ bool toDouble(const char *s, size_t n, double *out)
 // A JSON number as an int when it is a whole number in range (1.0 and 1e2 count).
 bool toInt(const char *s, size_t n, int *out)
 {
-    if (n > 0 && n <= 10 && std::memchr(s, '.', n) == nullptr &&
-        std::memchr(s, 'e', n) == nullptr && std::memchr(s, 'E', n) == nullptr) {
+    if (n > 0 && n <= 11) {
+        const bool negative = s[0] == '-';
         qint64 v = 0;
-        size_t i = s[0] == '-' ? 1 : 0;
-        for (; i < n; ++i)
+        size_t i = negative ? 1 : 0;
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
             v = v * 10 + (s[i] - '0');
-        if (s[0] == '-')
-            v = -v;
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return false;
-        *out = int(v);
-        return true;
+        if (i == n && n > (negative ? 1u : 0u)) {
+            v = negative ? -v : v;
+            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+                return false;
+            *out = int(v);
+            return true;
+        }
     }
     double d = 0;
     if (!toDouble(s, n, &d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() ||
@@ -188,12 +191,20 @@ const KeySpec kRecordKeys[] = {{"id", Member::Id},
 
 // Key names resolved to field indexes once per table schema (sub-tables of all records of a
 // table share one), and which fields the open value map has named already.
+// Records mostly list their keys in the same order, so the key that followed the previous one
+// last time is tried first, with one comparison instead of a hash lookup.
 struct Schema {
     QHash<QByteArray, int> fieldOfKey;
     std::vector<uint32_t> stamp;
     std::vector<std::unique_ptr<Schema>> sub;
+    std::vector<int> next;            // per previous field + 1 (0: first key of a map)
+    std::vector<QByteArray> spelling; // per field: how the key was last written
 
-    explicit Schema(int fields) : stamp(size_t(fields), 0), sub(size_t(fields)) {}
+    explicit Schema(int fields)
+        : stamp(size_t(fields), 0), sub(size_t(fields)), next(size_t(fields) + 1, -1),
+          spelling(size_t(fields))
+    {
+    }
 };
 
 // An array left for later because what it needs (a name, the fields) may still come.
@@ -210,7 +221,8 @@ struct Frame {
     TableData *table = nullptr;
     Schema *schema = nullptr;
     RecordData *record = nullptr;
-    int field = -1; // sub-table records: the table field they belong to
+    int field = -1;   // sub-table records: the table field they belong to
+    int lastKey = -1; // value maps: the field the previous key named
     bool idKnown = false;
     bool hasKeyValue = false; // a record's key field given in "values"
     int keyValue = 0;
@@ -267,9 +279,10 @@ public:
     }
     bool String(const char *s, rj::SizeType n, bool)
     {
-        if (m_skipDepth == 0 && json::hasLoneSurrogate(s, n))
-            return fail(currentPlace(), valueStart(Kind::String),
-                        QStringLiteral("a lone surrogate in a \\u escape"));
+        // The parser's own check of the encoding is byte by byte; this one runs eight ASCII
+        // bytes at a time and also finds lone surrogates that escapes produce.
+        if (m_skipDepth == 0 && json::invalidUtf8At(s, n) != n)
+            return badString(currentPlace());
         return scalar(Kind::String, s, n, false);
     }
     // Numbers arrive as text (RawNumber); these are never called.
@@ -293,7 +306,7 @@ private:
     size_t valueStart(Kind kind) const
     {
         if (kind == Kind::Object || kind == Kind::Array)
-            return json::openAt(m_text.constData(), tell());
+            return tell() - 1;
         if (kind == Kind::String)
             return json::stringAt(m_text, tell());
         return json::scalarAt(m_text, tell());
@@ -347,7 +360,10 @@ private:
         if (!m_frames.empty()) {
             const Ctx ctx = m_frames.back().ctx;
             if (ctx == Ctx::Values || ctx == Ctx::Expressions || ctx == Ctx::SubTables)
-                out += QLatin1Char('.') + QString::fromStdString(m_key);
+                out += QLatin1Char('.') +
+                       (m_field >= 0
+                            ? QString::fromUtf8(m_frames.back().schema->spelling[size_t(m_field)])
+                            : QString::fromStdString(m_key));
         }
         return out.isEmpty() ? QStringLiteral("top level") : out;
     }
@@ -363,6 +379,13 @@ private:
         error = place + QStringLiteral(": ") + message + QStringLiteral(" (") +
                 json::lineColumn(m_text, qint64(at)) + QLatin1Char(')');
         return false;
+    }
+
+    bool badString(const QString &place)
+    {
+        size_t at = 0;
+        const QString what = json::badString(m_text, json::stringAt(m_text, tell()), &at);
+        return fail(place, at, what);
     }
 
     bool wrongKind(const char *key, Kind found, const QString &expected)
@@ -400,7 +423,7 @@ private:
     {
         m_frames.emplace_back();
         m_frames.back().ctx = ctx;
-        m_frames.back().start = json::openAt(m_text.constData(), tell());
+        m_frames.back().start = tell() - 1;
     }
 
     Schema *schemaOf(Frame &records)
@@ -439,10 +462,11 @@ private:
     std::shared_ptr<ModelData> m_model;
     std::vector<Frame> m_frames;
     Member m_member = Member::None;
-    std::string m_key; // the last key of a value map, as written
-    int m_field = -1;  // the field that key names
+    std::string m_key; // a key of a value map that names no field, as written
+    int m_field = -1;  // the field the last key of a value map names (as Schema::spelling)
     uint32_t m_serial = 0;
 
+    int m_depth = 0;     // open objects and arrays
     int m_skipDepth = 0; // inside an array left for later
     Range *m_skipInto = nullptr;
 
@@ -479,6 +503,10 @@ bool Reader::scalar(Kind kind, const char *s, size_t n, bool b)
 
 bool Reader::open(Kind kind)
 {
+    if (++m_depth > kMaxDepth)
+        return fail(currentPlace(), valueStart(kind),
+                    QStringLiteral("nested deeper than ") + QString::number(kMaxDepth) +
+                        QStringLiteral(" levels"));
     if (m_skipDepth > 0) {
         ++m_skipDepth;
         return true;
@@ -563,9 +591,6 @@ bool Reader::Key(const char *s, rj::SizeType n, bool)
 {
     if (m_skipDepth > 0)
         return true;
-    if (json::hasLoneSurrogate(s, n))
-        return fail(objectPlace(), json::stringAt(m_text, tell()),
-                    QStringLiteral("a lone surrogate in a \\u escape"));
     switch (m_frames.back().ctx) {
     case Ctx::Top:
         return structuralKey(kTopKeys, std::size(kTopKeys), s, n);
@@ -595,6 +620,8 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
         m_member = keys[i].member;
         return true;
     }
+    if (json::invalidUtf8At(s, n) != n)
+        return badString(objectPlace());
     return fail(objectPlace(), json::stringAt(m_text, tell()),
                 QStringLiteral("unknown key ") + quoted(s, n));
 }
@@ -602,33 +629,44 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
 bool Reader::fieldKey(const char *s, size_t n)
 {
     Frame &frame = m_frames.back();
-    m_key.assign(s, n);
     const TableData *table = frame.table;
     Schema *schema = frame.schema;
-    int field = -1;
-    const auto known = schema->fieldOfKey.constFind(QByteArray::fromRawData(s, int(n)));
-    if (known != schema->fieldOfKey.constEnd()) {
-        field = known.value();
-    } else {
-        field = fieldIndex(table, QString::fromUtf8(s, int(n)));
-        if (field >= 0)
+    int &next = schema->next[size_t(frame.lastKey + 1)];
+    int field = next;
+    if (field < 0 || size_t(schema->spelling[size_t(field)].size()) != n ||
+        std::memcmp(schema->spelling[size_t(field)].constData(), s, n) != 0) {
+        const auto known = schema->fieldOfKey.constFind(QByteArray::fromRawData(s, int(n)));
+        if (known != schema->fieldOfKey.constEnd()) {
+            field = known.value();
+        } else {
+            // A spelling met before was checked then; a new one is checked here.
+            m_key.assign(s, n);
+            m_field = -1;
+            if (json::invalidUtf8At(s, n) != n)
+                return badString(currentPlace());
+            field = fieldIndex(table, QString::fromUtf8(s, int(n)));
+            if (field < 0)
+                return fail(currentPlace(), json::stringAt(m_text, tell()),
+                            (frame.ctx == Ctx::SubTables ? QStringLiteral("no table field ")
+                                                         : QStringLiteral("unknown field ")) +
+                                quoted(s, n));
             schema->fieldOfKey.insert(QByteArray(s, int(n)), field);
+        }
+        next = field;
+        schema->spelling[size_t(field)] = QByteArray(s, int(n));
     }
-    const size_t at = json::stringAt(m_text, tell());
-    if (frame.ctx == Ctx::SubTables) {
-        if (field < 0 || table->fields.at(field).type != FieldType::Table)
-            return fail(currentPlace(), at, QStringLiteral("no table field ") + quoted(s, n));
-    } else if (field < 0) {
-        return fail(currentPlace(), at, QStringLiteral("unknown field ") + quoted(s, n));
-    }
+    m_field = field;
+    if (frame.ctx == Ctx::SubTables && table->fields.at(field).type != FieldType::Table)
+        return fail(currentPlace(), json::stringAt(m_text, tell()),
+                    QStringLiteral("no table field ") + quoted(s, n));
     uint32_t &stamp = schema->stamp[size_t(field)];
     if (stamp == frame.seen)
-        return fail(currentPlace(), at,
+        return fail(currentPlace(), json::stringAt(m_text, tell()),
                     QStringLiteral("duplicate key ") + quoted(s, n) + QStringLiteral(" (field ") +
                         quoted(table->fields.at(field).name) +
                         QStringLiteral(" is given already)"));
     stamp = frame.seen;
-    m_field = field;
+    frame.lastKey = field;
     m_member = Member::Field;
     return true;
 }
@@ -647,7 +685,7 @@ bool Reader::text(Kind kind, const char *s, size_t n, const char *key, bool requ
 
 bool Reader::defer(Range *range)
 {
-    range->begin = json::openAt(m_text.constData(), tell());
+    range->begin = tell() - 1;
     m_skipDepth = 1;
     m_skipInto = range;
     return true;
@@ -935,9 +973,10 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
 
 bool Reader::close()
 {
+    --m_depth;
     if (m_skipDepth > 0) {
         if (--m_skipDepth == 0)
-            m_skipInto->end = json::closedAt(m_text.constData(), tell());
+            m_skipInto->end = tell();
         return true;
     }
     switch (m_frames.back().ctx) {

@@ -38,7 +38,7 @@ QByteArray items(const QByteArray &records, const QByteArray &moreFields = QByte
 enum Legacy {
     Refused,   // refused it, naming the same place
     Accepted,  // let it through
-    Misplaced, // refused it with a garbled place
+    Misplaced, // refused it naming another place (garbled, or only "malformed JSON")
 };
 
 struct Hostile {
@@ -78,15 +78,16 @@ const QList<Hostile> &hostileCases()
          R"(^malformed JSON: a lone surrogate in a \\u escape \(line 5, column 43\)$)"},
         {"lone low surrogate", items(R"({"id": 1, "values": {"Code": "x\udc00"}})"), Accepted,
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.values\.Code: a lone surrogate in a )"
-         R"(\\u escape \(line 5, column 42\)$)"},
+         R"(\\u escape \(line 5, column 44\)$)"},
         {"escape \\x", items(R"({"id": 1, "values": {"Code": "\x00"}})"), Accepted,
          R"(^malformed JSON: unknown escape \\x \(line 5, column 43\)$)"},
         {"escape \\a", items(R"({"id": 1, "values": {"Code": "\a"}})"), Accepted,
          R"(unknown escape \\a \(line 5, column 43\))"},
         {"escape \\U", items(R"({"id": 1, "values": {"Code": "\UA66D"}})"), Accepted,
          R"(unknown escape \\U \(line 5, column 43\))"},
-        {"invalid UTF-8", items("{\"id\": 1, \"values\": {\"Code\": \"\xC3\x28\"}}"), Refused,
-         R"(^malformed JSON: invalid UTF-8 \(line 5, column 43\)$)"},
+        {"invalid UTF-8", items("{\"id\": 1, \"values\": {\"Code\": \"\xC3\x28\"}}"), Misplaced,
+         R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.values\.Code: invalid UTF-8 )"
+         R"(\(line 5, column 43\)$)"},
         // Numbers.
         {"leading dot", items(R"({"id": 1, "values": {"Qty": .5}})"), Accepted,
          R"(^malformed JSON: not a JSON value \(line 5, column 41\)$)"},

@@ -1,0 +1,274 @@
+// Reading and writing project files against the JSON libraries available as Debian packages.
+//
+// Load: ProjectFiles::parse (bytes to a whole model) against QJsonDocument::fromJson (bytes to a
+// JSON tree only), simdjson's DOM parser and rapidjson's SAX reader with a handler that does
+// nothing. Save: ProjectFiles::serialize against a rapidjson PrettyWriter walking the same model
+// and producing the same bytes (checked before timing).
+
+#include "bench_support.h"
+
+#include "host/engine/project_file.h"
+#include "host/engine/rapidjson_config.h"
+#include "host/engine/tdx_data.h"
+
+#include <benchmark/benchmark.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+#include <simdjson.h>
+
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using bench::field;
+using host::FieldType;
+
+// One table of `rows` bill items in the shape of the samples: a parent link, codes and texts,
+// amounts in quarters (exact in binary, so every writer's shortest text is the same), a flag on
+// every third row.
+struct Project {
+    TDXModel model;
+    QByteArray bytes;
+
+    explicit Project(int rows) : model(TDXModel::create())
+    {
+        TDXTable table = model.addDatabase("BusinessDB").addTable("BQItem", "FBFX");
+        table.addField(field("BQItemID", FieldType::Integer));
+        table.addField(field("PID", FieldType::Integer, "BQItem"));
+        table.addField(field("Code", FieldType::String));
+        table.addField(field("Description", FieldType::String));
+        table.addField(field("Unit", FieldType::String));
+        table.addField(field("Quantity", FieldType::Float));
+        table.addField(field("Price", FieldType::Float));
+        table.addField(field("Amount", FieldType::Float));
+        table.addField(field("IsDJSG", FieldType::Boolean));
+        for (int i = 0; i < rows; ++i) {
+            const double quantity = (i % 997) * 0.25 + 1;
+            const double price = (i % 1013) * 0.75 + 0.5;
+            TDXRecord record = bench::append(
+                table, {{"Code", QStringLiteral("0101%1").arg(i, 6, 10, QLatin1Char('0'))},
+                        {"Description", QString::fromUtf8("土石方工程 第%1项").arg(i)},
+                        {"Unit", QString::fromUtf8("m³")},
+                        {"Quantity", quantity},
+                        {"Price", price},
+                        {"Amount", quantity * price}});
+            if (i > 0)
+                record.setAsInteger("PID", i / 10 + 1);
+            if (i % 3 == 0)
+                record.setAsBoolean("IsDJSG", true);
+        }
+        bytes = host::ProjectFiles::serialize(model);
+    }
+};
+
+Project &project(int rows)
+{
+    return bench::fixtureOfSize<Project>(rows);
+}
+
+void stop(const char *what)
+{
+    std::fprintf(stderr, "project_files: %s\n", what);
+    std::exit(1);
+}
+
+// ---- Load ------------------------------------------------------------------------------------
+
+void BM_Load(benchmark::State &state)
+{
+    const QByteArray &bytes = project(int(state.range(0))).bytes;
+    if (host::ProjectFiles::parse(bytes).isNull())
+        stop("the fixture does not load");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::ProjectFiles::parse(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_QJsonDocumentFromJson(benchmark::State &state)
+{
+    const QByteArray &bytes = project(int(state.range(0))).bytes;
+    if (!QJsonDocument::fromJson(bytes).isObject())
+        stop("QJsonDocument does not read the fixture");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_SimdjsonDom(benchmark::State &state)
+{
+    const QByteArray &bytes = project(int(state.range(0))).bytes;
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    simdjson::dom::parser parser;
+    if (parser.parse(padded).error())
+        stop("simdjson does not read the fixture");
+    for (auto _ : state) {
+        auto doc = parser.parse(padded);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+void BM_RapidjsonSax(benchmark::State &state)
+{
+    const QByteArray &bytes = project(int(state.range(0))).bytes;
+    for (auto _ : state) {
+        rapidjson::StringStream stream(bytes.constData());
+        rapidjson::BaseReaderHandler<> handler;
+        rapidjson::Reader reader;
+        if (reader.Parse<rapidjson::kParseValidateEncodingFlag>(stream, handler).IsError())
+            stop("rapidjson does not read the fixture");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// ---- Save ------------------------------------------------------------------------------------
+
+void BM_Save(benchmark::State &state)
+{
+    const Project &p = project(int(state.range(0)));
+    if (host::ProjectFiles::serialize(p.model) != p.bytes)
+        stop("serialize is not deterministic");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::ProjectFiles::serialize(p.model));
+    state.SetBytesProcessed(state.iterations() * p.bytes.size());
+}
+
+using Pretty = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void text(Pretty &w, const QString &s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    w.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
+}
+
+// The anchor: the same document through rapidjson's writer, from the same records.
+QByteArray rapidjsonSave(const TDXModel &model)
+{
+    static const char *const types[] = {"integer", "float", "string", "boolean", "table"};
+    const host::ModelData *data = host::HandleAccess::data(model).get();
+    rapidjson::StringBuffer buffer;
+    Pretty w(buffer);
+    w.SetIndent(' ', 2);
+    w.StartObject();
+    w.Key("format");
+    w.String("TDX");
+    w.Key("version");
+    w.Int(1);
+    w.Key("databases");
+    w.StartArray();
+    for (const auto &db : data->databases) {
+        w.StartObject();
+        w.Key("name");
+        text(w, db->name);
+        w.Key("tables");
+        w.StartArray();
+        for (const auto &table : db->tables) {
+            w.StartObject();
+            w.Key("name");
+            text(w, table->name);
+            w.Key("nameSpace");
+            text(w, table->nameSpace);
+            w.Key("fields");
+            w.StartArray();
+            for (const host::FieldDef &def : table->fields) {
+                w.StartObject();
+                w.Key("name");
+                text(w, def.name);
+                w.Key("type");
+                w.String(types[int(def.type)]);
+                if (def.kind == host::fkSystem) {
+                    w.Key("kind");
+                    w.String("system");
+                }
+                if (!def.linkTable.isEmpty()) {
+                    w.Key("link");
+                    text(w, def.linkTable);
+                }
+                w.EndObject();
+            }
+            w.EndArray();
+            w.Key("records");
+            w.StartArray();
+            for (const host::RecordData *record : table->order) {
+                w.StartObject();
+                w.Key("id");
+                w.Int(record->id);
+                w.Key("values");
+                w.StartObject();
+                for (int f = 0; f < record->values.size(); ++f) {
+                    const QVariant &v = record->values.at(f);
+                    if (f == table->keyField || v.isNull())
+                        continue;
+                    text(w, table->fields.at(f).name);
+                    switch (table->fields.at(f).type) {
+                    case FieldType::Integer:
+                        w.Int(v.toInt());
+                        break;
+                    case FieldType::Float: {
+                        const double d = v.toDouble();
+                        if (d == std::trunc(d) && std::fabs(d) < 1e15)
+                            w.Int64(int64_t(d));
+                        else
+                            w.Double(d);
+                        break;
+                    }
+                    case FieldType::Boolean:
+                        w.Bool(v.toBool());
+                        break;
+                    default:
+                        text(w, v.toString());
+                    }
+                }
+                w.EndObject();
+                w.EndObject();
+            }
+            w.EndArray();
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    QByteArray out(buffer.GetString(), int(buffer.GetSize()));
+    out += '\n';
+    return out;
+}
+
+void BM_RapidjsonPrettyWriter(benchmark::State &state)
+{
+    const Project &p = project(int(state.range(0)));
+    if (rapidjsonSave(p.model) != p.bytes) {
+        if (std::getenv("BENCH_DUMP")) {
+            QFile a("/tmp/anchor.json"), b("/tmp/ours.json");
+            a.open(QIODevice::WriteOnly);
+            a.write(rapidjsonSave(p.model));
+            b.open(QIODevice::WriteOnly);
+            b.write(p.bytes);
+        }
+        stop("the rapidjson anchor writes other bytes");
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rapidjsonSave(p.model));
+    state.SetBytesProcessed(state.iterations() * p.bytes.size());
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+BENCHMARK(BM_Load)->Apply(sizes);
+BENCHMARK(BM_QJsonDocumentFromJson)->Apply(sizes);
+BENCHMARK(BM_SimdjsonDom)->Apply(sizes);
+BENCHMARK(BM_RapidjsonSax)->Apply(sizes);
+BENCHMARK(BM_Save)->Apply(sizes);
+BENCHMARK(BM_RapidjsonPrettyWriter)->Apply(sizes);
+
+BENCHMARK_MAIN();
