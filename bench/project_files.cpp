@@ -242,16 +242,8 @@ QByteArray rapidjsonSave(const TDXModel &model)
 void BM_RapidjsonPrettyWriter(benchmark::State &state)
 {
     const Project &p = project(int(state.range(0)));
-    if (rapidjsonSave(p.model) != p.bytes) {
-        if (std::getenv("BENCH_DUMP")) {
-            QFile a("/tmp/anchor.json"), b("/tmp/ours.json");
-            a.open(QIODevice::WriteOnly);
-            a.write(rapidjsonSave(p.model));
-            b.open(QIODevice::WriteOnly);
-            b.write(p.bytes);
-        }
+    if (rapidjsonSave(p.model) != p.bytes)
         stop("the rapidjson anchor writes other bytes");
-    }
     for (auto _ : state)
         benchmark::DoNotOptimize(rapidjsonSave(p.model));
     state.SetBytesProcessed(state.iterations() * p.bytes.size());
