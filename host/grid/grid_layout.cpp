@@ -5,7 +5,10 @@
 #include <QJsonValue>
 #include <QVector>
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
+#include <numeric>
 
 namespace host {
 
@@ -499,17 +502,27 @@ QStringList visibleColumnOrder(const KMVGridSetting &setting)
 
 namespace {
 
+// Terminal columns of a code point: East Asian wide and fullwidth characters take two, marks
+// and format characters none (Unicode's East Asian Width property, through ICU).
 int charWidth(uint u)
 {
-    if (u == 0 || (u >= 0x300 && u <= 0x36F) || u == 0x200B)
+    const auto c = static_cast<UChar32>(u);
+    switch (u_charType(c)) {
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_FORMAT_CHAR:
+    case U_CONTROL_CHAR:
         return 0;
-    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0x303E) ||
-                      (u >= 0x3041 && u <= 0x33FF) || (u >= 0x3400 && u <= 0x4DBF) ||
-                      (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0xA000 && u <= 0xA4CF) ||
-                      (u >= 0xAC00 && u <= 0xD7A3) || (u >= 0xF900 && u <= 0xFAFF) ||
-                      (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
-                      (u >= 0xFFE0 && u <= 0xFFE6) || (u >= 0x20000 && u <= 0x3FFFD);
-    return wide ? 2 : 1;
+    default:
+        break;
+    }
+    switch (u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH)) {
+    case U_EA_WIDE:
+    case U_EA_FULLWIDTH:
+        return 2;
+    default:
+        return 1;
+    }
 }
 
 struct HeaderCell {
@@ -636,7 +649,41 @@ int displayWidth(const QString &text)
     return width;
 }
 
-QString renderHeaderText(const KMVGridSetting &setting)
+QString elideToWidth(const QString &text, int width)
+{
+    if (displayWidth(text) <= width)
+        return text;
+    const QString ellipsis = QStringLiteral("…");
+    QString kept;
+    int used = 0;
+    for (uint u : text.toUcs4()) {
+        const int w = charWidth(u);
+        if (used + w > width - displayWidth(ellipsis))
+            break;
+        kept += QString::fromUcs4(&u, 1);
+        used += w;
+    }
+    return width > 0 ? kept + ellipsis : QString();
+}
+
+bool fitWidths(QVector<int> &widths, const QVector<int> &minimums, int total)
+{
+    int sum = std::accumulate(widths.begin(), widths.end(), 0);
+    while (sum > total) {
+        int widest = -1;
+        for (int i = 0; i < widths.size(); ++i) {
+            if (widths[i] > minimums.value(i) && (widest < 0 || widths[i] > widths[widest]))
+                widest = i;
+        }
+        if (widest < 0)
+            return false;
+        --widths[widest];
+        --sum;
+    }
+    return true;
+}
+
+QString renderHeaderText(const KMVGridSetting &setting, int maxWidth)
 {
     const Header h = buildHeader(setting);
     const int n = h.columns.size();
@@ -665,6 +712,15 @@ QString renderHeaderText(const KMVGridSetting &setting)
         if (need > inner)
             w[cell.col + cell.colSpan - 1] += need - inner;
     }
+    // Each column keeps room for its width number; the borders take three columns per column
+    // and one more.
+    if (maxWidth > 0) {
+        QVector<int> minimums(n);
+        for (int c = 0; c < n; ++c)
+            minimums[c] =
+                std::max(2, displayWidth(QString::number(h.columns.at(c)->displayWidth())));
+        fitWidths(w, minimums, maxWidth - 3 * n - 1);
+    }
     QVector<int> x(n + 1, 0);
     for (int c = 0; c < n; ++c)
         x[c + 1] = x[c] + w[c] + 3;
@@ -686,8 +742,10 @@ QString renderHeaderText(const KMVGridSetting &setting)
             canvas.set(y, right, QLatin1Char('+'), false);
         }
         const int inner = right - left - 1;
-        const int offset = std::max(0, (inner - displayWidth(cell.text)) / 2);
-        canvas.put(top + cell.rowSpan, left + 1 + offset, cell.text);
+        // A blank stays on each side.
+        const QString text = elideToWidth(cell.text, std::max(1, inner - 2));
+        const int offset = std::max(0, (inner - displayWidth(text)) / 2);
+        canvas.put(top + cell.rowSpan, left + 1 + offset, text);
     }
     const int widthLine = 2 * h.rows + 1;
     for (int c = 0; c < n; ++c) {

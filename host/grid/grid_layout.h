@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 
@@ -34,12 +35,19 @@ HOST_EXPORT QJsonArray journalToJson(const GridJournal &journal);
 HOST_EXPORT QStringList visibleColumnOrder(const KMVGridSetting &setting);
 
 // The header as a boxed text table (title rows over the caption row, hidden columns left out,
-// a last line with the column widths); wide East-Asian characters count two columns.
-HOST_EXPORT QString renderHeaderText(const KMVGridSetting &setting);
+// a last line with the column widths); wide East-Asian characters count two columns. With a
+// maximum width (terminal columns, 0: none) the columns narrow and cell texts that no longer
+// fit are elided with "…", as far as the width numbers allow.
+HOST_EXPORT QString renderHeaderText(const KMVGridSetting &setting, int maxWidth = 0);
 // The header as an HTML table with colspan/rowspan and the widths in a colgroup.
 HOST_EXPORT QString renderHeaderHtml(const KMVGridSetting &setting);
 
 // Terminal columns taken by a text (East-Asian wide and full-width characters count two).
 HOST_EXPORT int displayWidth(const QString &text);
+// The text cut to at most width terminal columns, ending in "…" when it was cut.
+HOST_EXPORT QString elideToWidth(const QString &text, int width);
+// Narrows column widths so they add up to at most total: the widest column gives a column
+// first, and none goes below its minimum. Answers whether they fit.
+HOST_EXPORT bool fitWidths(QVector<int> &widths, const QVector<int> &minimums, int total);
 
 } // namespace host

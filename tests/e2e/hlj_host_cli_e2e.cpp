@@ -1,6 +1,7 @@
 // The reference host's command line: the forms every command accepts, the faults it refuses
 // with one wording each, help and version.
 
+#include "host/grid/grid_layout.h"
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 
@@ -216,6 +217,40 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
                                   "bid view\n"))
         << qPrintable(demo.out);
     EXPECT_TRUE(demo.out.contains("gets AXMHeiLongJiangYSBidUIPlugin"));
+}
+
+TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
+{
+    const QStringList grid{"grid",      "--url", "overallServiceCostGridFrameURL",
+                           "--project", kJob,    "--rows"};
+    auto widest = [](const QString &text) {
+        int width = 0;
+        for (const QString &line : text.split('\n'))
+            width = qMax(width, host::displayWidth(line));
+        return width;
+    };
+    const HostRun fitted = ts::runHljHost(grid, {}, {"COLUMNS=80"});
+    ASSERT_EQ(fitted.status, 0) << qPrintable(fitted.err);
+    // The title lines name the layout file, which is as long as the checkout's path.
+    const QString tables = fitted.out.section("\n\n", 1);
+    EXPECT_LE(widest(tables), 80) << qPrintable(fitted.out);
+    EXPECT_TRUE(tables.contains(QStringLiteral("…")));
+
+    const HostRun wide = ts::runHljHost(grid + QStringList{"--wide"}, {}, {"COLUMNS=80"});
+    const HostRun unlimited = ts::runHljHost(grid);
+    EXPECT_GT(widest(wide.out.section("\n\n", 1)), 80);
+    EXPECT_EQ(wide.out, unlimited.out);
+
+    // The demo's boxed headers; its prose lines are not tables.
+    const HostRun demo = ts::runHljHost({"demo"}, {}, {"COLUMNS=100"});
+    EXPECT_EQ(demo.status, 0);
+    QStringList boxes;
+    for (const QString &line : demo.out.split('\n')) {
+        if (line.startsWith('|') || line.startsWith('+'))
+            boxes.append(line);
+    }
+    EXPECT_FALSE(boxes.isEmpty());
+    EXPECT_LE(widest(boxes.join('\n')), 100) << qPrintable(demo.out);
 }
 
 } // namespace

@@ -173,12 +173,50 @@ TEST(LayoutFiles, LoadsFromAFileAndReportsAMissingOne)
     EXPECT_TRUE(error.contains(QStringLiteral("none.json")));
 }
 
-TEST(HeaderRendering, DisplayWidthCountsWideCharactersTwice)
+TEST(HeaderRendering, DisplayWidthFollowsTheEastAsianWidthProperty)
 {
-    EXPECT_EQ(host::displayWidth(QStringLiteral("abc")), 3);
-    EXPECT_EQ(host::displayWidth(QStringLiteral("送审")), 4);
-    EXPECT_EQ(host::displayWidth(QStringLiteral("（元）")), 6);
-    EXPECT_EQ(host::displayWidth(QStringLiteral("a金b")), 4);
+    const struct {
+        QString text;
+        int width;
+    } cases[] = {
+        {QStringLiteral("abc"), 3},
+        {QStringLiteral("送审"), 4},
+        {QStringLiteral("（元）"), 6}, // fullwidth parentheses
+        {QStringLiteral("a金b"), 4},
+        {QStringLiteral("한글"), 4},           // Hangul syllables
+        {QStringLiteral("ｶﾅ"), 2},             // halfwidth katakana
+        {QStringLiteral("e\u0301"), 1},        // a combining accent takes no column
+        {QStringLiteral("a\u200Bb"), 2},       // nor does a zero-width space
+        {QString::fromUcs4(U"\U00020000"), 2}, // beyond the basic plane
+        {QStringLiteral("±×"), 2},             // ambiguous width counts one
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(host::displayWidth(c.text), c.width) << qPrintable(c.text);
+}
+
+TEST(HeaderRendering, ElidingCutsToTheWidthAndMarksTheCut)
+{
+    EXPECT_EQ(host::elideToWidth(QStringLiteral("Amount"), 6), QStringLiteral("Amount"));
+    EXPECT_EQ(host::elideToWidth(QStringLiteral("Amount"), 4), QStringLiteral("Amo…"));
+    // A wide character that would straddle the limit is left out whole.
+    EXPECT_EQ(host::elideToWidth(QStringLiteral("计算基础"), 4), QStringLiteral("计…"));
+    EXPECT_EQ(host::elideToWidth(QStringLiteral("计算基础"), 0), QString());
+}
+
+TEST(HeaderRendering, TextFitsAMaximumWidthDownToTheWidthNumbers)
+{
+    auto s = mergedHeader();
+    const QString fitted = host::renderHeaderText(*s, 24);
+    EXPECT_EQ(fitted.toStdString(), "+-----+-----------+----+\n"
+                                    "|     |   送审    |    |\n"
+                                    "| 序… +-----+-----+ D  |\n"
+                                    "|     | 单… | Am… |    |\n"
+                                    "+-----+-----+-----+----+\n"
+                                    "  40    80    100   80\n");
+    // Wide enough, or no limit: the table as it is.
+    EXPECT_EQ(host::renderHeaderText(*s, 200), host::renderHeaderText(*s));
+    // Narrower than the width numbers allow: they stay readable, the line is longer.
+    EXPECT_TRUE(host::renderHeaderText(*s, 5).contains(QStringLiteral("100")));
 }
 
 TEST(HeaderRendering, TextSpansGroupsAndMergesCaptionsDown)

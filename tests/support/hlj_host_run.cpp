@@ -4,10 +4,16 @@
 
 namespace ts {
 
-HostRun runHljHost(const QStringList &args, const QByteArray &input)
+HostRun runHljHost(const QStringList &args, const QByteArray &input, const QStringList &environment)
 {
     QProcess p;
     p.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
+    // Text tables follow COLUMNS: a test's output must not depend on the caller's terminal.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("COLUMNS"));
+    for (const QString &entry : environment)
+        env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
     p.write(input);
     p.closeWriteChannel();

@@ -17,7 +17,8 @@ struct HostRun {
 };
 
 // Runs hlj-host with the arguments, from the folder it lives in, with the input on its
-// standard input.
-HostRun runHljHost(const QStringList &args, const QByteArray &input = QByteArray());
+// standard input and the NAME=VALUE entries added to its environment (COLUMNS removed).
+HostRun runHljHost(const QStringList &args, const QByteArray &input = QByteArray(),
+                   const QStringList &environment = QStringList());
 
 } // namespace ts

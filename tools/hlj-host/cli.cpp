@@ -1,5 +1,7 @@
 #include "tools/hlj-host/cli.h"
 
+#include "tools/hlj-host/terminal.h"
+
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -151,6 +153,11 @@ OptionSpec formatOption()
         .byDefault(QStringLiteral("text"));
 }
 
+int tableWidth(const Args &args)
+{
+    return args.wide() ? 0 : terminalColumns();
+}
+
 OptionSpec wideOption()
 {
     return OptionSpec::flag("wide", "never wrap or elide table cells to fit the terminal");
@@ -266,12 +273,12 @@ bool CommandLine::parseCommand(const CommandSpec &spec, const QStringList &argum
 
 QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
 {
-    QString text = QStringLiteral(
-        "Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
-        "       hlj-host --help | --version | COMMAND --help\n\n"
-        "Loads the region plug-in (default: " HLJ_PLUGIN_FILE_NAME " beside hlj-host)\n"
-        "and drives it as the host application would.\n\n"
-        "Options:\n");
+    QString text = QStringLiteral("Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
+                                  "       hlj-host --help | --version | COMMAND --help\n\n"
+                                  "Loads the region plug-in (default: " HLJ_PLUGIN_FILE_NAME
+                                  " beside hlj-host)\n"
+                                  "and drives it as the host application would.\n\n"
+                                  "Options:\n");
     const OptionSpec plugin = OptionSpec::value("plugin", "FILE", "the plug-in file to load");
     const OptionSpec data =
         OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree");

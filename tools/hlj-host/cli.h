@@ -86,6 +86,9 @@ private:
     QStringList m_positional;
 };
 
+// The columns a command's text tables may take: the terminal's, unless --wide.
+int tableWidth(const Args &args);
+
 struct Context {
     QString pluginPath; // the plug-in file, loaded by name
     QString dataDir;    // the data folder (layouts, samples, installation tree)
@@ -94,6 +97,7 @@ struct Context {
     const CommandSpec *command = nullptr;
     QStringList messages; // what the plug-in showed, kept for JSON output
     QString languageRoot; // the folder holding Languages/, where the view facade is made
+    int tableWidth = 0;   // the columns text tables may take (0: no limit)
 
     // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
     int refuse(const QString &problem);

@@ -48,7 +48,7 @@ void printFrame(Context &ctx, const host::FrameRun &run)
                     << "\n";
         return;
     case host::FrameKind::Grid:
-        ctx.out << host::renderHeaderText(*run.setting);
+        ctx.out << host::renderHeaderText(*run.setting, ctx.tableWidth);
         ctx.out << "   " << run.cells.size() << " rows";
         if (!run.rowTable.isNull())
             ctx.out << " of " << run.rowTable.name();
@@ -84,14 +84,15 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
     }
     ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
             << "-- as the host lays it out\n"
-            << host::renderHeaderText(*hostLayout);
+            << host::renderHeaderText(*hostLayout, ctx.tableWidth);
     const host::FrameRun fee = host::runFrame(view, feeURL, ctx.dataDir);
     if (!fee.ok()) {
         ctx.fail(fee.error);
         *status = ExitFailed;
         return false;
     }
-    ctx.out << "-- after " << fee.extensionClass << "\n" << host::renderHeaderText(*fee.setting);
+    ctx.out << "-- after " << fee.extensionClass << "\n"
+            << host::renderHeaderText(*fee.setting, ctx.tableWidth);
     return true;
 }
 
@@ -186,7 +187,7 @@ QList<CommandSpec> demoCommands()
             "rules say of it, then runs the typical road: the general-contractor service fee\n"
             "grid before and after the region's customisation, and every other frame the\n"
             "budget unit-project view customises."),
-        {OptionSpec::value("project", "FILE", "the unit project to open")},
+        {OptionSpec::value("project", "FILE", "the unit project to open"), wideOption()},
         {},
         {QStringLiteral("demo"), QStringLiteral("demo --project ../../data/samples/job_2010.TDX")},
         runDemo}};

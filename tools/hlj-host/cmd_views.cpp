@@ -8,7 +8,6 @@
 #include "tools/hlj-host/project_io.h"
 
 #include "host/engine/project_file.h"
-#include "host/engine/save_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
 
@@ -18,6 +17,7 @@
 #include <QJsonObject>
 #include <QHash>
 #include <QSet>
+#include <QVector>
 
 namespace hlj {
 
@@ -94,7 +94,7 @@ QString cellText(const QVariant &value)
 }
 
 // The cells of the visible columns, under their captions, in aligned columns.
-QString renderRows(const KMVGridSetting &setting, const QList<QVariantList> &rows)
+QString renderRows(const KMVGridSetting &setting, const QList<QVariantList> &rows, int maxWidth)
 {
     const KMVColSettings *cols = setting.colSettings();
     QList<int> visible;
@@ -113,18 +113,21 @@ QString renderRows(const KMVGridSetting &setting, const QList<QVariantList> &row
             texts.append(c < row.size() ? cellText(row[c]) : QString());
         lines.append(texts);
     }
-    QList<int> widths;
+    QVector<int> widths;
     for (int i = 0; i < visible.size(); ++i) {
         int width = 0;
         for (const QStringList &line : lines)
             width = qMax(width, host::displayWidth(line[i]));
         widths.append(width);
     }
+    // Columns are two blanks apart; to fit, the widest give way first, down to three columns.
+    if (maxWidth > 0 && !widths.isEmpty())
+        host::fitWidths(widths, QVector<int>(widths.size(), 3), maxWidth - 2 * (widths.size() - 1));
     QString text;
     for (const QStringList &line : lines) {
         QStringList cells;
         for (int i = 0; i < line.size(); ++i)
-            cells.append(padded(line[i], widths[i]));
+            cells.append(padded(host::elideToWidth(line[i], widths[i]), widths[i]));
         QString joined = cells.join(QStringLiteral("  "));
         while (joined.endsWith(QLatin1Char(' ')))
             joined.chop(1);
@@ -245,6 +248,9 @@ int runGrid(Context &ctx, const Args &args)
         return ctx.refuse(
             QStringLiteral("--html, --rows and --layout need a grid frame, and %1 is none")
                 .arg(host::frameURLFunctionOf(url)));
+    if (args.json() && isStdio(args.value(QStringLiteral("html"))))
+        return ctx.refuse(QStringLiteral(
+            "--format json and the page on standard output (--html -) cannot share it"));
     auto view = host::createView(match.spec, config);
     view->createPlugin(region.facade());
 
@@ -274,19 +280,23 @@ int runGrid(Context &ctx, const Args &args)
             htmlDocument(run.extensionClass + QStringLiteral(" · ") + host::frameURLFunctionOf(url),
                          host::renderHeaderHtml(*run.setting))
                 .toUtf8();
-        const host::FileResult saved = host::saveFile(htmlPath, html);
-        if (!saved.ok()) {
-            ctx.fail(host::saveFailureMessage(htmlPath, saved));
+        if (!writeOutput(ctx, htmlPath, html))
             return ExitFailed;
-        }
+        // The page is the whole of standard output.
+        if (isStdio(htmlPath))
+            return ExitOk;
     }
 
     if (args.json()) {
-        QJsonObject root{{QStringLiteral("extension"), run.extensionClass},
-                         {QStringLiteral("audit"), view->spec().auditName},
-                         {QStringLiteral("view"), view->spec().viewName},
-                         {QStringLiteral("function"), host::frameURLFunctionOf(url)},
-                         {QStringLiteral("url"), url}};
+        QJsonObject root{
+            {QStringLiteral("extension"), run.extensionClass},
+            {QStringLiteral("written"), args.has(QStringLiteral("html"))
+                                            ? QJsonArray{args.value(QStringLiteral("html"))}
+                                            : QJsonArray()},
+            {QStringLiteral("audit"), view->spec().auditName},
+            {QStringLiteral("view"), view->spec().viewName},
+            {QStringLiteral("function"), host::frameURLFunctionOf(url)},
+            {QStringLiteral("url"), url}};
         if (run.setting) {
             root.insert(QStringLiteral("layout"), QFileInfo(layoutPath).absoluteFilePath());
             root.insert(QStringLiteral("setting"), host::gridSettingToJson(*run.setting));
@@ -313,13 +323,13 @@ int runGrid(Context &ctx, const Args &args)
             << host::frameURLFunctionOf(url) << " (" << url << ")\n";
     if (run.setting) {
         ctx.out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n\n"
-                << host::renderHeaderText(*run.setting);
+                << host::renderHeaderText(*run.setting, ctx.tableWidth);
         if (args.has(QStringLiteral("rows"))) {
             ctx.out << "\n" << run.sortedCells.size() << " rows";
             if (!run.rowTable.isNull())
                 ctx.out << " of " << run.rowTable.name();
             ctx.out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n";
-            ctx.out << renderRows(*run.setting, run.sortedCells);
+            ctx.out << renderRows(*run.setting, run.sortedCells, ctx.tableWidth);
         }
     }
     for (const auto &entry : run.toolBar)
@@ -390,8 +400,9 @@ QList<CommandSpec> viewCommands()
          OptionSpec::value("view", "KIND", "job, bid, bid-sum, building-sum"), project,
          OptionSpec::value("layout", "FILE", "the grid layout to start from"), kindCode, billStyle,
          category, formatOption(),
-         OptionSpec::value("html", "FILE", "write the header as an HTML page"),
-         OptionSpec::flag("rows", "print the cell values after the sort")},
+         OptionSpec::value("html", "FILE",
+                           "write the header as an HTML page (- for standard output)"),
+         OptionSpec::flag("rows", "print the cell values after the sort"), wideOption()},
         {},
         {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
          QStringLiteral(

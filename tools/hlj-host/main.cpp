@@ -43,6 +43,7 @@ int runCommand(const hlj::CommandSpec &spec, hlj::Context &ctx, const QStringLis
         return hlj::ExitOk;
     }
     // The host shows every message the plug-in shows; JSON output carries them instead.
+    ctx.tableWidth = hlj::tableWidth(args);
     const bool json = args.json();
     host::ScopedMessageSink messages([&ctx, json](const QString &text) {
         if (json) {
@@ -75,7 +76,7 @@ int main(int argc, char **argv)
     const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
     global.pluginPath = layout.pluginFile;
     global.dataDir = layout.dataDir;
-    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}, layout.languageRoot};
+    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}, layout.languageRoot, 0};
     QString problem;
     if (!hlj::CommandLine::parseGlobal(app.arguments().mid(1), &global, &problem))
         return ctx.refuse(problem);

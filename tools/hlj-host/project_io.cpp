@@ -30,11 +30,10 @@ bool readProject(Context &ctx, const QString &path, TDXModel *model)
     return true;
 }
 
-bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
+bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes)
 {
     if (isStdio(path)) {
         ctx.out.flush();
-        const QByteArray bytes = host::ProjectFiles::serialize(model);
         QFile out;
         if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
             !out.flush()) {
@@ -43,6 +42,18 @@ bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
         }
         return true;
     }
+    const host::FileResult saved = host::saveFile(path, bytes);
+    if (!saved.ok()) {
+        ctx.fail(host::saveFailureMessage(path, saved));
+        return false;
+    }
+    return true;
+}
+
+bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
+{
+    if (isStdio(path))
+        return writeOutput(ctx, path, host::ProjectFiles::serialize(model));
     QString error;
     if (!host::ProjectFiles::save(model, path, &error)) {
         ctx.fail(error);

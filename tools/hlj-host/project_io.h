@@ -21,6 +21,8 @@ inline bool isStdio(const QString &path)
 
 // Says why on standard error when the file cannot be read.
 bool readProject(Context &ctx, const QString &path, TDXModel *model);
+// Writes a whole output file ("-": standard output); says why on standard error when it cannot.
+bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes);
 // Says why on standard error when the file cannot be written; "-" writes standard output.
 bool writeProject(Context &ctx, const TDXModel &model, const QString &path);
 

@@ -1,0 +1,172 @@
+// --format json of every command: one document on standard output that carries the facts the
+// text form shows, the plug-in's messages included.
+
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+using ts::HostRun;
+
+const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/");
+
+struct Pair {
+    HostRun text;
+    HostRun json;
+    QJsonObject doc;
+};
+
+// The command in both forms; the JSON form must be one whole document.
+Pair runBoth(const QStringList &args)
+{
+    Pair pair{ts::runHljHost(args), ts::runHljHost(args + QStringList{"--format", "json"}), {}};
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(pair.json.out.toUtf8(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << qPrintable(args.join(' ')) << "\n"
+                                                     << qPrintable(pair.json.out);
+    EXPECT_EQ(pair.json.status, pair.text.status) << qPrintable(args.join(' '));
+    pair.doc = doc.object();
+    return pair;
+}
+
+QStringList messagesOf(const QString &text)
+{
+    QStringList messages;
+    for (const QString &line : text.split('\n')) {
+        if (line.startsWith("[message] "))
+            messages.append(line.mid(10));
+    }
+    return messages;
+}
+
+QStringList strings(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &item : value.toArray())
+        list.append(item.toString());
+    return list;
+}
+
+QString cellText(const QJsonObject &row, const QString &column)
+{
+    const QJsonValue value = row.value(column);
+    if (value.isUndefined())
+        return "-";
+    if (value.isNull())
+        return "null";
+    return value.toVariant().toString();
+}
+
+TEST(HljHostJson, ChecksCarryTheAnswerAndTheMessages)
+{
+    for (const QStringList &args :
+         {QStringList{"compare", kSamples + "job.TDX", kSamples + "job_complete_rate.TDX"},
+          QStringList{"add-job", kSamples + "bid.TDX", kSamples + "job_complete_rate.TDX"},
+          QStringList{"add-job", kSamples + "bid.TDX", kSamples + "job.TDX"}}) {
+        const Pair p = runBoth(args);
+        const bool allowed = p.text.out.contains("\nallowed: ") || p.text.out.startsWith("allowed");
+        EXPECT_EQ(p.doc.value("allowed").toBool(), allowed) << qPrintable(args.join(' '));
+        EXPECT_TRUE(p.text.out.contains(": " + p.doc.value("subject").toString() + "\n"));
+        EXPECT_EQ(strings(p.doc.value("messages")), messagesOf(p.text.out));
+        EXPECT_FALSE(p.json.out.contains("[message]"));
+    }
+}
+
+TEST(HljHostJson, AnalysisRowsAreTheTextRows)
+{
+    for (const QString &classification : {QString(), QStringLiteral("黑龙江大庆13")}) {
+        QStringList args{"analysis", kSamples + "bid.TDX"};
+        if (!classification.isEmpty())
+            args << "--classification" << classification;
+        const Pair p = runBoth(args);
+        QStringList lines = p.text.out.split('\n', Qt::SkipEmptyParts);
+        const QStringList columns = strings(p.doc.value("columns"));
+        EXPECT_EQ(lines.takeFirst(), columns.join('\t'));
+        const QJsonArray rows = p.doc.value("rows").toArray();
+        ASSERT_EQ(rows.size(), lines.size());
+        for (int i = 0; i < rows.size(); ++i) {
+            QStringList cells;
+            for (const QString &column : columns)
+                cells.append(cellText(rows.at(i).toObject(), column));
+            EXPECT_EQ(cells.join('\t'), lines.at(i));
+        }
+    }
+}
+
+TEST(HljHostJson, SavingCommandsListChangesAndTheFileWritten)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("job.TDX");
+    const QStringList flag{"flag",    kSamples + "job.TDX",
+                           "--table", "NormItem",
+                           "--id",    "101",
+                           "--field", "IsDJSG",
+                           "--set",   "-o",
+                           out};
+    const Pair f = runBoth(flag);
+    const QJsonArray changes = f.doc.value("changes").toArray();
+    EXPECT_TRUE(f.text.out.contains(QString("\n%1 row(s) changed\n").arg(changes.size())) ||
+                f.text.out.startsWith(QString("%1 row(s)").arg(changes.size())));
+    for (const QJsonValue &c : changes) {
+        const QJsonObject change = c.toObject();
+        EXPECT_TRUE(
+            f.text.out.contains(QString("  %1 %2 IsDJSG %3\n")
+                                    .arg(change.value("table").toString())
+                                    .arg(change.value("id").toInt())
+                                    .arg(change.value("value").toBool() ? "true" : "false")));
+    }
+    EXPECT_EQ(f.doc.value("saved").toString(), out);
+
+    const QStringList adjust{"adjust-res", kSamples + "job.TDX", "--code", "04130001", "-o", out};
+    const Pair a = runBoth(adjust);
+    const QJsonObject resource = a.doc.value("resource").toObject();
+    EXPECT_TRUE(a.text.out.startsWith(QString("%1 AdjustResource %2: code 04130001")
+                                          .arg(a.doc.value("action").toString())
+                                          .arg(resource.value("id").toInt())))
+        << qPrintable(a.text.out);
+    // Each run creates the resource afresh, with a GUID of its own.
+    EXPECT_TRUE(a.text.out.contains(", GUID {"));
+    EXPECT_TRUE(resource.value("guid").toString().startsWith('{'));
+    EXPECT_EQ(a.doc.value("saved").toString(), out);
+}
+
+TEST(HljHostJson, MatchFileSaysWhetherTheFileExists)
+{
+    const Pair p = runBoth({"match-file", "--kind", "11"});
+    const QString file = p.doc.value("file").toString();
+    ASSERT_FALSE(file.isEmpty());
+    const bool exists = p.doc.value("exists").toBool();
+    EXPECT_EQ(p.text.out, file + (exists ? "" : "  (no such file)") + "\n");
+    const Pair none = runBoth({"match-file", "--kind", "12"});
+    EXPECT_TRUE(none.doc.value("file").isNull());
+}
+
+TEST(HljHostJson, ViewsAndGridCarryTheirRegistrations)
+{
+    const Pair views = runBoth({"views"});
+    int frames = 0;
+    for (const QJsonValue &view : views.doc.value("views").toArray()) {
+        for (const QJsonValue &frame : view.toObject().value("frames").toArray()) {
+            ++frames;
+            EXPECT_TRUE(views.text.out.contains(frame.toObject().value("url").toString()));
+        }
+    }
+    EXPECT_EQ(views.text.out.count(QRegularExpression("\n      [a-z]+://")), frames);
+
+    const Pair grid = runBoth(
+        {"grid", "--url", "overallServiceCostGridFrameURL", "--audit", "budget", "--view", "job"});
+    EXPECT_TRUE(grid.text.out.startsWith(grid.doc.value("extension").toString() + " · "));
+    EXPECT_TRUE(grid.text.out.contains(grid.doc.value("function").toString() + " (" +
+                                       grid.doc.value("url").toString() + ")\n"));
+}
+
+} // namespace
