@@ -27,7 +27,7 @@ bool isCompleteRateForm(const TDXModel &model)
         return false;
     const TDXRecord options = model.database(0).findTable(ptnOption).records(0);
     const TDXField field = options.findField(pfnIsCompleteRate);
-    return !field.isNull() && field.asInteger() == 2;
+    return !field.isNull() && field.asInteger() == c_nCompleteRateForm;
 }
 
 bool isNormSeries2019(const TDXModel &model)
@@ -35,8 +35,7 @@ bool isNormSeries2019(const TDXModel &model)
     if (model.isNull())
         return false;
     const TDXField field = businessOptions(model).findField(pfnNormDBSeriesID);
-    return !field.isNull() &&
-           field.asString().compare(c_sNormSeriesHLJ2019, Qt::CaseInsensitive) == 0;
+    return !field.isNull() && sameName(field.asString(), c_sNormSeriesHLJ2019);
 }
 
 bool isBillStyle4(const TDXModel &model)
@@ -44,7 +43,7 @@ bool isBillStyle4(const TDXModel &model)
     if (model.isNull())
         return false;
     const TDXField field = businessOptions(model).findField(pfnBQEstiStyle);
-    return !field.isNull() && field.asInteger() == 4;
+    return !field.isNull() && field.asInteger() == c_nBillStyle4;
 }
 
 bool usesRainyAndNightRules(INRTJobService *service)
@@ -66,7 +65,7 @@ void showNightWorkColumn(INRTJobService *service, TDXGridSetting *setting)
 
 bool isCostAnalysisBillStyle(int billStyle)
 {
-    return billStyle == 3 || billStyle == 4 || billStyle == 2;
+    return billStyle == c_nBillStyle3 || billStyle == c_nBillStyle4 || billStyle == c_nBillStyle2;
 }
 
 bool isDaqingClassification(const QString &classification)
@@ -76,10 +75,10 @@ bool isDaqingClassification(const QString &classification)
 
 bool isHLJ13RuleSet2019v2(const QString &ruleSet)
 {
-    return ruleSet.compare(c_sRuleSetHLJ13Norm2019v2, Qt::CaseInsensitive) == 0;
+    return sameName(ruleSet, c_sRuleSetHLJ13Norm2019v2);
 }
 
 bool isDaqing13RuleSet2019v2(const QString &ruleSet)
 {
-    return ruleSet.compare(c_sRuleSetDaqing13Norm2019v2, Qt::CaseInsensitive) == 0;
+    return sameName(ruleSet, c_sRuleSetDaqing13Norm2019v2);
 }

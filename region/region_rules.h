@@ -9,6 +9,13 @@ class IKMVService;
 class INRTJobService;
 class TDXGridSetting;
 
+// Column identities, option, table and database names and the rules' texts compare without
+// regard to letter case.
+inline bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 // The project model behind a business service; null without a service or a project context.
 TDXModel projectModel(const IKMVService *service);
 

@@ -34,7 +34,7 @@ void AXMCollectAnalyseDataPlugin::collectNodeData(TDXRecord node, TDXRecord row,
     // Without a node, its analysis row or the table there is nothing to hang a line on.
     if (node.isNull() || row.isNull() || table.isNull())
         return;
-    if (node.asInteger(pfnNodeType) != 0 || !wantsIndependentFeeLine(m_bidService))
+    if (node.asInteger(pfnNodeType) != c_nNodeTypeProject || !wantsIndependentFeeLine(m_bidService))
         return;
     const double submitted = node.asFloat(pfn_SS_DLFAmount);
     const double approved = node.asFloat(pfnDLFAmount);
@@ -48,7 +48,7 @@ void AXMCollectAnalyseDataPlugin::collectNodeData(TDXRecord node, TDXRecord row,
     line.setAsFloat(pfnDeltaByOther, approved - submitted);
     line.setAsString(pfnIdentifyKey,
                      QStringLiteral("%1-%2-%3").arg(node.id()).arg(0).arg(QString()));
-    line.setAsInteger(pfnType, 13);
+    line.setAsInteger(pfnType, c_nAnalyseTypeIndependentFee);
     table.append(line);
 }
 

@@ -1,16 +1,15 @@
 #include "services/flag_sync.h"
 
+#include "region/region_rules.h"
+
+#include "region/region_constants.h"
+
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 
 #include <QSet>
 
 namespace {
-
-bool sameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 bool hasField(const TDXRecord &record, const QString &field)
 {
@@ -207,7 +206,7 @@ private:
         const TDXTable options = norm.table().model().findTable(pdnBusinessDB, ptnOption);
         if (options.isNull())
             return;
-        const bool billPriced = options.records(0).asInteger(pfnEstiType) == 1;
+        const bool billPriced = options.records(0).asInteger(pfnEstiType) == c_nEstiTypeBillPriced;
         const bool underNormTitle = m_tree == FlagTree::SubItemWorks && !billPriced;
         const QString link = m_tree == FlagTree::Measures
                                  ? pfnMeasureItemID

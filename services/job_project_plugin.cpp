@@ -19,9 +19,9 @@ void AXMHeiLongJiangCustomDataTransPlugin::transRecord(TDXRecord record, TDXReco
         return;
     const QString nameSpace = record.table().nameSpace();
     FlagTree tree;
-    if (nameSpace.compare(CFBFX, Qt::CaseInsensitive) == 0)
+    if (sameName(nameSpace, CFBFX))
         tree = FlagTree::SubItemWorks;
-    else if (nameSpace.compare(CCSXM, Qt::CaseInsensitive) == 0)
+    else if (sameName(nameSpace, CCSXM))
         tree = FlagTree::Measures;
     else
         return;
@@ -37,9 +37,9 @@ void AXMHeiLongJiangCustomDataTransPlugin::transModel(TDXModel) {}
 QString AXMHeiLongJiangMatchSSRXLPlugin::getMatchWindowFile(int kind)
 {
     QString file;
-    if (kind == 10)
+    if (kind == c_nMatchFileProvisional)
         file = QStringLiteral("RXLFiles/Compare/专业工程暂估价匹配窗口.RXL");
-    else if (kind == 11)
+    else if (kind == c_nMatchFileServiceFee)
         file = QStringLiteral("RXLFiles/Compare/总承包服务费匹配窗口.RXL");
     else
         return QString();

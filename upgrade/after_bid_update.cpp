@@ -1,5 +1,7 @@
 #include "upgrade/after_bid_update.h"
 
+#include "region/region_constants.h"
+
 #include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 
@@ -18,7 +20,7 @@ void AXM4HeiLongJiangAfterBidUpdatePlugin::afterBidUpdate(INRTAppEnvironment *en
     m_first = first;
     m_second = second;
     m_environment = environment;
-    if (!m_updateContext || m_updateContext->getUpdateKind() != 1)
+    if (!m_updateContext || m_updateContext->getUpdateKind() != c_nUpdateKindUpgrade)
         return;
     loadTemplatesAndSync();
 }
@@ -98,7 +100,7 @@ void AXM4HeiLongJiangAfterBidUpdatePlugin::syncTotal()
     TDXTable fees = m_first.findTable(dbnBusinessDB, ptnBidDLF);
     const TDXTable nodes = m_second.findTable(dbnBusinessDB, ptnBidNode);
     const TDXRecord node = nodes.locate(pfnNodeName, c_sNodeNameXMDLF);
-    TDXRecord total = fees.locate(pfnRowKind, 2);
+    TDXRecord total = fees.locate(pfnRowKind, c_nRowKindTotal);
     if (node.isNull() || total.isNull())
         return;
 

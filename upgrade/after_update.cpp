@@ -1,5 +1,7 @@
 #include "upgrade/after_update.h"
 
+#include "region/region_constants.h"
+
 #include "host/framework/names.h"
 #include "region/region_rules.h"
 
@@ -20,11 +22,11 @@ bool AXM4HeiLongJiangAfterUpdatePlugin::applies(const TDXModel &model, const int
     const TDXPropTable bidOption(bidOptionTable);
     const TDXPropTable option(optionTable);
 
-    if (!kind || *kind != 2)
+    if (!kind || *kind != c_nJobUpdateStepKind)
         return false;
-    if (!m_updateContext || m_updateContext->getUpdateKind() != 1)
+    if (!m_updateContext || m_updateContext->getUpdateKind() != c_nUpdateKindUpgrade)
         return false;
-    if (option.asInteger(pfnEstiType) != 1)
+    if (option.asInteger(pfnEstiType) != c_nEstiTypeBillPriced)
         return false;
     return isCostAnalysisBillStyle(option.asInteger(pfnBQEstiStyle)) &&
            !isDaqingClassification(bidOption.asString(pfnBidClassificationID));

@@ -5,6 +5,8 @@
 
 #include "region/region_rules.h"
 
+#include "region/region_constants.h"
+
 #include "host/framework/services.h"
 #include "host/framework/ui.h"
 
@@ -35,7 +37,7 @@ inline bool isKindCode1(const INRTJobService *jobService)
 {
     const INRTJobInfo *info = jobService ? jobService->getJobInfo() : nullptr;
     const INRTJobCategory *category = info ? info->getJobCategory() : nullptr;
-    return category && category->getKindCode() == 1;
+    return category && category->getKindCode() == c_nJobKindCode;
 }
 
 // The construction project's bill style is 3, 4 or 2 (the styles with a cost analysis). False

@@ -1,5 +1,6 @@
 #include "grids/bid/bid_res_sum_grids.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/handler_slot.h"
 #include "grids/bid/res_sum_layout.h"
 #include "region/region_rules.h"
@@ -9,13 +10,11 @@
 #include "host/framework/services.h"
 #include "host/grid/grid_utils.h"
 
-using Utils = NRTBaseGridSettingUtils;
-
 namespace {
 
 bool isBudgetRateColumn(const KMVColSetting *col)
 {
-    return col && col->identity().compare(c_sIdentity_SS_BudgetRate, Qt::CaseInsensitive) == 0;
+    return col && sameName(col->identity(), c_sIdentity_SS_BudgetRate);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "grids/bid/cost_analysis_grids.h"
 
+#include "region/region_constants.h"
+
 #include "grids/common/handler_slot.h"
 #include "region/region_rules.h"
 
@@ -12,11 +14,6 @@ namespace {
 
 // Cost-detail record of a kind-2 row that holds the row's settled value.
 constexpr int c_nCostDetailValueID = 2000001;
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 QString columnIdentity(const KMVGridEventHandler *handler, int column)
 {
@@ -38,7 +35,7 @@ double submittedIndependentFee(const INRTBidService *bidService)
     const TDXTable nodes = projectModel(bidService).findTable(pdnBusinessDB, ptnBidNode);
     for (int i = 0; i < nodes.recordCount(); ++i) {
         const TDXRecord node = nodes.records(i);
-        if (node.asInteger(pfnNodeType) == 0 && !node.isNull(pfn_SS_DLFAmount))
+        if (node.asInteger(pfnNodeType) == c_nNodeTypeProject && !node.isNull(pfn_SS_DLFAmount))
             return node.asFloat(pfn_SS_DLFAmount);
     }
     return 0.0;
@@ -60,7 +57,7 @@ double differencePercent(double base, double value)
 
 bool isIndependentFeeRow(const TDXRecord &record)
 {
-    return sameText(record.asString(pfnNodeName), c_sProIndependentFee) &&
+    return sameName(record.asString(pfnNodeName), c_sProIndependentFee) &&
            record.isNull(pfnNodeType);
 }
 
@@ -69,9 +66,9 @@ enum class Difference { None, Amount, Percent };
 
 Difference differenceColumn(const QString &identity)
 {
-    if (sameText(identity, c_sIdentityAuditingDeltaAmount))
+    if (sameName(identity, c_sIdentityAuditingDeltaAmount))
         return Difference::Amount;
-    if (sameText(identity, c_sIdentityAuditingDeltaPercent))
+    if (sameName(identity, c_sIdentityAuditingDeltaPercent))
         return Difference::Percent;
     return Difference::None;
 }
@@ -98,7 +95,7 @@ void AXMBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, in
     if (record.isNull() || !isIndependentFeeRow(record))
         return;
     const QString identity = columnIdentity(this, column);
-    if (sameText(identity, c_sIdentity_SS_Accounts)) {
+    if (sameName(identity, c_sIdentity_SS_Accounts)) {
         value = submittedIndependentFee(m_pBidService);
         return;
     }
@@ -121,7 +118,7 @@ void AXMJSBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, 
     if (record.isNull() || column < 0)
         return;
     const int rowKind = record.asInteger(pfnRowKind);
-    if (rowKind == 3)
+    if (rowKind == c_nRowKindLeftToHost)
         return;
     const QString identity = columnIdentity(this, column);
     const Difference kind = differenceColumn(identity);
@@ -130,7 +127,7 @@ void AXMJSBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, 
     if (kind == Difference::None && !feeRow)
         return;
 
-    if (rowKind == 2) {
+    if (rowKind == c_nRowKindTotal) {
         // A kind-2 row without its settled value keeps every cell, the fee row's too.
         const TDXRecord detail = record.asTable(pfnCostDetail).findByID(c_nCostDetailValueID);
         if (detail.isNull())
@@ -144,10 +141,10 @@ void AXMJSBidCostAnalysisGridEventHandler::onQueryCellValue(TDXCustomRowNode *, 
 
     if (!feeRow)
         return;
-    if (sameText(identity, c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust) ||
-        sameText(identity, c_sIdentity_JS_SS_Accounts)) {
+    if (sameName(identity, c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust) ||
+        sameName(identity, c_sIdentity_JS_SS_Accounts)) {
         value = submittedIndependentFee(m_pBidService);
-    } else if (sameText(identity, c_sIdentity_JS_HTN_RCJTC_SS_Amount)) {
+    } else if (sameName(identity, c_sIdentity_JS_HTN_RCJTC_SS_Amount)) {
         value = 0;
     } else if (kind != Difference::None) {
         value =

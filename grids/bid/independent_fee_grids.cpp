@@ -1,11 +1,10 @@
 #include "grids/bid/independent_fee_grids.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/handler_slot.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
-
-using Utils = NRTBaseGridSettingUtils;
 
 namespace {
 
@@ -33,8 +32,8 @@ struct FeeGridLayout {
 
 void addFeeColumn(TDXGridSetting *setting, const FeeColumn &column)
 {
-    Utils::addColSetting(setting, column.identity, QStringLiteral("True"), column.caption,
-                         {ptnBidDLF}, {column.field}, {column.field}, 1, column.anchor, 0, 0);
+    Utils::addColSetting(setting, column.identity, c_sTrue, column.caption, {ptnBidDLF},
+                         {column.field}, {column.field}, cstEdit, column.anchor, 0, haLeft);
 }
 
 void customizeFeeGrid(TDXGridSetting *setting, const FeeGridLayout &layout)
@@ -51,8 +50,8 @@ void customizeFeeGrid(TDXGridSetting *setting, const FeeGridLayout &layout)
     for (const ColumnWidth &w : layout.widths)
         Utils::setColWidth(setting, w.identity, w.width);
 
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_Remark, 1);
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_SequenceNo, 3);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_Remark, haRight);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_SequenceNo, haGeneral);
 }
 
 } // namespace

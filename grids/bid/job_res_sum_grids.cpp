@@ -1,5 +1,6 @@
 #include "grids/bid/job_res_sum_grids.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/handler_slot.h"
 #include "grids/bid/res_sum_layout.h"
 #include "region/region_rules.h"
@@ -9,14 +10,7 @@
 #include "host/framework/services.h"
 #include "host/grid/grid_utils.h"
 
-using Utils = NRTBaseGridSettingUtils;
-
 namespace {
-
-bool sameText(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -55,7 +49,7 @@ void AXMHeiLongJiangYSResSumDetailGridEventHandler::onQueryCellValue(TDXCustomRo
         return;
     const TDXGridDataSource *source = dataSource();
     const KMVColSetting *col = source ? source->colSetting(column) : nullptr;
-    if (!node || !col || !sameText(col->identity(), c_sIdentity_SD_BudgetTaxRate))
+    if (!node || !col || !sameName(col->identity(), c_sIdentity_SD_BudgetTaxRate))
         return;
     const TDXModel model = record.table().model();
     const int row = node->rowNo();

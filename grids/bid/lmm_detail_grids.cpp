@@ -1,12 +1,12 @@
 #include "grids/bid/lmm_detail_grids.h"
 
+#include "grids/common/grid_texts.h"
+
 #include "region/region_constants.h"
 #include "region/region_rules.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
-
-using Utils = NRTBaseGridSettingUtils;
 
 namespace {
 
@@ -45,8 +45,7 @@ void addBudgetRateRules(TDXGridSetting *setting)
         if (!table)
             continue;
         const QString name = table->refTableName();
-        if (name.compare(ptnFBFXLMMDetail, Qt::CaseInsensitive) != 0 &&
-            name.compare(ptnCSXMLMMDetail, Qt::CaseInsensitive) != 0)
+        if (!sameName(name, ptnFBFXLMMDetail) && !sameName(name, ptnCSXMLMMDetail))
             continue;
         KMVGridRule *rule = table->rules()->insert(-1, 0);
         if (!rule)
@@ -64,16 +63,16 @@ void addBudgetRateRules(TDXGridSetting *setting)
 void addDetailColumns(TDXGridSetting *setting, const QString &standardNormEditField)
 {
     Utils::deleteTitleRow(setting, 0);
-    Utils::addColSetting(setting, c_sIdentity_SS_BZDE_MachineLabourUsage, QStringLiteral("True"),
+    Utils::addColSetting(setting, c_sIdentity_SS_BZDE_MachineLabourUsage, c_sTrue,
                          c_sIdentity_MachineLabourUsage, {ptnMixResLMMDetail},
-                         {standardNormEditField}, {pfnDE_OriginalUsage}, 0,
-                         c_sIdentity_YS_LMM_FBFX_BZDE_Rate, 0, 0);
+                         {standardNormEditField}, {pfnDE_OriginalUsage}, cstNone,
+                         c_sIdentity_YS_LMM_FBFX_BZDE_Rate, 0, haLeft);
     // Rebuilt as the last column, showing the over-height labour days on the labour line only.
     Utils::deleteColSetting(setting, c_sIdentity_LabourDayQuantity);
     KMVColSetting *labourDays =
-        Utils::addColSetting(setting, c_sIdentity_LabourDayQuantity, QStringLiteral("False"),
+        Utils::addColSetting(setting, c_sIdentity_LabourDayQuantity, c_sFalse,
                              c_sIdentity_LabourDayQuantity, {ptnFBFXLMMDetail, ptnCSXMLMMDetail},
-                             {QString()}, {c_sLabourDayQuantityDisplay}, 2, -1, 0, 2);
+                             {QString()}, {c_sLabourDayQuantityDisplay}, cstCombo, -1, 0, haCenter);
     if (labourDays)
         labourDays->setDisplayWidth(90);
 }
@@ -162,7 +161,7 @@ void AXMYSHLJFBFXLMMDetailGridFrameExtension::setColumnWidths(TDXGridSetting *se
 {
     Utils::setColWidth(setting, c_sIdentity_MachineLabourUsage, 90);
     Utils::setColWidth(setting, c_sIdentity_SS_BZDE_MachineLabourUsage, 90);
-    Utils::setHorzAlignment(setting, c_sIdentity_SS_BZDE_MachineLabourUsage, 2);
+    Utils::setHorzAlignment(setting, c_sIdentity_SS_BZDE_MachineLabourUsage, haCenter);
 }
 
 void AXMYSHLJMeasureLMMDetailGridFrameExtension::addColumns(TDXGridSetting *setting)

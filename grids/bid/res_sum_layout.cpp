@@ -1,5 +1,6 @@
 #include "grids/bid/res_sum_layout.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/side_title_row.h"
 
 #include "host/framework/names.h"
@@ -8,8 +9,6 @@
 namespace hlj {
 
 namespace {
-
-using Utils = NRTBaseGridSettingUtils;
 
 // Title row 0: the submitted columns under c_sCaption_SS, then the approved columns under
 // c_sCaption_SD, then every other title cell merged vertically. Where a side is not priced
@@ -29,9 +28,9 @@ void customizeResSumGrid(TDXGridSetting *setting, bool ssVAT, bool sdVAT,
                          const ResSumLayout &layout)
 {
     const auto addSubmittedBudgetRate = [&](const QString &caption, const QString &table) {
-        Utils::addColSetting(setting, c_sIdentity_SS_BudgetRate, QStringLiteral("True"), caption,
-                             {table}, {layout.boundField}, {layout.boundField}, 1,
-                             c_sIdentity_SS_ResQuantity, 0, 0);
+        Utils::addColSetting(setting, c_sIdentity_SS_BudgetRate, c_sTrue, caption, {table},
+                             {layout.boundField}, {layout.boundField}, cstEdit,
+                             c_sIdentity_SS_ResQuantity, 0, haLeft);
     };
     const auto moveTaxRatio = [&] {
         Utils::moveCol(setting, c_sIdentity_SD_TaxRatio, layout.taxRatioAnchor);

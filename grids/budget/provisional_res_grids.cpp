@@ -1,12 +1,11 @@
 #include "grids/budget/provisional_res_grids.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/side_title_row.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
-
-using Utils = NRTBaseGridSettingUtils;
 
 // ---- Material grid ---------------------------------------------------------------------
 
@@ -40,12 +39,12 @@ void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::moveColumns(TDXGridSe
 void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::addQuantityRateColumns(
     TDXGridSetting *setting)
 {
-    Utils::addColSetting(setting, c_sIdentity_SS_ResQuantity, QStringLiteral("True"),
-                         c_sCaption_SD_ResQuantity, {ptnProjectProvisionalResDetail},
-                         {pfn_SS_Quantity}, {pfn_SS_Quantity}, 1, c_sIdentity_SD_Unit, 0, 2);
-    Utils::addColSetting(setting, c_sIdentity_SS_Rate, QStringLiteral("True"), c_sCaption_SD_Rate,
-                         {ptnProjectProvisionalResDetail}, {pfn_SS_Rate}, {pfn_SS_Rate}, 1,
-                         c_sIdentity_SS_ResQuantity, 0, 2);
+    Utils::addColSetting(setting, c_sIdentity_SS_ResQuantity, c_sTrue, c_sCaption_SD_ResQuantity,
+                         {ptnProjectProvisionalResDetail}, {pfn_SS_Quantity}, {pfn_SS_Quantity},
+                         cstEdit, c_sIdentity_SD_Unit, 0, haCenter);
+    Utils::addColSetting(setting, c_sIdentity_SS_Rate, c_sTrue, c_sCaption_SD_Rate,
+                         {ptnProjectProvisionalResDetail}, {pfn_SS_Rate}, {pfn_SS_Rate}, cstEdit,
+                         c_sIdentity_SS_ResQuantity, 0, haCenter);
 }
 
 void AXMHeiLongJiangYSProjectProvisionalResFrameExtension::setVisibleColumns(
@@ -87,7 +86,7 @@ void AXMHeiLongJiangYSProjProResSlaveGridFrameExtension::addDetailColumns(TDXGri
                         NRTJobFrameURLUtils::projectProvisionalResGridFrameURL());
     if (material.isNull())
         return;
-    Utils::addColSetting(setting, c_sIdentity_SD_Unit, QStringLiteral("True"), c_sCaption_SD_Unit,
+    Utils::addColSetting(setting, c_sIdentity_SD_Unit, c_sTrue, c_sCaption_SD_Unit,
                          {ptnrefTableNameSS, ptnrefTableNameSD}, {pfnUnit, pfnUnit},
-                         {pfnUnit, pfnUnit}, 1, c_sIdentity_SD_Content, 0, 0);
+                         {pfnUnit, pfnUnit}, cstEdit, c_sIdentity_SD_Content, 0, haLeft);
 }

@@ -1,5 +1,7 @@
 #include "grids/budget/region_option.h"
 
+#include "region/region_rules.h"
+
 namespace {
 
 const QString c_sOptionConvNormSignColors = QStringLiteral("QNS_ConvNormSignColors");
@@ -15,7 +17,7 @@ QVariant AXMHeiLongJiangRegionOptionFrameExtension::queryOption(const QString &n
 {
     for (const QString *option :
          {&c_sOptionConvNormSignColors, &c_sOptionOverHighCalcRule, &c_sOptionEbiddingCalcStyle}) {
-        if (name.compare(*option, Qt::CaseInsensitive) == 0)
+        if (sameName(name, *option))
             return QVariant(true);
     }
     return KMVFrameExtension::queryOption(name, argument);

@@ -1,5 +1,8 @@
 #include "grids/budget/service_cost_grids.h"
 
+#include "region/region_rules.h"
+
+#include "grids/common/grid_texts.h"
 #include "grids/common/handler_slot.h"
 #include "grids/common/side_title_row.h"
 
@@ -10,12 +13,9 @@
 namespace {
 
 // Column identities the auditing detail grid's host layout gives as plain texts.
-const QString c_sDetailProjValue = QStringLiteral("projValue");
 const QString c_sDetailSContent = QStringLiteral("SContent");
 
 } // namespace
-
-using Utils = NRTBaseGridSettingUtils;
 
 // ---- Steps shared with the inside-contract settlement service fee grid ----------------
 
@@ -25,10 +25,9 @@ void addServiceFeeBaseAmountColumns(TDXGridSetting *setting)
 {
     // The host has one caption for the base-amount column of both sides. The submitted one is
     // anchored behind the submitted project value, which is deleted last, so it takes its place.
-    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, QStringLiteral("True"),
-                         c_sCaption_SD_BaseAmount_2, {ptnOverallServiceCost},
-                         {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr}, cstEdit,
-                         c_sIdentity_SS_ProjValue, 0, haLeft);
+    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                         {ptnOverallServiceCost}, {pfn_SS_BaseAmount_2Expr},
+                         {pfn_SS_BaseAmount_2Expr}, cstEdit, c_sIdentity_SS_ProjValue, 0, haLeft);
     Utils::setColVisible(setting, c_sIdentity_SD_BaseAmount_2, true);
 }
 
@@ -90,14 +89,14 @@ void AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler::onQueryCellValue
     if (!colSetting)
         return;
     const QString identity = colSetting->identity();
-    if (identity.compare(c_sIdentity_SD_BaseAmount_2, Qt::CaseInsensitive) == 0) {
+    if (sameName(identity, c_sIdentity_SD_BaseAmount_2)) {
         // In the business database the base amount is live; elsewhere only its text is kept.
         const QString database = record.table().database().name();
-        if (database.compare(dbnBusinessDB, Qt::CaseInsensitive) == 0)
+        if (sameName(database, dbnBusinessDB))
             value = record.expression(pfnBaseAmount_2);
         else
             value = record.asString(pfnBaseAmount_2Expr);
-    } else if (identity.compare(c_sDetailProjValue, Qt::CaseInsensitive) == 0) {
+    } else if (sameName(identity, c_sIdentityProjValue)) {
         value = record.asString(pfnBaseAmount);
     }
 }
@@ -129,7 +128,7 @@ void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::custom
 void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::moveColumns(
     TDXGridSetting *setting)
 {
-    Utils::moveCol(setting, c_sDetailProjValue, c_sDetailSContent);
+    Utils::moveCol(setting, c_sIdentityProjValue, c_sDetailSContent);
 }
 
 void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::addBaseAmountColumn(
@@ -139,17 +138,17 @@ void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::addBas
                                            NRTJobFrameURLUtils::overallServiceCostGridFrameURL());
     if (item.isNull())
         return;
-    Utils::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, QStringLiteral("True"),
-                         c_sCaption_SD_BaseAmount_2, {ptnOverallServiceCost}, {pfnBaseAmount_2},
-                         {pfnBaseAmount_2}, 1, c_sDetailProjValue, 0, 0);
-    Utils::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, 1);
+    Utils::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                         {ptnOverallServiceCost}, {pfnBaseAmount_2}, {pfnBaseAmount_2}, cstEdit,
+                         c_sIdentityProjValue, 0, haLeft);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, haRight);
 }
 
 void AXMHeiLongJiangYSOverallServiceCostAuditingDetailGridFrameExtension::setProjValueDisplay(
     TDXGridSetting *setting)
 {
-    Utils::setColEditField(setting, c_sDetailProjValue, ptnOverallServiceCost, pfnBaseAmount,
+    Utils::setColEditField(setting, c_sIdentityProjValue, ptnOverallServiceCost, pfnBaseAmount,
                            pfnBaseAmount);
-    Utils::setColDisplayExpr(setting, c_sDetailProjValue, ptnOverallServiceCost, pfnBaseAmount);
-    Utils::setHorzAlignment(setting, c_sDetailProjValue, 2);
+    Utils::setColDisplayExpr(setting, c_sIdentityProjValue, ptnOverallServiceCost, pfnBaseAmount);
+    Utils::setHorzAlignment(setting, c_sIdentityProjValue, haCenter);
 }

@@ -1,17 +1,13 @@
 #include "grids/compare/provisional_compare_grids.h"
 
+#include "grids/common/grid_texts.h"
+
 #include "grids/compare/compare_title_rows.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
 #include <QHash>
-
-using U = NRTBaseGridSettingUtils;
-
-namespace {
-const QString c_sTrue = QStringLiteral("True");
-} // namespace
 
 AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::
     ~AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension() = default;
@@ -32,23 +28,24 @@ void AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::customizeGridS
 void AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::clearTitleRow(
     TDXGridSetting *setting)
 {
-    U::deleteTitleRow(setting, 0);
+    Utils::deleteTitleRow(setting, 0);
 }
 
 void AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::addQuantityRateColumns(
     TDXGridSetting *setting)
 {
     const QStringList table{ptnProjectProvisionalResDetail};
-    U::addColSetting(setting, c_sIdentity_SS_ResQuantity, c_sTrue, c_sCaption_SD_ResQuantity, table,
-                     {pfn_SS_Quantity}, {pfn_SS_Quantity}, cstEdit, c_sIdentity_SS_Content, 0,
-                     haCenter);
-    U::addColSetting(setting, c_sIdentity_SS_Rate, c_sTrue, c_sCaption_SD_Rate, table,
-                     {pfn_SS_Rate}, {pfn_SS_Rate}, cstEdit, c_sIdentity_SS_ResQuantity, 0,
-                     haCenter);
-    U::addColSetting(setting, c_sIdentity_SD_ResQuantity, c_sTrue, c_sCaption_SD_ResQuantity, table,
-                     {pfnQuantity}, {pfnQuantity}, cstEdit, c_sIdentity_SD_Content, 0, haCenter);
-    U::addColSetting(setting, c_sIdentity_SD_Rate, c_sTrue, c_sCaption_SD_Rate, table, {pfnRate},
-                     {pfnRate}, cstEdit, c_sIdentity_SD_ResQuantity, 0, haCenter);
+    Utils::addColSetting(setting, c_sIdentity_SS_ResQuantity, c_sTrue, c_sCaption_SD_ResQuantity,
+                         table, {pfn_SS_Quantity}, {pfn_SS_Quantity}, cstEdit,
+                         c_sIdentity_SS_Content, 0, haCenter);
+    Utils::addColSetting(setting, c_sIdentity_SS_Rate, c_sTrue, c_sCaption_SD_Rate, table,
+                         {pfn_SS_Rate}, {pfn_SS_Rate}, cstEdit, c_sIdentity_SS_ResQuantity, 0,
+                         haCenter);
+    Utils::addColSetting(setting, c_sIdentity_SD_ResQuantity, c_sTrue, c_sCaption_SD_ResQuantity,
+                         table, {pfnQuantity}, {pfnQuantity}, cstEdit, c_sIdentity_SD_Content, 0,
+                         haCenter);
+    Utils::addColSetting(setting, c_sIdentity_SD_Rate, c_sTrue, c_sCaption_SD_Rate, table,
+                         {pfnRate}, {pfnRate}, cstEdit, c_sIdentity_SD_ResQuantity, 0, haCenter);
 }
 
 void AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::setColumnWidths(
@@ -61,7 +58,7 @@ void AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::setColumnWidth
     widths.insert(c_sIdentity_SD_ResQuantity, 60);
     widths.insert(c_sIdentity_SD_Rate, 60);
     widths.insert(c_sIdentity_SD_Accounts, 70);
-    U::setColWidth(setting, widths);
+    Utils::setColWidth(setting, widths);
 }
 
 void AXMCompareHeiLongJiangYSProjectProvisionalResFrameExtension::buildTitleRows(

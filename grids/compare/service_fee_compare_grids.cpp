@@ -1,33 +1,33 @@
 #include "grids/compare/service_fee_compare_grids.h"
 
+#include "grids/common/grid_texts.h"
+
 #include "grids/compare/compare_title_rows.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
-using U = NRTBaseGridSettingUtils;
-
 namespace {
 
-const QString c_sTrue = QStringLiteral("True");
-
 // The steps shared by the inside-contract and the budget comparison grids.
-void addServiceFeeBaseAmountColumns(TDXGridSetting *setting)
+// The host's title row gives way; both sides' base-amount columns go behind their service
+// contents.
+void addCompareBaseAmountColumns(TDXGridSetting *setting)
 {
-    U::deleteTitleRow(setting, 0);
-    U::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
-                     {ptnOverallServiceCost}, {pfn_SS_BaseAmount_2Expr}, {pfn_SS_BaseAmount_2Expr},
-                     cstEdit, c_sIdentity_SS_SContent, 0, haLeft);
+    Utils::deleteTitleRow(setting, 0);
+    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                         {ptnOverallServiceCost}, {pfn_SS_BaseAmount_2Expr},
+                         {pfn_SS_BaseAmount_2Expr}, cstEdit, c_sIdentity_SS_SContent, 0, haLeft);
     const QString approved = QStringLiteral("&") + pfnBaseAmount_2;
-    U::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
-                     {ptnOverallServiceCost}, {approved}, {approved}, cstEdit,
-                     c_sIdentity_SD_SContent, 0, haLeft);
+    Utils::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                         {ptnOverallServiceCost}, {approved}, {approved}, cstEdit,
+                         c_sIdentity_SD_SContent, 0, haLeft);
 }
 
 void removeServiceFeeProjValueColumns(TDXGridSetting *setting)
 {
-    U::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
-    U::deleteColSetting(setting, c_sIdentity_SD_ProjValue);
+    Utils::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
+    Utils::deleteColSetting(setting, c_sIdentity_SD_ProjValue);
 }
 
 } // namespace
@@ -50,7 +50,7 @@ void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::customizeGridSett
 void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::addBaseAmountColumns(
     TDXGridSetting *setting)
 {
-    addServiceFeeBaseAmountColumns(setting);
+    addCompareBaseAmountColumns(setting);
 }
 
 void AXMCompareHeiLongJiangJSHTNOverServiceGridFrameExtension::buildTitleRows(
@@ -80,8 +80,8 @@ void AXMCompareHLJJSHTWOverServiceGridFrameExtension::customizeGridSetting(TDXGr
 
 void AXMCompareHLJJSHTWOverServiceGridFrameExtension::moveContentColumns(TDXGridSetting *setting)
 {
-    U::moveCol(setting, c_sIdentity_SS_SContent, c_sIdentity_SS_BaseAmount_2);
-    U::moveCol(setting, c_sIdentity_SD_SContent, c_sIdentity_SD_BaseAmount_2);
+    Utils::moveCol(setting, c_sIdentity_SS_SContent, c_sIdentity_SS_BaseAmount_2);
+    Utils::moveCol(setting, c_sIdentity_SD_SContent, c_sIdentity_SD_BaseAmount_2);
 }
 
 // ---- Budget ----------------------------------------------------------------------------
@@ -102,7 +102,7 @@ void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::customizeGrid
 void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::addBaseAmountColumns(
     TDXGridSetting *setting)
 {
-    addServiceFeeBaseAmountColumns(setting);
+    addCompareBaseAmountColumns(setting);
 }
 
 void AXMCompareHeiLongJiangYSOverallServiceCostGridFrameExtension::buildTitleRows(

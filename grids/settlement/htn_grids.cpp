@@ -1,19 +1,17 @@
 #include "grids/settlement/htn_grids.h"
 
+#include "grids/common/grid_texts.h"
+
 #include "grids/budget/service_cost_grids.h"
 
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 #include "region/region_constants.h"
 
-using U = NRTBaseGridSettingUtils;
-
 namespace {
 
-const QString c_sTrue = QStringLiteral("True");
 // Host literals of these grids.
 const QString c_sIdentityChargeMode = QStringLiteral("计费方式");
-const QString c_sIdentityProjValue = QStringLiteral("projValue");
 const QString c_sIdentitySContent = QStringLiteral("SContent");
 // Shows the over-height labour quantity on the composite-labour line (resource R00001) only.
 const QString c_sLabourQuantityExpr =
@@ -27,26 +25,26 @@ void AXMHeiLongJiangJSHTNMeasureGridFrameExtension::customizeGridSetting(TDXGrid
 {
     if (!setting)
         return;
-    U::deleteTitleRow(setting, 0);
+    Utils::deleteTitleRow(setting, 0);
     moveColumns(setting);
     buildTitleRows(setting);
 }
 
 void AXMHeiLongJiangJSHTNMeasureGridFrameExtension::moveColumns(TDXGridSetting *setting)
 {
-    U::moveCol(setting, c_sIdentityChargeMode, c_sIdentityAuditingDeltaRemark);
+    Utils::moveCol(setting, c_sIdentityChargeMode, c_sIdentityAuditingDeltaRemark);
 }
 
 void AXMHeiLongJiangJSHTNMeasureGridFrameExtension::buildTitleRows(TDXGridSetting *setting)
 {
-    U::addOneTitleRow(setting, 0);
-    U::combTitleCellHorizontal(setting, c_sCaption_SS_JS, c_sIdentity_JS_HTN_CS_SS_Quantity,
-                               c_sIdentity_SS_Amount);
-    U::combTitleCellHorizontal(setting, c_sCaption_SD_JS, c_sIdentity_JS_HTN_CS_SD_Quantity,
-                               c_sIdentity_SD_BalanceQuantityProportion);
-    U::combTitleCellHorizontal(setting, c_sCaption_HT, c_sIdentity_JS_HT_Quantity1,
-                               c_sIdentity_JS_HT_Amount1);
-    U::combTitleCellVertical(setting);
+    Utils::addOneTitleRow(setting, 0);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_SS_JS, c_sIdentity_JS_HTN_CS_SS_Quantity,
+                                   c_sIdentity_SS_Amount);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_SD_JS, c_sIdentity_JS_HTN_CS_SD_Quantity,
+                                   c_sIdentity_SD_BalanceQuantityProportion);
+    Utils::combTitleCellHorizontal(setting, c_sCaption_HT, c_sIdentity_JS_HT_Quantity1,
+                                   c_sIdentity_JS_HT_Amount1);
+    Utils::combTitleCellVertical(setting);
 }
 
 // ---- Service fee -----------------------------------------------------------------------
@@ -56,7 +54,7 @@ void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::customizeGridSett
 {
     if (!setting)
         return;
-    U::deleteTitleRow(setting, 0);
+    Utils::deleteTitleRow(setting, 0);
     addBaseAmountColumn(setting);
     moveColumns(setting);
     buildTitleRows(setting);
@@ -71,8 +69,8 @@ void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::addBaseAmountColu
 
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::moveColumns(TDXGridSetting *setting)
 {
-    U::moveCol(setting, c_sIdentity_SD_ProjValue, c_sIdentity_SD_ProjDescription);
-    U::moveCol(setting, c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts);
+    Utils::moveCol(setting, c_sIdentity_SD_ProjValue, c_sIdentity_SD_ProjDescription);
+    Utils::moveCol(setting, c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts);
 }
 
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::buildTitleRows(
@@ -84,7 +82,7 @@ void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::buildTitleRows(
 void AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension::removeColumns(
     TDXGridSetting *setting)
 {
-    U::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
+    Utils::deleteColSetting(setting, c_sIdentity_SS_ProjValue);
 }
 
 // ---- Service-fee auditing detail ---------------------------------------------------------
@@ -103,22 +101,22 @@ void AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension::addBaseAmountColum
 {
     // Contract and submitted lines show the stored expression text, the approved line the
     // live expression of its base-amount field.
-    U::addColSetting(
+    Utils::addColSetting(
         setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
         {ptnrefTableNameHT, ptnrefTableNameSS, ptnrefTableNameSD},
         {pfnHT_BaseAmount_2Expr, pfnBaseAmount_2Expr, pfnBaseAmount_2},
         {pfnHT_BaseAmount_2Expr, pfnBaseAmount_2Expr, QStringLiteral("&") + pfnBaseAmount_2},
         cstEdit, c_sIdentitySContent, 0, haLeft);
-    U::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, haRight);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, haRight);
 }
 
 void AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension::setProjValueDisplay(
     TDXGridSetting *setting)
 {
-    U::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameHT, pfnHT_BaseAmount);
-    U::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameSS, pfnBaseAmount);
-    U::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameSD, pfnBaseAmount);
-    U::setHorzAlignment(setting, c_sIdentityProjValue, haCenter);
+    Utils::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameHT, pfnHT_BaseAmount);
+    Utils::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameSS, pfnBaseAmount);
+    Utils::setColDisplayExpr(setting, c_sIdentityProjValue, ptnrefTableNameSD, pfnBaseAmount);
+    Utils::setHorzAlignment(setting, c_sIdentityProjValue, haCenter);
 }
 
 // ---- Labour/material/machine detail ------------------------------------------------------

@@ -1,17 +1,11 @@
 #include "grids/settlement/htw_fee_grids.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/side_title_row.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
-
-using U = NRTBaseGridSettingUtils;
-
-namespace {
-const QString c_sTrue = QStringLiteral("True");
-const QString c_sIdentityProjValue = QStringLiteral("projValue");
-} // namespace
 
 // ---- Service fee -----------------------------------------------------------------------
 
@@ -31,10 +25,10 @@ void AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension::moveColumns(
 void AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension::addBaseAmountColumn(
     TDXGridSetting *setting)
 {
-    U::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
-                     {ptnOverallServiceCost}, {pfnBaseAmount_2}, {pfnBaseAmount_2}, cstEdit,
-                     c_sIdentityProjValue, 0, haLeft);
-    U::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, haRight);
+    Utils::addColSetting(setting, c_sIdentity_SD_BaseAmount_2, c_sTrue, c_sCaption_SD_BaseAmount_2,
+                         {ptnOverallServiceCost}, {pfnBaseAmount_2}, {pfnBaseAmount_2}, cstEdit,
+                         c_sIdentityProjValue, 0, haLeft);
+    Utils::setHorzAlignment(setting, c_sIdentity_SD_BaseAmount_2, haRight);
 }
 
 // ---- Provisional materials ---------------------------------------------------------------
@@ -42,8 +36,8 @@ void AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension::addBaseAmoun
 void AXMHLJJSHTWProjectProvisionalResFrameExtension::adjustAccountsColumns(TDXGridSetting *setting)
 {
     AXMHeiLongJiangYSProjectProvisionalResFrameExtension::adjustAccountsColumns(setting);
-    U::changeCaption(setting, c_sIdentity_SS_Accounts, c_sCaption_JS_Accounts, 0, true);
-    U::changeCaption(setting, c_sIdentity_SD_Accounts, c_sCaption_JS_Accounts, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_SS_Accounts, c_sCaption_JS_Accounts, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_SD_Accounts, c_sCaption_JS_Accounts, 0, true);
 }
 
 void AXMHLJJSHTWProjProResSlaveGridFrameExtension::addDetailColumns(TDXGridSetting *setting)
@@ -54,14 +48,14 @@ void AXMHLJJSHTWProjProResSlaveGridFrameExtension::addDetailColumns(TDXGridSetti
     if (material.isNull())
         return;
     const QStringList tables{ptnrefTableNameSS, ptnrefTableNameSD};
-    U::addColSetting(setting, c_sIdentity_SD_Quantity, c_sTrue, c_sCaption_SD_ResQuantity, tables,
-                     {pfnQuantity, pfnQuantity}, {pfnQuantity, pfnQuantity}, cstNone,
-                     c_sIdentity_SD_Content, 0, haLeft);
-    U::addColSetting(setting, c_sIdentity_SD_Rate, c_sTrue, c_sCaption_SD_Rate, tables,
-                     {pfnRate, pfnRate}, {pfnRate, pfnRate}, cstNone, c_sIdentity_SD_Quantity, 0,
-                     haLeft);
-    U::setColWidth(setting, c_sIdentity_SD_Quantity, 70);
-    U::setColWidth(setting, c_sIdentity_SD_Rate, 70);
+    Utils::addColSetting(setting, c_sIdentity_SD_Quantity, c_sTrue, c_sCaption_SD_ResQuantity,
+                         tables, {pfnQuantity, pfnQuantity}, {pfnQuantity, pfnQuantity}, cstNone,
+                         c_sIdentity_SD_Content, 0, haLeft);
+    Utils::addColSetting(setting, c_sIdentity_SD_Rate, c_sTrue, c_sCaption_SD_Rate, tables,
+                         {pfnRate, pfnRate}, {pfnRate, pfnRate}, cstNone, c_sIdentity_SD_Quantity,
+                         0, haLeft);
+    Utils::setColWidth(setting, c_sIdentity_SD_Quantity, 70);
+    Utils::setColWidth(setting, c_sIdentity_SD_Rate, 70);
 }
 
 // ---- Provisional sums --------------------------------------------------------------------
@@ -71,27 +65,29 @@ void AXMHLJJSHTWProvisionalAmountGridFrameExtension::customizeGridSetting(TDXGri
     if (!setting)
         return;
     const QStringList table{ptnProvisionalAmountDetail};
-    U::addColSetting(setting, c_sIdentity_SS_BaseAmount, c_sTrue, c_sCaption_SD_BaseAmount, table,
-                     {pfn_SS_BaseAmountExpr}, {pfn_SS_BaseAmountExpr}, cstEdit,
-                     c_sIdentity_SD_MeasureUnit, 0, haLeft);
-    U::addColSetting(setting, c_sIdentity_YS_QD_QT_SSDB_CostRatio, c_sTrue, c_sCaption_SD_CostRatio,
-                     table, {pfn_SS_CostRatio}, {pfn_SS_CostRatio}, cstCombo,
-                     c_sIdentity_SS_BaseAmount, 0, haLeft);
+    Utils::addColSetting(setting, c_sIdentity_SS_BaseAmount, c_sTrue, c_sCaption_SD_BaseAmount,
+                         table, {pfn_SS_BaseAmountExpr}, {pfn_SS_BaseAmountExpr}, cstEdit,
+                         c_sIdentity_SD_MeasureUnit, 0, haLeft);
+    Utils::addColSetting(setting, c_sIdentity_YS_QD_QT_SSDB_CostRatio, c_sTrue,
+                         c_sCaption_SD_CostRatio, table, {pfn_SS_CostRatio}, {pfn_SS_CostRatio},
+                         cstCombo, c_sIdentity_SS_BaseAmount, 0, haLeft);
 
-    U::moveCol(setting, c_sIdentity_SS_Accounts, c_sIdentity_YS_QD_QT_SSDB_CostRatio);
-    U::moveCol(setting, c_sIdentity_SD_BaseAmount, c_sIdentity_SS_Accounts);
-    U::moveCol(setting, c_sIdentity_JS_HTN_CS_SD_CostRatio, c_sIdentity_SD_BaseAmount);
+    Utils::moveCol(setting, c_sIdentity_SS_Accounts, c_sIdentity_YS_QD_QT_SSDB_CostRatio);
+    Utils::moveCol(setting, c_sIdentity_SD_BaseAmount, c_sIdentity_SS_Accounts);
+    Utils::moveCol(setting, c_sIdentity_JS_HTN_CS_SD_CostRatio, c_sIdentity_SD_BaseAmount);
     // The host names the approved cost ratio twice; this anchor is the plain one.
-    U::moveCol(setting, c_sIdentity_JS_HTN_ZLJE_SD_Amount, c_sIdentity_SD_CostRatio);
-    U::moveCol(setting, c_sIdentity_SD_Unit, c_sIdentity_SD_Description);
+    Utils::moveCol(setting, c_sIdentity_JS_HTN_ZLJE_SD_Amount, c_sIdentity_SD_CostRatio);
+    Utils::moveCol(setting, c_sIdentity_SD_Unit, c_sIdentity_SD_Description);
 
-    U::changeCaption(setting, c_sIdentity_JS_HTN_CS_SD_CostRatio, c_sCaption_SD_CostRatio, 0, true);
-    U::changeCaption(setting, c_sIdentity_SS_Accounts, c_sCaption_JS_Accounts, 0, true);
-    U::changeCaption(setting, c_sIdentity_JS_HTN_ZLJE_SD_Amount, c_sCaption_JS_Accounts, 0, true);
-    U::changeCaption(setting, c_sIdentity_SS_BaseAmount, c_sCaption_SD_BaseAmount, 0, true);
-    U::changeCaption(setting, c_sIdentity_SD_BaseAmount, c_sCaption_SD_BaseAmount, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_JS_HTN_CS_SD_CostRatio, c_sCaption_SD_CostRatio, 0,
+                         true);
+    Utils::changeCaption(setting, c_sIdentity_SS_Accounts, c_sCaption_JS_Accounts, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_JS_HTN_ZLJE_SD_Amount, c_sCaption_JS_Accounts, 0,
+                         true);
+    Utils::changeCaption(setting, c_sIdentity_SS_BaseAmount, c_sCaption_SD_BaseAmount, 0, true);
+    Utils::changeCaption(setting, c_sIdentity_SD_BaseAmount, c_sCaption_SD_BaseAmount, 0, true);
 
-    U::setColVisibleEx(
+    Utils::setColVisibleEx(
         setting, {c_sIdentity_SD_SequenceNo, c_sIdentity_SD_Description, c_sIdentity_SD_MeasureUnit,
                   c_sIdentity_SS_BaseAmount, c_sIdentity_YS_QD_QT_SSDB_CostRatio,
                   c_sIdentity_SS_Accounts, c_sIdentity_SD_BaseAmount, c_sIdentity_SD_CostRatio,
@@ -102,14 +98,14 @@ void AXMHLJJSHTWProvisionalAmountGridFrameExtension::customizeGridSetting(TDXGri
     hlj::addSideTitleRow(setting, c_sIdentity_SS_BaseAmount, c_sIdentity_SS_Accounts,
                          c_sIdentity_SD_BaseAmount, c_sIdentity_JS_HTN_ZLJE_SD_Amount);
 
-    U::setColWidth(setting, c_sIdentity_SD_SequenceNo, 60);
-    U::setColWidth(setting, c_sIdentity_SD_Description, 160);
-    U::setColWidth(setting, c_sIdentity_SS_BaseAmount, 80);
-    U::setColWidth(setting, c_sIdentity_YS_QD_QT_SSDB_CostRatio, 60);
-    U::setColWidth(setting, c_sIdentity_SS_Accounts, 60);
-    U::setColWidth(setting, c_sIdentity_SD_BaseAmount, 80);
-    U::setColWidth(setting, c_sIdentity_JS_HTN_CS_SD_CostRatio, 60);
-    U::setColWidth(setting, c_sIdentity_JS_HTN_ZLJE_SD_Amount, 60);
-    U::setColWidth(setting, c_sIdentity_JS_HTN_FBFX_SS_DeltaAmount, 80);
-    U::setColWidth(setting, c_sIdentity_JS_HTN_FBFX_SS_DeltaRemark, 80);
+    Utils::setColWidth(setting, c_sIdentity_SD_SequenceNo, 60);
+    Utils::setColWidth(setting, c_sIdentity_SD_Description, 160);
+    Utils::setColWidth(setting, c_sIdentity_SS_BaseAmount, 80);
+    Utils::setColWidth(setting, c_sIdentity_YS_QD_QT_SSDB_CostRatio, 60);
+    Utils::setColWidth(setting, c_sIdentity_SS_Accounts, 60);
+    Utils::setColWidth(setting, c_sIdentity_SD_BaseAmount, 80);
+    Utils::setColWidth(setting, c_sIdentity_JS_HTN_CS_SD_CostRatio, 60);
+    Utils::setColWidth(setting, c_sIdentity_JS_HTN_ZLJE_SD_Amount, 60);
+    Utils::setColWidth(setting, c_sIdentity_JS_HTN_FBFX_SS_DeltaAmount, 80);
+    Utils::setColWidth(setting, c_sIdentity_JS_HTN_FBFX_SS_DeltaRemark, 80);
 }

@@ -1,5 +1,6 @@
 #include "grids/settlement/htw_res_sum_grids.h"
 
+#include "grids/common/grid_texts.h"
 #include "grids/common/side_title_row.h"
 #include "region/region_rules.h"
 
@@ -7,22 +8,16 @@
 #include "host/framework/names.h"
 #include "host/grid/grid_utils.h"
 
-using U = NRTBaseGridSettingUtils;
-
-namespace {
-const QString c_sTrue = QStringLiteral("True");
-} // namespace
-
 void AXMHeiLongJiangJSHTWResSumGridFrameExtension::customizeGridSetting(TDXGridSetting *setting)
 {
     if (!setting)
         return;
-    U::deleteTitleRow(setting, 0);
-    U::addColSetting(setting, c_sIdentity_SS_BudgetRate, c_sTrue, c_sCaption_SS_BudgetRate,
-                     {ptnResource}, {pfn_SS_BudgetRate}, {pfn_SS_BudgetRate}, cstEdit,
-                     c_sIdentity_SS_ResQuantity, 0, haLeft);
-    U::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
-    U::setColVisible(setting, c_sIdentity_SD_BudgetRate, true);
+    Utils::deleteTitleRow(setting, 0);
+    Utils::addColSetting(setting, c_sIdentity_SS_BudgetRate, c_sTrue, c_sCaption_SS_BudgetRate,
+                         {ptnResource}, {pfn_SS_BudgetRate}, {pfn_SS_BudgetRate}, cstEdit,
+                         c_sIdentity_SS_ResQuantity, 0, haLeft);
+    Utils::moveCol(setting, c_sIdentity_SD_BudgetRate, c_sIdentity_SD_ResQuantity);
+    Utils::setColVisible(setting, c_sIdentity_SD_BudgetRate, true);
     hlj::addSideTitleRow(setting, c_sIdentity_SS_ResQuantity, c_sIdentity_SS_Amount,
                          c_sIdentity_SD_ResQuantity, c_sIdentity_JS_HTN_FBFX_SD_Amount);
     applyVatTaxColumns(setting);
@@ -37,15 +32,15 @@ void AXMHeiLongJiangJSHTWResSumGridFrameExtension::applyVatTaxColumns(TDXGridSet
         return;
     if (!setting)
         return;
-    U::deleteTitleRow(setting, 0);
-    U::deleteColSetting(setting, c_sIdentity_SS_BudgetRate);
-    U::moveCol(setting, c_sIdentity_SD_BudgetPreTaxRate, c_sIdentity_SD_ResQuantity);
-    U::setColVisible(setting, c_sIdentity_SD_BudgetPreTaxRate, true);
-    U::addColSetting(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, c_sTrue,
-                     c_sCaption_SD_BudgetPreTaxRate, {ptnResource}, {pfn_SS_BudgetPreTaxRate},
-                     {pfn_SS_BudgetPreTaxRate}, cstEdit, c_sIdentity_SS_ResQuantity, 0, haLeft);
-    U::setColWidth(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, 80);
-    U::setColWidth(setting, c_sIdentity_SD_BudgetPreTaxRate, 80);
+    Utils::deleteTitleRow(setting, 0);
+    Utils::deleteColSetting(setting, c_sIdentity_SS_BudgetRate);
+    Utils::moveCol(setting, c_sIdentity_SD_BudgetPreTaxRate, c_sIdentity_SD_ResQuantity);
+    Utils::setColVisible(setting, c_sIdentity_SD_BudgetPreTaxRate, true);
+    Utils::addColSetting(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, c_sTrue,
+                         c_sCaption_SD_BudgetPreTaxRate, {ptnResource}, {pfn_SS_BudgetPreTaxRate},
+                         {pfn_SS_BudgetPreTaxRate}, cstEdit, c_sIdentity_SS_ResQuantity, 0, haLeft);
+    Utils::setColWidth(setting, c_sIdentity_YS_SS_NoTax_BudgetRate, 80);
+    Utils::setColWidth(setting, c_sIdentity_SD_BudgetPreTaxRate, 80);
     hlj::addSideTitleRow(setting, c_sIdentity_SS_ResQuantity,
                          c_sIdentity_JS_HTW_RCJHZ_SS_ResSumTaxAmount, c_sIdentity_SD_ResQuantity,
                          c_sCidTaxJSAmount);
