@@ -1,0 +1,552 @@
+// The data path against the hardware: every hot path of loading, saving, upgrading, inserting and
+// looking up, each timed in the same run as an anchor that does the same work with a plain
+// library structure, printed as one table (hot path, size, ours, anchor, ratio, target, result).
+//
+//   bench_data_path [--sizes 10000,100000,1000000] [--data DIR] [--quick]
+//
+// Each figure is the median of several runs. Peak memory is measured in a child process (the
+// program runs itself with --peak), so one measurement does not inherit another's heap.
+
+#include "plugin/service_facade.h"
+
+#include "host/app/upgrade_service.h"
+#include "host/engine/project_file.h"
+#include "host/engine/tdx.h"
+#include "host/framework/names.h"
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <simdjson.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class T> void keep(const T &value)
+{
+    asm volatile("" : : "g"(&value) : "memory");
+}
+
+// Median seconds of `runs` runs of f.
+double median(int runs, const std::function<void()> &f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        f();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Nanoseconds per call of f(i) over `calls` calls, median of 5 rounds.
+double perCall(int calls, const std::function<void(int)> &f)
+{
+    return median(5,
+                  [&] {
+                      for (int i = 0; i < calls; ++i)
+                          f(i);
+                  }) *
+           1e9 / calls;
+}
+
+struct Row {
+    QString path, size, ours, anchor;
+    double ratio;
+    double target;
+};
+std::vector<Row> g_rows;
+
+QString seconds(double s)
+{
+    if (s >= 1)
+        return QString::number(s, 'f', 2) + " s";
+    if (s >= 1e-3)
+        return QString::number(s * 1e3, 'f', 2) + " ms";
+    if (s >= 1e-6)
+        return QString::number(s * 1e6, 'f', 2) + " µs";
+    return QString::number(s * 1e9, 'f', 1) + " ns";
+}
+
+void report(const QString &path, int size, double ours, const QString &anchorName, double anchor,
+            double target, bool isTime = true)
+{
+    Row row{path,
+            QString::number(size),
+            isTime ? seconds(ours) : QString::number(ours / 1e6, 'f', 0) + " MB",
+            anchorName + " " +
+                (isTime ? seconds(anchor) : QString::number(anchor / 1e6, 'f', 0) + " MB"),
+            ours / anchor,
+            target};
+    g_rows.push_back(row);
+    std::printf("%-34s %9s %12s  %-32s %6.2fx  <= %.1fx  %s\n", qPrintable(row.path),
+                qPrintable(row.size), qPrintable(row.ours), qPrintable(row.anchor), row.ratio,
+                row.target, row.ratio <= row.target ? "pass" : "FAIL");
+    std::fflush(stdout);
+}
+
+host::FieldDef def(const QString &name, host::FieldType type, int kind = 1,
+                   const QString &link = QString())
+{
+    host::FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.kind = kind;
+    d.linkTable = link;
+    return d;
+}
+
+// A unit project with one bill-item table of n rows (about 400 bytes a row in the file).
+TDXModel billItems(int n)
+{
+    TDXModel model = TDXModel::create();
+    TDXTable t = model.addDatabase(dbnBusinessDB).addTable(QStringLiteral("BQItem"));
+    t.addField(def(QStringLiteral("BQItemID"), host::FieldType::Integer, host::fkSystem));
+    t.addField(def(QStringLiteral("PID"), host::FieldType::Integer, 1, QStringLiteral("BQItem")));
+    t.addField(def(QStringLiteral("Code"), host::FieldType::String));
+    t.addField(def(QStringLiteral("Description"), host::FieldType::String));
+    t.addField(def(QStringLiteral("Unit"), host::FieldType::String));
+    t.addField(def(QStringLiteral("Quantity"), host::FieldType::Float));
+    t.addField(def(QStringLiteral("Price"), host::FieldType::Float));
+    t.addField(def(QStringLiteral("Amount"), host::FieldType::Float));
+    t.addField(def(QStringLiteral("SS_Amount"), host::FieldType::Float));
+    t.addField(def(QStringLiteral("SD_Amount"), host::FieldType::Float));
+    t.addField(def(QStringLiteral("IsDJSG"), host::FieldType::Boolean));
+    std::mt19937 random(7);
+    for (int i = 0; i < n; ++i) {
+        TDXRecord r = t.newRecord();
+        if (i % 10 != 0)
+            r.setAsInteger(QStringLiteral("PID"), i / 10 * 10 + 1);
+        r.setAsString(QStringLiteral("Code"), QStringLiteral("0101%1").arg(i, 8, 10, QChar('0')));
+        r.setAsString(QStringLiteral("Description"),
+                      QStringLiteral("现浇混凝土矩形柱 C30 第%1项").arg(i));
+        r.setAsString(QStringLiteral("Unit"), QStringLiteral("m3"));
+        const double q = (random() % 100000) / 100.0;
+        const double p = (random() % 100000) / 100.0;
+        r.setAsFloat(QStringLiteral("Quantity"), q);
+        r.setAsFloat(QStringLiteral("Price"), p);
+        r.setAsFloat(QStringLiteral("Amount"), q * p);
+        r.setAsFloat(QStringLiteral("SS_Amount"), q * p * 1.01);
+        r.setAsFloat(QStringLiteral("SD_Amount"), q * p * 0.99);
+        r.setAsBoolean(QStringLiteral("IsDJSG"), i % 3 == 0);
+        t.append(r);
+    }
+    return model;
+}
+
+// ---- Anchors ----------------------------------------------------------------------------
+
+struct NullHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NullHandler> {
+    bool Default() { return true; }
+};
+
+double rapidjsonParse(const QByteArray &bytes)
+{
+    rapidjson::Reader reader;
+    NullHandler handler;
+    rapidjson::MemoryStream stream(bytes.constData(), static_cast<size_t>(bytes.size()));
+    return reader.Parse(stream, handler).IsError() ? 0 : 1;
+}
+
+// The canonical form written by a plain SAX writer: the same keys in the same order, numbers
+// through rapidjson's own formatting (integral doubles as integers, as the canonical form has).
+template <class Writer> void writeNumber(Writer &w, const QVariant &v, host::FieldType type)
+{
+    if (type == host::FieldType::Integer) {
+        w.Int(v.toInt());
+        return;
+    }
+    const double d = v.toDouble();
+    if (d == static_cast<double>(static_cast<long long>(d)) && std::abs(d) < 1e15)
+        w.Int64(static_cast<long long>(d));
+    else
+        w.Double(d);
+}
+
+QByteArray rapidjsonWrite(const TDXModel &model)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 2);
+    auto str = [&w](const QString &s) {
+        const QByteArray utf8 = s.toUtf8();
+        w.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
+    };
+    w.StartObject();
+    w.Key("format");
+    w.String("TDX");
+    w.Key("version");
+    w.Int(1);
+    w.Key("databases");
+    w.StartArray();
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXDatabase db = model.database(d);
+        w.StartObject();
+        w.Key("name");
+        str(db.name());
+        w.Key("tables");
+        w.StartArray();
+        for (int t = 0; t < db.tableCount(); ++t) {
+            const TDXTable table = db.table(t);
+            w.StartObject();
+            w.Key("name");
+            str(table.name());
+            w.Key("fields");
+            w.StartArray();
+            QVector<QByteArray> names;
+            for (int f = 0; f < table.fieldCount(); ++f) {
+                const host::FieldDef fd = table.fieldDef(f);
+                names.append(fd.name.toUtf8());
+                w.StartObject();
+                w.Key("name");
+                str(fd.name);
+                w.Key("type");
+                w.String(fd.type == host::FieldType::Integer   ? "integer"
+                         : fd.type == host::FieldType::Float   ? "float"
+                         : fd.type == host::FieldType::Boolean ? "boolean"
+                                                               : "string");
+                if (fd.kind == host::fkSystem) {
+                    w.Key("kind");
+                    w.String("system");
+                }
+                if (!fd.linkTable.isEmpty()) {
+                    w.Key("link");
+                    str(fd.linkTable);
+                }
+                w.EndObject();
+            }
+            w.EndArray();
+            w.Key("records");
+            w.StartArray();
+            for (int i = 0; i < table.recordCount(); ++i) {
+                const TDXRecord r = table.records(i);
+                w.StartObject();
+                w.Key("id");
+                w.Int(r.id());
+                w.Key("values");
+                w.StartObject();
+                for (int f = 0; f < table.fieldCount(); ++f) {
+                    const host::FieldDef fd = table.fieldDef(f);
+                    if (fd.kind == host::fkSystem || r.isNull(fd.name))
+                        continue;
+                    w.Key(names[f].constData(), static_cast<rapidjson::SizeType>(names[f].size()));
+                    const QVariant v = r.value(fd.name);
+                    if (fd.type == host::FieldType::Boolean)
+                        w.Bool(v.toBool());
+                    else if (fd.type == host::FieldType::String)
+                        str(v.toString());
+                    else
+                        writeNumber(w, v, fd.type);
+                }
+                w.EndObject();
+                w.EndObject();
+            }
+            w.EndArray();
+            w.EndObject();
+        }
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return QByteArray(buffer.GetString(), static_cast<int>(buffer.GetSize()));
+}
+
+// ---- Peak memory (child process) ----------------------------------------------------------
+
+// The peak resident size in KiB. On Linux from the memory map's own high-water mark: ru_maxrss
+// survives exec, so a child started from a large parent would report the parent's peak.
+long peakKiB()
+{
+#ifdef Q_OS_LINUX
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
+    return 0;
+#elif defined(Q_OS_UNIX)
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#else
+    return 0;
+#endif
+}
+
+struct Upgrade {
+    explicit Upgrade(const QString &data) : facade(QStringLiteral("bench")), service(&facade)
+    {
+        settings.installDir = data + QStringLiteral("/install");
+    }
+    AXMHeiLongJiangServicePluginFacade facade;
+    host::UpgradeService service;
+    host::UpgradeSettings settings;
+};
+
+// Runs in the child: the peak resident size the operation added, in bytes.
+int childPeak(const QString &what, const QString &file, const QString &out, const QString &data)
+{
+    const long before = peakKiB();
+    if (what == QLatin1String("load")) {
+        QString error;
+        const TDXModel model = host::ProjectFiles::load(file, &error);
+        if (model.isNull())
+            std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(file), qPrintable(error));
+        keep(model);
+    } else {
+        Upgrade upgrade(data);
+        upgrade.service.upgradeFile(file, upgrade.settings, out);
+    }
+    std::printf("%ld\n", (peakKiB() - before) * 1024);
+    return 0;
+}
+
+double peakOf(const QString &what, const QString &file, const QString &out, const QString &data)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--peak"), what, file, out, data});
+    child.waitForFinished(-1);
+    const QByteArray printed = child.readAllStandardOutput().trimmed();
+    if (child.exitCode() != 0 || printed.isEmpty())
+        std::fprintf(stderr, "peak %s: %s\n", qPrintable(what),
+                     child.readAllStandardError().constData());
+    return printed.toDouble();
+}
+
+// ---- The rows -----------------------------------------------------------------------------
+
+void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory)
+{
+    const TDXModel model = billItems(n);
+    const QByteArray bytes = host::ProjectFiles::serialize(model);
+    const int runs = n >= 1000000 ? 3 : 5;
+
+    const double ours = median(runs, [&] { keep(host::ProjectFiles::parse(bytes)); });
+    const double qt = median(runs, [&] { keep(QJsonDocument::fromJson(bytes)); });
+    report(QStringLiteral("load"), n, ours, QStringLiteral("QJsonDocument"), qt, 1.0);
+    double fastest = median(runs, [&] { keep(rapidjsonParse(bytes)); });
+    QString fastestName = QStringLiteral("rapidjson SAX");
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const double simd = median(runs, [&] { keep(parser.parse(padded).error()); });
+    if (simd < fastest) {
+        fastest = simd;
+        fastestName = QStringLiteral("simdjson");
+    }
+    report(QStringLiteral("load"), n, ours, fastestName, fastest, 4.0);
+
+    const double save = median(runs, [&] { keep(host::ProjectFiles::serialize(model)); });
+    const double plain = median(runs, [&] { keep(rapidjsonWrite(model)); });
+    report(QStringLiteral("save"), n, save, QStringLiteral("rapidjson writer"), plain, 1.5);
+
+    const QString path = dir + QStringLiteral("/load.TDX");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.close();
+    if (withMemory) {
+        report(QStringLiteral("peak memory while loading"), n,
+               peakOf(QStringLiteral("load"), path, QString(), data), QStringLiteral("the file"),
+               bytes.size(), 2.0, false);
+    }
+    Q_UNUSED(data);
+}
+
+// A construction project whose fee table holds n extra rows, upgraded once, against loading
+// it and the two templates and saving it once.
+void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
+{
+    TDXModel project =
+        host::ProjectFiles::load(data + QStringLiteral("/samples/upgrade/bid_project.TDX"));
+    TDXTable fees = project.findTable(dbnBusinessDB, ptnBidDLF);
+    for (int i = 0; i < n; ++i) {
+        TDXRecord r = fees.newRecord();
+        r.setAsString(pfnDescription, QStringLiteral("分部分项工程费 第%1项").arg(i));
+        r.setAsFloat(pfnAmount, i * 1.25);
+        fees.append(r);
+    }
+    const QString path = dir + QStringLiteral("/upgrade.TDX");
+    const QString out = dir + QStringLiteral("/upgraded.TDX");
+    host::ProjectFiles::save(project, path);
+    const QString pricing = data + QStringLiteral("/install/nrt/vepc/Bid.TDX");
+    const QString audit = data + QStringLiteral("/install/axm/EditorSHFile/TDXFiles/Bid.TDX");
+
+    Upgrade upgrade(data);
+    const int runs = n >= 1000000 ? 3 : 5;
+    const double ours =
+        median(runs, [&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); });
+    const double anchor = median(runs, [&] {
+        const TDXModel m = host::ProjectFiles::load(path);
+        keep(host::ProjectFiles::load(pricing));
+        keep(host::ProjectFiles::load(audit));
+        host::ProjectFiles::save(m, out);
+    });
+    report(QStringLiteral("upgrade"), n, ours, QStringLiteral("load all + save"), anchor, 1.3);
+    if (withMemory) {
+        report(QStringLiteral("peak memory of upgrade"), n,
+               peakOf(QStringLiteral("upgrade"), path, out, data), QStringLiteral("the file"),
+               QFileInfo(path).size(), 3.0, false);
+    }
+}
+
+// 1% new rows at random places against appending as many.
+void inserts(int n)
+{
+    const int k = n / 100;
+    std::mt19937 random(11);
+    std::vector<int> places(static_cast<size_t>(k));
+    const auto once = [&](bool atRandom) {
+        TDXModel model = billItems(n);
+        TDXTable t = model.findTable(dbnBusinessDB, QStringLiteral("BQItem"));
+        t.locate(QStringLiteral("Code"), QStringLiteral("x")); // an index to keep current
+        for (int i = 0; i < k; ++i)
+            places[static_cast<size_t>(i)] =
+                static_cast<int>(random() % static_cast<unsigned>(n + i));
+        const auto start = Clock::now();
+        for (int i = 0; i < k; ++i) {
+            TDXRecord r = t.newRecord();
+            r.setAsString(QStringLiteral("Code"), QStringLiteral("N%1").arg(i));
+            if (atRandom)
+                t.insert(places[static_cast<size_t>(i)], r);
+            else
+                t.append(r);
+        }
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const auto run = [&](bool atRandom) {
+        std::vector<double> times{once(atRandom), once(atRandom), once(atRandom)};
+        std::sort(times.begin(), times.end());
+        return times[1];
+    };
+    report(QStringLiteral("1% inserts at random places"), n, run(true), QStringLiteral("appends"),
+           run(false), 2.0);
+}
+
+struct LookupFixture {
+    explicit LookupFixture(int n)
+    {
+        model = billItems(n);
+        items = model.findTable(dbnBusinessDB, QStringLiteral("BQItem"));
+        for (int i = 0; i < items.recordCount(); ++i) {
+            const TDXRecord r = items.records(i);
+            ids.push_back(r.id());
+            codes.push_back(r.asString(QStringLiteral("Code")));
+            idMap.emplace(r.id(), i);
+            codeMap.emplace(codes.back(), i);
+            if (i % 10 == 0)
+                filters.push_back(QStringLiteral("(PID = %1) and IsDJSG").arg(r.id()));
+        }
+        items.locate(QStringLiteral("Code"), codes[0]);
+        items.createRecordList(filters[0], nullptr);
+    }
+    TDXModel model;
+    TDXTable items;
+    std::vector<int> ids;
+    std::vector<QString> codes;
+    std::vector<QString> filters;
+    std::unordered_map<int, int> idMap;
+    struct QStringHash {
+        size_t operator()(const QString &s) const { return qHash(s); }
+    };
+    std::unordered_map<QString, int, QStringHash> codeMap;
+};
+
+void lookups(int n)
+{
+    LookupFixture f(n);
+    std::mt19937 random(3);
+    const int calls = 200000;
+    for (const bool hot : {true, false}) {
+        // Hot: 256 keys spread over the table, in cache; random: any key, memory latency.
+        std::vector<int> probe(static_cast<size_t>(calls));
+        for (int &p : probe)
+            p = hot ? static_cast<int>(random() % 256) * (n / 256)
+                    : static_cast<int>(random() % static_cast<unsigned>(n));
+        const QString keys = hot ? QStringLiteral(" (hot keys)") : QStringLiteral(" (random keys)");
+        const double byId = perCall(calls, [&](int i) { keep(f.items.findByID(f.ids[probe[i]])); });
+        const double mapId = perCall(calls, [&](int i) { keep(f.idMap.find(f.ids[probe[i]])); });
+        report(QStringLiteral("findByID") + keys, n, byId * 1e-9, QStringLiteral("unordered_map"),
+               mapId * 1e-9, 2.0);
+        const double locate = perCall(
+            calls, [&](int i) { keep(f.items.locate(QStringLiteral("Code"), f.codes[probe[i]])); });
+        const double mapCode =
+            perCall(calls, [&](int i) { keep(f.codeMap.find(f.codes[probe[i]])); });
+        report(QStringLiteral("locate(Code)") + keys, n, locate * 1e-9,
+               QStringLiteral("hash map of texts"), mapCode * 1e-9, 3.0);
+        const double filter = perCall(calls, [&](int i) {
+            keep(f.items.createRecordList(f.filters[probe[i] / 10 % f.filters.size()], nullptr)
+                     .count());
+        });
+        report(QStringLiteral("link-and-flag filter") + keys, n, filter * 1e-9,
+               QStringLiteral("locate(Code)"), locate * 1e-9, 3.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--peak"))
+        return childPeak(args.value(1), args.value(2), args.value(3), args.value(4));
+
+    QList<int> sizes{10000, 100000, 1000000};
+    QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../data");
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
+            sizes.clear();
+            for (const QString &s : args[++i].split(QLatin1Char(',')))
+                sizes << s.toInt();
+        } else if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
+            data = args[++i];
+        }
+    }
+    data = QDir(data).absolutePath();
+    if (!QFileInfo::exists(data + QStringLiteral("/samples/upgrade/bid_project.TDX"))) {
+        std::fprintf(stderr, "bench_data_path: no data folder at %s (use --data DIR)\n",
+                     qPrintable(data));
+        return 2;
+    }
+    QTemporaryDir dir;
+    std::printf("%-34s %9s %12s  %-32s %7s  %6s  %s\n", "hot path", "rows", "ours", "anchor",
+                "ratio", "target", "result");
+    for (int n : sizes) {
+        const bool largest = n == sizes.last();
+        loadAndSave(n, dir.path(), data, largest);
+        upgrade(n, dir.path(), data, largest);
+        if (largest) {
+            inserts(n);
+            lookups(n);
+        }
+    }
+    const long failed = std::count_if(g_rows.begin(), g_rows.end(),
+                                      [](const Row &r) { return r.ratio > r.target; });
+    std::printf("\n%zu rows, %ld over target\n", g_rows.size(), failed);
+    return 0;
+}
