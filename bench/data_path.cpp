@@ -2,7 +2,8 @@
 // looking up, each timed in the same run as an anchor that does the same work with a plain
 // library structure, printed as one table (hot path, size, ours, anchor, ratio, target, result).
 //
-//   bench_data_path [--sizes 10000,100000,1000000] [--data DIR] [--quick]
+//   bench_data_path [--sizes 10000,100000,1000000] [--data DIR] [--only
+//   load|upgrade|inserts|lookups]
 //
 // Each figure is the median of several runs. Peak memory is measured in a child process (the
 // program runs itself with --peak), so one measurement does not inherit another's heap.
@@ -517,12 +518,15 @@ int main(int argc, char **argv)
         return childPeak(args.value(1), args.value(2), args.value(3), args.value(4));
 
     QList<int> sizes{10000, 100000, 1000000};
+    QString only; // load, upgrade, inserts or lookups
     QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../data");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
             sizes.clear();
             for (const QString &s : args[++i].split(QLatin1Char(',')))
                 sizes << s.toInt();
+        } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
+            only = args[++i];
         } else if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
             data = args[++i];
         }
@@ -538,12 +542,17 @@ int main(int argc, char **argv)
                 "ratio", "target", "result");
     for (int n : sizes) {
         const bool largest = n == sizes.last();
-        loadAndSave(n, dir.path(), data, largest);
-        upgrade(n, dir.path(), data, largest);
-        if (largest) {
+        const auto wanted = [&only](const char *name) {
+            return only.isEmpty() || only == QLatin1String(name);
+        };
+        if (wanted("load"))
+            loadAndSave(n, dir.path(), data, largest);
+        if (wanted("upgrade"))
+            upgrade(n, dir.path(), data, largest);
+        if (largest && wanted("inserts"))
             inserts(n);
+        if (largest && wanted("lookups"))
             lookups(n);
-        }
     }
     const long failed = std::count_if(g_rows.begin(), g_rows.end(),
                                       [](const Row &r) { return r.ratio > r.target; });

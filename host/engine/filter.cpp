@@ -12,6 +12,7 @@
 #include "host/engine/tdx_data.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace host {
 namespace engine {
@@ -201,50 +202,70 @@ const CompiledFilter &compiled(TableData *table, const QString &filter)
         table->filters.clear();
     CompiledFilter parsed;
     parsed.fieldCount = table->fields.size();
-    parsed.valid = FilterParser(table, filter).parse(&parsed.terms) && !parsed.terms.isEmpty();
+    parsed.all = filter.trimmed().isEmpty();
+    parsed.valid =
+        parsed.all || (FilterParser(table, filter).parse(&parsed.terms) && !parsed.terms.isEmpty());
     return *table->filters.insert(filter, parsed);
 }
 
 } // namespace
 
-QVector<RecordData *> select(TableData *table, const QString &filter)
+void select(TableData *table, const QString &filter, const std::function<void(RecordData *)> &visit)
 {
-    if (filter.trimmed().isEmpty())
-        return table->order.toVector();
     const CompiledFilter &parsed = compiled(table, filter);
+    if (parsed.all) {
+        for (RecordData *record : table->order)
+            visit(record);
+        return;
+    }
     if (!parsed.valid)
-        return {};
+        return;
     const QVector<Term> &terms = parsed.terms;
     // Start from the smallest bucket of a term on a non-boolean field; the others only filter
-    // it. A boolean field has no index (recordsWithKey would walk the table for it), so its
-    // terms are checked per candidate.
-    QVector<RecordData *> best;
+    // it. A boolean field has no index, so its terms are checked per candidate.
+    static const QVector<RecordData *> none;
+    const QVector<RecordData *> *best = nullptr;
+    QVector<RecordData *> byId; // the one record of a term on the key field
     int bestTerm = -1;
     for (int i = 0; i < terms.size(); ++i) {
-        if (table->fields.at(terms[i].field).type == FieldType::Boolean)
+        const int field = terms[i].field;
+        if (table->fields.at(field).type == FieldType::Boolean)
             continue;
-        QVector<RecordData *> candidates = recordsWithKey(table, terms[i].field, terms[i].key);
-        if (bestTerm < 0 || candidates.size() < best.size()) {
-            best = std::move(candidates);
+        const QVector<RecordData *> *candidates = &none;
+        if (field == table->keyField) {
+            byId = recordsWithKey(table, field, terms[i].key);
+            candidates = &byId;
+        } else {
+            const ValueIndex *index = valueIndex(table, field);
+            auto it = index->buckets.constFind(terms[i].key);
+            if (it != index->buckets.constEnd())
+                candidates = &it.value();
+        }
+        if (bestTerm < 0 || candidates->size() < best->size()) {
+            best = candidates;
             bestTerm = i;
         }
-        if (best.isEmpty())
-            return {};
+        if (best->isEmpty())
+            return;
     }
-    if (bestTerm < 0)
-        best = table->order.toVector();
-    QVector<RecordData *> result;
-    for (RecordData *record : qAsConst(best)) {
-        bool match = true;
-        for (int i = 0; i < terms.size() && match; ++i) {
-            if (i == bestTerm)
-                continue;
-            match = holdsKey(record, terms[i].field, terms[i].key);
+    const auto matches = [&](const RecordData *record) {
+        for (int i = 0; i < terms.size(); ++i) {
+            if (i != bestTerm && !holdsKey(record, terms[i].field, terms[i].key))
+                return false;
         }
-        if (match)
-            result.append(record);
+        return true;
+    };
+    if (!best) {
+        for (RecordData *record : table->order) {
+            if (matches(record))
+                visit(record);
+        }
+        return;
     }
-    return result;
+    for (RecordData *record : *best) {
+        if (matches(record))
+            visit(record);
+    }
 }
 
 bool sortTable(TableData *table, const QString &order)

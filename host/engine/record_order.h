@@ -25,7 +25,7 @@ struct OrderChunk {
 
 class RecordOrder {
 public:
-    static constexpr int kChunk = 512;
+    static constexpr int kChunk = 64;
 
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }

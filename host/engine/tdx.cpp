@@ -2,6 +2,8 @@
 #include "host/engine/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -355,11 +357,19 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
     const QVariant *value = field < record->values.size() ? &record->values.at(field) : nullptr;
     if (!value || !value->isValid() || value->isNull())
         return key.null();
+    // Stored values are typed, so the common cases read the variant's data directly.
     switch (table->fields.at(field).type) {
     case FieldType::Integer:
-        return key.kind == IndexKey::Number && key.bits == value->toInt();
-    case FieldType::Boolean:
-        return key.kind == IndexKey::Number && key.bits == (value->toBool() ? 1 : 0);
+        return key.kind == IndexKey::Number &&
+               key.bits == (value->userType() == QMetaType::Int
+                                ? *static_cast<const int *>(value->constData())
+                                : value->toInt());
+    case FieldType::Boolean: {
+        const bool flag = value->userType() == QMetaType::Bool
+                              ? *static_cast<const bool *>(value->constData())
+                              : value->toBool();
+        return key.kind == IndexKey::Number && key.bits == (flag ? 1 : 0);
+    }
     case FieldType::Float:
         return keyOf(FieldType::Float, *value) == key;
     case FieldType::String:
@@ -769,7 +779,9 @@ TDXRecordList TDXTable::createRecordList(const QString &filter, void *) const
     TDXRecordList list;
     if (isNull())
         return list;
-    const QVector<host::RecordData *> selected = engine::select(m_table, filter);
+    QVarLengthArray<host::RecordData *, 64> selected;
+    engine::select(m_table, filter,
+                   [&selected](host::RecordData *record) { selected.append(record); });
     list.reserve(selected.size());
     for (host::RecordData *record : selected)
         list.append(TDXRecord(m_model, record));

@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -127,6 +128,7 @@ struct FilterTerm {
 struct CompiledFilter {
     int fieldCount = 0; // the table's field count when parsed
     bool valid = false; // false: the text does not parse, and the filter selects nothing
+    bool all = false;   // an empty text selects every record
     QVector<FilterTerm> terms;
 };
 
@@ -248,7 +250,9 @@ TableData *subTable(RecordData *record, int field);
 const TableData *existingSubTable(const RecordData *record, int field);
 
 // Filter and sort (filter.cpp).
-QVector<RecordData *> select(TableData *table, const QString &filter);
+// Calls visit with each placed record the filter selects, in table order.
+void select(TableData *table, const QString &filter,
+            const std::function<void(RecordData *)> &visit);
 bool sortTable(TableData *table, const QString &order);
 
 } // namespace engine
