@@ -1,4 +1,5 @@
 #include "host/grid/grid_layout.h"
+#include "host/engine/json_text.h"
 #include "host/engine/save_file.h"
 
 #include <QJsonDocument>
@@ -16,16 +17,80 @@ namespace {
 
 // ---- Reading ---------------------------------------------------------------------------------
 
+// The path inside the document that a place text names: "tables[0].fields.<identity>" gives
+// "tables", 0, "fields", "<identity>" (an identity may hold dots, so it takes the rest).
+QVector<QVariant> pathOf(const QString &where)
+{
+    QVector<QVariant> path;
+    int i = 0;
+    while (i < where.size()) {
+        int end = i;
+        while (end < where.size() && where.at(end).isLetter())
+            ++end;
+        const QString name = where.mid(i, end - i);
+        path << name;
+        if (name == QLatin1String("fields") && end < where.size() && where.at(end) == '.') {
+            path << where.mid(end + 1);
+            break;
+        }
+        i = end;
+        if (i < where.size() && where.at(i) == '[') {
+            const int close = where.indexOf(QLatin1Char(']'), i);
+            path << where.mid(i + 1, close - i - 1).toInt();
+            i = close + 1;
+        }
+        if (i < where.size() && where.at(i) == '.')
+            ++i;
+    }
+    return path;
+}
+
 // Collects the first error; each reader answers false once it has set one.
 class Reader {
 public:
     QString error;
+    QByteArray json; // the document, to find the line and column of a fault
 
-    bool fail(const QString &where, const QString &what)
+    // `member` names the key inside the object at `where` that the fault is about; the place
+    // points at its value, or at the key itself when `atKey`.
+    bool fail(const QString &where, const QString &what, const QString &member = QString(),
+              bool atKey = false)
     {
-        if (error.isEmpty())
-            error = where.isEmpty() ? what : where + QStringLiteral(": ") + what;
+        if (!error.isEmpty())
+            return false;
+        error = where.isEmpty() ? what : where + QStringLiteral(": ") + what;
+        QVector<QVariant> path = pathOf(where);
+        if (!member.isEmpty())
+            path << member;
+        const qint64 offset = json::offsetOf(json, path, atKey);
+        if (offset >= 0)
+            error += QStringLiteral(" (") + json::lineColumn(json, offset) + QLatin1Char(')');
         return false;
+    }
+
+    // Every key of the object is one of `keys`.
+    bool only(const QJsonObject &o, std::initializer_list<const char *> keys, const QString &where)
+    {
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (std::none_of(keys.begin(), keys.end(),
+                             [&](const char *key) { return it.key() == QLatin1String(key); }))
+                return fail(where, QStringLiteral("unknown key \"") + it.key() + QLatin1Char('"'),
+                            it.key(), true);
+        }
+        return true;
+    }
+
+    // An integer member, when present, lies in [low, high].
+    bool within(const QJsonObject &o, const char *key, int value, int low, int high,
+                const QString &where)
+    {
+        if (!o.contains(QLatin1String(key)) || (value >= low && value <= high))
+            return true;
+        return fail(where,
+                    QLatin1Char('"') + QLatin1String(key) + QStringLiteral("\" must be from ") +
+                        QString::number(low) + QStringLiteral(" to ") + QString::number(high) +
+                        QStringLiteral(", found ") + QString::number(value),
+                    QLatin1String(key));
     }
 
     bool text(const QJsonObject &o, const char *key, const QString &where, QString *out,
@@ -38,7 +103,8 @@ public:
             return true;
         }
         if (!v.isString())
-            return fail(where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(key)));
+            return fail(where, QStringLiteral("\"%1\" must be a string").arg(QLatin1String(key)),
+                        QLatin1String(key));
         *out = v.toString();
         return true;
     }
@@ -49,7 +115,8 @@ public:
         if (v.isUndefined())
             return true;
         if (!v.isDouble() || v.toDouble() != static_cast<double>(v.toInt()))
-            return fail(where, QStringLiteral("\"%1\" must be an integer").arg(QLatin1String(key)));
+            return fail(where, QStringLiteral("\"%1\" must be an integer").arg(QLatin1String(key)),
+                        QLatin1String(key));
         *out = v.toInt();
         return true;
     }
@@ -61,7 +128,8 @@ public:
             return true;
         if (!v.isBool())
             return fail(where,
-                        QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)));
+                        QStringLiteral("\"%1\" must be true or false").arg(QLatin1String(key)),
+                        QLatin1String(key));
         *out = v.toBool();
         return true;
     }
@@ -72,7 +140,8 @@ public:
         if (v.isUndefined())
             return true;
         if (!v.isArray())
-            return fail(where, QStringLiteral("\"%1\" must be an array").arg(QLatin1String(key)));
+            return fail(where, QStringLiteral("\"%1\" must be an array").arg(QLatin1String(key)),
+                        QLatin1String(key));
         *out = v.toArray();
         return true;
     }
@@ -103,9 +172,13 @@ public:
                 return true;
             }
         }
-        return fail(where, QStringLiteral("\"fontColor\" must be \"#AARRGGBB\" or a number"));
+        return fail(where, QStringLiteral("\"fontColor\" must be \"#AARRGGBB\" or a number"),
+                    QStringLiteral("fontColor"));
     }
 };
+
+// Widest column a layout may ask for, in pixels.
+constexpr int kMaxColumnWidth = 10000;
 
 QString at(const char *list, int index)
 {
@@ -118,7 +191,12 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
         const QString where = at("columns", i);
         QJsonObject o;
         QString identity;
-        if (!r.object(columns.at(i), where, &o) || !r.text(o, "identity", where, &identity, true))
+        if (!r.object(columns.at(i), where, &o) ||
+            !r.only(o,
+                    {"identity", "caption", "visible", "visibleCondition", "width", "alignment",
+                     "flagText", "cellKind", "further"},
+                    where) ||
+            !r.text(o, "identity", where, &identity, true))
             return false;
         if (identity.isEmpty())
             return r.fail(where, QStringLiteral("empty identity"));
@@ -135,7 +213,10 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
             !r.integer(o, "alignment", where, &alignment) ||
             !r.text(o, "flagText", where, &flagText) ||
             !r.integer(o, "cellKind", where, &cellKind) ||
-            !r.integer(o, "further", where, &further))
+            !r.integer(o, "further", where, &further) ||
+            !r.within(o, "width", width, 0, kMaxColumnWidth, where) ||
+            !r.within(o, "alignment", alignment, haLeft, haGeneral, where) ||
+            !r.within(o, "cellKind", cellKind, cstNone, cstCombo, where))
             return false;
         col->setCaption(caption);
         if (!condition.isEmpty())
@@ -159,7 +240,10 @@ bool readRules(Reader &r, const QJsonArray &rules, const QString &owner, KMVTabl
         int type = 0, styles = 0;
         unsigned int color = 0xFF000000u;
         QString recordCondition, fieldCondition;
-        if (!r.object(rules.at(i), where, &o) || !r.integer(o, "type", where, &type) ||
+        if (!r.object(rules.at(i), where, &o) ||
+            !r.only(o, {"type", "recordCondition", "fieldCondition", "fontStyles", "fontColor"},
+                    where) ||
+            !r.integer(o, "type", where, &type) ||
             !r.text(o, "recordCondition", where, &recordCondition) ||
             !r.text(o, "fieldCondition", where, &fieldCondition) ||
             !r.integer(o, "fontStyles", where, &styles) || !r.color(o, where, &color))
@@ -181,7 +265,9 @@ bool readTables(Reader &r, const QJsonArray &tables, TDXGridSetting &setting)
         const QString where = at("tables", i);
         QJsonObject o;
         QString name;
-        if (!r.object(tables.at(i), where, &o) || !r.text(o, "refTableName", where, &name, true))
+        if (!r.object(tables.at(i), where, &o) ||
+            !r.only(o, {"refTableName", "fields", "rules"}, where) ||
+            !r.text(o, "refTableName", where, &name, true))
             return false;
         if (setting.tableSettings()->find(name))
             return r.fail(where, QStringLiteral("duplicate refTableName \"%1\"").arg(name));
@@ -199,6 +285,7 @@ bool readTables(Reader &r, const QJsonArray &tables, TDXGridSetting &setting)
                 QJsonObject binding;
                 QString editField, display;
                 if (!r.object(it.value(), fieldWhere, &binding) ||
+                    !r.only(binding, {"editField", "display"}, fieldWhere) ||
                     !r.text(binding, "editField", fieldWhere, &editField) ||
                     !r.text(binding, "display", fieldWhere, &display))
                     return false;
@@ -255,8 +342,9 @@ bool readTitleRows(Reader &r, const QJsonArray &rows, TDXGridSetting &setting)
         QJsonObject o;
         QJsonArray groups, merged;
         bool vertical = false;
-        if (!r.object(rows.at(i), where, &o) || !r.array(o, "groups", where, &groups) ||
-            !r.boolean(o, "vertical", where, &vertical) ||
+        if (!r.object(rows.at(i), where, &o) ||
+            !r.only(o, {"groups", "vertical", "verticallyMerged"}, where) ||
+            !r.array(o, "groups", where, &groups) || !r.boolean(o, "vertical", where, &vertical) ||
             !r.array(o, "verticallyMerged", where, &merged))
             return false;
         TitleRow row;
@@ -266,6 +354,7 @@ bool readTitleRows(Reader &r, const QJsonArray &rows, TDXGridSetting &setting)
             QJsonObject go;
             TitleGroup group;
             if (!r.object(groups.at(g), groupWhere, &go) ||
+                !r.only(go, {"caption", "first", "last", "columns"}, groupWhere) ||
                 !readGroup(r, go, groupWhere, setting, &group))
                 return false;
             for (const QString &id : qAsConst(group.columns)) {
@@ -323,6 +412,15 @@ std::unique_ptr<TDXGridSetting> loadGridLayout(const QString &path, QString *err
 std::unique_ptr<TDXGridSetting> parseGridLayout(const QByteArray &json, QString *error)
 {
     Reader r;
+    r.json = json;
+    // Qt's parser takes more than JSON (and the last of two equal keys); only strict JSON
+    // reaches it.
+    const QString fault = json::strictFault(json);
+    if (!fault.isEmpty()) {
+        if (error)
+            *error = fault;
+        return nullptr;
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     auto setting = std::make_unique<TDXGridSetting>();
@@ -338,15 +436,19 @@ std::unique_ptr<TDXGridSetting> parseGridLayout(const QByteArray &json, QString 
         ok = r.fail(QString(), QStringLiteral("the layout must be a JSON object"));
     } else {
         const QJsonObject root = doc.object();
-        ok = r.text(root, "frame", QString(), &frame) &&
-             r.integer(root, "fixedEditCols", QString(), &fixedEditCols) &&
-             r.array(root, "columns", QString(), &columns) &&
-             r.array(root, "tables", QString(), &tables) &&
-             r.array(root, "titleRows", QString(), &titleRows);
+        ok =
+            r.only(root, {"frame", "fixedEditCols", "columns", "tables", "titleRows"}, QString()) &&
+            r.text(root, "frame", QString(), &frame) &&
+            r.integer(root, "fixedEditCols", QString(), &fixedEditCols) &&
+            r.array(root, "columns", QString(), &columns) &&
+            r.array(root, "tables", QString(), &tables) &&
+            r.array(root, "titleRows", QString(), &titleRows);
         if (ok && !root.value(QLatin1String("columns")).isArray())
             ok = r.fail(QString(), QStringLiteral("\"columns\" missing"));
         ok = ok && readColumns(r, columns, *setting) && readTables(r, tables, *setting) &&
-             readTitleRows(r, titleRows, *setting);
+             readTitleRows(r, titleRows, *setting) &&
+             r.within(root, "fixedEditCols", fixedEditCols, 0, setting->colSettings()->count(),
+                      QString());
         if (ok)
             setting->setFixedEditCols(fixedEditCols);
     }

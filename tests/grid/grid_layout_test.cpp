@@ -132,7 +132,7 @@ TEST_P(BadLayouts, AnswerNullWithAReason)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLayouts,
     ::testing::Values(
-        BadLayout{"notJson", "{", "not JSON"}, BadLayout{"array", "[]", "JSON object"},
+        BadLayout{"notJson", "{", "malformed JSON"}, BadLayout{"array", "[]", "JSON object"},
         BadLayout{"noColumns", "{}", "\"columns\" missing"},
         BadLayout{"noIdentity", R"({"columns":[{"caption":"x"}]})", "columns[0]"},
         BadLayout{"duplicate", R"({"columns":[{"identity":"A"},{"identity":"a"}]})",
@@ -154,7 +154,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"twoGroups",
                   R"({"columns":[{"identity":"A"}],"titleRows":[{"groups":[
                       {"caption":"G","first":"A","last":"A"},{"caption":"H","first":"A","last":"A"}]}]})",
-                  "two groups"}),
+                  "two groups"},
+        // Strict JSON, known keys and values in range, each with its line and column.
+        BadLayout{"duplicateKey",
+                  "{\"columns\":[{\"identity\":\"A\",\n  \"width\":1,\"width\":2}]}",
+                  "columns[0].width: duplicate key \"width\" (line 2, column 13)"},
+        BadLayout{"unknownEscape", R"({"columns":[{"identity":"\a"}]})",
+                  "unknown escape \\a (line 1, column 26)"},
+        BadLayout{"misspeltKey", "{\"columns\":[\n {\"identity\":\"A\", \"widht\":90}]}",
+                  "columns[0]: unknown key \"widht\" (line 2, column 19)"},
+        BadLayout{"misspeltTopKey", R"({"columns":[],"titlerows":[]})",
+                  "unknown key \"titlerows\" (line 1, column 15)"},
+        BadLayout{"misspeltGroupKey",
+                  R"({"columns":[{"identity":"A"}],"titleRows":[{"groups":[{"frist":"A"}]}]})",
+                  "titleRows[0].groups[0]: unknown key \"frist\" (line 1, column 56)"},
+        BadLayout{"alignment", R"({"columns":[{"identity":"A","alignment":99}]})",
+                  "columns[0]: \"alignment\" must be from 0 to 3, found 99 (line 1, column 41)"},
+        BadLayout{"cellKind", R"({"columns":[{"identity":"A","cellKind":-1}]})",
+                  "\"cellKind\" must be from 0 to 2, found -1"},
+        BadLayout{"width", R"({"columns":[{"identity":"A","width":100000}]})",
+                  "\"width\" must be from 0 to 10000, found 100000"},
+        BadLayout{"fixedEditColsNegative", R"({"fixedEditCols":-5,"columns":[{"identity":"A"}]})",
+                  "\"fixedEditCols\" must be from 0 to 1, found -5 (line 1, column 18)"},
+        BadLayout{"fixedEditColsHuge", R"({"fixedEditCols":1000000,"columns":[]})",
+                  "\"fixedEditCols\" must be from 0 to 0, found 1000000"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LayoutFiles, LoadsFromAFileAndReportsAMissingOne)
