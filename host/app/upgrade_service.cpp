@@ -97,9 +97,11 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
 {
     FileUpgrade result;
     // In place, the file stays locked from the read to the save: another upgrade of it waits
-    // its turn, and the save refuses when the file changed on disk meanwhile.
+    // its turn, and the save refuses when the file changed on disk meanwhile. An input that
+    // cannot be read is refused by the plain load, before any lock file is made beside it.
     std::unique_ptr<FileEdit> edit;
-    if (!dryRun && (outPath.isEmpty() || isSameFile(path, outPath))) {
+    if (!dryRun && (outPath.isEmpty() || isSameFile(path, outPath)) &&
+        checkInputFile(path, kMaxProjectFileSize).ok()) {
         edit = std::make_unique<FileEdit>(path);
         const FileResult locked = edit->lock();
         if (!locked.ok()) {

@@ -65,7 +65,10 @@ bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
 ProjectChange::ProjectChange(const QString &input, const QString &output)
     : m_input(input), m_output(output)
 {
-    if (!isStdio(input) && !isStdio(output) && host::isSameFile(input, output))
+    // An input that cannot be read is refused by the plain read, before any lock file is made
+    // beside it.
+    if (!isStdio(input) && !isStdio(output) && host::isSameFile(input, output) &&
+        host::checkInputFile(input, host::kMaxProjectFileSize).ok())
         m_edit = std::make_unique<host::FileEdit>(input);
 }
 
