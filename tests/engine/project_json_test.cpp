@@ -2,7 +2,6 @@
 // every refusal; the writer has one canonical form that round-trips every sample byte for byte.
 
 #include "host/engine/project_file.h"
-#include "host/engine/project_reader_legacy.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -34,108 +33,98 @@ QByteArray items(const QByteArray &records, const QByteArray &moreFields = QByte
         moreFields + "],\n\"records\": [" + records + "]}");
 }
 
-// What the previous reader made of a hostile input.
-enum Legacy {
-    Refused,   // refused it, naming the same place
-    Accepted,  // let it through
-    Misplaced, // refused it naming another place (garbled, or only "malformed JSON")
-};
-
 struct Hostile {
     const char *name;
     QByteArray content;
-    Legacy legacy;
     const char *reason; // a regular expression over the whole reason
 };
 
-// Where a refusal points: "(line L, column C)" at the end of every reason.
+// Where a refusal points: "(line L, column C)" at the end of every reason. The places are those
+// the previous reader (a QJsonDocument walk) named for the inputs it refused; it let most of the
+// key, text and number cases through, and garbled the place with "%1" in it.
 const QList<Hostile> &hostileCases()
 {
     static const QList<Hostile> cases = {
         // Duplicate and colliding keys.
         {"second databases", R"({"format": "TDX", "version": 1, "databases": [], "databases": []})",
-         Accepted, R"(^top level: duplicate key "databases" \(line 1, column 50\)$)"},
-        {"second id", items(R"({"id": 1, "id": 2})"), Accepted,
+         R"(^top level: duplicate key "databases" \(line 1, column 50\)$)"},
+        {"second id", items(R"({"id": 1, "id": 2})"),
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]: duplicate key "id" \(line 5, column 23\)$)"},
-        {"second value", items(R"({"id": 1, "values": {"Qty": 1, "Qty": 2}})"), Accepted,
+        {"second value", items(R"({"id": 1, "values": {"Qty": 1, "Qty": 2}})"),
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.values\.Qty: duplicate key "Qty" )"
          R"(\(field "Qty" is given already\) \(line 5, column 44\)$)"},
-        {"keys differing in case", items(R"({"id": 1, "values": {"Qty": 1, "qty": 2}})"), Accepted,
+        {"keys differing in case", items(R"({"id": 1, "values": {"Qty": 1, "qty": 2}})"),
          R"(\.values\.qty: duplicate key "qty" \(field "Qty" is given already\) \(line 5, column 44\))"},
         {"expressions colliding", items(R"({"id": 1, "expressions": {"Qty": "a", "QTY": "b"}})"),
-         Accepted, R"(\.expressions\.QTY: duplicate key "QTY")"},
+         R"(\.expressions\.QTY: duplicate key "QTY")"},
         {"second field name key", items("", R"(, {"name": "X", "name": "Y", "type": "string"})"),
-         Accepted,
          R"(^databases\[0\]\.tables\[0\]\.fields\[5\]: duplicate key "name" \(line 4, column 100\))"},
         // Texts.
-        {"raw NUL", items(R"({"id": 1, "values": {"Code": "a@b"}})").replace('@', '\0'), Accepted,
+        {"raw NUL", items(R"({"id": 1, "values": {"Code": "a@b"}})").replace('@', '\0'),
          R"(^malformed JSON: a raw NUL character \(line 5, column 44\)$)"},
-        {"raw control character", items("{\"id\": 1, \"values\": {\"Code\": \"a\x01\"}}"), Accepted,
+        {"raw control character", items("{\"id\": 1, \"values\": {\"Code\": \"a\x01\"}}"),
          R"(^malformed JSON: a raw control character U\+0001 inside a text \(line 5, column 44\)$)"},
-        {"raw line break", items("{\"id\": 1, \"values\": {\"Code\": \"a\nb\"}}"), Accepted,
+        {"raw line break", items("{\"id\": 1, \"values\": {\"Code\": \"a\nb\"}}"),
          R"(raw control character U\+000A inside a text \(line 5, column 44\))"},
-        {"lone high surrogate", items(R"({"id": 1, "values": {"Code": "\ud800"}})"), Accepted,
+        {"lone high surrogate", items(R"({"id": 1, "values": {"Code": "\ud800"}})"),
          R"(^malformed JSON: a lone surrogate in a \\u escape \(line 5, column 43\)$)"},
-        {"lone low surrogate", items(R"({"id": 1, "values": {"Code": "x\udc00"}})"), Accepted,
+        {"lone low surrogate", items(R"({"id": 1, "values": {"Code": "x\udc00"}})"),
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.values\.Code: a lone surrogate in a )"
          R"(\\u escape \(line 5, column 44\)$)"},
-        {"escape \\x", items(R"({"id": 1, "values": {"Code": "\x00"}})"), Accepted,
+        {"escape \\x", items(R"({"id": 1, "values": {"Code": "\x00"}})"),
          R"(^malformed JSON: unknown escape \\x \(line 5, column 43\)$)"},
-        {"escape \\a", items(R"({"id": 1, "values": {"Code": "\a"}})"), Accepted,
+        {"escape \\a", items(R"({"id": 1, "values": {"Code": "\a"}})"),
          R"(unknown escape \\a \(line 5, column 43\))"},
-        {"escape \\U", items(R"({"id": 1, "values": {"Code": "\UA66D"}})"), Accepted,
+        {"escape \\U", items(R"({"id": 1, "values": {"Code": "\UA66D"}})"),
          R"(unknown escape \\U \(line 5, column 43\))"},
-        {"invalid UTF-8", items("{\"id\": 1, \"values\": {\"Code\": \"\xC3\x28\"}}"), Misplaced,
+        {"invalid UTF-8", items("{\"id\": 1, \"values\": {\"Code\": \"\xC3\x28\"}}"),
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.values\.Code: invalid UTF-8 )"
          R"(\(line 5, column 43\)$)"},
         // Numbers.
-        {"leading dot", items(R"({"id": 1, "values": {"Qty": .5}})"), Accepted,
+        {"leading dot", items(R"({"id": 1, "values": {"Qty": .5}})"),
          R"(^malformed JSON: not a JSON value \(line 5, column 41\)$)"},
-        {"trailing dot", items(R"({"id": 1, "values": {"Qty": 2.}})"), Accepted,
+        {"trailing dot", items(R"({"id": 1, "values": {"Qty": 2.}})"),
          R"(^malformed JSON: a number needs digits after its '\.' \(line 5, column 43\)$)"},
-        {"negative trailing dot", items(R"({"id": 1, "values": {"Qty": -2.}})"), Accepted,
+        {"negative trailing dot", items(R"({"id": 1, "values": {"Qty": -2.}})"),
          R"(needs digits after its '\.' \(line 5, column 44\))"},
-        {"dot before exponent", items(R"({"id": 1, "values": {"Qty": 0.e1}})"), Accepted,
+        {"dot before exponent", items(R"({"id": 1, "values": {"Qty": 0.e1}})"),
          R"(needs digits after its '\.' \(line 5, column 43\))"},
-        {"leading zero", items(R"({"id": 1, "values": {"Qty": 01}})"), Refused,
+        {"leading zero", items(R"({"id": 1, "values": {"Qty": 01}})"),
          R"(^malformed JSON: expected ',' or '\}' after a member \(line 5, column 42\)$)"},
-        {"NaN", items(R"({"id": 1, "values": {"Qty": NaN}})"), Refused, R"(not a JSON value)"},
-        {"huge number", items(R"({"id": 1, "values": {"Qty": 1e999}})"), Refused,
+        {"NaN", items(R"({"id": 1, "values": {"Qty": NaN}})"), R"(not a JSON value)"},
+        {"huge number", items(R"({"id": 1, "values": {"Qty": 1e999}})"),
          R"(a number too large for a double \(line 5, column 41\))"},
         // Documents.
-        {"trailing comma", items(R"({"id": 1,})"), Refused,
+        {"trailing comma", items(R"({"id": 1,})"),
          R"(^malformed JSON: expected a key in double quotes \(line 5, column 22\)$)"},
-        {"comment", "{/* x */}", Refused, R"(^malformed JSON: expected a key)"},
-        {"text after the document", document("") + " x", Refused,
+        {"comment", "{/* x */}", R"(^malformed JSON: expected a key)"},
+        {"text after the document", document("") + " x",
          R"(^malformed JSON: text after the document \(line 1, column 7[0-9]\)$)"},
-        {"NUL after the document", document("") + QByteArray(1, '\0'), Refused,
+        {"NUL after the document", document("") + QByteArray(1, '\0'),
          R"(^malformed JSON: a raw NUL character \(line 1, column 7[0-9]\)$)"},
-        {"truncated", items(R"({"id": 1})").chopped(6), Refused,
+        {"truncated", items(R"({"id": 1})").chopped(6),
          R"(^malformed JSON: the text ends inside the document \(line 5, column \d+\)$)"},
         // Messages that name the real fault.
-        {"empty table name", document(R"({"name": ""})"), Refused,
+        {"empty table name", document(R"({"name": ""})"),
          R"(^databases\[0\]\.tables\[0\]: "name" must not be empty \(line 1, column 8[0-9]\)$)"},
         {"percent signs in names",
          items(R"({"id": 1, "tables": {"%1": [{"id": 2, "values": {"%2": 1}}]}})",
                R"(, {"name": "%1", "type": "table", "fields": []})"),
-         Misplaced,
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.tables\.%1\[0\]\.values\.%2: )"
          R"(unknown field "%2" \(line 5, column 62\)$)"},
-        {"negative id", items(R"({"id": -3})"), Refused,
+        {"negative id", items(R"({"id": -3})"),
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]: "id" must be a positive integer, )"
          R"(found -3 \(line 5, column 20\)$)"},
-        {"missing id", items(R"({"values": {"Qty": 1}})"), Refused,
+        {"missing id", items(R"({"values": {"Qty": 1}})"),
          R"(records\[0\]: "id" must be a positive integer, found nothing \(line 5, column 13\))"},
         {"duplicate id in a sub-table", items(R"({"id": 1, "tables": {"Parts": [{"id": 1}]}})"),
-         Refused,
          R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.tables\.Parts\[0\]: duplicate id 1 )"
          R"(\(first at databases\[0\]\.tables\[0\]\.records\[0\]\) \(line 5, column 51\)$)"},
         {"key field disagrees, given before the id", items(R"({"values": {"ItemID": 4}, "id": 5})"),
-         Refused,
          R"(records\[0\]\.values\.ItemID: key field value 4 differs from the id 5 )"
          R"(\(line 5, column 35\))"},
         {"link to an unknown table",
-         items("", R"(, {"name": "L", "type": "integer", "link": "No"})"), Refused,
+         items("", R"(, {"name": "L", "type": "integer", "link": "No"})"),
          R"(^databases\[0\]\.tables\[0\]\.fields\[5\]: link to unknown table "No" \(line 4, )"},
     };
     return cases;
@@ -176,41 +165,6 @@ QStringList sampleFiles()
         files << it.next();
     files.sort();
     return files;
-}
-
-// The place part of a reason: what comes before the first ": " ("malformed JSON" for syntax).
-QString placeOf(const QString &reason)
-{
-    if (reason.startsWith(QLatin1String("malformed JSON")))
-        return QStringLiteral("malformed JSON");
-    return reason.left(reason.indexOf(QLatin1String(": ")));
-}
-
-TEST(ProjectJsonTest, AgreesWithThePreviousReader)
-{
-    const QStringList samples = sampleFiles();
-    ASSERT_GE(samples.size(), 8);
-    for (const QString &path : samples) {
-        const QByteArray bytes = ts::readAll(path);
-        QString oldReason, newReason;
-        const TDXModel before = host::parseProjectFileLegacy(bytes, &oldReason);
-        const TDXModel now = ProjectFiles::parse(bytes, &newReason);
-        ASSERT_FALSE(before.isNull()) << oldReason.toStdString();
-        ASSERT_FALSE(now.isNull()) << newReason.toStdString();
-        EXPECT_EQ(ProjectFiles::serialize(now), ProjectFiles::serialize(before))
-            << path.toStdString();
-    }
-    for (const Hostile &k : hostileCases()) {
-        QString oldReason, newReason;
-        const bool oldAccepts = !host::parseProjectFileLegacy(k.content, &oldReason).isNull();
-        ProjectFiles::parse(k.content, &newReason);
-        EXPECT_EQ(oldAccepts, k.legacy == Accepted) << k.name << ": " << oldReason.toStdString();
-        if (!oldAccepts) {
-            EXPECT_EQ(placeOf(newReason) == placeOf(oldReason), k.legacy == Refused)
-                << k.name << "\n old: " << oldReason.toStdString()
-                << "\n new: " << newReason.toStdString();
-        }
-    }
 }
 
 TEST(ProjectJsonTest, MembersInAnyOrderReadAsInTheCanonicalOrder)
