@@ -221,6 +221,40 @@ INSTANTIATE_TEST_SUITE_P(Docs, DocExamples, ::testing::ValuesIn(docFiles()),
                              return name.toStdString();
                          });
 
+// The examples of every command's --help, run where the docs run: they must at least parse
+// and find their files (status 0, or 1 for a check that refuses).
+TEST(HelpExamples, RunFromTheBinFolder)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    int status = 0;
+    const QStringList help =
+        trimmedLines(runCommand(QStringLiteral("hlj-host --help"), 0, scratch.path(), &status));
+    ASSERT_EQ(status, 0);
+    QStringList commands;
+    for (int i = help.indexOf(QStringLiteral("Commands:")) + 1; i > 0 && i < help.size(); ++i) {
+        if (!help.at(i).startsWith(QLatin1String("  ")))
+            break;
+        commands.append(help.at(i).trimmed().section(QLatin1Char(' '), 0, 0));
+    }
+    ASSERT_GE(commands.size(), 10);
+    for (const QString &command : commands) {
+        const QStringList lines = trimmedLines(runCommand(
+            QStringLiteral("hlj-host %1 --help").arg(command), 0, scratch.path(), &status));
+        const int first = lines.indexOf(QStringLiteral("Examples:")) + 1;
+        EXPECT_GT(first, 0) << qPrintable(command) << " --help shows no example";
+        for (int i = first; first > 0 && i < lines.size(); ++i) {
+            QString example = lines.at(i).trimmed();
+            example.replace(QStringLiteral("/tmp/"), scratch.path() + QLatin1Char('/'));
+            const QString output = runCommand(example, 0, scratch.path(), &status);
+            EXPECT_TRUE(status == 0 || status == 1)
+                << qPrintable(command) << " --help: " << qPrintable(lines.at(i).trimmed())
+                << "\n  exit status " << status << "\n"
+                << qPrintable(output);
+        }
+    }
+}
+
 // The matcher itself, on a small fixture, so a doc that passes means what it says.
 TEST(DocMatcher, ExcerptsSkipsAndWildcards)
 {

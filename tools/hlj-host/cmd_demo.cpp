@@ -3,6 +3,7 @@
 // customised by the region; then every other frame the view customises.
 
 #include "tools/hlj-host/commands.h"
+#include "tools/hlj-host/project_io.h"
 
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
@@ -104,10 +105,9 @@ int runDemo(Context &ctx, const Args &args)
                                     : QDir(ctx.dataDir).filePath(QStringLiteral("samples/job.TDX"));
 
     // Only the default sample may be missing: a project the user names must be there.
-    if (projectGiven && !QFileInfo::exists(projectPath)) {
-        ctx.fail(QStringLiteral("cannot read %1: file not found").arg(projectPath));
+    TDXModel model;
+    if (projectGiven && !readProject(ctx, projectPath, &model))
         return ExitUsage;
-    }
 
     // The plug-in outlives every view made with it.
     host::RegionViews region(ctx.pluginPath, ctx.languageRoot);
@@ -118,8 +118,12 @@ int runDemo(Context &ctx, const Args &args)
     }
 
     // The project: without the sample the road still runs, on an empty project.
-    TDXModel model;
-    if (QFileInfo::exists(projectPath)) {
+    if (projectGiven) {
+        ctx.out << "Project "
+                << (isStdio(projectPath) ? QStringLiteral("from standard input")
+                                         : QFileInfo(projectPath).absoluteFilePath())
+                << "\n";
+    } else if (QFileInfo::exists(projectPath)) {
         QString reason;
         model = host::ProjectFiles::load(projectPath, &reason);
         if (model.isNull()) {
@@ -189,7 +193,7 @@ QList<CommandSpec> demoCommands()
             "budget unit-project view customises."),
         {OptionSpec::value("project", "FILE", "the unit project to open"), wideOption()},
         {},
-        {QStringLiteral("demo"), QStringLiteral("demo --project ../../data/samples/job_2010.TDX")},
+        {QStringLiteral("demo"), QStringLiteral("demo --project data/samples/job_2010.TDX")},
         runDemo}};
 }
 

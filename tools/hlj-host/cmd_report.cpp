@@ -118,8 +118,8 @@ QList<CommandSpec> reportCommands()
                            "the page (default: PROJECT's name with .html, here); - for standard "
                            "output")},
         {QStringLiteral("PROJECT")},
-        {QStringLiteral("report ../../data/samples/job.TDX -o job.html"),
-         QStringLiteral("report ../../data/samples/bid.TDX --view bid-sum -o bid.html")},
+        {QStringLiteral("report data/samples/job.TDX -o /tmp/job.html"),
+         QStringLiteral("report data/samples/bid.TDX --view bid-sum -o /tmp/bid.html")},
         runReport}};
 }
 

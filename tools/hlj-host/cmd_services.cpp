@@ -468,7 +468,7 @@ QList<CommandSpec> serviceCommands()
             "otherwise. - reads a project from standard input."),
         {format},
         {QStringLiteral("FIRST.TDX"), QStringLiteral("SECOND.TDX")},
-        {QStringLiteral("compare ../../data/samples/job.TDX ../../data/samples/job_2010.TDX")},
+        {QStringLiteral("compare data/samples/job.TDX data/samples/job_2010.TDX")},
         runCompare};
 
     CommandSpec analysis{
@@ -490,8 +490,8 @@ QList<CommandSpec> serviceCommands()
          OptionSpec::value("rule-set", "TEXT", "the rule set name"),
          OptionSpec::flag("settlement", "open a settlement construction project"), format},
         {QStringLiteral("BID.TDX")},
-        {QStringLiteral("analysis ../../data/samples/bid.TDX"),
-         QStringLiteral("analysis ../../data/samples/bid.TDX --classification 黑龙江大庆13 "
+        {QStringLiteral("analysis data/samples/bid.TDX"),
+         QStringLiteral("analysis data/samples/bid.TDX --classification 黑龙江大庆13 "
                         "--format json")},
         runAnalysis};
 
@@ -504,7 +504,7 @@ QList<CommandSpec> serviceCommands()
             "allowed (status 0) or refused (status 1) by the checks the region registers."),
         {format},
         {QStringLiteral("BID.TDX"), QStringLiteral("JOB.TDX")},
-        {QStringLiteral("add-job ../../data/samples/bid.TDX ../../data/samples/job.TDX")},
+        {QStringLiteral("add-job data/samples/bid.TDX data/samples/job.TDX")},
         runAddJob};
 
     CommandSpec flag{
@@ -529,7 +529,7 @@ QList<CommandSpec> serviceCommands()
              .byDefault(QStringLiteral("0")),
          outputOption(), format},
         {QStringLiteral("JOB.TDX")},
-        {QStringLiteral("flag ../../data/samples/job.TDX --table NormItem --id 101 --field IsDJSG "
+        {QStringLiteral("flag data/samples/job.TDX --table NormItem --id 101 --field IsDJSG "
                         "--set -o /tmp/job.TDX")},
         runFlag};
 
@@ -562,7 +562,7 @@ QList<CommandSpec> serviceCommands()
              .byDefault(host::c_sAdjustResourceTable),
          outputOption(), format},
         {QStringLiteral("JOB.TDX")},
-        {QStringLiteral("adjust-res ../../data/samples/job.TDX --code 04130001 -o /tmp/job.TDX")},
+        {QStringLiteral("adjust-res data/samples/job.TDX --code 04130001 -o /tmp/job.TDX")},
         runAdjustRes};
 
     return {compare, analysis, addJob, flag, matchFile, adjustRes};

@@ -223,8 +223,8 @@ QList<CommandSpec> upgradeCommands()
          OptionSpec::flag("v,verbose", "print every file's changes, row by row"),
          OptionSpec::flag("q,quiet", "print only the summary and the failures"), formatOption()},
         {QStringLiteral("FILE...")},
-        {QStringLiteral("upgrade ../../data/samples/upgrade/job_project.TDX --dry-run"),
-         QStringLiteral("upgrade --quiet projects/*.TDX")},
+        {QStringLiteral("upgrade data/samples/upgrade/job_project.TDX --dry-run"),
+         QStringLiteral("upgrade --quiet --dry-run data/samples/upgrade/*.TDX")},
         runUpgrade}};
 }
 

@@ -406,7 +406,7 @@ QList<CommandSpec> viewCommands()
         {},
         {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
          QStringLiteral(
-             "grid --url bidCostAnalysisGridFrameURL --project ../../data/samples/bid.TDX "
+             "grid --url bidCostAnalysisGridFrameURL --project data/samples/bid.TDX "
              "--bill-style 3 --rows")},
         runGrid};
     return {views, grid};
