@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QLockFile>
 #include <QSaveFile>
 
@@ -204,6 +205,25 @@ FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *conten
         content->clear();
         return checkInputFile(path, maxSize);
     }
+    return {};
+}
+
+FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *content)
+{
+    content->clear();
+    constexpr qint64 kChunk = 1 << 16;
+    // A blocking read answers nothing only at the end of the stream (or on an error).
+    for (QByteArray chunk = device->read(kChunk); !chunk.isEmpty(); chunk = device->read(kChunk)) {
+        if (content->size() + chunk.size() > maxSize) {
+            content->clear();
+            return failure(
+                FileFault::TooLarge,
+                QStringLiteral("the input is too large: the limit is %1 MiB").arg(maxSize >> 20));
+        }
+        content->append(chunk);
+    }
+    if (content->isEmpty())
+        return failure(FileFault::Empty, QStringLiteral("the input is empty"));
     return {};
 }
 

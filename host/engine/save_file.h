@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 #include <memory>
 
 namespace host {
@@ -54,6 +56,9 @@ constexpr qint64 kMaxLayoutFileSize = qint64(64) << 20;
 HOST_EXPORT FileResult checkInputFile(const QString &path, qint64 maxSize);
 // The checked file's bytes.
 HOST_EXPORT FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *content);
+
+// Reads an open stream (standard input) to its end, refusing it past maxSize.
+HOST_EXPORT FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *content);
 
 // Replaces the file at path with content, or leaves it as it was.
 HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -220,6 +221,26 @@ TEST(InputFile, EachFaultIsNamedBeforeTheFileIsOpened)
     QByteArray content;
     EXPECT_TRUE(host::readInputFile(small, 11, &content).ok());
     EXPECT_EQ(content, "0123456789a");
+}
+
+TEST(InputFile, StreamsAreReadUpToTheLimit)
+{
+    struct Case {
+        QByteArray input;
+        FileFault fault;
+    };
+    const QList<Case> cases = {{"0123456789", FileFault::None},
+                               {"0123456789a", FileFault::TooLarge},
+                               {"", FileFault::Empty}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.input.toStdString());
+        QBuffer stream;
+        stream.setData(k.input);
+        ASSERT_TRUE(stream.open(QIODevice::ReadOnly));
+        QByteArray content = "stale";
+        EXPECT_EQ(host::readInputDevice(&stream, 10, &content).fault, k.fault);
+        EXPECT_EQ(content, k.fault == FileFault::None ? k.input : QByteArray());
+    }
 }
 
 TEST(InputFile, AHugeProjectFileIsTooLargeNotEmpty)

@@ -18,7 +18,13 @@ bool readProject(Context &ctx, const QString &path, TDXModel *model)
             ctx.fail(QStringLiteral("cannot read standard input: %1").arg(in.errorString()));
             return false;
         }
-        *model = host::ProjectFiles::parse(in.readAll(), &error);
+        QByteArray content;
+        const host::FileResult read =
+            host::readInputDevice(&in, host::kMaxProjectFileSize, &content);
+        if (read.ok())
+            *model = host::ProjectFiles::parse(content, &error);
+        else
+            error = read.reason;
     } else {
         *model = host::ProjectFiles::load(path, &error);
     }
