@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 namespace {
 
 using ts::HostRun;
@@ -251,6 +253,20 @@ TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
     }
     EXPECT_FALSE(boxes.isEmpty());
     EXPECT_LE(widest(boxes.join('\n')), 100) << qPrintable(demo.out);
+
+    // The matrix's frame lines: the class moves to a line of its own rather than overflow.
+    const HostRun views = ts::runHljHost({"views"}, {}, {"COLUMNS=80"});
+    const QRegularExpression frameLine(QStringLiteral("^ +\\d+  "));
+    int frames = 0;
+    for (const QString &line : views.out.split('\n')) {
+        if (!frameLine.match(line).hasMatch())
+            continue;
+        ++frames;
+        EXPECT_LE(host::displayWidth(line), 80) << qPrintable(line);
+    }
+    EXPECT_GT(frames, 10);
+    EXPECT_EQ(ts::runHljHost({"views", "--wide"}, {}, {"COLUMNS=80"}).out,
+              ts::runHljHost({"views"}).out);
 }
 
 } // namespace

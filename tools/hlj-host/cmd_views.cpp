@@ -190,10 +190,17 @@ int runViews(Context &ctx, const Args &args)
                 << (plugin ? pluginClass : QStringLiteral("no plug-in")) << "\n";
         int row = 0;
         for (const QString &url : urls) {
-            ctx.out << "  " << QString::number(++row).rightJustified(2) << "  "
-                    << padded(host::frameURLFunctionOf(url), 62) << " "
-                    << host::className(plugin->getFrameExtension(url)) << "\n"
-                    << "      " << url << "\n";
+            const QString number = QString::number(++row).rightJustified(2);
+            const QString function = host::frameURLFunctionOf(url);
+            const QString extension = host::className(plugin->getFrameExtension(url));
+            const QString line =
+                QStringLiteral("  %1  %2 %3").arg(number, padded(function, 62), extension);
+            // Too wide for the terminal: the class goes on a line of its own.
+            if (ctx.tableWidth > 0 && host::displayWidth(line) > ctx.tableWidth)
+                ctx.out << "  " << number << "  " << function << "\n      " << extension << "\n";
+            else
+                ctx.out << line << "\n";
+            ctx.out << "      " << url << "\n";
         }
         if (plugin && urls.isEmpty())
             ctx.out << "      (no extension)\n";
@@ -365,7 +372,7 @@ QList<CommandSpec> viewCommands()
             "plug-in the region's facade answers and, per frame URL, the extension class\n"
             "registered under it (in registration order). The kind code and the bill style\n"
             "decide the conditional rows; --project takes the bill style from a project file."),
-        {kindCode, billStyle, category, project, formatOption()},
+        {kindCode, billStyle, category, project, formatOption(), wideOption()},
         {},
         {QStringLiteral("views"), QStringLiteral("views --kind-code 2 --format json")},
         runViews};
@@ -405,9 +412,8 @@ QList<CommandSpec> viewCommands()
          OptionSpec::flag("rows", "print the cell values after the sort"), wideOption()},
         {},
         {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
-         QStringLiteral(
-             "grid --url bidCostAnalysisGridFrameURL --project data/samples/bid.TDX "
-             "--bill-style 3 --rows")},
+         QStringLiteral("grid --url bidCostAnalysisGridFrameURL --project data/samples/bid.TDX "
+                        "--bill-style 3 --rows")},
         runGrid};
     return {views, grid};
 }
