@@ -136,10 +136,10 @@ struct Grid {
 
 QList<Grid> checkPage(const QString &browser, const QString &page)
 {
-    QByteArray html = ts::readAll(page);
+    QByteArray html = testsupport::readAll(page);
     html.replace("</body>", QByteArray(kCheckScript) + "</body>");
     const QString checked = page + QStringLiteral(".check.html");
-    EXPECT_TRUE(ts::writeAll(checked, html));
+    EXPECT_TRUE(testsupport::writeAll(checked, html));
     const QString dom = runChromium(browser, {QStringLiteral("--dump-dom")}, checked);
     static const QRegularExpression pre(QStringLiteral("<pre id=\"hlj-check\">(.*)</pre>"));
     const QRegularExpressionMatch m = pre.match(dom);
@@ -209,8 +209,8 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
     for (const QString &sample : samples) {
         SCOPED_TRACE(qPrintable(sample));
         const QString page = QDir(kOut).filePath(QFileInfo(sample).completeBaseName() + ".html");
-        const ts::HostRun r =
-            ts::runHljHost({QStringLiteral("report"), kData + "/samples/" + sample, "-o", page});
+        const testsupport::HostRun r = testsupport::runHljHost(
+            {QStringLiteral("report"), kData + "/samples/" + sample, "-o", page});
         ASSERT_EQ(r.status, 0) << qPrintable(r.err);
 
         const QList<Grid> shown = checkPage(browser, page);

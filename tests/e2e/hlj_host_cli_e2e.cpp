@@ -11,7 +11,7 @@
 
 namespace {
 
-using ts::HostRun;
+using testsupport::HostRun;
 
 const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/");
 const QString kJob = kSamples + QStringLiteral("job.TDX");
@@ -73,7 +73,7 @@ TEST(HljHostCommandLine, RefusedFormsHaveOneWordingAndStatus)
         {{"demo", "--project"}, "hlj-host demo: option --project needs a value", 2},
     };
     for (const Case &c : cases) {
-        const HostRun r = ts::runHljHost(c.args);
+        const HostRun r = testsupport::runHljHost(c.args);
         EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(r.err);
         EXPECT_EQ(firstLine(r.err), c.message) << qPrintable(c.args.join(' '));
         EXPECT_TRUE(r.out.isEmpty()) << qPrintable(c.args.join(' '));
@@ -82,12 +82,12 @@ TEST(HljHostCommandLine, RefusedFormsHaveOneWordingAndStatus)
 
 TEST(HljHostCommandLine, ValuesAttachedOrSeparateMeanTheSame)
 {
-    const HostRun separate = ts::runHljHost({"match-file", "--kind", "10"});
-    const HostRun attached = ts::runHljHost({"match-file", "--kind=10"});
+    const HostRun separate = testsupport::runHljHost({"match-file", "--kind", "10"});
+    const HostRun attached = testsupport::runHljHost({"match-file", "--kind=10"});
     ASSERT_EQ(separate.status, 0) << qPrintable(separate.err);
     EXPECT_EQ(attached.status, 0);
     EXPECT_EQ(attached.out, separate.out);
-    const HostRun global = ts::runHljHost({"--data=" HLJ_SOURCE_DIR "/data", "views"});
+    const HostRun global = testsupport::runHljHost({"--data=" HLJ_SOURCE_DIR "/data", "views"});
     EXPECT_EQ(global.status, 0) << qPrintable(global.err);
 }
 
@@ -95,19 +95,19 @@ TEST(HljHostCommandLine, HelpAndVersionGoToStandardOutput)
 {
     for (const char *command : kCommands) {
         for (const char *flag : {"--help", "-h"}) {
-            const HostRun r = ts::runHljHost({command, flag});
+            const HostRun r = testsupport::runHljHost({command, flag});
             EXPECT_EQ(r.status, 0) << command;
             EXPECT_TRUE(r.out.startsWith(QStringLiteral("Usage: hlj-host ") + command)) << command;
             EXPECT_TRUE(r.out.contains("\nExamples:\n  hlj-host " + QString(command))) << command;
             EXPECT_TRUE(r.err.isEmpty()) << command;
         }
     }
-    const HostRun help = ts::runHljHost({"--help"});
+    const HostRun help = testsupport::runHljHost({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *command : kCommands)
         EXPECT_TRUE(help.out.contains(QStringLiteral("\n  ") + command + " ")) << command;
 
-    const HostRun version = ts::runHljHost({"--version"});
+    const HostRun version = testsupport::runHljHost({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_TRUE(version.out.startsWith("hlj-host ")) << qPrintable(version.out);
     EXPECT_TRUE(version.out.contains("plug-in " HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so\n"));
@@ -116,21 +116,22 @@ TEST(HljHostCommandLine, HelpAndVersionGoToStandardOutput)
 
 TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)
 {
-    const QByteArray job = ts::readAll(kJob);
+    const QByteArray job = testsupport::readAll(kJob);
     ASSERT_FALSE(job.isEmpty());
-    const HostRun compare = ts::runHljHost({"compare", "-", kSamples + "job_2010.TDX"}, job);
+    const HostRun compare =
+        testsupport::runHljHost({"compare", "-", kSamples + "job_2010.TDX"}, job);
     EXPECT_EQ(compare.status, 1);
     EXPECT_TRUE(compare.out.contains("refused: new comparison of standard input and"));
 
     // The saved project is the whole of standard output; the report moves to standard error.
-    const HostRun flag = ts::runHljHost(
+    const HostRun flag = testsupport::runHljHost(
         {"flag", "-", "--table", "NormItem", "--id", "101", "--field", "IsDJSG", "--set"}, job);
     ASSERT_EQ(flag.status, 0) << qPrintable(flag.err);
     EXPECT_TRUE(flag.err.contains("2 row(s) changed"));
     EXPECT_TRUE(flag.out.trimmed().startsWith('{'));
-    const HostRun again = ts::runHljHost({"flag", "-", "--table", "NormItem", "--id", "101",
-                                          "--field", "IsDJSG", "--set", "-o", "-"},
-                                         flag.out.toUtf8());
+    const HostRun again = testsupport::runHljHost({"flag", "-", "--table", "NormItem", "--id",
+                                                   "101", "--field", "IsDJSG", "--set", "-o", "-"},
+                                                  flag.out.toUtf8());
     EXPECT_EQ(again.status, 0) << qPrintable(again.err);
     EXPECT_TRUE(again.err.contains("0 row(s) changed"));
 }
@@ -150,7 +151,7 @@ TEST(HljHostFrameLookup, EveryNameOfAFrameFindsTheSameExtension)
          "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension"},
     };
     for (const QStringList &form : forms) {
-        const HostRun r = ts::runHljHost(QStringList{"grid"} + form);
+        const HostRun r = testsupport::runHljHost(QStringList{"grid"} + form);
         EXPECT_EQ(r.status, 0) << qPrintable(form.join(' ')) << "\n" << qPrintable(r.err);
         EXPECT_TRUE(r.out.startsWith(header)) << qPrintable(form.join(' '));
     }
@@ -193,7 +194,7 @@ TEST(HljHostFrameLookup, WrongOrTooVagueNamesAreRefused)
          1},
     };
     for (const Case &c : cases) {
-        const HostRun r = ts::runHljHost(QStringList{"grid"} + c.args);
+        const HostRun r = testsupport::runHljHost(QStringList{"grid"} + c.args);
         EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(r.err);
         EXPECT_TRUE(r.err.startsWith(c.message)) << qPrintable(c.args.join(' ')) << "\n"
                                                  << qPrintable(r.err);
@@ -202,9 +203,9 @@ TEST(HljHostFrameLookup, WrongOrTooVagueNamesAreRefused)
 
 TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
 {
-    const HostRun grid =
-        ts::runHljHost({"grid", "--url", "bidCostAnalysisGridFrameURL", "--audit", "budget",
-                        "--view", "job", "--project", kSamples + "bid.TDX", "--bill-style", "3"});
+    const HostRun grid = testsupport::runHljHost({"grid", "--url", "bidCostAnalysisGridFrameURL",
+                                                  "--audit", "budget", "--view", "job", "--project",
+                                                  kSamples + "bid.TDX", "--bill-style", "3"});
     EXPECT_EQ(grid.status, 0) << qPrintable(grid.err);
     EXPECT_TRUE(grid.err.startsWith("hlj-host grid: the project is a construction project, which "
                                     "the budget job view does not show; using the budget "
@@ -212,7 +213,7 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
         << qPrintable(grid.err);
     EXPECT_TRUE(grid.out.startsWith("AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension"));
 
-    const HostRun demo = ts::runHljHost({"demo", "--project", kSamples + "bid.TDX"});
+    const HostRun demo = testsupport::runHljHost({"demo", "--project", kSamples + "bid.TDX"});
     EXPECT_EQ(demo.status, 0) << qPrintable(demo.err);
     EXPECT_TRUE(demo.out.contains("It is a construction project, which the budget-audit "
                                   "unit-project view does not show: the road runs in the budget "
@@ -231,20 +232,20 @@ TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
             width = qMax(width, host::displayWidth(line));
         return width;
     };
-    const HostRun fitted = ts::runHljHost(grid, {}, {"COLUMNS=80"});
+    const HostRun fitted = testsupport::runHljHost(grid, {}, {"COLUMNS=80"});
     ASSERT_EQ(fitted.status, 0) << qPrintable(fitted.err);
     // The title lines name the layout file, which is as long as the checkout's path.
     const QString tables = fitted.out.section("\n\n", 1);
     EXPECT_LE(widest(tables), 80) << qPrintable(fitted.out);
     EXPECT_TRUE(tables.contains(QStringLiteral("…")));
 
-    const HostRun wide = ts::runHljHost(grid + QStringList{"--wide"}, {}, {"COLUMNS=80"});
-    const HostRun unlimited = ts::runHljHost(grid);
+    const HostRun wide = testsupport::runHljHost(grid + QStringList{"--wide"}, {}, {"COLUMNS=80"});
+    const HostRun unlimited = testsupport::runHljHost(grid);
     EXPECT_GT(widest(wide.out.section("\n\n", 1)), 80);
     EXPECT_EQ(wide.out, unlimited.out);
 
     // The demo's boxed headers; its prose lines are not tables.
-    const HostRun demo = ts::runHljHost({"demo"}, {}, {"COLUMNS=100"});
+    const HostRun demo = testsupport::runHljHost({"demo"}, {}, {"COLUMNS=100"});
     EXPECT_EQ(demo.status, 0);
     QStringList boxes;
     for (const QString &line : demo.out.split('\n')) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using ts::HostRun;
+using testsupport::HostRun;
 
 const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/");
 
@@ -28,7 +28,9 @@ struct Pair {
 // The command in both forms; the JSON form must be one whole document.
 Pair runBoth(const QStringList &args)
 {
-    Pair pair{ts::runHljHost(args), ts::runHljHost(args + QStringList{"--format", "json"}), {}};
+    Pair pair{testsupport::runHljHost(args),
+              testsupport::runHljHost(args + QStringList{"--format", "json"}),
+              {}};
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(pair.json.out.toUtf8(), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError) << qPrintable(args.join(' ')) << "\n"

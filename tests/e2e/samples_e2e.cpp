@@ -51,7 +51,7 @@ TEST(SampleFiles, AreInTheFormTheHostWrites)
         const TDXModel model = loadSample(name);
         ASSERT_FALSE(model.isNull());
         // Saving an unchanged sample gives the same bytes.
-        EXPECT_TRUE(host::ProjectFiles::serialize(model) == ts::readAll(samplePath(name)));
+        EXPECT_TRUE(host::ProjectFiles::serialize(model) == testsupport::readAll(samplePath(name)));
     }
 }
 
@@ -368,9 +368,9 @@ TEST_F(SamplesE2E, RegionCellsAreTheHandWorkedValues)
 
 namespace {
 
-ts::HostRun report(const QStringList &args)
+testsupport::HostRun report(const QStringList &args)
 {
-    return ts::runHljHost(QStringList{QStringLiteral("report")} + args);
+    return testsupport::runHljHost(QStringList{QStringLiteral("report")} + args);
 }
 
 TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
@@ -401,7 +401,7 @@ TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(qPrintable(row.args.join(' ')));
-        const ts::HostRun r = report(row.args + QStringList{"-o", "-"});
+        const testsupport::HostRun r = report(row.args + QStringList{"-o", "-"});
         ASSERT_EQ(r.status, 0) << qPrintable(r.err);
         EXPECT_TRUE(r.out.startsWith("<!DOCTYPE html>"));
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.audit) + " (" + row.source + ")"));
@@ -418,14 +418,14 @@ TEST(ReportCommand, RefusesWhatItCannotDoAndWritesNothingHalf)
     EXPECT_EQ(report({samplePath("job.TDX"), "--view", "nosuch"}).status, 2);
     EXPECT_EQ(report({dir.filePath("missing.TDX")}).status, 2);
     const QString nowhere = dir.filePath("no/such/dir/job.html");
-    const ts::HostRun r = report({samplePath("job.TDX"), "-o", nowhere});
+    const testsupport::HostRun r = report({samplePath("job.TDX"), "-o", nowhere});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains("cannot write")) << qPrintable(r.err);
     EXPECT_FALSE(QFile::exists(nowhere));
 
     const QString page = dir.filePath("job.html");
     ASSERT_EQ(report({samplePath("job.TDX"), "-o", page}).status, 0);
-    EXPECT_TRUE(ts::readAll(page).trimmed().endsWith("</html>"));
+    EXPECT_TRUE(testsupport::readAll(page).trimmed().endsWith("</html>"));
 }
 
 } // namespace

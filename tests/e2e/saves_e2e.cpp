@@ -25,7 +25,7 @@
 
 namespace {
 
-using ts::HostRun;
+using testsupport::HostRun;
 
 const QString kJob = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/job.TDX");
 const QString kHost = QStringLiteral(HLJ_BIN_DIR "/hlj-host");
@@ -68,25 +68,25 @@ void expectRefusedSave(const HostRun &r, const QString &reason, const QString &t
     EXPECT_EQ(r.status, 1) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("cannot write " + target + ": " + reason + "; nothing written"))
         << r.err.toStdString();
-    EXPECT_EQ(ts::readAll(target), old);
+    EXPECT_EQ(testsupport::readAll(target), old);
 }
 
 TEST(HljHostSaves, AFullDiskIsReportedAndLeavesTheTargetAsItWas)
 {
-    ts::ScratchMount disk(64);
+    testsupport::ScratchMount disk(64);
     if (!disk.isMounted())
         GTEST_SKIP() << "no small disk to fill: " << disk.whyNot().toStdString();
     const QByteArray old = "old\n";
     const QString project = disk.filePath("t.TDX");
     const QString page = disk.filePath("header.html");
-    ASSERT_TRUE(ts::writeAll(project, old));
-    ASSERT_TRUE(ts::writeAll(page, old));
+    ASSERT_TRUE(testsupport::writeAll(project, old));
+    ASSERT_TRUE(testsupport::writeAll(page, old));
     disk.fill();
 
-    expectRefusedSave(ts::runHljHost(flagArgs(kJob) + QStringList{"-o", project}),
+    expectRefusedSave(testsupport::runHljHost(flagArgs(kJob) + QStringList{"-o", project}),
                       "the disk is full", project, old);
-    expectRefusedSave(ts::runHljHost(gridArgs() + QStringList{"--html", page}), "the disk is full",
-                      page, old);
+    expectRefusedSave(testsupport::runHljHost(gridArgs() + QStringList{"--html", page}),
+                      "the disk is full", page, old);
     EXPECT_EQ(entries(disk.path()), (QStringList{"filler", "header.html", "t.TDX"}));
 }
 
@@ -96,7 +96,7 @@ TEST(HljHostSaves, AFileSizeLimitIsAReportedFailureNotASignal)
     QTemporaryDir dir;
     const QString target = dir.filePath("lim.TDX");
     const QByteArray old = "old\n";
-    ASSERT_TRUE(ts::writeAll(target, old));
+    ASSERT_TRUE(testsupport::writeAll(target, old));
     QProcess p;
     p.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
     // A limit of 4 blocks of 1 KiB, well below the project's size.
@@ -116,15 +116,16 @@ TEST(HljHostSaves, ReadOnlyTargetsAndLinkedTargets)
     const QString readOnly = dir.filePath("ro.TDX");
     ASSERT_TRUE(QFile::copy(kJob, readOnly));
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup));
-    const QByteArray old = ts::readAll(readOnly);
-    expectRefusedSave(ts::runHljHost(flagArgs(readOnly)), "the file is read-only", readOnly, old);
+    const QByteArray old = testsupport::readAll(readOnly);
+    expectRefusedSave(testsupport::runHljHost(flagArgs(readOnly)), "the file is read-only",
+                      readOnly, old);
 
     // In place through a link: the file it leads to changes, the link stays.
     const QString real = dir.filePath("real.TDX");
     const QString link = dir.filePath("link.TDX");
     ASSERT_TRUE(QFile::copy(kJob, real));
     ASSERT_TRUE(QFile::link(real, link));
-    const HostRun r = ts::runHljHost(flagArgs(link));
+    const HostRun r = testsupport::runHljHost(flagArgs(link));
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(flagIsSet(real, "IsDJSG"));
@@ -151,7 +152,7 @@ TEST(HljHostInputs, FilesThatAreNoRegularFilesAreRefusedAtOnce)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.args.join(' ').toStdString());
-        const HostRun r = ts::runHljHost(k.args);
+        const HostRun r = testsupport::runHljHost(k.args);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(r.err.contains(k.reason)) << r.err.toStdString();
     }
@@ -182,16 +183,16 @@ TEST(HljHostSaves, AKillDuringASaveLeavesTheOldOrTheNewFile)
     QTemporaryDir dir;
     TDXModel model = host::ProjectFiles::load(kJob);
     ASSERT_FALSE(model.isNull());
-    TDXTable bulk = ts::makeTable(model, "BulkDB", "Bulk", {"Text"});
+    TDXTable bulk = testsupport::makeTable(model, "BulkDB", "Bulk", {"Text"});
     for (int i = 0; i < 30000; ++i)
-        ts::addRow(bulk, {{"Text", QString(200, QLatin1Char('x'))}});
+        testsupport::addRow(bulk, {{"Text", QString(200, QLatin1Char('x'))}});
     const QString target = dir.filePath("big.TDX");
     ASSERT_TRUE(host::ProjectFiles::save(model, target));
-    const QByteArray old = ts::readAll(target);
+    const QByteArray old = testsupport::readAll(target);
     const QString finished = dir.filePath("finished.TDX");
     ASSERT_TRUE(QFile::copy(target, finished));
-    ASSERT_EQ(ts::runHljHost(flagArgs(finished)).status, 0);
-    const QByteArray changed = ts::readAll(finished);
+    ASSERT_EQ(testsupport::runHljHost(flagArgs(finished)).status, 0);
+    const QByteArray changed = testsupport::readAll(finished);
     ASSERT_NE(changed, old);
     ASSERT_TRUE(QFile::remove(finished));
 
@@ -208,15 +209,15 @@ TEST(HljHostSaves, AKillDuringASaveLeavesTheOldOrTheNewFile)
         QThread::msleep(delayMs);
         p->kill();
         p->waitForFinished();
-        const QByteArray now = ts::readAll(target);
+        const QByteArray now = testsupport::readAll(target);
         EXPECT_TRUE(now == old || now == changed) << now.size() << " bytes";
         QStringList left = entries(dir.path());
         left.removeAll("big.TDX.lock");
         EXPECT_EQ(left, QStringList{"big.TDX"});
-        ASSERT_TRUE(ts::writeAll(target, old));
+        ASSERT_TRUE(testsupport::writeAll(target, old));
     }
-    EXPECT_EQ(ts::runHljHost(flagArgs(target)).status, 0);
-    EXPECT_EQ(ts::readAll(target), changed);
+    EXPECT_EQ(testsupport::runHljHost(flagArgs(target)).status, 0);
+    EXPECT_EQ(testsupport::readAll(target), changed);
     EXPECT_EQ(entries(dir.path()), QStringList{"big.TDX"});
 }
 #endif

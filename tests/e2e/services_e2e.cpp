@@ -138,11 +138,11 @@ TEST_F(ServiceSteps, ServicesTheRegionDoesNotServe)
 
 // ---- the reference host --------------------------------------------------------------------
 
-using ts::HostRun;
+using testsupport::HostRun;
 
 HostRun hljHost(const QStringList &args)
 {
-    return ts::runHljHost(args);
+    return testsupport::runHljHost(args);
 }
 
 TEST(ServiceCommands, CheckCommandsAnswerWithStatusAndMessages)
@@ -165,7 +165,7 @@ TEST(ServiceCommands, BadArgumentsAndUnreadableFiles)
 {
     QTemporaryDir dir;
     const QString broken = dir.filePath("broken.TDX");
-    ASSERT_TRUE(ts::writeAll(broken, ts::truncatedProjectFile()));
+    ASSERT_TRUE(testsupport::writeAll(broken, testsupport::truncatedProjectFile()));
     const QString out = dir.filePath("out.TDX");
     const QList<QStringList> cases{
         {"compare", kSamples + "job.TDX"},

@@ -41,11 +41,12 @@ protected:
         ASSERT_TRUE(QFile::copy(kSamples + "job_project.TDX", job));
     }
 
-    using Run = ts::HostRun;
+    using Run = testsupport::HostRun;
 
     static Run host(const QStringList &args)
     {
-        return ts::runHljHost(QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} + args);
+        return testsupport::runHljHost(QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} +
+                                       args);
     }
 
     static void expectUpgraded(const QString &bidPath, const QString &jobPath)
@@ -120,18 +121,18 @@ TEST_F(UpgradeE2E, TheHostUpgradesInPlaceAndASecondRunChangesNothing)
     EXPECT_TRUE(first.out.contains("[2/2] " + job + ": unit project, 2 changes, saved"));
     expectUpgraded(bid, job);
 
-    const QByteArray bidBytes = ts::readAll(bid), jobBytes = ts::readAll(job);
+    const QByteArray bidBytes = testsupport::readAll(bid), jobBytes = testsupport::readAll(job);
     const Run second = host({bid, job});
     EXPECT_EQ(second.status, 0);
     EXPECT_TRUE(second.out.endsWith("\n2 files: 0 upgraded, 2 up to date, 0 failed\n"))
         << second.out.toStdString();
-    EXPECT_EQ(ts::readAll(bid), bidBytes);
-    EXPECT_EQ(ts::readAll(job), jobBytes);
+    EXPECT_EQ(testsupport::readAll(bid), bidBytes);
+    EXPECT_EQ(testsupport::readAll(job), jobBytes);
 }
 
 TEST_F(UpgradeE2E, DryRunPrintsTheChangesAndWritesNothing)
 {
-    const QByteArray bidBytes = ts::readAll(bid), jobBytes = ts::readAll(job);
+    const QByteArray bidBytes = testsupport::readAll(bid), jobBytes = testsupport::readAll(job);
     const Run r = host({bid, job, "--dry-run"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("BusinessDB.BidDLF: insert row 3")) << r.out.toStdString();
@@ -140,13 +141,13 @@ TEST_F(UpgradeE2E, DryRunPrintsTheChangesAndWritesNothing)
     EXPECT_EQ(r.out.count("changes (dry run, nothing written)"), 2);
     EXPECT_TRUE(
         r.out.endsWith("2 files: 2 upgraded, 0 up to date, 0 failed (dry run, nothing written)\n"));
-    EXPECT_EQ(ts::readAll(bid), bidBytes);
-    EXPECT_EQ(ts::readAll(job), jobBytes);
+    EXPECT_EQ(testsupport::readAll(bid), bidBytes);
+    EXPECT_EQ(testsupport::readAll(job), jobBytes);
 }
 
 TEST_F(UpgradeE2E, OptionsThatSwitchTheRegionOffChangeNothing)
 {
-    const QByteArray jobBytes = ts::readAll(job);
+    const QByteArray jobBytes = testsupport::readAll(job);
     for (const QStringList &options :
          {QStringList{"--update-kind", "2"}, QStringList{"--kind", "1"}}) {
         const Run r = host(QStringList{job} + options);
@@ -154,13 +155,13 @@ TEST_F(UpgradeE2E, OptionsThatSwitchTheRegionOffChangeNothing)
         EXPECT_TRUE(r.out.contains("up to date")) << r.out.toStdString();
     }
     // An installation directory without the templates: the step finds none and changes nothing.
-    const QByteArray bidBytes = ts::readAll(bid);
+    const QByteArray bidBytes = testsupport::readAll(bid);
     ASSERT_TRUE(QDir(dir.path()).mkdir("empty-install"));
     const Run r = host({bid, "--install", dir.filePath("empty-install")});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("up to date")) << r.out.toStdString();
-    EXPECT_EQ(ts::readAll(bid), bidBytes);
-    EXPECT_EQ(ts::readAll(job), jobBytes);
+    EXPECT_EQ(testsupport::readAll(bid), bidBytes);
+    EXPECT_EQ(testsupport::readAll(job), jobBytes);
 }
 
 TEST_F(UpgradeE2E, AnUnreadableFileIsReportedWhileTheOthersAreStillDone)
@@ -170,32 +171,32 @@ TEST_F(UpgradeE2E, AnUnreadableFileIsReportedWhileTheOthersAreStillDone)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("{\"format\": \"TDX\", \"version\": 1");
     f.close();
-    const QByteArray brokenBytes = ts::readAll(broken);
+    const QByteArray brokenBytes = testsupport::readAll(broken);
 
     const Run r = host({bid, broken, job});
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.out.contains("[2/3] " + broken + ": failed, left untouched"))
         << r.out.toStdString();
     EXPECT_TRUE(r.err.contains(broken + ": cannot read")) << r.err.toStdString();
-    EXPECT_EQ(ts::readAll(broken), brokenBytes);
+    EXPECT_EQ(testsupport::readAll(broken), brokenBytes);
     expectUpgraded(bid, job);
 }
 
 TEST_F(UpgradeE2E, AnUnwritableTargetIsReportedAndTheOriginalKept)
 {
-    const QByteArray jobBytes = ts::readAll(job);
+    const QByteArray jobBytes = testsupport::readAll(job);
     // The target's folder is a file, so no one can write there (root included).
     const QString target = job + "/upgraded.TDX";
     const Run r = host({job, "-o", target});
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(r.out.contains("failed, left untouched")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("cannot save")) << r.err.toStdString();
-    EXPECT_EQ(ts::readAll(job), jobBytes);
+    EXPECT_EQ(testsupport::readAll(job), jobBytes);
 
     const QString out = dir.filePath("upgraded.TDX");
     const Run ok = host({job, "-o", out});
     EXPECT_EQ(ok.status, 0) << ok.err.toStdString();
-    EXPECT_EQ(ts::readAll(job), jobBytes);
+    EXPECT_EQ(testsupport::readAll(job), jobBytes);
     expectJobUpgraded(out);
 }
 
@@ -207,12 +208,12 @@ TEST_F(UpgradeE2E, BadArgumentsAreRefused)
     EXPECT_EQ(host({bid, "--bogus"}).status, 2);
     // A mistyped installation directory is refused before any file is touched, rather than
     // passing as "up to date".
-    const QByteArray bidBytes = ts::readAll(bid);
+    const QByteArray bidBytes = testsupport::readAll(bid);
     const Run nowhere = host({bid, "--install", dir.filePath("nowhere")});
     EXPECT_EQ(nowhere.status, 2);
     EXPECT_TRUE(nowhere.err.contains("--install")) << nowhere.err.toStdString();
     EXPECT_TRUE(nowhere.out.isEmpty()) << nowhere.out.toStdString();
-    EXPECT_EQ(ts::readAll(bid), bidBytes);
+    EXPECT_EQ(testsupport::readAll(bid), bidBytes);
 
     const Run help = host({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -225,7 +226,7 @@ TEST_F(UpgradeE2E, TheBatchEndsWithASummaryAndTheFailuresAgain)
     const QString summary = QStringLiteral("3 files: 2 upgraded, 0 up to date, 1 failed\n"
                                            "Failed:\n  %1: cannot read: file not found\n")
                                 .arg(missing);
-    const QByteArray bidBytes = ts::readAll(bid);
+    const QByteArray bidBytes = testsupport::readAll(bid);
     const Run lines = host({bid, missing, job, "--dry-run"});
     EXPECT_EQ(lines.status, 2);
     EXPECT_TRUE(lines.out.contains("[2/3] " + missing + ": failed, left untouched"));
@@ -238,7 +239,7 @@ TEST_F(UpgradeE2E, TheBatchEndsWithASummaryAndTheFailuresAgain)
     EXPECT_EQ(quiet.status, 2);
     EXPECT_EQ(quiet.out, summary);
     EXPECT_TRUE(quiet.err.isEmpty()) << quiet.err.toStdString();
-    EXPECT_NE(ts::readAll(bid), bidBytes);
+    EXPECT_NE(testsupport::readAll(bid), bidBytes);
 }
 
 TEST_F(UpgradeE2E, JsonListsEveryFilesOutcome)

@@ -29,7 +29,7 @@ namespace {
 const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
 
-using ts::ids;
+using testsupport::ids;
 
 // Lists compared as texts, so a failure prints readably.
 QString joined(const QStringList &list)
@@ -66,12 +66,12 @@ TDXModel modelWithRows(const KMVGridSetting &layout, TDXModel model)
             fields << name + QStringLiteral(":float");
         }
     }
-    TDXTable rows = ts::makeTable(model, pdnBusinessDB, table->refTableName(), fields);
+    TDXTable rows = testsupport::makeTable(model, pdnBusinessDB, table->refTableName(), fields);
     for (int r = 0; r < 3; ++r) {
         QVariantMap values;
         for (int f = 1; f < fields.size(); ++f)
             values.insert(fields[f].section(QLatin1Char(':'), 0, 0), (r + 1) * 10.0 + f);
-        ts::addRow(rows, values);
+        testsupport::addRow(rows, values);
     }
     return model;
 }
@@ -179,7 +179,8 @@ TEST_F(ViewsE2E, EveryRegisteredFrameLivesItsWholeLife)
             EXPECT_EQ(rows.sortedCells.size(), rows.cells.size());
             EXPECT_EQ(rows.handlersAfterDetach, 0);
             // The region's header is the same whatever rows the grid holds.
-            EXPECT_EQ(joined(ts::columnIds(*rows.setting)), joined(ts::columnIds(*run.setting)));
+            EXPECT_EQ(joined(testsupport::columnIds(*rows.setting)),
+                      joined(testsupport::columnIds(*run.setting)));
         }
     }
     EXPECT_EQ(frames, 14 + 2 + 3 + 1 + 5 + 2 + 14 + 2 + 2 + 1 + 3);
@@ -194,12 +195,12 @@ TEST_F(ViewsE2E, BudgetServiceFeeHeaderIsTheRegions)
     EXPECT_EQ(run.extensionClass,
               QStringLiteral("AXMHeiLongJiangYSOverallServiceCostGridFrameExtension"));
     EXPECT_EQ(
-        joined(ts::columnIds(*run.setting)),
+        joined(testsupport::columnIds(*run.setting)),
         joined(ids("SD_SequenceNo SD_ProjDescription SS_BaseAmount_2 SS_SContent SS_CostRatio "
                    "SS_Accounts SD_BaseAmount_2 SD_SContent SD_ProjValue SD_CostRatio "
                    "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark SD_Remark")));
     EXPECT_EQ(
-        ts::titleGroupsText(*run.setting),
+        testsupport::titleGroupsText(*run.setting),
         QStringLiteral("送审[SS_BaseAmount_2..SS_Accounts] 审定[SD_BaseAmount_2..SD_Accounts]"));
 }
 
@@ -209,7 +210,7 @@ TEST_F(ViewsE2E, InsideContractHeadersAreTheRegions)
     const host::FrameRun measure =
         host::runFrame(*v, ZUDJobFrameURLUtils::measureGridFrameURL(), kData);
     ASSERT_TRUE(measure.ok()) << qPrintable(measure.error);
-    EXPECT_EQ(ts::titleGroupsText(*measure.setting),
+    EXPECT_EQ(testsupport::titleGroupsText(*measure.setting),
               QStringLiteral("送审结算[JS_HTN_CS_SS_Quantity..SS_Amount] "
                              "审定结算[JS_HTN_CS_SD_Quantity..SD_BalanceQuantityProportion] "
                              "合同[JS_HT_Quantity1..JS_HT_Amount1]"));
@@ -217,7 +218,7 @@ TEST_F(ViewsE2E, InsideContractHeadersAreTheRegions)
         host::runFrame(*v, ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(), kData);
     ASSERT_TRUE(fee.ok()) << qPrintable(fee.error);
     EXPECT_EQ(
-        joined(ts::columnIds(*fee.setting)),
+        joined(testsupport::columnIds(*fee.setting)),
         joined(ids("SD_SequenceNo SD_ProjDescription SD_ProjValue SS_BaseAmount_2 SS_SContent "
                    "SS_CostRatio SS_Accounts SD_BaseAmount_2 SD_SContent SD_CostRatio "
                    "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark")));
@@ -249,9 +250,9 @@ TEST_F(ViewsE2E, ComparisonServiceFeeHeadersAreTheRegions)
         const host::FrameRun run = host::runFrame(*v, c.url, kData);
         ASSERT_TRUE(run.ok()) << c.audit << " " << qPrintable(run.error);
         ASSERT_TRUE(run.extension) << c.audit;
-        EXPECT_EQ(joined(ts::columnIds(*run.setting)), joined(ids(c.columns))) << c.audit;
+        EXPECT_EQ(joined(testsupport::columnIds(*run.setting)), joined(ids(c.columns))) << c.audit;
         EXPECT_EQ(
-            ts::titleGroupsText(*run.setting),
+            testsupport::titleGroupsText(*run.setting),
             QStringLiteral("送审[SS_SequenceNo..SS_Accounts] 审定[SD_SequenceNo..SD_Accounts]"))
             << c.audit;
     }
@@ -263,11 +264,11 @@ TEST_F(ViewsE2E, SingleProjectCostAnalysisLosesOnlyTheApprovedEndowmentInsurance
     const QString url = NRTBidFrameURLUtils::buildingCostAnalysisGridFrameURL();
     auto hostLayout = host::loadGridLayout(host::defaultLayoutPath(kData, url, false));
     ASSERT_TRUE(hostLayout);
-    QStringList expected = ts::columnIds(*hostLayout);
+    QStringList expected = testsupport::columnIds(*hostLayout);
     ASSERT_TRUE(expected.removeOne(c_sIdentity_SD_sEndowmentInsurance));
     const host::FrameRun run = host::runFrame(*v, url, kData);
     ASSERT_TRUE(run.ok()) << qPrintable(run.error);
-    EXPECT_EQ(joined(ts::columnIds(*run.setting)), joined(expected));
+    EXPECT_EQ(joined(testsupport::columnIds(*run.setting)), joined(expected));
     EXPECT_EQ(run.cells.size(), run.rowTable.recordCount());
 }
 
@@ -294,17 +295,19 @@ TEST_F(ViewsE2E, FramesAComparisonViewDoesNotListKeepTheHostsGrid)
     EXPECT_EQ(run.extension, nullptr);
     auto hostLayout = host::loadGridLayout(host::defaultLayoutPath(kData, url, true));
     ASSERT_TRUE(hostLayout);
-    EXPECT_EQ(joined(ts::columnIds(*run.setting)), joined(ts::columnIds(*hostLayout)));
-    EXPECT_EQ(ts::titleGroupsText(*run.setting), ts::titleGroupsText(*hostLayout));
+    EXPECT_EQ(joined(testsupport::columnIds(*run.setting)),
+              joined(testsupport::columnIds(*hostLayout)));
+    EXPECT_EQ(testsupport::titleGroupsText(*run.setting),
+              testsupport::titleGroupsText(*hostLayout));
 }
 
 // ---- The reference host ----------------------------------------------------------------------
 
-using ts::HostRun;
+using testsupport::HostRun;
 
 HostRun hljHost(const QStringList &args)
 {
-    return ts::runHljHost(QStringList{"--data", kData} + args);
+    return testsupport::runHljHost(QStringList{"--data", kData} + args);
 }
 
 TEST(HljHostViews, MatrixListsEveryViewAndItsFrames)

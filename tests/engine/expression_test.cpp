@@ -17,23 +17,24 @@ struct Lines {
 
     Lines()
     {
-        TDXTable res = ts::makeTable(model, "BusinessDB", "Resource",
-                                     {"ResourceID:int!0", "Code", "CostTypeID:int",
-                                      "_BudgetRate:float", "__BudgetRate:float", "Forced:bool"});
-        TDXTable lines = ts::makeTable(
+        TDXTable res =
+            testsupport::makeTable(model, "BusinessDB", "Resource",
+                                   {"ResourceID:int!0", "Code", "CostTypeID:int",
+                                    "_BudgetRate:float", "__BudgetRate:float", "Forced:bool"});
+        TDXTable lines = testsupport::makeTable(
             model, "BusinessDB", "Line",
             {"LineID:int!0", "ResID:int>Resource", "Qty:float", "Symbol:int", "Name", "Flag:bool"});
-        const TDXRecord r1 = ts::addRow(res, {{"Code", "R00001"},
-                                              {"CostTypeID", 1},
-                                              {"_BudgetRate", 2.5},
-                                              {"__BudgetRate", 2.0},
-                                              {"Forced", true}});
-        const TDXRecord r2 = ts::addRow(res, {{"Code", "C0002"}, {"CostTypeID", 2}});
-        labour = ts::addRow(
+        const TDXRecord r1 = testsupport::addRow(res, {{"Code", "R00001"},
+                                                       {"CostTypeID", 1},
+                                                       {"_BudgetRate", 2.5},
+                                                       {"__BudgetRate", 2.0},
+                                                       {"Forced", true}});
+        const TDXRecord r2 = testsupport::addRow(res, {{"Code", "C0002"}, {"CostTypeID", 2}});
+        labour = testsupport::addRow(
             lines,
             {{"ResID", r1.id()}, {"Qty", 1.5}, {"Symbol", 4}, {"Name", "it's"}, {"Flag", true}});
-        material = ts::addRow(lines, {{"ResID", r2.id()}, {"Qty", 0.1}, {"Symbol", 3}});
-        orphan = ts::addRow(lines, {{"ResID", 9999}, {"Qty", 2}});
+        material = testsupport::addRow(lines, {{"ResID", r2.id()}, {"Qty", 0.1}, {"Symbol", 3}});
+        orphan = testsupport::addRow(lines, {{"ResID", 9999}, {"Qty", 2}});
     }
 };
 
@@ -258,10 +259,10 @@ TEST(ExpressionCache, CompilesEachTextOnce)
 TEST(ExpressionRules, OneExpressionOverTablesOfDifferentSchemas)
 {
     TDXModel model = TDXModel::create();
-    TDXTable a = ts::makeTable(model, "DB", "A", {"AID:int!0", "X:int", "Y:int"});
-    TDXTable b = ts::makeTable(model, "DB", "B", {"BID:int!0", "Y:int", "X:int"});
-    const TDXRecord ra = ts::addRow(a, {{"X", 1}, {"Y", 2}});
-    const TDXRecord rb = ts::addRow(b, {{"X", 3}, {"Y", 4}});
+    TDXTable a = testsupport::makeTable(model, "DB", "A", {"AID:int!0", "X:int", "Y:int"});
+    TDXTable b = testsupport::makeTable(model, "DB", "B", {"BID:int!0", "Y:int", "X:int"});
+    const TDXRecord ra = testsupport::addRow(a, {{"X", 1}, {"Y", 2}});
+    const TDXRecord rb = testsupport::addRow(b, {{"X", 3}, {"Y", 4}});
     const auto x = host::Expression::compile("X");
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(x->evaluate(ra), QVariant(1));

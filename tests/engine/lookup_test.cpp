@@ -12,15 +12,16 @@ class LookupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        parents = ts::makeTable(model, "DB", "Node", {"NodeID:int", "Name"});
-        items = ts::makeTable(model, "DB", "Item",
-                              {"ItemID:int", "Code", "PID>Node", "IsDJSG:bool", "Qty:float"});
-        p1 = ts::addRow(parents, {{"Name", "p1"}});
-        p2 = ts::addRow(parents, {{"Name", "p2"}});
-        a = ts::addRow(items, {{"Code", "A"}, {"PID", p1.id()}, {"IsDJSG", true}, {"Qty", 1.5}});
-        b = ts::addRow(items, {{"Code", "B"}, {"PID", p1.id()}, {"IsDJSG", false}});
-        c = ts::addRow(items, {{"Code", "A"}, {"PID", p2.id()}, {"IsDJSG", true}});
-        d = ts::addRow(items, {{"Code", "C"}, {"PID", p1.id()}, {"IsDJSG", true}});
+        parents = testsupport::makeTable(model, "DB", "Node", {"NodeID:int", "Name"});
+        items = testsupport::makeTable(
+            model, "DB", "Item", {"ItemID:int", "Code", "PID>Node", "IsDJSG:bool", "Qty:float"});
+        p1 = testsupport::addRow(parents, {{"Name", "p1"}});
+        p2 = testsupport::addRow(parents, {{"Name", "p2"}});
+        a = testsupport::addRow(items,
+                                {{"Code", "A"}, {"PID", p1.id()}, {"IsDJSG", true}, {"Qty", 1.5}});
+        b = testsupport::addRow(items, {{"Code", "B"}, {"PID", p1.id()}, {"IsDJSG", false}});
+        c = testsupport::addRow(items, {{"Code", "A"}, {"PID", p2.id()}, {"IsDJSG", true}});
+        d = testsupport::addRow(items, {{"Code", "C"}, {"PID", p1.id()}, {"IsDJSG", true}});
     }
 
     static QList<int> ids(const TDXRecordList &list)
@@ -173,7 +174,7 @@ TEST_F(LookupTest, FilterSelectsInTableOrder)
     // Flags read as they are now, whatever was selected before.
     d.setAsBoolean("IsDJSG", false);
     c.setIsNull("IsDJSG");
-    TDXRecord e = ts::addRow(items, {{"Code", "E"}, {"PID", p1.id()}, {"IsDJSG", true}});
+    TDXRecord e = testsupport::addRow(items, {{"Code", "E"}, {"PID", p1.id()}, {"IsDJSG", true}});
     EXPECT_EQ(ids(items.createRecordList("(PID = " + p1Id + ") and IsDJSG", nullptr)),
               (QList<int>{a.id(), e.id()}));
     EXPECT_EQ(ids(items.createRecordList("IsDJSG", nullptr)), (QList<int>{a.id(), e.id()}));
@@ -213,7 +214,7 @@ TEST_F(LookupTest, UnparseableFiltersSelectNothing)
 TEST(OrderTest, ScatteredInsertsKeepEveryPositionRight)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"Group:int"});
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"Group:int"});
     QVector<int> expected; // ids in table order
     quint32 seed = 12345;
     auto next = [&seed](int bound) {
@@ -257,8 +258,8 @@ TEST(OrderTest, ScatteredInsertsKeepEveryPositionRight)
 TEST(OrderTest, KeptFilterFollowsFieldsAddedLater)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"A:int"});
-    ts::addRow(t, {{"A", 1}});
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"A:int"});
+    testsupport::addRow(t, {{"A", 1}});
     EXPECT_EQ(t.createRecordList("(A = 1) and Flag", nullptr).count(), 0);
     host::FieldDef flag;
     flag.name = QStringLiteral("Flag");

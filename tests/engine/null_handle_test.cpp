@@ -55,7 +55,7 @@ TEST(NullHandleTest, EveryOperationIsSafe)
              EXPECT_TRUE(t.model().isNull());
              EXPECT_TRUE(t.database().isNull());
              EXPECT_TRUE(t.ownerRecord().isNull());
-             EXPECT_FALSE(t.addField(ts::fieldSpec("A")));
+             EXPECT_FALSE(t.addField(testsupport::fieldSpec("A")));
              EXPECT_EQ(t.fieldCount(), 0);
              EXPECT_TRUE(t.fieldDef(0).name.isEmpty());
              EXPECT_EQ(t.fieldIndex("A"), -1);
@@ -153,8 +153,8 @@ TEST(NullHandleTest, EveryOperationIsSafe)
 TEST(NullHandleTest, OutOfRangeIndexesAnswerNull)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"A"});
-    TDXRecord r = ts::addRow(t);
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"A"});
+    TDXRecord r = testsupport::addRow(t);
     EXPECT_TRUE(model.database(1).isNull());
     EXPECT_TRUE(model.database(-1).isNull());
     EXPECT_TRUE(t.database().table(1).isNull());
@@ -172,8 +172,8 @@ TEST(LifetimeTest, HandlesOutliveTheLastModelHandle)
     TDXRecordList list;
     {
         TDXModel model;
-        table = ts::makeTable(model, "DB", "T", {"A", "Flag:bool"});
-        record = ts::addRow(table, {{"A", "kept"}, {"Flag", true}});
+        table = testsupport::makeTable(model, "DB", "T", {"A", "Flag:bool"});
+        record = testsupport::addRow(table, {{"A", "kept"}, {"Flag", true}});
         field = record.findField("A");
         list = table.createRecordList("Flag", nullptr);
     }

@@ -142,7 +142,7 @@ TEST(ProjectFileTest, FilesThatCannotBeReadGiveAReason)
         QString reason;
     };
     const QString empty = dir.filePath("empty.TDX");
-    ASSERT_TRUE(ts::writeAll(empty, ""));
+    ASSERT_TRUE(testsupport::writeAll(empty, ""));
     const QList<Case> cases = {
         {dir.filePath("missing.TDX"), "file not found"},
         {QString(), "file not found"},
@@ -159,20 +159,23 @@ TEST(ProjectFileTest, FilesThatCannotBeReadGiveAReason)
 TDXModel sampleModel()
 {
     TDXModel model;
-    TDXTable node = ts::makeTable(model, "BusinessDB", "Node", {"NodeID:int", "Name"}, "FBFX");
+    TDXTable node =
+        testsupport::makeTable(model, "BusinessDB", "Node", {"NodeID:int", "Name"}, "FBFX");
     host::FieldDef parts;
     parts.name = "Parts";
     parts.type = host::FieldType::Table;
-    parts.subFields = {ts::fieldSpec("Code"), ts::fieldSpec("Rate:float!2%")};
+    parts.subFields = {testsupport::fieldSpec("Code"), testsupport::fieldSpec("Rate:float!2%")};
     node.addField(parts);
-    TDXTable item = ts::makeTable(model, "BusinessDB", "Item",
-                                  {"ItemID:int", "PID>Node!0", "Qty:float!2", "Done:bool", "Text"});
-    ts::makeTable(model, "Other", "Empty", {});
-    TDXRecord n1 = ts::addRow(node, {{"Name", QString::fromUtf8("项目 \"独立\"\n费")}});
-    ts::addRow(n1.asTable("Parts"), {{"Code", "p"}, {"Rate", 0.125}});
-    TDXRecord i1 = ts::addRow(item, {{"PID", n1.id()}, {"Qty", 0.1 + 0.2}, {"Done", true}});
+    TDXTable item =
+        testsupport::makeTable(model, "BusinessDB", "Item",
+                               {"ItemID:int", "PID>Node!0", "Qty:float!2", "Done:bool", "Text"});
+    testsupport::makeTable(model, "Other", "Empty", {});
+    TDXRecord n1 = testsupport::addRow(node, {{"Name", QString::fromUtf8("项目 \"独立\"\n费")}});
+    testsupport::addRow(n1.asTable("Parts"), {{"Code", "p"}, {"Rate", 0.125}});
+    TDXRecord i1 =
+        testsupport::addRow(item, {{"PID", n1.id()}, {"Qty", 0.1 + 0.2}, {"Done", true}});
     i1.setExpression("Qty", "=IIF(Done, 1, 2)");
-    ts::addRow(item, {{"Qty", -1e-7}, {"Text", "\t\\"}});
+    testsupport::addRow(item, {{"Qty", -1e-7}, {"Text", "\t\\"}});
     return model;
 }
 
@@ -186,7 +189,7 @@ TEST(ProjectFileTest, RoundTripKeepsEverything)
     const TDXModel loaded = host::ProjectFiles::load(path, &reason);
     ASSERT_FALSE(loaded.isNull()) << reason.toStdString();
     EXPECT_EQ(loaded.fileName(), path);
-    EXPECT_EQ(host::ProjectFiles::serialize(loaded), ts::readAll(path));
+    EXPECT_EQ(host::ProjectFiles::serialize(loaded), testsupport::readAll(path));
     EXPECT_EQ(host::ProjectFiles::serialize(loaded), host::ProjectFiles::serialize(original));
 
     const TDXTable item = loaded.findTable("BusinessDB", "Item");
@@ -212,7 +215,8 @@ TEST(ProjectFileTest, RoundTripKeepsEverything)
 
 TEST(ProjectFileTest, TheDocumentedExampleLoads)
 {
-    const QByteArray doc = ts::readAll(QStringLiteral(HLJ_SOURCE_DIR "/docs/project-files.md"));
+    const QByteArray doc =
+        testsupport::readAll(QStringLiteral(HLJ_SOURCE_DIR "/docs/project-files.md"));
     const int start = doc.indexOf("```json\n");
     ASSERT_GE(start, 0);
     const int end = doc.indexOf("```", start + 8);
@@ -226,13 +230,13 @@ TEST(ProjectFileTest, SaveFailsWhereNoFileCanBeWritten)
 {
     QTemporaryDir dir;
     const QString plainFile = dir.filePath("plain");
-    ASSERT_TRUE(ts::writeAll(plainFile, "keep"));
+    ASSERT_TRUE(testsupport::writeAll(plainFile, "keep"));
     for (const QString &path : {dir.filePath("no/such/dir/x.TDX"), plainFile + "/x.TDX"}) {
         QString reason;
         EXPECT_FALSE(host::ProjectFiles::save(sampleModel(), path, &reason)) << path.toStdString();
         EXPECT_FALSE(reason.isEmpty());
     }
-    EXPECT_EQ(ts::readAll(plainFile), "keep");
+    EXPECT_EQ(testsupport::readAll(plainFile), "keep");
     QString reason;
     EXPECT_FALSE(host::ProjectFiles::save(TDXModel(), dir.filePath("null.TDX"), &reason));
     EXPECT_FALSE(QFile::exists(dir.filePath("null.TDX")));
@@ -243,7 +247,7 @@ TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
     const QByteArray old = host::ProjectFiles::serialize(sampleModel());
-    ASSERT_TRUE(ts::writeAll(path, old));
+    ASSERT_TRUE(testsupport::writeAll(path, old));
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     TDXModel changed = sampleModel();
     changed.findTable("BusinessDB", "Item").records(0).setAsString("Text", "changed");
@@ -252,7 +256,7 @@ TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(ts::readAll(path), old);
+    EXPECT_EQ(testsupport::readAll(path), old);
 }
 
 // A save that fails half-way (here: the file size limit, which binds root too) must leave the
@@ -262,12 +266,12 @@ TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
     const QByteArray old = host::ProjectFiles::serialize(sampleModel());
-    ASSERT_TRUE(ts::writeAll(path, old));
+    ASSERT_TRUE(testsupport::writeAll(path, old));
 
     TDXModel big;
-    TDXTable t = ts::makeTable(big, "DB", "T", {"Text"});
+    TDXTable t = testsupport::makeTable(big, "DB", "T", {"Text"});
     for (int i = 0; i < 500; ++i)
-        ts::addRow(t, {{"Text", QString(40, QLatin1Char('x'))}});
+        testsupport::addRow(t, {{"Text", QString(40, QLatin1Char('x'))}});
     ASSERT_GT(host::ProjectFiles::serialize(big).size(), 8 * 1024);
 
     rlimit saved{};
@@ -283,7 +287,7 @@ TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
 
     EXPECT_FALSE(saved_ok);
     EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(ts::readAll(path), old);
+    EXPECT_EQ(testsupport::readAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.TDX"});
 }
 

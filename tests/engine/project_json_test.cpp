@@ -190,7 +190,7 @@ TEST(ProjectJsonTest, MembersInAnyOrderReadAsInTheCanonicalOrder)
 TEST(ProjectJsonTest, SamplesAreCanonicalAndRoundTrip)
 {
     for (const QString &path : sampleFiles()) {
-        const QByteArray bytes = ts::readAll(path);
+        const QByteArray bytes = testsupport::readAll(path);
         QString reason;
         const TDXModel model = ProjectFiles::parse(bytes, &reason);
         ASSERT_FALSE(model.isNull()) << path.toStdString() << ": " << reason.toStdString();
@@ -223,7 +223,7 @@ TEST(ProjectJsonTest, FlaggingOneFieldChangesOnlyItsLine)
 {
     int flagged = 0;
     for (const QString &path : sampleFiles()) {
-        const QByteArray before = ts::readAll(path);
+        const QByteArray before = testsupport::readAll(path);
         TDXModel model = ProjectFiles::parse(before);
         ASSERT_FALSE(model.isNull());
         // The first record with values of a table with a boolean field: flip that flag.

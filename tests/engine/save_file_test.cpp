@@ -41,7 +41,7 @@ void expectNothingWritten(const FileResult &result, FileFault fault, const QStri
     EXPECT_EQ(result.fault, fault) << result.reason.toStdString();
     EXPECT_FALSE(result.reason.isEmpty());
     EXPECT_EQ(entries(dir), before);
-    EXPECT_EQ(ts::readAll(target), kOld);
+    EXPECT_EQ(testsupport::readAll(target), kOld);
 }
 
 TEST(SaveFile, WritesThroughASymbolicLinkAndKeepsIt)
@@ -49,14 +49,14 @@ TEST(SaveFile, WritesThroughASymbolicLinkAndKeepsIt)
     QTemporaryDir dir;
     const QString real = dir.filePath("real.TDX");
     const QString link = dir.filePath("link.TDX");
-    ASSERT_TRUE(ts::writeAll(real, kOld));
+    ASSERT_TRUE(testsupport::writeAll(real, kOld));
     ASSERT_TRUE(
         QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_TRUE(QFile::link(real, link));
 
     ASSERT_TRUE(host::saveFile(link, "new\n").ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ts::readAll(real), "new\n");
+    EXPECT_EQ(testsupport::readAll(real), "new\n");
     EXPECT_EQ(QFile::permissions(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
                                             QFile::WriteUser | QFile::ReadGroup);
     EXPECT_EQ(entries(dir.path()), (QStringList{"link.TDX", "real.TDX"}));
@@ -109,7 +109,7 @@ TEST(SaveFile, RefusedSavesLeaveTheTargetAsItWas)
         const QString dir = scratch.filePath("work");
         ASSERT_TRUE(QDir().mkdir(dir));
         const QString target = dir + "/target";
-        ASSERT_TRUE(ts::writeAll(target, kOld));
+        ASSERT_TRUE(testsupport::writeAll(target, kOld));
         const QString path = k.arrange(dir, target);
         const QStringList before = entries(dir);
         const FileResult result = host::saveFile(path, QByteArray(100, 'n'));
@@ -130,7 +130,7 @@ TEST(SaveFile, AFileSizeLimitIsAReportedFailure)
         SCOPED_TRACE(size);
         QTemporaryDir dir;
         const QString target = dir.filePath("target");
-        ASSERT_TRUE(ts::writeAll(target, kOld));
+        ASSERT_TRUE(testsupport::writeAll(target, kOld));
         const QStringList before = entries(dir.path());
         rlimit limited = saved;
         limited.rlim_cur = 4096;
@@ -148,11 +148,11 @@ TEST(SaveFile, AFullDiskIsAReportedFailure)
 {
     for (const int size : {1000, 200000}) {
         SCOPED_TRACE(size);
-        ts::ScratchMount disk(64);
+        testsupport::ScratchMount disk(64);
         if (!disk.isMounted())
             GTEST_SKIP() << "no small disk to fill: " << disk.whyNot().toStdString();
         const QString target = disk.filePath("target");
-        ASSERT_TRUE(ts::writeAll(target, kOld));
+        ASSERT_TRUE(testsupport::writeAll(target, kOld));
         disk.fill();
         const QStringList before = entries(disk.path());
         const FileResult result = host::saveFile(target, QByteArray(size, 'n'));
@@ -165,11 +165,11 @@ TEST(SaveFile, AFullDiskIsAReportedFailure)
 
 TEST(SaveFile, AReadOnlyFileSystemIsAReportedFailure)
 {
-    ts::ScratchMount disk(64);
+    testsupport::ScratchMount disk(64);
     if (!disk.isMounted())
         GTEST_SKIP() << "no file system to make read-only: " << disk.whyNot().toStdString();
     const QString target = disk.filePath("target");
-    ASSERT_TRUE(ts::writeAll(target, kOld));
+    ASSERT_TRUE(testsupport::writeAll(target, kOld));
     ASSERT_TRUE(disk.makeReadOnly());
     const QStringList before = entries(disk.path());
     const FileResult result = host::saveFile(target, "new\n");
@@ -182,8 +182,8 @@ TEST(InputFile, EachFaultIsNamedBeforeTheFileIsOpened)
 {
     QTemporaryDir dir;
     const QString small = dir.filePath("small");
-    ASSERT_TRUE(ts::writeAll(small, "0123456789a"));
-    ASSERT_TRUE(ts::writeAll(dir.filePath("empty"), ""));
+    ASSERT_TRUE(testsupport::writeAll(small, "0123456789a"));
+    ASSERT_TRUE(testsupport::writeAll(dir.filePath("empty"), ""));
     QFile::link(dir.filePath("loop2"), dir.filePath("loop1"));
     QFile::link(dir.filePath("loop1"), dir.filePath("loop2"));
     QFile::link(dir.filePath("gone"), dir.filePath("dangling"));
@@ -262,25 +262,25 @@ TEST(FileEdit, RefusesWhenTheFileChangedSinceItWasRead)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
-    ASSERT_TRUE(ts::writeAll(path, kOld));
+    ASSERT_TRUE(testsupport::writeAll(path, kOld));
     host::FileEdit edit(path);
     ASSERT_TRUE(edit.lock().ok());
     QByteArray content;
     ASSERT_TRUE(edit.read(1024, &content).ok());
     EXPECT_EQ(content, kOld);
-    ASSERT_TRUE(ts::writeAll(path, "another program's change\n"));
+    ASSERT_TRUE(testsupport::writeAll(path, "another program's change\n"));
 
     const FileResult result = edit.save("mine\n");
     EXPECT_EQ(result.fault, FileFault::ChangedOnDisk);
     EXPECT_EQ(result.reason, "the file changed on disk since it was read");
-    EXPECT_EQ(ts::readAll(path), "another program's change\n");
+    EXPECT_EQ(testsupport::readAll(path), "another program's change\n");
 }
 
 TEST(FileEdit, TheLockKeepsOtherWritersOutUntilTheEditEnds)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
-    ASSERT_TRUE(ts::writeAll(path, kOld));
+    ASSERT_TRUE(testsupport::writeAll(path, kOld));
     {
         host::FileEdit first(path);
         ASSERT_TRUE(first.lock().ok());
@@ -296,7 +296,7 @@ TEST(FileEdit, TheLockKeepsOtherWritersOutUntilTheEditEnds)
     EXPECT_EQ(entries(dir.path()), QStringList{"project.TDX"});
     host::FileEdit later(path, 0);
     EXPECT_TRUE(later.lock().ok());
-    EXPECT_EQ(ts::readAll(path), "first\n");
+    EXPECT_EQ(testsupport::readAll(path), "first\n");
 }
 
 } // namespace

@@ -21,8 +21,8 @@ QStringList column(const TDXTable &table, const QString &field)
 TEST(ValueTest, SettersConvertToTheFieldType)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"I:int", "F:float", "S", "B:bool"});
-    TDXRecord r = ts::addRow(t);
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"I:int", "F:float", "S", "B:bool"});
+    TDXRecord r = testsupport::addRow(t);
     r.setAsString("I", "42");
     r.setAsString("F", "2.5");
     r.setAsFloat("S", 0.1);
@@ -58,10 +58,10 @@ TEST(ValueTest, SettersConvertToTheFieldType)
 TEST(SortTest, ByFieldIsStableWithNullsFirst)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"Name", "N:int"});
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"Name", "N:int"});
     for (const auto &row : QList<QPair<QString, QVariant>>{
              {"a", 3}, {"b", QVariant()}, {"c", 1}, {"d", 3}, {"e", QVariant()}, {"f", 1}})
-        ts::addRow(t, {{"Name", row.first}, {"N", row.second}});
+        testsupport::addRow(t, {{"Name", row.first}, {"N", row.second}});
 
     struct Case {
         QString order;
@@ -88,10 +88,10 @@ TEST(SortTest, ByFieldIsStableWithNullsFirst)
 TEST(SortTest, ByTag)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"Name"});
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"Name"});
     const QList<QPair<QString, int>> rows = {{"a", 2}, {"b", 0}, {"c", 2}, {"d", -1}};
     for (const auto &row : rows)
-        ts::addRow(t, {{"Name", row.first}}).setTag(row.second);
+        testsupport::addRow(t, {{"Name", row.first}}).setTag(row.second);
     ASSERT_TRUE(t.sort("@Tag"));
     EXPECT_EQ(column(t, "Name"), (QStringList{"d", "b", "a", "c"}));
     ASSERT_TRUE(t.sort("@tag desc"));
@@ -102,7 +102,7 @@ TEST(SortTest, ByTag)
 
 TEST(PropTableTest, ViewsTheFirstRecord)
 {
-    TDXModel model = ts::optionModel({{"TaxMethod", 1}, {"Name", "x"}, {"Rate", 0.5}});
+    TDXModel model = testsupport::optionModel({{"TaxMethod", 1}, {"Name", "x"}, {"Rate", 0.5}});
     TDXPropTable props = model.findTable(dbnBusinessDB, ptnOption).asPropTable();
     ASSERT_FALSE(props.isNull());
     EXPECT_EQ(props.asInteger("TaxMethod"), 1);
@@ -113,7 +113,7 @@ TEST(PropTableTest, ViewsTheFirstRecord)
     EXPECT_EQ(props.asInteger("TaxMethod"), 0);
 
     TDXModel empty;
-    TDXTable noRecords = ts::makeTable(empty, "DB", "Opt", {"A:int"});
+    TDXTable noRecords = testsupport::makeTable(empty, "DB", "Opt", {"A:int"});
     TDXPropTable view(noRecords);
     EXPECT_FALSE(view.isNull());
     EXPECT_TRUE(view.findField("A").isNull());
@@ -125,13 +125,13 @@ TEST(PropTableTest, ViewsTheFirstRecord)
 TEST(SubTableTest, CreatedLazilyWithTheFieldsSchema)
 {
     TDXModel model;
-    TDXTable node = ts::makeTable(model, "DB", "Node", {"NodeID:int"});
+    TDXTable node = testsupport::makeTable(model, "DB", "Node", {"NodeID:int"});
     host::FieldDef items;
     items.name = "Items";
     items.type = host::FieldType::Table;
-    items.subFields = {ts::fieldSpec("Code"), ts::fieldSpec("PID>Node")};
+    items.subFields = {testsupport::fieldSpec("Code"), testsupport::fieldSpec("PID>Node")};
     ASSERT_TRUE(node.addField(items));
-    TDXRecord owner = ts::addRow(node);
+    TDXRecord owner = testsupport::addRow(node);
     TDXTable sub = owner.asTable("Items");
     ASSERT_FALSE(sub.isNull());
     EXPECT_EQ(sub, owner.asTable("items"));
@@ -140,21 +140,21 @@ TEST(SubTableTest, CreatedLazilyWithTheFieldsSchema)
     EXPECT_EQ(sub.database().name(), "DB");
     EXPECT_EQ(sub.model(), model);
     EXPECT_EQ(sub.fieldCount(), 2);
-    TDXRecord child = ts::addRow(sub, {{"Code", "c"}, {"PID", owner.id()}});
+    TDXRecord child = testsupport::addRow(sub, {{"Code", "c"}, {"PID", owner.id()}});
     EXPECT_NE(child.id(), owner.id());
     EXPECT_EQ(child.findField("PID").masterRecord(), owner);
     EXPECT_EQ(owner.asTable("Items").locate("Code", "c"), child);
-    EXPECT_TRUE(owner.asTable("NodeID").isNull());                     // not a table field
-    EXPECT_TRUE(ts::addRow(node).asTable("Items").recordCount() == 0); // one per record
+    EXPECT_TRUE(owner.asTable("NodeID").isNull());                              // not a table field
+    EXPECT_TRUE(testsupport::addRow(node).asTable("Items").recordCount() == 0); // one per record
     EXPECT_TRUE(model.findTable("DB", "Items").isNull());
 }
 
 TEST(ExpressionTest, KeptPerRecordAndField)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "T", {"A:float", "B:float"});
-    TDXRecord r1 = ts::addRow(t);
-    TDXRecord r2 = ts::addRow(t);
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"A:float", "B:float"});
+    TDXRecord r1 = testsupport::addRow(t);
+    TDXRecord r2 = testsupport::addRow(t);
     r1.setExpression("A", "B*2");
     r2.findField("B").setExpression("=IIF(1,2,3)");
     EXPECT_EQ(r1.expression("A"), "B*2");
@@ -182,20 +182,20 @@ TEST(PauseTest, NestsAndRejectsAnUnbalancedEnd)
 TEST(SchemaTest, FieldsAndTables)
 {
     TDXModel model;
-    TDXTable t = ts::makeTable(model, "DB", "Item", {"ItemID", "Code"}, "FBFX");
+    TDXTable t = testsupport::makeTable(model, "DB", "Item", {"ItemID", "Code"}, "FBFX");
     EXPECT_EQ(t.nameSpace(), "FBFX");
     EXPECT_EQ(t.database().addTable("item"), t); // existing name answers the table
-    EXPECT_FALSE(t.addField(ts::fieldSpec("code")));
+    EXPECT_FALSE(t.addField(testsupport::fieldSpec("code")));
     EXPECT_EQ(t.fieldIndex("CODE"), 1);
     EXPECT_EQ(t.fieldIndex("nope"), -1);
     EXPECT_EQ(t.fieldDef(0).type, host::FieldType::Integer); // the key field holds ids
     EXPECT_EQ(t.fieldDef(0).kind, host::fkSystem);
-    TDXRecord r = ts::addRow(t);
+    TDXRecord r = testsupport::addRow(t);
     EXPECT_EQ(r.findField("ItemID").fieldKind(), host::fkSystem);
     EXPECT_EQ(r.findField("Code").fieldKind(), host::fkData);
 
     // A field added after records exist reads as null on them.
-    ASSERT_TRUE(t.addField(ts::fieldSpec("Late:int")));
+    ASSERT_TRUE(t.addField(testsupport::fieldSpec("Late:int")));
     EXPECT_TRUE(r.isNull("Late"));
     r.setAsInteger("Late", 5);
     EXPECT_EQ(t.locate("Late", 5), r);

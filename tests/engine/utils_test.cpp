@@ -87,7 +87,7 @@ TEST(TaxMethodTest, ReadsTheOptionTable)
         {{}, false, false},
     };
     for (const Case &k : cases) {
-        const TDXModel model = ts::optionModel(k.options);
+        const TDXModel model = testsupport::optionModel(k.options);
         EXPECT_EQ(AXMUtils::isSSAVTTaxMethod(model), k.ss);
         EXPECT_EQ(AXMUtils::isSDAVTTaxMethod(model), k.sd);
     }
@@ -97,8 +97,8 @@ TEST(TaxMethodTest, ReadsTheOptionTable)
 TEST(RecordGuidTest, NewGuidOnlyWhereTheFieldExists)
 {
     TDXModel model;
-    TDXRecord with = ts::addRow(ts::makeTable(model, "DB", "A", {pfnGUID}));
-    TDXRecord without = ts::addRow(ts::makeTable(model, "DB", "B", {"Code"}));
+    TDXRecord with = testsupport::addRow(testsupport::makeTable(model, "DB", "A", {pfnGUID}));
+    TDXRecord without = testsupport::addRow(testsupport::makeTable(model, "DB", "B", {"Code"}));
     AXMUtils::setRecordGUID(with);
     const QString first = with.asString(pfnGUID);
     EXPECT_FALSE(QUuid(first).isNull());
@@ -111,14 +111,14 @@ TEST(RecordGuidTest, NewGuidOnlyWhereTheFieldExists)
 TEST(CopyTest, FieldValueAndAuditFields)
 {
     TDXModel model;
-    TDXRecord tpl =
-        ts::addRow(ts::makeTable(model, "DB", "Tpl",
-                                 {"TplID:int", "Rate:float!2", "Note!2", "Name!1", "Only:float!2"}),
-                   {{"Rate", 0.25}, {"Note", "n"}, {"Name", "tpl"}, {"Only", 1.0}});
+    TDXRecord tpl = testsupport::addRow(
+        testsupport::makeTable(model, "DB", "Tpl",
+                               {"TplID:int", "Rate:float!2", "Note!2", "Name!1", "Only:float!2"}),
+        {{"Rate", 0.25}, {"Note", "n"}, {"Name", "tpl"}, {"Only", 1.0}});
     tpl.setExpression("Rate", "A+B");
-    TDXRecord row =
-        ts::addRow(ts::makeTable(model, "DB", "Row", {"RowID:int", "rate:float", "Note", "Name"}),
-                   {{"Rate", 9.0}, {"Note", "old"}, {"Name", "row"}});
+    TDXRecord row = testsupport::addRow(
+        testsupport::makeTable(model, "DB", "Row", {"RowID:int", "rate:float", "Note", "Name"}),
+        {{"Rate", 9.0}, {"Note", "old"}, {"Name", "row"}});
 
     NRTShareTDXUtils::copyFieldValue(row.findField("Name"), tpl.findField("Name"), false);
     EXPECT_EQ(row.asString("Name"), "tpl");
@@ -147,7 +147,7 @@ TEST(LoadModelTest, ReportsWhyAFileCannotBeLoaded)
     EXPECT_EQ(reports[0], "cannot load " + missing + ": file not found");
 
     const QString path = dir.filePath("ok.TDX");
-    ASSERT_TRUE(host::ProjectFiles::save(ts::optionModel({{"A", 1}}), path));
+    ASSERT_TRUE(host::ProjectFiles::save(testsupport::optionModel({{"A", 1}}), path));
     const TDXModel loaded = NRTShareTDXUtils::loadTDXModel(path);
     EXPECT_EQ(loaded.findTable(dbnBusinessDB, ptnOption).asPropTable().asInteger("A"), 1);
     EXPECT_EQ(reports.size(), 1);

@@ -40,11 +40,12 @@ private:
 
 struct Rows {
     TDXModel model = TDXModel::create();
-    TDXTable table = ts::makeTable(
+    TDXTable table = testsupport::makeTable(
         model, QStringLiteral("DB"), QStringLiteral("Res"),
         {QStringLiteral("Name"), QStringLiteral("Rate:float%"), QStringLiteral("Note%")});
-    TDXRecord first = ts::addRow(table, {{"Name", "steel"}, {"Rate", 0.25}, {"Note", "x"}});
-    TDXRecord second = ts::addRow(table, {{"Name", "sand"}, {"Rate", 2}});
+    TDXRecord first =
+        testsupport::addRow(table, {{"Name", "steel"}, {"Rate", 0.25}, {"Note", "x"}});
+    TDXRecord second = testsupport::addRow(table, {{"Name", "sand"}, {"Rate", 2}});
 };
 
 } // namespace
@@ -100,7 +101,7 @@ TEST(EventHandlers, AddingToAnotherParentMovesTheHandler)
 
 TEST(EventHandlers, SubHandlersUseTheRootsDataSource)
 {
-    auto setting = ts::makeSetting({QStringLiteral("A")});
+    auto setting = testsupport::makeSetting({QStringLiteral("A")});
     TDXGridDataSource source(setting.get());
     KMVGridEventHandler root(&source);
     KMVGridEventHandler mid, leaf;
@@ -219,7 +220,7 @@ TEST(PerMille, NumericPerMilleFieldsAreMultipliedByAThousand)
 TEST(DataSource, RowsColumnsAndViewNodes)
 {
     Rows rows;
-    auto setting = ts::makeSetting({QStringLiteral("A"), QStringLiteral("B")});
+    auto setting = testsupport::makeSetting({QStringLiteral("A"), QStringLiteral("B")});
     TDXGridDataSource source(setting.get());
     EXPECT_EQ(source.colSetting(1), setting->colSettings()->items(1));
     EXPECT_EQ(source.colSetting(2), nullptr);

@@ -23,7 +23,7 @@ QStringList operations(const KMVGridSetting &setting)
 
 TEST(Journal, IsOffUntilEnabled)
 {
-    auto s = ts::makeSetting({QStringLiteral("A")});
+    auto s = testsupport::makeSetting({QStringLiteral("A")});
     U::setColWidth(s.get(), QStringLiteral("A"), 10);
     s->setFixedEditCols(1);
     EXPECT_TRUE(s->journal().isEmpty());
@@ -31,7 +31,8 @@ TEST(Journal, IsOffUntilEnabled)
 
 TEST(Journal, UtilsCallsRecordTheirArgumentsOnceEvenWhenTheyChangeNothing)
 {
-    auto s = ts::makeSetting({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("T")});
+    auto s =
+        testsupport::makeSetting({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("T")});
     s->enableJournal();
     U::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"), QStringLiteral("Cap"),
                      {QStringLiteral("T"), QStringLiteral("U")}, {QStringLiteral("E")},
@@ -60,7 +61,7 @@ TEST(Journal, UtilsCallsRecordTheirArgumentsOnceEvenWhenTheyChangeNothing)
 
 TEST(Journal, ChangesThroughTheSettingsOwnObjectsAreRecorded)
 {
-    auto s = ts::makeSetting({QStringLiteral("A")}, {QStringLiteral("T")});
+    auto s = testsupport::makeSetting({QStringLiteral("A")}, {QStringLiteral("T")});
     s->enableJournal();
     s->setFixedEditCols(2);
     s->colSettings()->items(0)->setDisplayWidth(33);
@@ -89,7 +90,7 @@ TEST(Journal, ChangesThroughTheSettingsOwnObjectsAreRecorded)
 
 TEST(Journal, JsonFormKeepsListsAndMaps)
 {
-    auto s = ts::makeSetting({QStringLiteral("A")});
+    auto s = testsupport::makeSetting({QStringLiteral("A")});
     s->enableJournal();
     U::setColVisibleEx(s.get(), {QStringLiteral("A")});
     U::setColWidth(s.get(), QHash<QString, int>{{QStringLiteral("A"), 5}});

@@ -40,8 +40,9 @@ const char *const kLayout = R"({
 // No | 送审 (A, B) | D, with C hidden inside the group's range.
 std::unique_ptr<TDXGridSetting> mergedHeader()
 {
-    auto s = ts::makeSetting({QStringLiteral("No"), QStringLiteral("A"), QStringLiteral("C"),
-                              QStringLiteral("B"), QStringLiteral("D")});
+    auto s =
+        testsupport::makeSetting({QStringLiteral("No"), QStringLiteral("A"), QStringLiteral("C"),
+                                  QStringLiteral("B"), QStringLiteral("D")});
     U::changeColCaption(s.get(), QStringLiteral("No"), QStringLiteral("序号"));
     U::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("单价"));
     U::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("Amount"));
@@ -71,8 +72,9 @@ TEST(LayoutFiles, ParsesColumnsTablesRulesAndTitleRows)
     auto s = host::parseGridLayout(kLayout, &error);
     ASSERT_NE(s, nullptr) << error.toStdString();
     EXPECT_EQ(s->fixedEditCols(), 2);
-    EXPECT_EQ(ts::columnIds(*s), (QStringList{"No", "SS_Rate", "SS_Accounts", "Hidden", "Cond"}));
-    EXPECT_EQ(ts::visibleIds(*s), (QStringList{"No", "SS_Rate", "SS_Accounts", "Cond"}));
+    EXPECT_EQ(testsupport::columnIds(*s),
+              (QStringList{"No", "SS_Rate", "SS_Accounts", "Hidden", "Cond"}));
+    EXPECT_EQ(testsupport::visibleIds(*s), (QStringList{"No", "SS_Rate", "SS_Accounts", "Cond"}));
     const KMVColSetting *no = s->colSettings()->items(0);
     EXPECT_EQ(no->caption(), QStringLiteral("序号"));
     EXPECT_EQ(no->displayWidth(), 40);
@@ -97,7 +99,7 @@ TEST(LayoutFiles, ParsesColumnsTablesRulesAndTitleRows)
     EXPECT_EQ(res->rules()->items(1)->type(), 2);
     EXPECT_NE(s->tableSettings()->find(QString()), nullptr);
 
-    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("送审[SS_Rate..SS_Accounts]"));
+    EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("送审[SS_Rate..SS_Accounts]"));
     EXPECT_EQ(s->titleRows()[0].verticallyMerged, (QSet<QString>{"no", "hidden", "cond"}));
 }
 
@@ -256,12 +258,12 @@ TEST(HeaderRendering, TextSpansGroupsAndMergesCaptionsDown)
 
 TEST(HeaderRendering, TextWithoutTitleRowsIsTheCaptionRow)
 {
-    auto s = ts::makeSetting({QStringLiteral("A"), QStringLiteral("Long caption")});
+    auto s = testsupport::makeSetting({QStringLiteral("A"), QStringLiteral("Long caption")});
     EXPECT_EQ(host::renderHeaderText(*s).toStdString(), "+----+--------------+\n"
                                                         "| A  | Long caption |\n"
                                                         "+----+--------------+\n"
                                                         "  80        80\n");
-    EXPECT_EQ(host::renderHeaderText(*ts::makeSetting({})), QString());
+    EXPECT_EQ(host::renderHeaderText(*testsupport::makeSetting({})), QString());
 }
 
 TEST(HeaderRendering, HtmlUsesColspanAndRowspan)
@@ -279,7 +281,7 @@ TEST(HeaderRendering, HtmlUsesColspanAndRowspan)
 
 TEST(HeaderRendering, HtmlEscapesCaptions)
 {
-    auto s = ts::makeSetting({QStringLiteral("A")});
+    auto s = testsupport::makeSetting({QStringLiteral("A")});
     U::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("<a&b>"));
     EXPECT_TRUE(host::renderHeaderHtml(*s).contains(QStringLiteral("<th>&lt;a&amp;b&gt;</th>")));
 }
@@ -305,7 +307,7 @@ TEST(LayoutFiles, EveryShippedLayoutLoadsUnderItsFramesFileName)
         EXPECT_EQ(QFileInfo(path).fileName(), host::layoutFileName(frame)) << path.toStdString();
     }
     if (count > 0) {
-        auto service = ts::loadLayout(QStringLiteral("nrt://job/overall-service-cost"));
+        auto service = testsupport::loadLayout(QStringLiteral("nrt://job/overall-service-cost"));
         EXPECT_NE(service, nullptr);
     }
 }

@@ -17,7 +17,7 @@ QStringList ids(const char *text)
 
 QString idsText(const KMVGridSetting &setting)
 {
-    return ts::columnIds(setting).join(QLatin1Char(' '));
+    return testsupport::columnIds(setting).join(QLatin1Char(' '));
 }
 
 // Edit field and display of every column in one table, "edit/display" per column.
@@ -46,7 +46,7 @@ class AddBehindAnchor : public ::testing::TestWithParam<AnchorCase> {};
 
 TEST_P(AddBehindAnchor, InsertsDirectlyBehindOrAppends)
 {
-    auto s = ts::makeSetting(ids("A B C"));
+    auto s = testsupport::makeSetting(ids("A B C"));
     KMVColSetting *col = U::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"),
                                           QStringLiteral("New"), {}, {}, {}, cstEdit,
                                           QString::fromUtf8(GetParam().anchor), 7, haCenter);
@@ -79,7 +79,7 @@ class AddAtIndex : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(AddAtIndex, InsertsAtIndexOrAppends)
 {
-    auto s = ts::makeSetting(ids("A B C"));
+    auto s = testsupport::makeSetting(ids("A B C"));
     ASSERT_NE(U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {}, {},
                                {}, cstNone, GetParam().index, 0, haLeft),
               nullptr);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, AddAtIndex,
 
 TEST(AddColSetting, ExistingIdentityChangesNothingWhateverItsCase)
 {
-    auto s = ts::makeSetting(ids("A B"), {QStringLiteral("T")});
+    auto s = testsupport::makeSetting(ids("A B"), {QStringLiteral("T")});
     EXPECT_EQ(U::addColSetting(s.get(), QStringLiteral("a"), QString(), QStringLiteral("x"),
                                {QStringLiteral("T")}, {QStringLiteral("F")}, {QStringLiteral("F")},
                                cstEdit, QStringLiteral("B"), 0, 0),
@@ -107,7 +107,7 @@ TEST(AddColSetting, ExistingIdentityChangesNothingWhateverItsCase)
 
 TEST(AddColSetting, BindsEachTableAndReusesTheLastEntryOfShorterLists)
 {
-    auto s = ts::makeSetting(ids("A B"), {QStringLiteral("T1")});
+    auto s = testsupport::makeSetting(ids("A B"), {QStringLiteral("T1")});
     U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"),
                      {QStringLiteral("t1"), QStringLiteral("T2"), QStringLiteral("T3")},
                      {QStringLiteral("E1"), QStringLiteral("E2")}, {QStringLiteral("=D1")}, cstEdit,
@@ -122,7 +122,7 @@ TEST(AddColSetting, BindsEachTableAndReusesTheLastEntryOfShorterLists)
 
 TEST(AddColSetting, EmptyListsBindNothingAndAnEmptyTableNameIsATable)
 {
-    auto s = ts::makeSetting(ids("A"));
+    auto s = testsupport::makeSetting(ids("A"));
     U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {QString()}, {},
                      {}, cstEdit, -1, 0, 0);
     ASSERT_EQ(s->tableSettings()->count(), 1);
@@ -140,7 +140,7 @@ class MoveCol : public ::testing::TestWithParam<MoveCase> {};
 
 TEST_P(MoveCol, PutsADirectlyBehindB)
 {
-    auto s = ts::makeSetting(ids("A B C D"));
+    auto s = testsupport::makeSetting(ids("A B C D"));
     U::moveCol(s.get(), QString::fromUtf8(GetParam().a), QString::fromUtf8(GetParam().b));
     EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
 }
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DeleteColSetting, RemovesTheColumnAndItsFieldSettings)
 {
-    auto s = ts::makeSetting(ids("A B C"), {QStringLiteral("T")});
+    auto s = testsupport::makeSetting(ids("A B C"), {QStringLiteral("T")});
     U::setColEditField(s.get(), QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("a"),
                        QStringLiteral("a"));
     U::setColEditField(s.get(), QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("c"),
@@ -169,8 +169,8 @@ TEST(DeleteColSetting, RemovesTheColumnAndItsFieldSettings)
 
 TEST(FieldSettings, StayParallelToTheColumnsThroughInsertMoveAndDelete)
 {
-    auto s = ts::makeSetting(ids("A B C"), {QStringLiteral("T1"), QStringLiteral("T2")});
-    for (const QString &id : ts::columnIds(*s)) {
+    auto s = testsupport::makeSetting(ids("A B C"), {QStringLiteral("T1"), QStringLiteral("T2")});
+    for (const QString &id : testsupport::columnIds(*s)) {
         U::setColEditField(s.get(), id, QStringLiteral("T1"), id.toLower(), id.toLower());
         U::setColDisplayExpr(s.get(), id, QStringLiteral("T2"), QStringLiteral("=") + id);
     }
@@ -217,7 +217,7 @@ TEST(FieldSettings, ADisplayEntryIsAFieldNameOrAnExpression)
 
 TEST(FieldSettings, MissingTableOrColumnChangesNothing)
 {
-    auto s = ts::makeSetting(ids("A"), {QStringLiteral("T")});
+    auto s = testsupport::makeSetting(ids("A"), {QStringLiteral("T")});
     U::setColDisplayExpr(s.get(), QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("=1"));
     U::setColDisplayExpr(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("=1"));
     U::setColEditField(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("f"),
@@ -230,7 +230,7 @@ TEST(FieldSettings, MissingTableOrColumnChangesNothing)
 
 TEST(ColumnProperties, SettersFindColumnsRegardlessOfCase)
 {
-    auto s = ts::makeSetting(ids("A B C"));
+    auto s = testsupport::makeSetting(ids("A B C"));
     U::changeCaption(s.get(), QStringLiteral("a"), QStringLiteral("金额"), 0, true);
     U::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("单价"));
     U::setColWidth(s.get(), QStringLiteral("c"), 120);
@@ -250,7 +250,7 @@ TEST(ColumnProperties, SettersFindColumnsRegardlessOfCase)
 
 TEST(ColumnVisibility, BooleanClearsTheConditionAndAConditionShowsTheColumn)
 {
-    auto s = ts::makeSetting(ids("A"));
+    auto s = testsupport::makeSetting(ids("A"));
     KMVColSetting *a = s->colSettings()->items(0);
     U::setColVisible(s.get(), QStringLiteral("A"), false);
     EXPECT_FALSE(a->visible());
@@ -264,18 +264,18 @@ TEST(ColumnVisibility, BooleanClearsTheConditionAndAConditionShowsTheColumn)
 
 TEST(ColumnVisibility, VisibleExShowsExactlyTheListedColumns)
 {
-    auto s = ts::makeSetting(ids("A B C D"));
+    auto s = testsupport::makeSetting(ids("A B C D"));
     U::setColVisible(s.get(), QStringLiteral("B"), "=True");
     U::setColVisibleEx(s.get(), {QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("Z")});
-    EXPECT_EQ(ts::visibleIds(*s), ids("A D"));
+    EXPECT_EQ(testsupport::visibleIds(*s), ids("A D"));
     EXPECT_EQ(s->colSettings()->items(1)->visibleCondition(), QString());
     U::setColVisibleEx(s.get(), {});
-    EXPECT_TRUE(ts::visibleIds(*s).isEmpty());
+    EXPECT_TRUE(testsupport::visibleIds(*s).isEmpty());
 }
 
 TEST(TitleRows, AddIsClampedAndDeleteOutOfRangeDoesNothing)
 {
-    auto s = ts::makeSetting(ids("A B"));
+    auto s = testsupport::makeSetting(ids("A B"));
     U::deleteTitleRow(s.get(), 0);
     U::addOneTitleRow(s.get(), 5);
     U::addOneTitleRow(s.get(), -3);
@@ -283,17 +283,17 @@ TEST(TitleRows, AddIsClampedAndDeleteOutOfRangeDoesNothing)
     s->titleRows()[1].groups << host::TitleGroup{QStringLiteral("second"), {QStringLiteral("A")}};
     U::addOneTitleRow(s.get(), 1);
     ASSERT_EQ(s->titleRows().size(), 3);
-    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral(" |  | second[A]"));
+    EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral(" |  | second[A]"));
     U::deleteTitleRow(s.get(), 3);
     U::deleteTitleRow(s.get(), -1);
     EXPECT_EQ(s->titleRows().size(), 3);
     U::deleteTitleRow(s.get(), 2);
-    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral(" | "));
+    EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral(" | "));
 }
 
 TEST(TitleRows, HorizontalGroupsFollowColumnOrderAndVerticalMergesTheRest)
 {
-    auto s = ts::makeSetting(ids("No SS1 SS2 SD1 SD2 Delta"));
+    auto s = testsupport::makeSetting(ids("No SS1 SS2 SD1 SD2 Delta"));
     U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("SS1"),
                                QStringLiteral("SS2"));
     EXPECT_TRUE(s->titleRows().isEmpty()) << "no title row: nothing to merge";
@@ -304,7 +304,7 @@ TEST(TitleRows, HorizontalGroupsFollowColumnOrderAndVerticalMergesTheRest)
                                QStringLiteral("SD1"));
     U::combTitleCellHorizontal(s.get(), QStringLiteral("x"), QStringLiteral("Z"),
                                QStringLiteral("SD1"));
-    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("送审[SS1..SS2] 审定[SD1..SD2]"));
+    EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("送审[SS1..SS2] 审定[SD1..SD2]"));
     ASSERT_EQ(s->titleRows()[0].groups[1].columns, ids("SD1 SD2"));
 
     U::combTitleCellVertical(s.get());
@@ -314,7 +314,7 @@ TEST(TitleRows, HorizontalGroupsFollowColumnOrderAndVerticalMergesTheRest)
 
 TEST(TitleRows, VerticalMergeCoversEveryTitleRow)
 {
-    auto s = ts::makeSetting(ids("A B C"));
+    auto s = testsupport::makeSetting(ids("A B C"));
     U::addOneTitleRow(s.get(), 0);
     U::addOneTitleRow(s.get(), 0);
     U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("B"),
@@ -326,20 +326,20 @@ TEST(TitleRows, VerticalMergeCoversEveryTitleRow)
 
 TEST(TitleRows, ALaterGroupTakesOverOverlappingCells)
 {
-    auto s = ts::makeSetting(ids("A B C D"));
+    auto s = testsupport::makeSetting(ids("A B C D"));
     U::addOneTitleRow(s.get(), 0);
     U::combTitleCellVertical(s.get());
     U::combTitleCellHorizontal(s.get(), QStringLiteral("G1"), QStringLiteral("A"),
                                QStringLiteral("B"));
     U::combTitleCellHorizontal(s.get(), QStringLiteral("G2"), QStringLiteral("B"),
                                QStringLiteral("C"));
-    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("G1[A] G2[B..C]"));
+    EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("G1[A] G2[B..C]"));
     EXPECT_EQ(s->titleRows()[0].verticallyMerged, QSet<QString>{QStringLiteral("d")});
 }
 
 TEST(TitleRows, DeletingAGroupedColumnLeavesItsGroupAndMerges)
 {
-    auto s = ts::makeSetting(ids("A B C D"));
+    auto s = testsupport::makeSetting(ids("A B C D"));
     U::addOneTitleRow(s.get(), 0);
     U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
                                QStringLiteral("B"));
@@ -349,13 +349,13 @@ TEST(TitleRows, DeletingAGroupedColumnLeavesItsGroupAndMerges)
     U::deleteColSetting(s.get(), QStringLiteral("a"));
     U::deleteColSetting(s.get(), QStringLiteral("C"));
     U::deleteColSetting(s.get(), QStringLiteral("d"));
-    EXPECT_EQ(ts::titleGroupsText(*s), QStringLiteral("G[B]"));
+    EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("G[B]"));
     EXPECT_TRUE(s->titleRows()[0].verticallyMerged.isEmpty());
 }
 
 TEST(Rules, InsertAppendsAtMinusOneAndTypeZeroIsAFontRule)
 {
-    auto s = ts::makeSetting(ids("A"), {QStringLiteral("T")});
+    auto s = testsupport::makeSetting(ids("A"), {QStringLiteral("T")});
     KMVCustomGridRules *rules = s->tableSettings()->items(0)->rules();
     KMVGridRule *first = rules->insert(-1, 0);
     KMVGridRule *second = rules->insert(-1, 3);
@@ -456,15 +456,15 @@ TEST(MissingTargets, LeaveTheSettingUnchanged)
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
-        auto s = ts::makeSetting(ids("A B C"), {t});
+        auto s = testsupport::makeSetting(ids("A B C"), {t});
         U::setColEditField(s.get(), QStringLiteral("B"), t, QStringLiteral("b"),
                            QStringLiteral("=1"));
         U::addOneTitleRow(s.get(), 0);
         U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
                                    QStringLiteral("B"));
         U::combTitleCellVertical(s.get());
-        const std::string before = ts::json(*s);
+        const std::string before = testsupport::json(*s);
         k.run(s.get());
-        EXPECT_EQ(ts::json(*s), before);
+        EXPECT_EQ(testsupport::json(*s), before);
     }
 }

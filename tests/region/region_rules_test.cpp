@@ -15,7 +15,7 @@ namespace {
 // ordinary option record and as the property table.
 TDXModel withOptions(const QVariantMap &options)
 {
-    return ts::optionModel(options);
+    return testsupport::optionModel(options);
 }
 
 struct ModelRuleCase {
@@ -73,8 +73,8 @@ TEST(ModelRules, MissingModelTableOrRecordIsFalse)
     EXPECT_FALSE(isNormSeries2019(noOptions));
 
     TDXModel emptyOptions;
-    ts::makeTable(emptyOptions, dbnBusinessDB, ptnOption,
-                  {pfnIsCompleteRate + QStringLiteral(":int"), pfnNormDBSeriesID});
+    testsupport::makeTable(emptyOptions, dbnBusinessDB, ptnOption,
+                           {pfnIsCompleteRate + QStringLiteral(":int"), pfnNormDBSeriesID});
     EXPECT_FALSE(isCompleteRateForm(emptyOptions));
     EXPECT_FALSE(isNormSeries2019(emptyOptions));
 }
@@ -83,18 +83,21 @@ TEST(ModelRules, UnitPriceFormFromDatabaseZeroSeriesAndStyleFromTheBusinessDatab
 {
     // Database 0 is another database: each rule reads only its own option storage.
     TDXModel model;
-    TDXTable first = ts::makeTable(model, QStringLiteral("ProjectDB"), ptnOption,
-                                   {pfnIsCompleteRate + QStringLiteral(":int"), pfnNormDBSeriesID,
-                                    pfnBQEstiStyle + QStringLiteral(":int")});
-    ts::addRow(first, {{pfnIsCompleteRate, 2},
-                       {pfnNormDBSeriesID, QStringLiteral("HLJ2019")},
-                       {pfnBQEstiStyle, 4}});
-    TDXTable business = ts::makeTable(model, pdnBusinessDB, ptnOption,
-                                      {pfnIsCompleteRate + QStringLiteral(":int"),
-                                       pfnNormDBSeriesID, pfnBQEstiStyle + QStringLiteral(":int")});
-    TDXRecord options = ts::addRow(business, {{pfnIsCompleteRate, 1},
-                                              {pfnNormDBSeriesID, QStringLiteral("HLJ2010")},
-                                              {pfnBQEstiStyle, 3}});
+    TDXTable first =
+        testsupport::makeTable(model, QStringLiteral("ProjectDB"), ptnOption,
+                               {pfnIsCompleteRate + QStringLiteral(":int"), pfnNormDBSeriesID,
+                                pfnBQEstiStyle + QStringLiteral(":int")});
+    testsupport::addRow(first, {{pfnIsCompleteRate, 2},
+                                {pfnNormDBSeriesID, QStringLiteral("HLJ2019")},
+                                {pfnBQEstiStyle, 4}});
+    TDXTable business =
+        testsupport::makeTable(model, pdnBusinessDB, ptnOption,
+                               {pfnIsCompleteRate + QStringLiteral(":int"), pfnNormDBSeriesID,
+                                pfnBQEstiStyle + QStringLiteral(":int")});
+    TDXRecord options =
+        testsupport::addRow(business, {{pfnIsCompleteRate, 1},
+                                       {pfnNormDBSeriesID, QStringLiteral("HLJ2010")},
+                                       {pfnBQEstiStyle, 3}});
     ASSERT_EQ(model.database(0).name(), QStringLiteral("ProjectDB"));
     EXPECT_TRUE(isCompleteRateForm(model));
     EXPECT_FALSE(isNormSeries2019(model));
@@ -129,7 +132,7 @@ TEST_P(RainyNightRules, CategoryAndBillStyle)
     host::Service<IAXMYSJobService> job(config);
     EXPECT_EQ(usesRainyAndNightRules(&job), c.expected);
 
-    auto setting = ts::makeSetting({c_sIdentity_NightWork, QStringLiteral("Other")});
+    auto setting = testsupport::makeSetting({c_sIdentity_NightWork, QStringLiteral("Other")});
     NRTBaseGridSettingUtils::setColVisible(setting.get(), c_sIdentity_NightWork, false);
     showNightWorkColumn(&job, setting.get());
     const KMVColSetting *night = setting->colSettings()->findColSetting(c_sIdentity_NightWork);
@@ -148,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RainyNightRules, NullServiceAndSettingAreSafe)
 {
     EXPECT_FALSE(usesRainyAndNightRules(nullptr));
-    auto setting = ts::makeSetting({c_sIdentity_NightWork});
+    auto setting = testsupport::makeSetting({c_sIdentity_NightWork});
     showNightWorkColumn(nullptr, setting.get());
     EXPECT_TRUE(setting->colSettings()->items(0)->visibleCondition().isEmpty());
     host::Service<IAXMYSJobService> job;
@@ -159,7 +162,7 @@ TEST(RainyNightRules, NullServiceAndSettingAreSafe)
 TEST(RainyNightRules, NeverHidesTheColumn)
 {
     host::Service<IAXMYSJobService> job; // category 0: the rule does not apply
-    auto setting = ts::makeSetting({c_sIdentity_NightWork});
+    auto setting = testsupport::makeSetting({c_sIdentity_NightWork});
     showNightWorkColumn(&job, setting.get());
     EXPECT_TRUE(setting->colSettings()->items(0)->visible());
 }

@@ -22,19 +22,19 @@ struct Analysis {
 Analysis analysisFixture()
 {
     Analysis a;
-    a.nodes =
-        ts::makeTable(a.model, dbnBusinessDB, ptnBidNode,
-                      {"BidNodeID:int", "NodeType:int", "SS_DLFAmount:float", "DLFAmount:float"});
-    a.table = ts::makeTable(a.model, dbnBusinessDB, QStringLiteral("CostAnalysis"),
-                            {"CostAnalysisID:int", "PID:int", "Code", "Description",
-                             "SS_Amount:float", "Amount:float", "AuditingDeltaAmount:float",
-                             "DeltaByOther:float", "IdentifyKey", "Type:int"});
+    a.nodes = testsupport::makeTable(
+        a.model, dbnBusinessDB, ptnBidNode,
+        {"BidNodeID:int", "NodeType:int", "SS_DLFAmount:float", "DLFAmount:float"});
+    a.table = testsupport::makeTable(
+        a.model, dbnBusinessDB, QStringLiteral("CostAnalysis"),
+        {"CostAnalysisID:int", "PID:int", "Code", "Description", "SS_Amount:float", "Amount:float",
+         "AuditingDeltaAmount:float", "DeltaByOther:float", "IdentifyKey", "Type:int"});
     // Ids are handed out in order; burn the ones before 57.
     while (a.nodes.newRecord().id() < 56) {
     }
-    a.node =
-        ts::addRow(a.nodes, {{pfnNodeType, 0}, {pfn_SS_DLFAmount, 100.0}, {pfnDLFAmount, 90.0}});
-    a.row = ts::addRow(a.table, {{pfnCode, QStringLiteral("1")}});
+    a.node = testsupport::addRow(
+        a.nodes, {{pfnNodeType, 0}, {pfn_SS_DLFAmount, 100.0}, {pfnDLFAmount, 90.0}});
+    a.row = testsupport::addRow(a.table, {{pfnCode, QStringLiteral("1")}});
     return a;
 }
 

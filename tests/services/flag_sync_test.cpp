@@ -46,10 +46,10 @@ public:
 
     void options(int estiType)
     {
-        ts::makeTable(model, dbnBusinessDB, ptnOption,
-                      {"OptionID:int", "NormDBSeriesID", "EstiType:int"});
-        ts::addRow(model.findTable(dbnBusinessDB, ptnOption),
-                   {{pfnNormDBSeriesID, m_series}, {pfnEstiType, estiType}});
+        testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                               {"OptionID:int", "NormDBSeriesID", "EstiType:int"});
+        testsupport::addRow(model.findTable(dbnBusinessDB, ptnOption),
+                            {{pfnNormDBSeriesID, m_series}, {pfnEstiType, estiType}});
     }
 
     TDXModel model;
@@ -81,33 +81,34 @@ protected:
         tree = std::make_unique<Tree>(category, series);
         TDXModel &m = tree->model;
         tree->options(1);
-        TDXTable titles = ts::makeTable(m, dbnBusinessDB, ptnBQItemTitle,
-                                        with({"BQItemTitleID:int", "PID>BQItemTitle"}), nameSpace);
-        TDXTable items = ts::makeTable(
+        TDXTable titles =
+            testsupport::makeTable(m, dbnBusinessDB, ptnBQItemTitle,
+                                   with({"BQItemTitleID:int", "PID>BQItemTitle"}), nameSpace);
+        TDXTable items = testsupport::makeTable(
             m, dbnBusinessDB, ptnBQItem,
             with({"BQItemID:int", "PID>BQItem", "BQItemTitleID>BQItemTitle"}), nameSpace);
-        ts::makeTable(m, dbnBusinessDB, ptnNormItemTitle,
-                      with({"NormItemTitleID:int", "PID>NormItemTitle"}), nameSpace);
-        TDXTable norms = ts::makeTable(
+        testsupport::makeTable(m, dbnBusinessDB, ptnNormItemTitle,
+                               with({"NormItemTitleID:int", "PID>NormItemTitle"}), nameSpace);
+        TDXTable norms = testsupport::makeTable(
             m, dbnBusinessDB, ptnNormItem,
             with({"NormItemID:int", "BQItemID>BQItem", "NormItemTitleID>NormItemTitle"}),
             nameSpace);
-        T1 = ts::addRow(titles);
-        T2 = ts::addRow(titles, {{pfnPID, T1.id()}});
-        T3 = ts::addRow(titles, {{pfnPID, T1.id()}});
-        T4 = ts::addRow(titles);
-        I1 = ts::addRow(items, {{pfnBQItemTitleID, T2.id()}});
-        I2 = ts::addRow(items, {{pfnBQItemTitleID, T2.id()}});
-        S1 = ts::addRow(items, {{pfnPID, I2.id()}, {pfnBQItemTitleID, T2.id()}});
-        S2 = ts::addRow(items, {{pfnPID, I2.id()}, {pfnBQItemTitleID, T2.id()}});
-        I3 = ts::addRow(items, {{pfnBQItemTitleID, T3.id()}});
-        I4 = ts::addRow(items, {{pfnBQItemTitleID, T4.id()}});
-        N1 = ts::addRow(norms, {{pfnBQItemID, I1.id()}});
-        N2 = ts::addRow(norms, {{pfnBQItemID, I1.id()}});
-        N3 = ts::addRow(norms, {{pfnBQItemID, S1.id()}});
-        N4 = ts::addRow(norms, {{pfnBQItemID, S2.id()}});
-        N5 = ts::addRow(norms, {{pfnBQItemID, I3.id()}});
-        N6 = ts::addRow(norms, {{pfnBQItemID, I4.id()}});
+        T1 = testsupport::addRow(titles);
+        T2 = testsupport::addRow(titles, {{pfnPID, T1.id()}});
+        T3 = testsupport::addRow(titles, {{pfnPID, T1.id()}});
+        T4 = testsupport::addRow(titles);
+        I1 = testsupport::addRow(items, {{pfnBQItemTitleID, T2.id()}});
+        I2 = testsupport::addRow(items, {{pfnBQItemTitleID, T2.id()}});
+        S1 = testsupport::addRow(items, {{pfnPID, I2.id()}, {pfnBQItemTitleID, T2.id()}});
+        S2 = testsupport::addRow(items, {{pfnPID, I2.id()}, {pfnBQItemTitleID, T2.id()}});
+        I3 = testsupport::addRow(items, {{pfnBQItemTitleID, T3.id()}});
+        I4 = testsupport::addRow(items, {{pfnBQItemTitleID, T4.id()}});
+        N1 = testsupport::addRow(norms, {{pfnBQItemID, I1.id()}});
+        N2 = testsupport::addRow(norms, {{pfnBQItemID, I1.id()}});
+        N3 = testsupport::addRow(norms, {{pfnBQItemID, S1.id()}});
+        N4 = testsupport::addRow(norms, {{pfnBQItemID, S2.id()}});
+        N5 = testsupport::addRow(norms, {{pfnBQItemID, I3.id()}});
+        N6 = testsupport::addRow(norms, {{pfnBQItemID, I4.id()}});
     }
 
     QString ticked(const QString &flag = pfnIsDJSG) const
@@ -245,23 +246,24 @@ protected:
     {
         TDXModel &m = tree.model;
         tree.options(2);
-        TDXTable items =
-            ts::makeTable(m, dbnBusinessDB, ptnBQItem, with({"BQItemID:int", "PID>BQItem"}), CFBFX);
-        TDXTable titles = ts::makeTable(m, dbnBusinessDB, ptnNormItemTitle,
-                                        with({"NormItemTitleID:int", "PID>NormItemTitle"}), CFBFX);
-        TDXTable norms = ts::makeTable(
+        TDXTable items = testsupport::makeTable(m, dbnBusinessDB, ptnBQItem,
+                                                with({"BQItemID:int", "PID>BQItem"}), CFBFX);
+        TDXTable titles =
+            testsupport::makeTable(m, dbnBusinessDB, ptnNormItemTitle,
+                                   with({"NormItemTitleID:int", "PID>NormItemTitle"}), CFBFX);
+        TDXTable norms = testsupport::makeTable(
             m, dbnBusinessDB, ptnNormItem,
             with({"NormItemID:int", "BQItemID>BQItem", "NormItemTitleID>NormItemTitle"}), CFBFX);
-        I1 = ts::addRow(items);
-        NT1 = ts::addRow(titles);
-        NT2 = ts::addRow(titles, {{pfnPID, NT1.id()}});
-        NT3 = ts::addRow(titles, {{pfnPID, NT1.id()}});
-        NT4 = ts::addRow(titles, {{pfnPID, NT2.id()}});
-        NT5 = ts::addRow(titles, {{pfnPID, NT2.id()}});
-        N1 = ts::addRow(norms, {{pfnNormItemTitleID, NT3.id()}, {pfnBQItemID, I1.id()}});
-        N2 = ts::addRow(norms, {{pfnNormItemTitleID, NT3.id()}});
-        N4 = ts::addRow(norms, {{pfnNormItemTitleID, NT4.id()}});
-        N5 = ts::addRow(norms, {{pfnNormItemTitleID, NT5.id()}});
+        I1 = testsupport::addRow(items);
+        NT1 = testsupport::addRow(titles);
+        NT2 = testsupport::addRow(titles, {{pfnPID, NT1.id()}});
+        NT3 = testsupport::addRow(titles, {{pfnPID, NT1.id()}});
+        NT4 = testsupport::addRow(titles, {{pfnPID, NT2.id()}});
+        NT5 = testsupport::addRow(titles, {{pfnPID, NT2.id()}});
+        N1 = testsupport::addRow(norms, {{pfnNormItemTitleID, NT3.id()}, {pfnBQItemID, I1.id()}});
+        N2 = testsupport::addRow(norms, {{pfnNormItemTitleID, NT3.id()}});
+        N4 = testsupport::addRow(norms, {{pfnNormItemTitleID, NT4.id()}});
+        N5 = testsupport::addRow(norms, {{pfnNormItemTitleID, NT5.id()}});
     }
 
     QString ticked() const
@@ -314,21 +316,21 @@ protected:
         tree.options(2);
         const QString db = QStringLiteral("MeasureDB");
         TDXTable titles =
-            ts::makeTable(m, db, ptnMeasureItemTitle,
-                          with({"MeasureItemTitleID:int", "PID>MeasureItemTitle"}), CCSXM);
-        TDXTable items = ts::makeTable(
+            testsupport::makeTable(m, db, ptnMeasureItemTitle,
+                                   with({"MeasureItemTitleID:int", "PID>MeasureItemTitle"}), CCSXM);
+        TDXTable items = testsupport::makeTable(
             m, db, ptnMeasureItem,
             with({"MeasureItemID:int", "PID>MeasureItem", "MeasureItemTitleID>MeasureItemTitle"}),
             CCSXM);
-        TDXTable norms = ts::makeTable(
+        TDXTable norms = testsupport::makeTable(
             m, db, ptnNormItem, with({"NormItemID:int", "MeasureItemID>MeasureItem"}), CCSXM);
-        M1 = ts::addRow(titles);
-        M2 = ts::addRow(titles, {{pfnPID, M1.id()}});
-        MI1 = ts::addRow(items, {{pfnMeasureItemTitleID, M2.id()}});
-        MI2 = ts::addRow(items, {{pfnMeasureItemTitleID, M2.id()}});
-        MI3 = ts::addRow(items, {{pfnPID, MI2.id()}, {pfnMeasureItemTitleID, M2.id()}});
-        N1 = ts::addRow(norms, {{pfnMeasureItemID, MI1.id()}});
-        N2 = ts::addRow(norms, {{pfnMeasureItemID, MI3.id()}});
+        M1 = testsupport::addRow(titles);
+        M2 = testsupport::addRow(titles, {{pfnPID, M1.id()}});
+        MI1 = testsupport::addRow(items, {{pfnMeasureItemTitleID, M2.id()}});
+        MI2 = testsupport::addRow(items, {{pfnMeasureItemTitleID, M2.id()}});
+        MI3 = testsupport::addRow(items, {{pfnPID, MI2.id()}, {pfnMeasureItemTitleID, M2.id()}});
+        N1 = testsupport::addRow(norms, {{pfnMeasureItemID, MI1.id()}});
+        N2 = testsupport::addRow(norms, {{pfnMeasureItemID, MI3.id()}});
     }
 
     QString ticked() const

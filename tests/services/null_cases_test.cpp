@@ -54,7 +54,7 @@ struct Case {
 
 TDXTable flagTable(TDXModel &model, const QString &name, const QStringList &fields)
 {
-    return ts::makeTable(model, dbnBusinessDB, name, fields, CFBFX);
+    return testsupport::makeTable(model, dbnBusinessDB, name, fields, CFBFX);
 }
 
 const Case kCases[] = {
@@ -115,10 +115,12 @@ const Case kCases[] = {
     {"CollectNullServiceNodeRowTable",
      [](Hosts &h, svc::Messages &) {
          TDXModel model;
-         TDXTable nodes = ts::makeTable(model, dbnBusinessDB, ptnBidNode, {"NodeType:int"});
-         TDXTable analysis = ts::makeTable(model, dbnBusinessDB, "CostAnalysis", {"PID:int"});
-         const TDXRecord node = ts::addRow(nodes, {{pfnNodeType, 0}});
-         const TDXRecord row = ts::addRow(analysis);
+         TDXTable nodes =
+             testsupport::makeTable(model, dbnBusinessDB, ptnBidNode, {"NodeType:int"});
+         TDXTable analysis =
+             testsupport::makeTable(model, dbnBusinessDB, "CostAnalysis", {"PID:int"});
+         const TDXRecord node = testsupport::addRow(nodes, {{pfnNodeType, 0}});
+         const TDXRecord row = testsupport::addRow(analysis);
          AXMCollectAnalyseDataPlugin(nullptr).collectNodeData(node, row, analysis);
          AXMCollectAnalyseDataPlugin withService(&h.bid);
          withService.collectNodeData(TDXRecord(), row, analysis);
@@ -153,10 +155,10 @@ const Case kCases[] = {
          TDXTable items =
              flagTable(model, ptnBQItem,
                        {"BQItemID:int", "PID>BQItem", "BQItemTitleID>BQItemTitle", "IsDJSG:bool"});
-         const TDXRecord title = ts::addRow(titles);
-         const TDXRecord orphan = ts::addRow(items, {{pfnPID, 999}, {pfnIsDJSG, true}});
+         const TDXRecord title = testsupport::addRow(titles);
+         const TDXRecord orphan = testsupport::addRow(items, {{pfnPID, 999}, {pfnIsDJSG, true}});
          const TDXRecord underTitle =
-             ts::addRow(items, {{pfnBQItemTitleID, title.id()}, {pfnIsDJSG, true}});
+             testsupport::addRow(items, {{pfnBQItemTitleID, title.id()}, {pfnIsDJSG, true}});
          trans.transRecord(title, TDXRecord());
          trans.transRecord(orphan, TDXRecord());
          trans.transRecord(underTitle, TDXRecord());
@@ -168,8 +170,9 @@ const Case kCases[] = {
          TDXTable items = flagTable(model, ptnBQItem, {"BQItemID:int", "IsDJSG:bool"});
          TDXTable norms =
              flagTable(model, ptnNormItem, {"NormItemID:int", "BQItemID>BQItem", "IsDJSG:bool"});
-         const TDXRecord item = ts::addRow(items);
-         const TDXRecord norm = ts::addRow(norms, {{pfnBQItemID, item.id()}, {pfnIsDJSG, true}});
+         const TDXRecord item = testsupport::addRow(items);
+         const TDXRecord norm =
+             testsupport::addRow(norms, {{pfnBQItemID, item.id()}, {pfnIsDJSG, true}});
          synchroniseFlag(norm, FlagTree::SubItemWorks, pfnIsDJSG);
          EXPECT_FALSE(item.asBoolean(pfnIsDJSG));
          synchroniseFlag(TDXRecord(), FlagTree::Measures, pfnIsDJSG);
@@ -183,8 +186,8 @@ const Case kCases[] = {
      [](Hosts &, svc::Messages &) {
          TDXModel model;
          TDXTable table =
-             ts::makeTable(model, dbnBusinessDB, ptnResource, {"ResourceID:int", "Code"});
-         const TDXRecord resource = ts::addRow(table, {{pfnCode, "A"}});
+             testsupport::makeTable(model, dbnBusinessDB, ptnResource, {"ResourceID:int", "Code"});
+         const TDXRecord resource = testsupport::addRow(table, {{pfnCode, "A"}});
          AXMHeiLongJiangQueryAdjustResourcePlugin query;
          EXPECT_TRUE(query.queryAdjustResource(TDXRecord(), table).isNull());
          EXPECT_TRUE(query.queryAdjustResource(resource, TDXTable()).isNull());
@@ -202,13 +205,16 @@ const Case kCases[] = {
              TDXModel model;
              TDXTable items =
                  flagTable(model, ptnBQItem, {"BQItemID:int", "PID>BQItem", "IsDJSG:bool"});
-             const TDXRecord parent = ts::addRow(items, {{pfnIsDJSG, false}});
-             const TDXRecord child = ts::addRow(items, {{pfnPID, parent.id()}, {pfnIsDJSG, true}});
+             const TDXRecord parent = testsupport::addRow(items, {{pfnIsDJSG, false}});
+             const TDXRecord child =
+                 testsupport::addRow(items, {{pfnPID, parent.id()}, {pfnIsDJSG, true}});
 
-             TDXTable nodes = ts::makeTable(model, dbnBusinessDB, ptnBidNode, {"NodeType:int"});
-             TDXTable analysis = ts::makeTable(model, dbnBusinessDB, "CostAnalysis", {"PID:int"});
-             const TDXRecord node = ts::addRow(nodes, {{pfnNodeType, 0}});
-             const TDXRecord row = ts::addRow(analysis);
+             TDXTable nodes =
+                 testsupport::makeTable(model, dbnBusinessDB, ptnBidNode, {"NodeType:int"});
+             TDXTable analysis =
+                 testsupport::makeTable(model, dbnBusinessDB, "CostAnalysis", {"PID:int"});
+             const TDXRecord node = testsupport::addRow(nodes, {{pfnNodeType, 0}});
+             const TDXRecord row = testsupport::addRow(analysis);
 
              // Each host plug-in reached through the facades, as the host creates them.
              AXMHeiLongJiangServicePluginFacade facade{QString()};

@@ -19,24 +19,25 @@ struct Resources {
 Resources resources()
 {
     Resources r;
-    r.source = ts::makeTable(r.model, dbnBusinessDB, ptnResource, kResourceFields);
+    r.source = testsupport::makeTable(r.model, dbnBusinessDB, ptnResource, kResourceFields);
     QStringList targetFields = kResourceFields;
     targetFields[0] = QStringLiteral("AdjustResourceID:int");
-    r.target =
-        ts::makeTable(r.model, dbnBusinessDB, QStringLiteral("AdjustResource"), targetFields);
+    r.target = testsupport::makeTable(r.model, dbnBusinessDB, QStringLiteral("AdjustResource"),
+                                      targetFields);
     return r;
 }
 
 TEST(QueryAdjustResource, CreatesOncePerCodeWithUnitYuanAndRatesOne)
 {
     Resources r = resources();
-    const TDXRecord brick = ts::addRow(r.source, {{pfnCode, "04130001"},
-                                                  {pfnDescription, QStringLiteral("标准砖")},
-                                                  {pfnUnit, QStringLiteral("千块")},
-                                                  {pfnCostTypeID, 2},
-                                                  {pfn_BudgetRate, 380.0},
-                                                  {pfn_MarketRate, 450.0}});
-    ts::addRow(r.target, {{pfnCode, "OTHER"}});
+    const TDXRecord brick =
+        testsupport::addRow(r.source, {{pfnCode, "04130001"},
+                                       {pfnDescription, QStringLiteral("标准砖")},
+                                       {pfnUnit, QStringLiteral("千块")},
+                                       {pfnCostTypeID, 2},
+                                       {pfn_BudgetRate, 380.0},
+                                       {pfn_MarketRate, 450.0}});
+    testsupport::addRow(r.target, {{pfnCode, "OTHER"}});
     AXMHeiLongJiangQueryAdjustResourcePlugin query;
 
     const TDXRecord created = query.queryAdjustResource(brick, r.target);
@@ -59,7 +60,7 @@ TEST(QueryAdjustResource, CreatesOncePerCodeWithUnitYuanAndRatesOne)
 TEST(QueryAdjustResource, EmptyCodeMatchesOrCreatesAnEmptyCode)
 {
     Resources r = resources();
-    const TDXRecord noCode = ts::addRow(r.source, {{pfnDescription, "x"}});
+    const TDXRecord noCode = testsupport::addRow(r.source, {{pfnDescription, "x"}});
     AXMHeiLongJiangQueryAdjustResourcePlugin query;
     const TDXRecord created = query.queryAdjustResource(noCode, r.target);
     ASSERT_FALSE(created.isNull());
@@ -71,8 +72,8 @@ TEST(QueryAdjustResource, EmptyCodeMatchesOrCreatesAnEmptyCode)
 TEST(QueryAdjustResource, ExistingRecordIsReturnedUnchanged)
 {
     Resources r = resources();
-    const TDXRecord source = ts::addRow(r.source, {{pfnCode, "A"}});
-    const TDXRecord existing = ts::addRow(r.target, {{pfnCode, "A"}, {pfnUnit, "t"}});
+    const TDXRecord source = testsupport::addRow(r.source, {{pfnCode, "A"}});
+    const TDXRecord existing = testsupport::addRow(r.target, {{pfnCode, "A"}, {pfnUnit, "t"}});
     EXPECT_EQ(AXMHeiLongJiangQueryAdjustResourcePlugin().queryAdjustResource(source, r.target),
               existing);
     EXPECT_EQ(existing.asString(pfnUnit), QStringLiteral("t"));

@@ -26,9 +26,9 @@ private:
 // A model with option tables: database 0 and the business database are the same.
 inline TDXModel projectModel(bool completeRate, const QString &series, int estiType = 1)
 {
-    return ts::optionModel({{pfnIsCompleteRate, completeRate ? 2 : 1},
-                            {pfnNormDBSeriesID, series},
-                            {pfnEstiType, estiType}});
+    return testsupport::optionModel({{pfnIsCompleteRate, completeRate ? 2 : 1},
+                                     {pfnNormDBSeriesID, series},
+                                     {pfnEstiType, estiType}});
 }
 
 } // namespace svc

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace ts {
+namespace testsupport {
 
 QByteArray readAll(const QString &path)
 {
@@ -21,4 +21,4 @@ QByteArray truncatedProjectFile()
     return QByteArrayLiteral("{\"format\": \"TDX\", \"version\": 1, \"databases\": [");
 }
 
-} // namespace ts
+} // namespace testsupport

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace ts {
+namespace testsupport {
 
 // The file's bytes; empty when it cannot be read.
 QByteArray readAll(const QString &path);
@@ -14,4 +14,4 @@ bool writeAll(const QString &path, const QByteArray &content);
 // A project file cut off in the middle of its JSON.
 QByteArray truncatedProjectFile();
 
-} // namespace ts
+} // namespace testsupport

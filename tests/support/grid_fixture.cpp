@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QJsonDocument>
 
-namespace ts {
+namespace testsupport {
 
 std::unique_ptr<TDXGridSetting> makeSetting(const QStringList &identities,
                                             const QStringList &tables)
@@ -127,7 +127,7 @@ QStringList customizedJournal(IKMVGridFrameExtension &extension, TDXGridSetting 
     return journalOperations(setting);
 }
 
-} // namespace ts
+} // namespace testsupport
 
 void PrintTo(const QString &text, std::ostream *os)
 {

@@ -20,7 +20,7 @@
 void PrintTo(const QString &text, std::ostream *os);
 void PrintTo(const QStringList &list, std::ostream *os);
 
-namespace ts {
+namespace testsupport {
 
 // Columns in the given order with caption = identity; one table setting per table name (field
 // settings empty); no title rows.
@@ -65,4 +65,4 @@ template <class Extension> ExtensionMaker maker()
 // The operations that customizing the setting journals.
 QStringList customizedJournal(IKMVGridFrameExtension &extension, TDXGridSetting &setting);
 
-} // namespace ts
+} // namespace testsupport

@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-namespace ts {
+namespace testsupport {
 
 HostRun runHljHost(const QStringList &args, const QByteArray &input, const QStringList &environment)
 {
@@ -26,4 +26,4 @@ HostRun runHljHost(const QStringList &args, const QByteArray &input, const QStri
     return run;
 }
 
-} // namespace ts
+} // namespace testsupport

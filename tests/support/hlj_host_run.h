@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ts {
+namespace testsupport {
 
 // What a run left: the exit status (-1 when the program crashed or did not end in time) and
 // both outputs.
@@ -21,4 +21,4 @@ struct HostRun {
 HostRun runHljHost(const QStringList &args, const QByteArray &input = QByteArray(),
                    const QStringList &environment = QStringList());
 
-} // namespace ts
+} // namespace testsupport

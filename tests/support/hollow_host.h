@@ -68,7 +68,7 @@ public:
 inline QStringList gridLife(IKMVGridFrameExtension &extension, TDXGridSetting &setting,
                             const TDXTable &rows)
 {
-    QStringList seen = ts::customizedJournal(extension, setting);
+    QStringList seen = testsupport::customizedJournal(extension, setting);
     TDXGridDataSource source(&setting);
     source.loadRows(rows);
     source.setCurrentRecord(rows.records(0));
@@ -94,14 +94,14 @@ inline QStringList gridLife(IKMVGridFrameExtension &extension, TDXGridSetting &s
 struct Frame {
     const char *name;
     QString url;
-    ts::ExtensionMaker make;
+    testsupport::ExtensionMaker make;
 };
 
 using Rows = std::function<TDXTable(TDXModel &)>;
 
 inline QStringList frameLife(const Frame &frame, const Rows &rows, IKMVUIService *ui)
 {
-    auto setting = ts::loadLayout(frame.url);
+    auto setting = testsupport::loadLayout(frame.url);
     if (!setting)
         return {};
     TDXModel model;

@@ -2,7 +2,7 @@
 
 #include "host/framework/names.h"
 
-namespace ts {
+namespace testsupport {
 
 host::FieldDef fieldSpec(const QString &spec)
 {
@@ -90,4 +90,4 @@ TDXModel optionModel(const QVariantMap &options)
     return model;
 }
 
-} // namespace ts
+} // namespace testsupport

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
-namespace ts {
+namespace testsupport {
 
 // A field spec is "Name[:type][>LinkTable][!kind][%]": type int, float, string (default) or
 // bool; ">T" makes a link field to table T of the same database; "!0" a system field; "%" a
@@ -26,4 +26,4 @@ TDXRecord addRow(TDXTable table, const QVariantMap &values = QVariantMap());
 // one-record table (field types taken from the values).
 TDXModel optionModel(const QVariantMap &options);
 
-} // namespace ts
+} // namespace testsupport

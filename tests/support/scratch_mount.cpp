@@ -10,7 +10,7 @@
 #include <cstring>
 #endif
 
-namespace ts {
+namespace testsupport {
 
 ScratchMount::ScratchMount(int kibibytes)
 {
@@ -59,4 +59,4 @@ bool ScratchMount::makeReadOnly()
 #endif
 }
 
-} // namespace ts
+} // namespace testsupport

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace ts {
+namespace testsupport {
 
 class ScratchMount {
 public:
@@ -31,4 +31,4 @@ private:
     QString m_whyNot;
 };
 
-} // namespace ts
+} // namespace testsupport

@@ -38,19 +38,19 @@ void addFees(TDXTable t, const QList<Fee> &rows, bool numbered, const QString &r
 {
     int no = 1;
     for (const Fee &f : rows)
-        ts::addRow(t, {{kNo, numbered ? QString::number(no++) : QStringLiteral("9")},
-                       {pfnDescription, f.description},
-                       {pfnRowKind, f.rowKind},
-                       {pfnAmount, f.amount},
-                       {pfn_SS_Amount, f.ssAmount},
-                       {kRemark, remark}});
+        testsupport::addRow(t, {{kNo, numbered ? QString::number(no++) : QStringLiteral("9")},
+                                {pfnDescription, f.description},
+                                {pfnRowKind, f.rowKind},
+                                {pfnAmount, f.amount},
+                                {pfn_SS_Amount, f.ssAmount},
+                                {kRemark, remark}});
 }
 
 // Pricing template: the fee table in database 0.
 TDXModel pricingTemplate(const QList<Fee> &rows)
 {
     TDXModel model = TDXModel::create();
-    addFees(ts::makeTable(model, dbnBusinessDB, ptnBidDLF, feeFields), rows, true,
+    addFees(testsupport::makeTable(model, dbnBusinessDB, ptnBidDLF, feeFields), rows, true,
             QStringLiteral("模板"));
     return model;
 }
@@ -64,13 +64,13 @@ struct Audit {
 TDXModel auditTemplate(const QList<Audit> &rows)
 {
     TDXModel model = TDXModel::create();
-    TDXTable t = ts::makeTable(model, dbnBusinessDB, ptnBidDLF,
-                               feeFields + QStringList{kBasis + "!2", kMethod + ":int!2"});
+    TDXTable t = testsupport::makeTable(model, dbnBusinessDB, ptnBidDLF,
+                                        feeFields + QStringList{kBasis + "!2", kMethod + ":int!2"});
     for (const Audit &a : rows)
-        ts::addRow(t, {{pfnDescription, a.description},
-                       {kBasis, a.basis},
-                       {kMethod, a.method},
-                       {pfnAmount, 999.0}});
+        testsupport::addRow(t, {{pfnDescription, a.description},
+                                {kBasis, a.basis},
+                                {kMethod, a.method},
+                                {pfnAmount, 999.0}});
     return model;
 }
 
@@ -78,7 +78,8 @@ TDXModel auditTemplate(const QList<Audit> &rows)
 TDXModel feeProject(const QList<Fee> &rows)
 {
     TDXModel model = TDXModel::create();
-    TDXTable t = ts::makeTable(model, dbnBusinessDB, ptnBidDLF,
+    TDXTable t =
+        testsupport::makeTable(model, dbnBusinessDB, ptnBidDLF,
                                feeFields + QStringList{kBasis + "!2", kMethod + ":int!2", kExtra});
     addFees(t, rows, false, QStringLiteral("项目"));
     return model;
@@ -88,13 +89,13 @@ TDXModel feeProject(const QList<Fee> &rows)
 TDXModel tree(double amount, double ssAmount)
 {
     TDXModel model = TDXModel::create();
-    TDXTable n =
-        ts::makeTable(model, dbnBusinessDB, ptnBidNode,
-                      {pfnNodeName, pfnAmount + ":float", c_sSHPrefix + pfnAmount + ":float"});
-    ts::addRow(n, {{pfnNodeName, QStringLiteral("建筑工程")}, {pfnAmount, 1.0}});
-    ts::addRow(n, {{pfnNodeName, c_sNodeNameXMDLF},
-                   {pfnAmount, amount},
-                   {c_sSHPrefix + pfnAmount, ssAmount}});
+    TDXTable n = testsupport::makeTable(
+        model, dbnBusinessDB, ptnBidNode,
+        {pfnNodeName, pfnAmount + ":float", c_sSHPrefix + pfnAmount + ":float"});
+    testsupport::addRow(n, {{pfnNodeName, QStringLiteral("建筑工程")}, {pfnAmount, 1.0}});
+    testsupport::addRow(n, {{pfnNodeName, c_sNodeNameXMDLF},
+                            {pfnAmount, amount},
+                            {c_sSHPrefix + pfnAmount, ssAmount}});
     return model;
 }
 

@@ -25,21 +25,22 @@ TDXModel unitProject(const UnitProject &p = UnitProject())
 {
     TDXModel model = TDXModel::create();
     if (p.withOption) {
-        TDXTable option = ts::makeTable(model, dbnBusinessDB, ptnOption,
-                                        {pfnEstiType + ":int", pfnBQEstiStyle + ":int"});
-        ts::addRow(option, {{pfnEstiType, p.estiType}, {pfnBQEstiStyle, p.billStyle}});
+        TDXTable option = testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                                                 {pfnEstiType + ":int", pfnBQEstiStyle + ":int"});
+        testsupport::addRow(option, {{pfnEstiType, p.estiType}, {pfnBQEstiStyle, p.billStyle}});
     }
     if (p.withBidOption) {
         TDXTable bidOption =
-            ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID});
-        ts::addRow(bidOption, {{pfnBidClassificationID, p.classification}});
+            testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID});
+        testsupport::addRow(bidOption, {{pfnBidClassificationID, p.classification}});
     }
-    TDXTable summary = ts::makeTable(model, dbnBusinessDB, ptnSummary,
-                                     {"SummaryID:int!0", pfnCostCode, pfnDescription,
-                                      pfnBaseAmount + ":float", pfnSummaryItemType + ":int"});
+    TDXTable summary =
+        testsupport::makeTable(model, dbnBusinessDB, ptnSummary,
+                               {"SummaryID:int!0", pfnCostCode, pfnDescription,
+                                pfnBaseAmount + ":float", pfnSummaryItemType + ":int"});
     const auto row = [&](const QString &code, const QString &description, int type,
                          const QString &expr) {
-        TDXRecord r = ts::addRow(
+        TDXRecord r = testsupport::addRow(
             summary,
             {{pfnCostCode, code}, {pfnDescription, description}, {pfnSummaryItemType, type}});
         r.setExpression(pfnBaseAmount, expr);
@@ -255,11 +256,12 @@ TEST(AfterUpdate, AnExistingXMDLFRowAnywhereStopsTheStep)
 TEST(AfterUpdate, WithoutSummaryTableChangesNothing)
 {
     TDXModel model = TDXModel::create();
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnOption,
-                             {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
-               {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}),
-               {{pfnBidClassificationID, c_sRuleSetHLJ13Norm2019v2}});
+    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
+    testsupport::addRow(
+        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}),
+        {{pfnBidClassificationID, c_sRuleSetHLJ13Norm2019v2}});
     const QByteArray before = host::ProjectFiles::serialize(model);
     Step().run(model);
     EXPECT_EQ(host::ProjectFiles::serialize(model), before);

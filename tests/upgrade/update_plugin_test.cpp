@@ -82,12 +82,13 @@ TEST(UpdatePlugin, StepsReadTheUpdateContextOfTheService)
     AXMHeiLongJiangUpdatePlugin plugin(nullptr, &service);
     plugin.doRegister();
     TDXModel model = TDXModel::create();
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnOption,
-                             {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
-               {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
-    TDXTable summary =
-        ts::makeTable(model, dbnBusinessDB, ptnSummary, {pfnCostCode, pfnSummaryItemType + ":int"});
+    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
+    testsupport::addRow(
+        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
+    TDXTable summary = testsupport::makeTable(model, dbnBusinessDB, ptnSummary,
+                                              {pfnCostCode, pfnSummaryItemType + ":int"});
     int kind = 2;
     service.updateContext.updateKind = 3;
     service.afterUpdateList.first()->afterUpdate(model, model, &kind);
@@ -108,12 +109,13 @@ TEST(UpdatePlugin, WithoutAnUpdateContextTheStepsChangeNothing)
     ASSERT_EQ(service.afterUpdateList.size(), 1);
     ASSERT_EQ(service.afterBidUpdateList.size(), 1);
     TDXModel model = TDXModel::create();
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnOption,
-                             {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
-               {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
-    TDXTable summary =
-        ts::makeTable(model, dbnBusinessDB, ptnSummary, {pfnCostCode, pfnSummaryItemType + ":int"});
+    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
+    testsupport::addRow(
+        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
+    TDXTable summary = testsupport::makeTable(model, dbnBusinessDB, ptnSummary,
+                                              {pfnCostCode, pfnSummaryItemType + ":int"});
     int kind = 2;
     service.afterUpdateList.first()->afterUpdate(model, model, &kind);
     service.afterBidUpdateList.first()->afterBidUpdate(nullptr, model, QVariant(), model);

@@ -126,7 +126,7 @@ struct BidStep : INRTAfterBidUpdatePlugin {
 TDXModel modelWith(const QString &table)
 {
     TDXModel model = TDXModel::create();
-    ts::makeTable(model, dbnBusinessDB, table, {pfnDescription});
+    testsupport::makeTable(model, dbnBusinessDB, table, {pfnDescription});
     return model;
 }
 
@@ -198,7 +198,7 @@ TEST(UpgradeService, ProjectKindByTheTablesTheFileHolds)
         TDXModel model = TDXModel::create();
         model.addDatabase(dbnBusinessDB);
         for (const QString &t : c.tables)
-            ts::makeTable(model, dbnBusinessDB, t, {pfnDescription});
+            testsupport::makeTable(model, dbnBusinessDB, t, {pfnDescription});
         EXPECT_EQ(host::projectKindOf(model), c.kind);
     }
     EXPECT_EQ(host::projectKindOf(TDXModel()), host::ProjectKind::Unknown);
@@ -217,15 +217,16 @@ TEST(UpgradeService, EnvironmentBasePathIsAbsoluteWithATrailingSeparator)
 TDXModel unitProjectFile()
 {
     TDXModel model = TDXModel::create();
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnOption,
-                             {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
-               {{pfnEstiType, 1}, {pfnBQEstiStyle, 4}});
-    ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
-    TDXTable summary = ts::makeTable(
+    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 4}});
+    testsupport::addRow(
+        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
+    TDXTable summary = testsupport::makeTable(
         model, dbnBusinessDB, ptnSummary,
         {pfnCostCode, pfnDescription, pfnBaseAmount + ":float", pfnSummaryItemType + ":int"});
-    ts::addRow(summary, {{pfnCostCode, "A"}, {pfnSummaryItemType, 1}});
-    ts::addRow(summary, {{pfnCostCode, "ZJ"}, {pfnSummaryItemType, 2}})
+    testsupport::addRow(summary, {{pfnCostCode, "A"}, {pfnSummaryItemType, 1}});
+    testsupport::addRow(summary, {{pfnCostCode, "ZJ"}, {pfnSummaryItemType, 2}})
         .setExpression(pfnBaseAmount, "A");
     return model;
 }
@@ -259,72 +260,72 @@ TEST_F(UpgradeFiles, SavesAChangedFileAndLeavesAnUpToDateOneAlone)
     const TDXModel saved = host::ProjectFiles::load(path);
     EXPECT_FALSE(saved.findTable(dbnBusinessDB, ptnSummary).locate(pfnCostCode, "XMDLF").isNull());
 
-    const QByteArray upgraded = ts::readAll(path);
+    const QByteArray upgraded = testsupport::readAll(path);
     const host::FileUpgrade second = service.upgradeFile(path, settings);
     EXPECT_TRUE(second.ok);
     EXPECT_FALSE(second.saved);
     EXPECT_TRUE(second.changes.isEmpty());
-    EXPECT_EQ(ts::readAll(path), upgraded);
+    EXPECT_EQ(testsupport::readAll(path), upgraded);
 }
 
 TEST_F(UpgradeFiles, DryRunWritesNothing)
 {
-    const QByteArray before = ts::readAll(path);
+    const QByteArray before = testsupport::readAll(path);
     const host::FileUpgrade result =
         service.upgradeFile(path, settings, dir.filePath("out.TDX"), true);
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.changes.size(), 2);
-    EXPECT_EQ(ts::readAll(path), before);
+    EXPECT_EQ(testsupport::readAll(path), before);
     EXPECT_FALSE(QFile::exists(dir.filePath("out.TDX")));
 }
 
 TEST_F(UpgradeFiles, AnOutputPathIsAlwaysWrittenAndTheSourceKept)
 {
     settings.updateKind = 0; // nothing to change
-    const QByteArray before = ts::readAll(path);
+    const QByteArray before = testsupport::readAll(path);
     const host::FileUpgrade result = service.upgradeFile(path, settings, dir.filePath("out.TDX"));
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.saved);
     EXPECT_TRUE(result.changes.isEmpty());
-    EXPECT_EQ(ts::readAll(path), before);
+    EXPECT_EQ(testsupport::readAll(path), before);
     EXPECT_FALSE(host::ProjectFiles::load(dir.filePath("out.TDX")).isNull());
 }
 
 TEST_F(UpgradeFiles, UnreadableUnknownOrUnwritableFilesAreReportedAndLeftAlone)
 {
     const QString broken = dir.filePath("broken.TDX");
-    ASSERT_TRUE(ts::writeAll(broken, ts::truncatedProjectFile()));
+    ASSERT_TRUE(testsupport::writeAll(broken, testsupport::truncatedProjectFile()));
     const QString other = dir.filePath("other.TDX");
     TDXModel unknown = TDXModel::create();
-    ts::makeTable(unknown, dbnBusinessDB, QStringLiteral("Other"), {pfnDescription});
+    testsupport::makeTable(unknown, dbnBusinessDB, QStringLiteral("Other"), {pfnDescription});
     ASSERT_TRUE(host::ProjectFiles::save(unknown, other));
 
     for (const QString &p : {broken, other, dir.filePath("missing.TDX")}) {
         SCOPED_TRACE(p.toStdString());
-        const QByteArray before = ts::readAll(p);
+        const QByteArray before = testsupport::readAll(p);
         const host::FileUpgrade result = service.upgradeFile(p, settings);
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.error.isEmpty());
-        EXPECT_EQ(ts::readAll(p), before);
+        EXPECT_EQ(testsupport::readAll(p), before);
     }
 
     // The target's folder is a file: saving fails, the source stays whole.
-    const QByteArray before = ts::readAll(path);
+    const QByteArray before = testsupport::readAll(path);
     const host::FileUpgrade result = service.upgradeFile(path, settings, path + "/out.TDX");
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.saved);
     EXPECT_TRUE(result.error.startsWith("cannot save")) << result.error.toStdString();
-    EXPECT_EQ(ts::readAll(path), before);
+    EXPECT_EQ(testsupport::readAll(path), before);
 }
 
 TEST(UpgradeDiff, ReportsInsertedRemovedAndChangedRowsByID)
 {
     TDXModel before = TDXModel::create();
-    TDXTable t =
-        ts::makeTable(before, dbnBusinessDB, ptnBidDLF, {pfnDescription, pfnAmount + ":float"});
-    ts::addRow(t, {{pfnDescription, "A"}, {pfnAmount, 1.0}});
-    ts::addRow(t, {{pfnDescription, "B"}, {pfnAmount, 2.0}});
+    TDXTable t = testsupport::makeTable(before, dbnBusinessDB, ptnBidDLF,
+                                        {pfnDescription, pfnAmount + ":float"});
+    testsupport::addRow(t, {{pfnDescription, "A"}, {pfnAmount, 1.0}});
+    testsupport::addRow(t, {{pfnDescription, "B"}, {pfnAmount, 2.0}});
     TDXModel after = host::ProjectFiles::parse(host::ProjectFiles::serialize(before));
     ASSERT_FALSE(after.isNull());
     EXPECT_TRUE(host::diffModels(before, after).isEmpty());
@@ -353,10 +354,10 @@ TEST(UpgradeDiff, ReportsInsertedRemovedAndChangedRowsByID)
 TEST(UpgradeDiff, RecordedChangesMatchTheDiffAgainstACopy)
 {
     TDXModel before = TDXModel::create();
-    TDXTable t =
-        ts::makeTable(before, dbnBusinessDB, ptnBidDLF, {pfnDescription, pfnAmount + ":float"});
+    TDXTable t = testsupport::makeTable(before, dbnBusinessDB, ptnBidDLF,
+                                        {pfnDescription, pfnAmount + ":float"});
     for (int i = 0; i < 4; ++i)
-        ts::addRow(t, {{pfnDescription, QString(QChar('A' + i))}, {pfnAmount, i * 1.5}});
+        testsupport::addRow(t, {{pfnDescription, QString(QChar('A' + i))}, {pfnAmount, i * 1.5}});
     TDXModel after = host::ProjectFiles::parse(host::ProjectFiles::serialize(before));
     ASSERT_FALSE(after.isNull());
 

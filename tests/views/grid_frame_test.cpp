@@ -110,11 +110,11 @@ protected:
     void SetUp() override
     {
         TDXModel model;
-        TDXTable rows = ts::makeTable(model, pdnBusinessDB, QStringLiteral("Fee"),
-                                      {"FeeID:int!0", "Code", "Amount:float", "Note"});
-        ts::addRow(rows, {{"Code", "C"}, {"Amount", 30.0}, {"Note", "x"}});
-        ts::addRow(rows, {{"Code", "A"}, {"Amount", 10.0}, {"Note", "y"}});
-        ts::addRow(rows, {{"Code", "B"}, {"Amount", 20.0}, {"Note", "z"}});
+        TDXTable rows = testsupport::makeTable(model, pdnBusinessDB, QStringLiteral("Fee"),
+                                               {"FeeID:int!0", "Code", "Amount:float", "Note"});
+        testsupport::addRow(rows, {{"Code", "C"}, {"Amount", 30.0}, {"Note", "x"}});
+        testsupport::addRow(rows, {{"Code", "A"}, {"Amount", 10.0}, {"Note", "y"}});
+        testsupport::addRow(rows, {{"Code", "B"}, {"Amount", 20.0}, {"Note", "z"}});
         host::ProjectConfig config;
         config.model = model;
         view = host::createView(*host::findView(QStringLiteral("budget"), QStringLiteral("job")),
@@ -124,7 +124,8 @@ protected:
 
     static std::unique_ptr<TDXGridSetting> layout()
     {
-        return ts::makeSetting(ts::ids("Code Amount Note"), {QStringLiteral("Fee")});
+        return testsupport::makeSetting(testsupport::ids("Code Amount Note"),
+                                        {QStringLiteral("Fee")});
     }
 
     RecordingFacade facade;
@@ -139,7 +140,7 @@ TEST_F(GridFrameLife, GridFrameRunsTheStepsInTheApplicationsOrder)
     EXPECT_EQ(facade.log.calls, QStringList({"customizeGridSetting", "attachGridEvent", "cell",
                                              "onAfterSort 0 1", "cell", "detachGridEvent"}));
     // The customised setting is the one drawn: the deleted column has no cells.
-    EXPECT_EQ(ts::columnIds(*run.setting), ts::ids("Code Amount"));
+    EXPECT_EQ(testsupport::columnIds(*run.setting), testsupport::ids("Code Amount"));
     ASSERT_EQ(run.cells.size(), 3);
     EXPECT_EQ(run.cells[0], QVariantList({"C", 30.0}));
     // Sorted by the first visible column bound to a field, ascending.
@@ -190,7 +191,7 @@ TEST_F(GridFrameLife, FrameWithoutExtensionRunsTheHostsGrid)
     ASSERT_TRUE(run.ok()) << qPrintable(run.error);
     EXPECT_EQ(run.extension, nullptr);
     EXPECT_TRUE(facade.log.calls.isEmpty());
-    EXPECT_EQ(ts::columnIds(*run.setting), ts::ids("Code Amount Note"));
+    EXPECT_EQ(testsupport::columnIds(*run.setting), testsupport::ids("Code Amount Note"));
     ASSERT_EQ(run.sortedCells.size(), 3);
     EXPECT_EQ(run.sortedCells[0].value(0), QVariant("A"));
 }

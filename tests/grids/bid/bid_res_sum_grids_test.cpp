@@ -18,7 +18,7 @@ using BidUI = host::UIService<INRTBidSumUIService>;
 
 TDXModel taxModel(int ssMethod, int sdMethod)
 {
-    return ts::optionModel({{pfnSSTaxMethod, ssMethod}, {pfnTaxMethod, sdMethod}});
+    return testsupport::optionModel({{pfnSSTaxMethod, ssMethod}, {pfnTaxMethod, sdMethod}});
 }
 
 // ---- Layout ----------------------------------------------------------------------------
@@ -73,17 +73,17 @@ TEST(BidResSumLayout, ByTaxMethodOfEachSide)
         service.info.config.model = taxModel(c.ss, c.sd);
         BidUI ui(&service);
         AXMHeiLongJiangYSBidResSumGridFrameExtension extension(&ui);
-        auto setting = ts::loadLayout(NRTBidFrameURLUtils::bidResSumGridFrameURL());
+        auto setting = testsupport::loadLayout(NRTBidFrameURLUtils::bidResSumGridFrameURL());
         ASSERT_TRUE(setting);
         setting->enableJournal();
         extension.customizeGridSetting(setting.get());
 
-        EXPECT_EQ(ts::columnIds(*setting).join(' '),
+        EXPECT_EQ(testsupport::columnIds(*setting).join(' '),
                   QStringLiteral("ResCode ResName ResSpec ResUnit ") + c.columns +
                       QStringLiteral(" AuditingDeltaAmount AuditingDeltaRemark"));
-        EXPECT_EQ(ts::visibleIds(*setting).contains(c_sIdentity_SD_BudgetRate),
+        EXPECT_EQ(testsupport::visibleIds(*setting).contains(c_sIdentity_SD_BudgetRate),
                   c.approvedRateVisible);
-        EXPECT_EQ(ts::titleGroupsText(*setting), c.titles);
+        EXPECT_EQ(testsupport::titleGroupsText(*setting), c.titles);
         EXPECT_EQ(setting->colSettings()->findColSetting(c_sIdentity_SS_BudgetRate)->caption(),
                   c.caption);
         // The added column is bound to no field: the handler fills it.
@@ -114,9 +114,10 @@ TEST(BidResSumLayout, NullServiceAndSetting)
     EXPECT_FALSE(extension.sdVAT());
     extension.customizeGridSetting(nullptr);
     AXMHeiLongJiangYSBidResSumGridFrameExtension none(nullptr);
-    auto single = ts::makeSetting({c_sIdentity_SS_ResQuantity});
+    auto single = testsupport::makeSetting({c_sIdentity_SS_ResQuantity});
     none.customizeGridSetting(single.get());
-    EXPECT_EQ(ts::columnIds(*single).join(' '), QStringLiteral("SS_ResQuantity SS_BudgetRate"));
+    EXPECT_EQ(testsupport::columnIds(*single).join(' '),
+              QStringLiteral("SS_ResQuantity SS_BudgetRate"));
 }
 
 // ---- Handler ---------------------------------------------------------------------------
@@ -126,13 +127,13 @@ TEST(BidResSumLayout, NullServiceAndSetting)
 // the approved quantity.
 struct ResSumGrid {
     TDXModel model = taxModel(1, 1);
-    TDXTable resources =
-        ts::makeTable(model, pdnBusinessDB, ptnResource, {pfnName, pfn_SS_BudgetRate + ":float"});
-    TDXTable rows = ts::makeTable(model, pdnBusinessDB, QStringLiteral("BidResSum"),
-                                  {pfnName, pfnResID + ":int", pfnQuantity + ":float"});
+    TDXTable resources = testsupport::makeTable(model, pdnBusinessDB, ptnResource,
+                                                {pfnName, pfn_SS_BudgetRate + ":float"});
+    TDXTable rows = testsupport::makeTable(model, pdnBusinessDB, QStringLiteral("BidResSum"),
+                                           {pfnName, pfnResID + ":int", pfnQuantity + ":float"});
     BidService service;
     BidUI ui{&service};
-    std::unique_ptr<TDXGridSetting> setting = ts::makeSetting(
+    std::unique_ptr<TDXGridSetting> setting = testsupport::makeSetting(
         {c_sIdentity_SD_Description, c_sIdentity_SS_BudgetRate, c_sIdentity_SD_ResQuantity});
     TDXGridDataSource source{setting.get()};
     KMVGridEventHandler root{&source};
@@ -144,14 +145,14 @@ struct ResSumGrid {
         QVariantMap values{{pfnName, name}};
         if (rate)
             values[pfn_SS_BudgetRate] = *rate;
-        return ts::addRow(resources, values);
+        return testsupport::addRow(resources, values);
     }
     // Rows in the given order, each naming a resource by name; loads the grid.
     void addRows(const QStringList &names)
     {
         for (const QString &name : names) {
             const TDXRecord res = resources.locate(pfnName, name);
-            ts::addRow(
+            testsupport::addRow(
                 rows,
                 {{pfnName, name}, {pfnResID, res.isNull() ? 9999 : res.id()}, {pfnQuantity, 1.5}});
         }

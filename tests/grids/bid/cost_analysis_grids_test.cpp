@@ -34,13 +34,13 @@ TDXModel modelWithNextId(int next)
 
 TDXTable makeRowTable(TDXModel &model)
 {
-    TDXTable rows = ts::makeTable(model, dbnBusinessDB, QStringLiteral("CostAnalysis"),
-                                  {pfnNodeName, pfnNodeType + ":int", pfnRowKind + ":int",
-                                   pfnAmount + ":float", pfnJS_Amount + ":float"});
+    TDXTable rows = testsupport::makeTable(model, dbnBusinessDB, QStringLiteral("CostAnalysis"),
+                                           {pfnNodeName, pfnNodeType + ":int", pfnRowKind + ":int",
+                                            pfnAmount + ":float", pfnJS_Amount + ":float"});
     host::FieldDef detail;
     detail.name = pfnCostDetail;
     detail.type = host::FieldType::Table;
-    detail.subFields = {ts::fieldSpec(pfnValue + ":float")};
+    detail.subFields = {testsupport::fieldSpec(pfnValue + ":float")};
     rows.addField(detail);
     return rows;
 }
@@ -53,7 +53,7 @@ struct CostGrid {
     TDXTable rows;
     BidService service;
     BidUI ui{&service};
-    std::unique_ptr<TDXGridSetting> setting = ts::makeSetting(
+    std::unique_ptr<TDXGridSetting> setting = testsupport::makeSetting(
         {c_sIdentity_SS_Accounts, c_sIdentityAuditingDeltaAmount, c_sIdentityAuditingDeltaPercent,
          c_sNodeNameCol, c_sIdentity_JS_BidZJFX_SS_JS_AmountNoAdjust, c_sIdentity_JS_SS_Accounts,
          c_sIdentity_JS_HTN_RCJTC_SS_Amount});
@@ -62,13 +62,13 @@ struct CostGrid {
 
     explicit CostGrid(const QList<std::optional<double>> &nodeFees = {1000.0})
     {
-        nodes = ts::makeTable(model, pdnBusinessDB, ptnBidNode,
-                              {pfnNodeType + ":int", pfn_SS_DLFAmount + ":float"});
+        nodes = testsupport::makeTable(model, pdnBusinessDB, ptnBidNode,
+                                       {pfnNodeType + ":int", pfn_SS_DLFAmount + ":float"});
         for (const auto &fee : nodeFees) {
             QVariantMap values{{pfnNodeType, 0}};
             if (fee)
                 values[pfn_SS_DLFAmount] = *fee;
-            ts::addRow(nodes, values);
+            testsupport::addRow(nodes, values);
         }
         rows = makeRowTable(model);
         service.info.config.model = model;
@@ -94,7 +94,7 @@ TDXRecord feeRow(TDXTable rows, double amount, const QVariant &nodeType = QVaria
         {pfnNodeName, c_sProIndependentFee}, {pfnAmount, amount}, {pfnJS_Amount, amount}};
     if (nodeType.isValid())
         values[pfnNodeType] = nodeType;
-    return ts::addRow(rows, values);
+    return testsupport::addRow(rows, values);
 }
 
 void expectDouble(const QVariant &value, double expected)
@@ -118,7 +118,7 @@ TEST(BidCostAnalysisHandler, IndependentFeeRowAgainstSubmittedFee)
     EXPECT_EQ(grid.cell(row, c_sNodeNameCol), QVariant(1234.567));
 
     // Identities compare without regard to letter case.
-    auto lower = ts::makeSetting({c_sIdentity_SS_Accounts.toLower()});
+    auto lower = testsupport::makeSetting({c_sIdentity_SS_Accounts.toLower()});
     TDXGridDataSource source(lower.get());
     KMVGridEventHandler root(&source);
     AXMBidCostAnalysisGridEventHandler other(&grid.service);
@@ -175,7 +175,7 @@ TEST(BidCostAnalysisHandler, OtherRowsAndNullRecordsUntouched)
     grid.root.addHandler(&handler);
     const TDXRecord typed = feeRow(grid.rows, 42, 0); // named like the fee, but typed
     const TDXRecord other =
-        ts::addRow(grid.rows, {{pfnNodeName, QStringLiteral("税金")}, {pfnAmount, 42.0}});
+        testsupport::addRow(grid.rows, {{pfnNodeName, QStringLiteral("税金")}, {pfnAmount, 42.0}});
     for (const QString &id : {c_sIdentity_SS_Accounts, c_sIdentityAuditingDeltaAmount,
                               c_sIdentityAuditingDeltaPercent}) {
         EXPECT_EQ(grid.cell(typed, id), QVariant(42.0));
@@ -207,13 +207,13 @@ struct SettlementGrid : CostGrid {
 
     void setProjectRecord(std::optional<double> submittedTotal)
     {
-        TDXTable project = ts::makeTable(
+        TDXTable project = testsupport::makeTable(
             model, pdnBusinessDB, QStringLiteral("Project"),
             submittedTotal ? QStringList{pfnName, pfn_SS_Amount + ":float"} : QStringList{pfnName});
         QVariantMap values{{pfnName, QStringLiteral("工程")}};
         if (submittedTotal)
             values[pfn_SS_Amount] = *submittedTotal;
-        service.info.config.projectRecord = ts::addRow(project, values);
+        service.info.config.projectRecord = testsupport::addRow(project, values);
     }
 };
 
@@ -225,12 +225,12 @@ TDXRecord kindTwoRow(TDXModel &rowModel, std::optional<double> detailValue, bool
     QVariantMap values{{pfnRowKind, 2}, {pfnAmount, 11.0}, {pfnJS_Amount, 1500.0}};
     if (feeName)
         values[pfnNodeName] = c_sProIndependentFee;
-    const TDXRecord row = ts::addRow(rows, values);
+    const TDXRecord row = testsupport::addRow(rows, values);
     EXPECT_EQ(row.id(), 2000000);
     if (!detailValue) // id 2000001 goes to a record elsewhere
-        ts::addRow(rowModel.findTable(QStringLiteral("Seed"), QStringLiteral("Seed")));
+        testsupport::addRow(rowModel.findTable(QStringLiteral("Seed"), QStringLiteral("Seed")));
     const TDXRecord valueRecord =
-        ts::addRow(row.asTable(pfnCostDetail), {{pfnValue, detailValue.value_or(99.0)}});
+        testsupport::addRow(row.asTable(pfnCostDetail), {{pfnValue, detailValue.value_or(99.0)}});
     EXPECT_EQ(valueRecord.id(), detailValue ? 2000001 : 2000002);
     return row;
 }
@@ -372,14 +372,14 @@ TEST(CostAnalysisLayouts, BudgetGridsDropApprovedEndowmentInsurance)
         {NRTBidFrameURLUtils::buildingCostAnalysisGridFrameURL(), &building}};
     for (const auto &grid : grids) {
         SCOPED_TRACE(grid.first.toStdString());
-        auto setting = ts::loadLayout(grid.first);
+        auto setting = testsupport::loadLayout(grid.first);
         ASSERT_TRUE(setting);
         grid.second->customizeGridSetting(setting.get());
-        EXPECT_EQ(ts::visibleIds(*setting).join(' '),
+        EXPECT_EQ(testsupport::visibleIds(*setting).join(' '),
                   QStringLiteral("SequenceNo NodeName SS_Accounts SD_Accounts SD_FBFXAmount "
                                  "SD_CSXMAmount SD_QTXMAmount SD_GFAmount SD_TaxAmount "
                                  "AuditingDeltaAmount AuditingDeltaPercent"));
-        EXPECT_EQ(ts::titleGroupsText(*setting),
+        EXPECT_EQ(testsupport::titleGroupsText(*setting),
                   QStringLiteral("其中[SD_FBFXAmount..SD_TaxAmount]"));
         const KMVColSetting *submitted =
             setting->colSettings()->findColSetting(c_sIdentity_SS_Accounts);
@@ -387,12 +387,12 @@ TEST(CostAnalysisLayouts, BudgetGridsDropApprovedEndowmentInsurance)
         EXPECT_EQ(submitted->displayWidth(), 90);
 
         // A setting of that one column ends empty; one without it stays as it was.
-        auto single = ts::makeSetting({c_sIdentity_SD_sEndowmentInsurance});
+        auto single = testsupport::makeSetting({c_sIdentity_SD_sEndowmentInsurance});
         grid.second->customizeGridSetting(single.get());
         EXPECT_EQ(single->colSettings()->count(), 0);
-        auto without = ts::makeSetting({c_sIdentity_SD_Accounts});
+        auto without = testsupport::makeSetting({c_sIdentity_SD_Accounts});
         grid.second->customizeGridSetting(without.get());
-        EXPECT_EQ(ts::columnIds(*without), QStringList{c_sIdentity_SD_Accounts});
+        EXPECT_EQ(testsupport::columnIds(*without), QStringList{c_sIdentity_SD_Accounts});
         grid.second->customizeGridSetting(nullptr);
     }
 }
@@ -402,16 +402,16 @@ TEST(CostAnalysisLayouts, SettlementGridKeepsTheHostLayout)
     BidService service;
     BidUI ui(&service);
     AXMHeiLongJiangJSBidCostAnalysisGridFrameExtension settlement(&ui);
-    auto setting = ts::loadLayout(ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL());
+    auto setting = testsupport::loadLayout(ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL());
     ASSERT_TRUE(setting);
-    const QStringList before = ts::columnIds(*setting);
-    const QString titles = ts::titleGroupsText(*setting);
+    const QStringList before = testsupport::columnIds(*setting);
+    const QString titles = testsupport::titleGroupsText(*setting);
     setting->enableJournal();
     settlement.customizeGridSetting(setting.get());
     EXPECT_TRUE(setting->journal().isEmpty());
-    EXPECT_EQ(ts::columnIds(*setting), before);
+    EXPECT_EQ(testsupport::columnIds(*setting), before);
     EXPECT_TRUE(before.contains(c_sIdentity_SD_sEndowmentInsurance));
-    EXPECT_EQ(ts::titleGroupsText(*setting), titles);
+    EXPECT_EQ(testsupport::titleGroupsText(*setting), titles);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 using hollow::Frame;
-using ts::maker;
+using testsupport::maker;
 
 const Frame kFrames[] = {
     {"BidResSum", NRTBidFrameURLUtils::bidResSumGridFrameURL(),
@@ -46,12 +46,13 @@ class HollowHost : public ::testing::TestWithParam<Frame> {};
 // Rows the handlers act on: a resource line, the independent-fee row and a row of kind 2.
 TDXTable rows(TDXModel &model)
 {
-    TDXTable table = ts::makeTable(model, dbnBusinessDB, QStringLiteral("Rows"),
-                                   {"ResID:int", "NodeName", "NodeType:int", "RowKind:int",
-                                    "Amount:float", "JS_Amount:float"});
-    ts::addRow(table, {{pfnResID, 1}, {pfnAmount, 3.0}});
-    ts::addRow(table, {{pfnNodeName, c_sProIndependentFee}, {pfnAmount, 5.0}, {pfnJS_Amount, 6.0}});
-    ts::addRow(table, {{pfnRowKind, 2}, {pfnNodeType, 0}});
+    TDXTable table = testsupport::makeTable(model, dbnBusinessDB, QStringLiteral("Rows"),
+                                            {"ResID:int", "NodeName", "NodeType:int", "RowKind:int",
+                                             "Amount:float", "JS_Amount:float"});
+    testsupport::addRow(table, {{pfnResID, 1}, {pfnAmount, 3.0}});
+    testsupport::addRow(
+        table, {{pfnNodeName, c_sProIndependentFee}, {pfnAmount, 5.0}, {pfnJS_Amount, 6.0}});
+    testsupport::addRow(table, {{pfnRowKind, 2}, {pfnNodeType, 0}});
     return table;
 }
 

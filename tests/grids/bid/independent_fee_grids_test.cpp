@@ -50,11 +50,11 @@ TEST(IndependentFeeLayouts, BudgetGrid)
     BidService service;
     BidUI ui(&service);
     AXMHeiLongJiangYSBidDLFGridFrameExtension extension(&ui);
-    auto setting = ts::loadLayout(NRTBidFrameURLUtils::bidExtraGroupGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTBidFrameURLUtils::bidExtraGroupGridFrameURL());
     ASSERT_TRUE(setting);
     extension.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::visibleIds(*setting).join(' '),
+    EXPECT_EQ(testsupport::visibleIds(*setting).join(' '),
               QStringLiteral("SD_SequenceNo SD_Description SS_Accounts SD_BaseAmount SD_CostRatio "
                              "SD_Accounts DeltaAmount DeltaPercent SD_Remark"));
     expectColumn(*setting, c_sIdentity_SS_Accounts,
@@ -78,7 +78,7 @@ TEST(IndependentFeeLayouts, BudgetGridCallOrder)
     BidService service;
     BidUI ui(&service);
     AXMHeiLongJiangYSBidDLFGridFrameExtension extension(&ui);
-    auto setting = ts::loadLayout(NRTBidFrameURLUtils::bidExtraGroupGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTBidFrameURLUtils::bidExtraGroupGridFrameURL());
     ASSERT_TRUE(setting);
     setting->enableJournal();
     extension.customizeGridSetting(setting.get());
@@ -126,11 +126,11 @@ TEST(IndependentFeeLayouts, InsideContractSettlementGrid)
     host::Service<IAXMJSBidService> service;
     BidUI ui(&service);
     AXMHeiLongJiangJSHTNBidDLFGridFrameExtension extension(&ui);
-    auto setting = ts::loadLayout(ZUDBidFrameURLUtils::bidExtraGroupGridFrameURL());
+    auto setting = testsupport::loadLayout(ZUDBidFrameURLUtils::bidExtraGroupGridFrameURL());
     ASSERT_TRUE(setting);
     extension.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::visibleIds(*setting).join(' '),
+    EXPECT_EQ(testsupport::visibleIds(*setting).join(' '),
               QStringLiteral("SD_SequenceNo SD_Description HT_PreTaxAmount JS_SS_Accounts "
                              "SD_CostRatio JS_Accounts DeltaAmount DeltaPercent SD_Remark"));
     expectColumn(*setting, c_sIdentity_HT_PreTaxAmount,
@@ -159,9 +159,9 @@ TEST(IndependentFeeLayouts, MissingAnchorsAndNullSetting)
     budget.customizeGridSetting(nullptr);
     settlement.customizeGridSetting(nullptr);
     // A single-column grid: every anchor but the first is missing, so the host appends.
-    auto single = ts::makeSetting({c_sIdentity_SD_Description}, {ptnBidDLF});
+    auto single = testsupport::makeSetting({c_sIdentity_SD_Description}, {ptnBidDLF});
     budget.customizeGridSetting(single.get());
-    EXPECT_EQ(ts::columnIds(*single).join(' '),
+    EXPECT_EQ(testsupport::columnIds(*single).join(' '),
               QStringLiteral("SD_Description SS_Accounts DeltaAmount DeltaPercent"));
     EXPECT_EQ(view(*single, c_sIdentity_DeltaPercent).caption, QStringLiteral("增减比例（%）"));
 }
@@ -172,15 +172,15 @@ TEST(IndependentFeeLayouts, MissingAnchorsAndNullSetting)
 // index is the position in the column list.
 struct FeeGrid {
     TDXModel model;
-    TDXTable fees =
-        ts::makeTable(model, pdnBusinessDB, ptnBidDLF,
-                      {pfnName, QStringLiteral("CostRatio:float%"),
-                       pfnAuditingDeltaAmount + ":float", pfnAuditingDeltaPercent + ":float"});
-    TDXRecord fee = ts::addRow(fees, {{pfnName, QStringLiteral("工程排污费")},
-                                      {QStringLiteral("CostRatio"), 0.25},
-                                      {pfnAuditingDeltaAmount, -12.5},
-                                      {pfnAuditingDeltaPercent, -2.5}});
-    std::unique_ptr<TDXGridSetting> setting = ts::makeSetting(
+    TDXTable fees = testsupport::makeTable(model, pdnBusinessDB, ptnBidDLF,
+                                           {pfnName, QStringLiteral("CostRatio:float%"),
+                                            pfnAuditingDeltaAmount + ":float",
+                                            pfnAuditingDeltaPercent + ":float"});
+    TDXRecord fee = testsupport::addRow(fees, {{pfnName, QStringLiteral("工程排污费")},
+                                               {QStringLiteral("CostRatio"), 0.25},
+                                               {pfnAuditingDeltaAmount, -12.5},
+                                               {pfnAuditingDeltaPercent, -2.5}});
+    std::unique_ptr<TDXGridSetting> setting = testsupport::makeSetting(
         {c_sIdentity_SD_CostRatio, c_sIdentity_DeltaAmount, c_sIdentity_DeltaPercent});
     TDXGridDataSource source{setting.get()};
     KMVGridEventHandler root{&source};

@@ -15,7 +15,7 @@ using JobUI = host::UIService<INRTJobUIService>;
 
 TDXModel taxModel(int ssMethod, int sdMethod)
 {
-    return ts::optionModel({{pfnSSTaxMethod, ssMethod}, {pfnTaxMethod, sdMethod}});
+    return testsupport::optionModel({{pfnSSTaxMethod, ssMethod}, {pfnTaxMethod, sdMethod}});
 }
 
 void setTaxMethods(const TDXModel &model, int ssMethod, int sdMethod)
@@ -75,16 +75,16 @@ TEST(JobResSumLayout, ByTaxMethodOfEachSide)
         AXMHeiLongJiangYSResSumGridFrameExtension extension(&ui);
         EXPECT_EQ(extension.ssVAT(), c.ss == 1);
         EXPECT_EQ(extension.sdVAT(), c.sd == 1);
-        auto setting = ts::loadLayout(NRTJobFrameURLUtils::resSumGridFrameURL());
+        auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::resSumGridFrameURL());
         ASSERT_TRUE(setting);
         extension.customizeGridSetting(setting.get());
 
-        EXPECT_EQ(ts::columnIds(*setting).join(' '), c_sCodeCols + c.columns + c_sTail);
-        QStringList hidden = ts::columnIds(*setting);
-        for (const QString &id : ts::visibleIds(*setting))
+        EXPECT_EQ(testsupport::columnIds(*setting).join(' '), c_sCodeCols + c.columns + c_sTail);
+        QStringList hidden = testsupport::columnIds(*setting);
+        for (const QString &id : testsupport::visibleIds(*setting))
             hidden.removeOne(id);
         EXPECT_EQ(hidden.join(' '), c.hidden);
-        EXPECT_EQ(ts::titleGroupsText(*setting), c.titles);
+        EXPECT_EQ(testsupport::titleGroupsText(*setting), c.titles);
         ASSERT_EQ(setting->titleRows().size(), 1);
         // The code columns stand over the caption row unmerged horizontally.
         EXPECT_TRUE(
@@ -111,7 +111,7 @@ TEST(JobResSumLayout, OnlyApprovedVATRecaptionsAfterAdding)
     service.info.config.model = taxModel(0, 1);
     JobUI ui(&service);
     AXMHeiLongJiangYSResSumGridFrameExtension extension(&ui);
-    auto setting = ts::loadLayout(NRTJobFrameURLUtils::resSumGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::resSumGridFrameURL());
     ASSERT_TRUE(setting);
     setting->enableJournal();
     extension.customizeGridSetting(setting.get());
@@ -142,7 +142,7 @@ TEST(JobResSumLayout, TaxMethodsFixedAtConstruction)
     JobUI ui(&service);
     AXMHeiLongJiangYSResSumGridFrameExtension extension(&ui);
     setTaxMethods(service.info.config.model, 1, 1);
-    auto setting = ts::loadLayout(NRTJobFrameURLUtils::resSumGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::resSumGridFrameURL());
     ASSERT_TRUE(setting);
     extension.customizeGridSetting(setting.get());
     EXPECT_EQ(setting->colSettings()->findColSetting(c_sIdentity_SS_BudgetRate)->caption(),
@@ -158,12 +158,13 @@ TEST(JobResSumLayout, NoServiceNoModelAndSparseSettings)
     plain.customizeGridSetting(nullptr);
     AXMHeiLongJiangYSResSumGridFrameExtension none(nullptr);
     // A single-column grid: the anchors are missing, so the host appends the new column.
-    auto single = ts::makeSetting({c_sIdentity_SS_ResQuantity}, {ptnResource});
+    auto single = testsupport::makeSetting({c_sIdentity_SS_ResQuantity}, {ptnResource});
     none.customizeGridSetting(single.get());
-    EXPECT_EQ(ts::columnIds(*single).join(' '), QStringLiteral("SS_ResQuantity SS_BudgetRate"));
+    EXPECT_EQ(testsupport::columnIds(*single).join(' '),
+              QStringLiteral("SS_ResQuantity SS_BudgetRate"));
     // The groups' last columns are missing: the host merges nothing horizontally.
     EXPECT_EQ(single->titleRows().size(), 1);
-    EXPECT_TRUE(ts::titleGroupsText(*single).isEmpty());
+    EXPECT_TRUE(testsupport::titleGroupsText(*single).isEmpty());
 }
 
 // ---- Auditing-detail grid --------------------------------------------------------------
@@ -190,13 +191,14 @@ TEST(JobResSumDetailLayout, ByTaxMethodReadEachTime)
                           Case{0, 1, moved, true}, Case{1, 1, moved, false}}) {
         SCOPED_TRACE(QStringLiteral("SS %1 SD %2").arg(c.ss).arg(c.sd).toStdString());
         setTaxMethods(service.info.config.model, c.ss, c.sd);
-        auto setting = ts::loadLayout(AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL());
+        auto setting =
+            testsupport::loadLayout(AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL());
         ASSERT_TRUE(setting);
         extension.customizeGridSetting(setting.get());
-        EXPECT_EQ(ts::columnIds(*setting).join(' '), c.columns);
-        EXPECT_EQ(ts::visibleIds(*setting).contains(c_sIdentity_SD_BudgetTaxRate),
+        EXPECT_EQ(testsupport::columnIds(*setting).join(' '), c.columns);
+        EXPECT_EQ(testsupport::visibleIds(*setting).contains(c_sIdentity_SD_BudgetTaxRate),
                   c.taxRateVisible);
-        EXPECT_EQ(ts::visibleIds(*setting).size(), c.taxRateVisible ? 8 : 7);
+        EXPECT_EQ(testsupport::visibleIds(*setting).size(), c.taxRateVisible ? 8 : 7);
     }
     extension.customizeGridSetting(nullptr);
 }
@@ -204,17 +206,17 @@ TEST(JobResSumDetailLayout, ByTaxMethodReadEachTime)
 struct DetailGrid {
     TDXModel model;
     TDXTable resources;
-    std::unique_ptr<TDXGridSetting> setting =
-        ts::makeSetting({c_sIdentity_SD_BudgetRate, c_sIdentity_SD_BudgetTaxRate.toLower()});
+    std::unique_ptr<TDXGridSetting> setting = testsupport::makeSetting(
+        {c_sIdentity_SD_BudgetRate, c_sIdentity_SD_BudgetTaxRate.toLower()});
     TDXGridDataSource source{setting.get()};
     KMVGridEventHandler root{&source};
     TDXRecord resource;
 
     DetailGrid(int ss, int sd) : model(taxModel(ss, sd))
     {
-        resources = ts::makeTable(model, dbnBusinessDB, ptnResource,
-                                  {QStringLiteral("BudgetTaxRate:float")});
-        resource = ts::addRow(resources, {{QStringLiteral("BudgetTaxRate"), 12.5}});
+        resources = testsupport::makeTable(model, dbnBusinessDB, ptnResource,
+                                           {QStringLiteral("BudgetTaxRate:float")});
+        resource = testsupport::addRow(resources, {{QStringLiteral("BudgetTaxRate"), 12.5}});
     }
 
     QVariant cell(int rowNo, int column, bool withField = true)

@@ -30,17 +30,17 @@ std::string text(const QStringList &list)
 
 std::string ids(const KMVGridSetting &setting)
 {
-    return text(ts::columnIds(setting));
+    return text(testsupport::columnIds(setting));
 }
 
 std::string visible(const KMVGridSetting &setting)
 {
-    return text(ts::visibleIds(setting));
+    return text(testsupport::visibleIds(setting));
 }
 
 std::string groups(const KMVGridSetting &setting)
 {
-    return ts::titleGroupsText(setting).toStdString();
+    return testsupport::titleGroupsText(setting).toStdString();
 }
 
 // "edit/display" of the column in the named table setting, or "<none>".
@@ -65,7 +65,7 @@ int ruleCount(const KMVGridSetting &setting)
 struct UnitProject {
     explicit UnitProject(const QVariantMap &options, int categoryCode)
     {
-        job.info.config.model = ts::optionModel(options);
+        job.info.config.model = testsupport::optionModel(options);
         job.info.config.categoryCode = categoryCode;
     }
     host::Service<IAXMYSJobService> job;
@@ -125,7 +125,7 @@ TEST(LMMItemGrids, SeasonalColumnsFollowTheUnitProject)
             SCOPED_TRACE(std::string(grid.name) + "/" + c.name);
             UnitProject project(c.options, c.category);
             auto ext = grid.create(&project.ui);
-            auto setting = ts::loadLayout(grid.url);
+            auto setting = testsupport::loadLayout(grid.url);
             ASSERT_TRUE(setting);
             const std::string before = ids(*setting);
             setting->enableJournal();
@@ -152,7 +152,7 @@ TEST(LMMItemGrids, WithoutAUnitProjectNothingChanges)
         for (IKMVUIService *ui :
              {static_cast<IKMVUIService *>(nullptr), static_cast<IKMVUIService *>(&noJob)}) {
             auto ext = grid.create(ui);
-            auto setting = ts::loadLayout(grid.url);
+            auto setting = testsupport::loadLayout(grid.url);
             ASSERT_TRUE(setting);
             setting->enableJournal();
             ext->customizeGridSetting(setting.get());
@@ -206,7 +206,7 @@ TEST(LMMDetailGrids, DefaultLayoutsReadAsStandardSubmittedApproved)
     for (const DetailGrid &grid : detailGrids) {
         SCOPED_TRACE(grid.name);
         auto ext = grid.create();
-        auto setting = ts::loadLayout(grid.url);
+        auto setting = testsupport::loadLayout(grid.url);
         ASSERT_TRUE(setting);
         ext->customizeGridSetting(setting.get());
 
@@ -267,11 +267,11 @@ TEST(LMMDetailGrids, DefaultLayoutsReadAsStandardSubmittedApproved)
 
 TEST(LMMDetailGrids, StepsRunInTheFixedOrder)
 {
-    auto setting = ts::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
     ASSERT_TRUE(setting);
     setting->enableJournal();
     AXMYSHLJFBFXLMMDetailGridFrameExtension(nullptr).customizeGridSetting(setting.get());
-    const std::string all = text(ts::journalOperations(*setting));
+    const std::string all = text(testsupport::journalOperations(*setting));
     const auto at = [&](const char *op) { return all.find(op); };
     // Rule, then addColumns, moveColumns, setColumnWidths, buildTitleRows.
     EXPECT_LT(at("setRecordCondition"), at("deleteTitleRow"));
@@ -287,12 +287,12 @@ TEST(LMMDetailGrids, AddedColumnsCarryTheirArguments)
         QStringLiteral("IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')");
     for (const DetailGrid &grid : detailGrids) {
         SCOPED_TRACE(grid.name);
-        auto setting = ts::loadLayout(grid.url);
+        auto setting = testsupport::loadLayout(grid.url);
         ASSERT_TRUE(setting);
         setting->enableJournal();
         grid.create()->customizeGridSetting(setting.get());
         EXPECT_EQ(
-            ts::callsOf(*setting, "addColSetting"),
+            testsupport::callsOf(*setting, "addColSetting"),
             (QList<QVariantList>{{standardNormMachineLabour, QStringLiteral("True"), machineLabour,
                                   QStringList{ptnMixResLMMDetail}, QStringList{grid.standardEdit},
                                   QStringList{pfnDE_OriginalUsage}, 0,
@@ -330,7 +330,7 @@ public:
 TEST(LMMDetailGrids, DerivedExtensionReplacingOneStepKeepsTheOrder)
 {
     KeepPlacesDetailExtension ext(nullptr);
-    auto setting = ts::loadLayout(NRTJobFrameURLUtils::bqMixResLMMDetailGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::bqMixResLMMDetailGridFrameURL());
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
     EXPECT_EQ(text(ext.steps), "addColumns moveColumns setColumnWidths buildTitleRows");
@@ -342,12 +342,12 @@ TEST(LMMDetailGrids, DerivedExtensionReplacingOneStepKeepsTheOrder)
 
 TEST(LMMDetailGrids, MachineLabourWithoutOriginalUsageGetsColumnsButNoRule)
 {
-    auto setting = ts::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
+    auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
     ASSERT_TRUE(setting);
     U::deleteColSetting(setting.get(), originalUsage);
     AXMYSHLJFBFXLMMDetailGridFrameExtension(nullptr).customizeGridSetting(setting.get());
     EXPECT_EQ(ruleCount(*setting), 0);
-    EXPECT_EQ(ts::columnIds(*setting).last(), labourDays);
+    EXPECT_EQ(testsupport::columnIds(*setting).last(), labourDays);
     EXPECT_TRUE(setting->colSettings()->findColSetting(standardNormMachineLabour));
     EXPECT_EQ(setting->titleRows().size(), 1);
 }
@@ -356,7 +356,7 @@ TEST(LMMDetailGrids, OriginalUsageWithoutMachineLabourGetsOnlyTheRule)
 {
     for (const DetailGrid &grid : detailGrids) {
         SCOPED_TRACE(grid.name);
-        auto setting = ts::loadLayout(grid.url);
+        auto setting = testsupport::loadLayout(grid.url);
         ASSERT_TRUE(setting);
         U::deleteColSetting(setting.get(), machineLabour);
         const std::string before = ids(*setting);
@@ -376,16 +376,16 @@ TEST(LMMDetailGrids, OriginalUsageWithoutMachineLabourGetsOnlyTheRule)
 
 TEST(LMMDetailGrids, RuleTablesAreMatchedInAnyLetterCaseAndOnlyThoseTwo)
 {
-    auto setting =
-        ts::makeSetting({originalUsage}, {QStringLiteral("fbfxlmmdetail"), ptnMixResLMMDetail,
-                                          QStringLiteral("CSXMLMMDETAIL"), ptnBQItem});
+    auto setting = testsupport::makeSetting({originalUsage},
+                                            {QStringLiteral("fbfxlmmdetail"), ptnMixResLMMDetail,
+                                             QStringLiteral("CSXMLMMDETAIL"), ptnBQItem});
     AXMYSHLJFBFXLMMDetailGridFrameExtension(nullptr).customizeGridSetting(setting.get());
     const KMVTableSettings *tables = setting->tableSettings();
     EXPECT_EQ(tables->items(0)->rules()->count(), 1);
     EXPECT_EQ(tables->items(1)->rules()->count(), 0);
     EXPECT_EQ(tables->items(2)->rules()->count(), 1);
     EXPECT_EQ(tables->items(3)->rules()->count(), 0);
-    EXPECT_EQ(ts::columnIds(*setting), QStringList{originalUsage});
+    EXPECT_EQ(testsupport::columnIds(*setting), QStringList{originalUsage});
 }
 
 struct MissingCase {
@@ -435,7 +435,7 @@ TEST(LMMDetailGrids, MissingOptionalColumns)
     };
     for (const MissingCase &c : cases) {
         SCOPED_TRACE(c.name);
-        auto setting = ts::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
+        auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
         ASSERT_TRUE(setting);
         for (const QString &id : c.removed)
             U::deleteColSetting(setting.get(), id);

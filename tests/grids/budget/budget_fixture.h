@@ -10,17 +10,17 @@
 #include <QString>
 #include <QStringList>
 
-namespace bt {
+namespace budgetfixture {
 
 struct BudgetServices {
     host::Service<IAXMYSJobService> job;
     host::UIService<INRTJobUIService> ui{&job};
 };
 
-using ts::binding;
-using ts::callsOf;
-using ts::column;
-using ts::ids;
-using ts::journalOperations;
+using testsupport::binding;
+using testsupport::callsOf;
+using testsupport::column;
+using testsupport::ids;
+using testsupport::journalOperations;
 
-} // namespace bt
+} // namespace budgetfixture

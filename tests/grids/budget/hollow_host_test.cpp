@@ -14,7 +14,7 @@
 namespace {
 
 using hollow::Frame;
-using ts::maker;
+using testsupport::maker;
 
 const Frame kFrames[] = {
     {"ProvisionalRes", NRTJobFrameURLUtils::projectProvisionalResGridFrameURL(),
@@ -30,11 +30,12 @@ const Frame kFrames[] = {
 // Service items: the detail handler shows their base amounts.
 TDXTable rows(TDXModel &model)
 {
-    TDXTable table =
-        ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
-                      {"Description", "BaseAmount:float", "BaseAmount_2", "BaseAmount_2Expr"});
-    ts::addRow(table, {{pfnDescription, "A"}, {pfnBaseAmount, 2.0}, {pfnBaseAmount_2Expr, "X"}});
-    ts::addRow(table, {{pfnDescription, "B"}});
+    TDXTable table = testsupport::makeTable(
+        model, dbnBusinessDB, ptnOverallServiceCost,
+        {"Description", "BaseAmount:float", "BaseAmount_2", "BaseAmount_2Expr"});
+    testsupport::addRow(table,
+                        {{pfnDescription, "A"}, {pfnBaseAmount, 2.0}, {pfnBaseAmount_2Expr, "X"}});
+    testsupport::addRow(table, {{pfnDescription, "B"}});
     return table;
 }
 

@@ -24,22 +24,23 @@ const char *const visibleList =
 
 TEST(ProvisionalResGrid, DefaultLayoutShowsSubmittedBesideApproved)
 {
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     MaterialExt ext(&services.ui);
-    auto setting = ts::loadLayout(materialURL);
+    auto setting = testsupport::loadLayout(materialURL);
     ASSERT_TRUE(setting);
     ASSERT_EQ(setting->fixedEditCols(), 3);
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting),
-              bt::ids("SD_SequenceNo SD_ResCode SD_ProjDesption SD_Content SD_Unit "
-                      "SS_ResQuantity SS_Rate SS_Accounts SD_ResQuantity SD_Rate SD_Accounts "
-                      "AuditingDeltaAmount AuditingDeltaRemark SD_Remark SD_Supplier"));
-    EXPECT_EQ(ts::visibleIds(*setting), bt::ids(visibleList));
+    EXPECT_EQ(
+        testsupport::columnIds(*setting),
+        budgetfixture::ids("SD_SequenceNo SD_ResCode SD_ProjDesption SD_Content SD_Unit "
+                           "SS_ResQuantity SS_Rate SS_Accounts SD_ResQuantity SD_Rate SD_Accounts "
+                           "AuditingDeltaAmount AuditingDeltaRemark SD_Remark SD_Supplier"));
+    EXPECT_EQ(testsupport::visibleIds(*setting), budgetfixture::ids(visibleList));
     EXPECT_EQ(setting->fixedEditCols(), 0);
 
     for (const QString &id : {c_sIdentity_SS_Accounts, c_sIdentity_SD_Accounts}) {
-        const KMVColSetting *col = bt::column(*setting, id);
+        const KMVColSetting *col = budgetfixture::column(*setting, id);
         ASSERT_TRUE(col);
         EXPECT_EQ(col->caption(), QStringLiteral("金额"));
         EXPECT_EQ(col->displayWidth(), 80);
@@ -50,19 +51,19 @@ TEST(ProvisionalResGrid, DefaultLayoutShowsSubmittedBesideApproved)
     for (const Added &a :
          {Added{c_sIdentity_SS_ResQuantity, QStringLiteral("数量"), pfn_SS_Quantity},
           Added{c_sIdentity_SS_Rate, QStringLiteral("单价"), pfn_SS_Rate}}) {
-        const KMVColSetting *col = bt::column(*setting, a.id);
+        const KMVColSetting *col = budgetfixture::column(*setting, a.id);
         ASSERT_TRUE(col);
         EXPECT_EQ(col->caption(), a.caption);
         EXPECT_EQ(col->horzAlignment(), 2);
         EXPECT_EQ(col->cellKind(), 1);
-        EXPECT_EQ(bt::binding(*setting, ptnProjectProvisionalResDetail, a.id),
+        EXPECT_EQ(budgetfixture::binding(*setting, ptnProjectProvisionalResDetail, a.id),
                   a.field + QLatin1Char('/') + a.field);
     }
 
     // The new heading row sits above the host's own title row, which stays.
     ASSERT_EQ(setting->titleRows().size(), 2);
     EXPECT_EQ(
-        ts::titleGroupsText(*setting),
+        testsupport::titleGroupsText(*setting),
         QStringLiteral("送审[SS_ResQuantity..SS_Accounts] 审定[SD_ResQuantity..SD_Accounts] | "));
     const QSet<QString> &merged = setting->titleRows().at(0).verticallyMerged;
     EXPECT_TRUE(merged.contains(QStringLiteral("sd_unit")));
@@ -73,25 +74,25 @@ TEST(ProvisionalResGrid, DefaultLayoutShowsSubmittedBesideApproved)
 TEST(ProvisionalResGrid, CallsRunInTheFixedOrder)
 {
     MaterialExt ext(nullptr);
-    auto setting = ts::loadLayout(materialURL);
+    auto setting = testsupport::loadLayout(materialURL);
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(
-        bt::journalOperations(*setting),
-        bt::ids("moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
-                "setColWidth setColWidth setColVisibleEx KMVCustomGridSetting::setFixedEditCols "
-                "addOneTitleRow "
-                "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"));
+    EXPECT_EQ(budgetfixture::journalOperations(*setting),
+              budgetfixture::ids(
+                  "moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
+                  "setColWidth setColWidth setColVisibleEx KMVCustomGridSetting::setFixedEditCols "
+                  "addOneTitleRow "
+                  "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"));
     const QStringList detail{ptnProjectProvisionalResDetail};
-    EXPECT_EQ(bt::callsOf(*setting, "addColSetting"),
+    EXPECT_EQ(budgetfixture::callsOf(*setting, "addColSetting"),
               (QList<QVariantList>{{c_sIdentity_SS_ResQuantity, QStringLiteral("True"),
                                     c_sCaption_SD_ResQuantity, detail, QStringList{pfn_SS_Quantity},
                                     QStringList{pfn_SS_Quantity}, 1, c_sIdentity_SD_Unit, 0, 2},
                                    {c_sIdentity_SS_Rate, QStringLiteral("True"), c_sCaption_SD_Rate,
                                     detail, QStringList{pfn_SS_Rate}, QStringList{pfn_SS_Rate}, 1,
                                     c_sIdentity_SS_ResQuantity, 0, 2}}));
-    EXPECT_EQ(bt::callsOf(*setting, "changeCaption"),
+    EXPECT_EQ(budgetfixture::callsOf(*setting, "changeCaption"),
               (QList<QVariantList>{{c_sIdentity_SS_Accounts, c_sCaption_SD_Accounts, 0, true},
                                    {c_sIdentity_SD_Accounts, c_sCaption_SD_Accounts, 0, true}}));
 }
@@ -133,26 +134,29 @@ public:
 TEST(ProvisionalResGrid, DerivedExtensionReplacingOneStepKeepsTheOrder)
 {
     OwnCaptionProvisionalResExtension ext(nullptr);
-    auto setting = ts::loadLayout(materialURL);
+    auto setting = testsupport::loadLayout(materialURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(ext.steps, bt::ids("moveColumns addQuantityRateColumns adjustAccountsColumns "
+    EXPECT_EQ(ext.steps,
+              budgetfixture::ids("moveColumns addQuantityRateColumns adjustAccountsColumns "
                                  "setVisibleColumns buildTitleRows"));
-    EXPECT_EQ(bt::column(*setting, c_sIdentity_SS_Accounts)->caption(), c_sCaption_JS_Accounts);
-    EXPECT_EQ(ts::visibleIds(*setting), bt::ids(visibleList));
+    EXPECT_EQ(budgetfixture::column(*setting, c_sIdentity_SS_Accounts)->caption(),
+              c_sCaption_JS_Accounts);
+    EXPECT_EQ(testsupport::visibleIds(*setting), budgetfixture::ids(visibleList));
 }
 
 TEST(ProvisionalResGrid, MissingOptionalColumnsAreLeftOut)
 {
     MaterialExt ext(nullptr);
-    auto setting = ts::loadLayout(materialURL);
+    auto setting = testsupport::loadLayout(materialURL);
     ASSERT_TRUE(setting);
     NRTBaseGridSettingUtils::deleteColSetting(setting.get(), c_sIdentityAuditingDeltaRemark);
     NRTBaseGridSettingUtils::deleteColSetting(setting.get(), c_sIdentity_SD_Remark);
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(ts::visibleIds(*setting),
-              bt::ids("SD_SequenceNo SD_ProjDesption SD_Content SD_Unit SS_ResQuantity SS_Rate "
-                      "SS_Accounts SD_ResQuantity SD_Rate SD_Accounts AuditingDeltaAmount"));
+    EXPECT_EQ(testsupport::visibleIds(*setting),
+              budgetfixture::ids(
+                  "SD_SequenceNo SD_ProjDesption SD_Content SD_Unit SS_ResQuantity SS_Rate "
+                  "SS_Accounts SD_ResQuantity SD_Rate SD_Accounts AuditingDeltaAmount"));
 }
 
 struct SlaveCase {
@@ -166,35 +170,35 @@ class ProvisionalResDetail : public ::testing::TestWithParam<SlaveCase> {};
 TEST_P(ProvisionalResDetail, UnitColumnFollowsTheCurrentMaterial)
 {
     const SlaveCase &c = GetParam();
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     TDXModel model;
     TDXTable materials =
-        ts::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail, {pfnUnit});
+        testsupport::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail, {pfnUnit});
     if (c.currentMaterial)
-        services.ui.currentRecords[materialURL] = ts::addRow(materials);
+        services.ui.currentRecords[materialURL] = testsupport::addRow(materials);
     DetailExt ext(&services.ui);
-    auto setting = ts::loadLayout(detailURL);
+    auto setting = testsupport::loadLayout(detailURL);
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting), bt::ids(c.columns));
+    EXPECT_EQ(testsupport::columnIds(*setting), budgetfixture::ids(c.columns));
     if (c.currentMaterial) {
         EXPECT_EQ(
-            bt::callsOf(*setting, "addColSetting"),
+            budgetfixture::callsOf(*setting, "addColSetting"),
             (QList<QVariantList>{{c_sIdentity_SD_Unit, QStringLiteral("True"), c_sCaption_SD_Unit,
                                   QStringList{ptnrefTableNameSS, ptnrefTableNameSD},
                                   QStringList{pfnUnit, pfnUnit}, QStringList{pfnUnit, pfnUnit}, 1,
                                   c_sIdentity_SD_Content, 0, 0}}));
     }
-    const KMVColSetting *unit = bt::column(*setting, c_sIdentity_SD_Unit);
+    const KMVColSetting *unit = budgetfixture::column(*setting, c_sIdentity_SD_Unit);
     ASSERT_EQ(unit != nullptr, c.currentMaterial);
     if (unit) {
         EXPECT_EQ(unit->caption(), QStringLiteral("单位"));
         EXPECT_EQ(unit->horzAlignment(), 0);
         EXPECT_EQ(unit->cellKind(), 1);
         for (const QString &table : {ptnrefTableNameSS, ptnrefTableNameSD})
-            EXPECT_EQ(bt::binding(*setting, table, c_sIdentity_SD_Unit),
+            EXPECT_EQ(budgetfixture::binding(*setting, table, c_sIdentity_SD_Unit),
                       QStringLiteral("Unit/Unit"))
                 << table.toStdString();
     }
@@ -213,10 +217,10 @@ TEST(ProvisionalResDetailGrid, NullServiceAndSettingAreSafe)
 {
     DetailExt ext(nullptr);
     ext.customizeGridSetting(nullptr);
-    auto setting = ts::loadLayout(detailURL);
+    auto setting = testsupport::loadLayout(detailURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_FALSE(bt::column(*setting, c_sIdentity_SD_Unit));
+    EXPECT_FALSE(budgetfixture::column(*setting, c_sIdentity_SD_Unit));
     MaterialExt material(nullptr);
     material.customizeGridSetting(nullptr);
 }

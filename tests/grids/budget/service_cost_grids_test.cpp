@@ -23,27 +23,28 @@ const QString detailURL = AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFr
 
 TEST(OverallServiceCostGrid, DefaultLayoutReadsAsBaseAmountFirstOnBothSides)
 {
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     Ext ext(&services.ui);
-    auto setting = ts::loadLayout(serviceFeeURL);
+    auto setting = testsupport::loadLayout(serviceFeeURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting),
-              bt::ids("SD_SequenceNo SD_ProjDescription SS_BaseAmount_2 SS_SContent SS_CostRatio "
-                      "SS_Accounts SD_BaseAmount_2 SD_SContent SD_ProjValue SD_CostRatio "
-                      "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark SD_Remark"));
-    EXPECT_EQ(ts::visibleIds(*setting), ts::columnIds(*setting));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              budgetfixture::ids(
+                  "SD_SequenceNo SD_ProjDescription SS_BaseAmount_2 SS_SContent SS_CostRatio "
+                  "SS_Accounts SD_BaseAmount_2 SD_SContent SD_ProjValue SD_CostRatio "
+                  "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark SD_Remark"));
+    EXPECT_EQ(testsupport::visibleIds(*setting), testsupport::columnIds(*setting));
 
-    const KMVColSetting *ssBase = bt::column(*setting, c_sIdentity_SS_BaseAmount_2);
+    const KMVColSetting *ssBase = budgetfixture::column(*setting, c_sIdentity_SS_BaseAmount_2);
     ASSERT_TRUE(ssBase);
     EXPECT_EQ(ssBase->caption(), QStringLiteral("计算基础"));
     EXPECT_EQ(ssBase->flagText(), QStringLiteral("True"));
     EXPECT_EQ(ssBase->cellKind(), 1);
     EXPECT_EQ(ssBase->horzAlignment(), 0);
-    EXPECT_EQ(bt::binding(*setting, ptnOverallServiceCost, c_sIdentity_SS_BaseAmount_2),
+    EXPECT_EQ(budgetfixture::binding(*setting, ptnOverallServiceCost, c_sIdentity_SS_BaseAmount_2),
               QStringLiteral("SS_BaseAmount_2Expr/SS_BaseAmount_2Expr"));
-    const KMVColSetting *sdBase = bt::column(*setting, c_sIdentity_SD_BaseAmount_2);
+    const KMVColSetting *sdBase = budgetfixture::column(*setting, c_sIdentity_SD_BaseAmount_2);
     ASSERT_TRUE(sdBase);
     EXPECT_EQ(sdBase->caption(), QStringLiteral("计算基础"));
     EXPECT_EQ(sdBase->displayWidth(), 120);
@@ -51,7 +52,7 @@ TEST(OverallServiceCostGrid, DefaultLayoutReadsAsBaseAmountFirstOnBothSides)
     // The host's title row is replaced by exactly the two side headings.
     ASSERT_EQ(setting->titleRows().size(), 1);
     EXPECT_EQ(
-        ts::titleGroupsText(*setting),
+        testsupport::titleGroupsText(*setting),
         QStringLiteral("送审[SS_BaseAmount_2..SS_Accounts] 审定[SD_BaseAmount_2..SD_Accounts]"));
     const QSet<QString> &merged = setting->titleRows().at(0).verticallyMerged;
     for (const char *outside : {"sd_sequenceno", "sd_projdescription", "auditingdeltaamount",
@@ -63,22 +64,23 @@ TEST(OverallServiceCostGrid, DefaultLayoutReadsAsBaseAmountFirstOnBothSides)
 
 TEST(OverallServiceCostGrid, CallsRunInTheFixedOrder)
 {
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     Ext ext(&services.ui);
-    auto setting = ts::loadLayout(serviceFeeURL);
+    auto setting = testsupport::loadLayout(serviceFeeURL);
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(bt::journalOperations(*setting),
-              bt::ids("deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
-                      "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
-                      "deleteColSetting"));
+    EXPECT_EQ(budgetfixture::journalOperations(*setting),
+              budgetfixture::ids(
+                  "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
+                  "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
+                  "deleteColSetting"));
     ASSERT_GE(setting->journal().size(), 5);
     EXPECT_EQ(setting->journal().at(3).arguments,
               (QVariantList{c_sIdentity_SD_ProjValue, c_sIdentity_SD_SContent}));
     EXPECT_EQ(setting->journal().at(4).arguments,
               (QVariantList{c_sIdentity_SD_BaseAmount_2, c_sIdentity_SS_Accounts}));
-    EXPECT_EQ(bt::callsOf(*setting, "addColSetting"),
+    EXPECT_EQ(budgetfixture::callsOf(*setting, "addColSetting"),
               (QList<QVariantList>{
                   {c_sIdentity_SS_BaseAmount_2, QStringLiteral("True"), c_sCaption_SD_BaseAmount_2,
                    QStringList{ptnOverallServiceCost}, QStringList{pfn_SS_BaseAmount_2Expr},
@@ -87,24 +89,26 @@ TEST(OverallServiceCostGrid, CallsRunInTheFixedOrder)
 
 TEST(AuditingDetailGrid, CallsRunInTheFixedOrder)
 {
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     TDXModel model;
-    TDXTable items = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, {pfnBaseAmount});
-    services.ui.currentRecords[serviceFeeURL] = ts::addRow(items);
+    TDXTable items =
+        testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, {pfnBaseAmount});
+    services.ui.currentRecords[serviceFeeURL] = testsupport::addRow(items);
     DetailExt ext(&services.ui);
-    auto setting = ts::loadLayout(detailURL);
+    auto setting = testsupport::loadLayout(detailURL);
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(bt::journalOperations(*setting),
-              bt::ids("moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
-                      "setHorzAlignment"));
-    EXPECT_EQ(bt::callsOf(*setting, "addColSetting"),
+    EXPECT_EQ(budgetfixture::journalOperations(*setting),
+              budgetfixture::ids(
+                  "moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
+                  "setHorzAlignment"));
+    EXPECT_EQ(budgetfixture::callsOf(*setting, "addColSetting"),
               (QList<QVariantList>{{c_sIdentity_SD_BaseAmount_2, QStringLiteral("True"),
                                     c_sCaption_SD_BaseAmount_2, QStringList{ptnOverallServiceCost},
                                     QStringList{pfnBaseAmount_2}, QStringList{pfnBaseAmount_2}, 1,
                                     QStringLiteral("projValue"), 0, 0}}));
-    EXPECT_EQ(bt::callsOf(*setting, "setColEditField"),
+    EXPECT_EQ(budgetfixture::callsOf(*setting, "setColEditField"),
               (QList<QVariantList>{{QStringLiteral("projValue"), ptnOverallServiceCost,
                                     pfnBaseAmount, pfnBaseAmount}}));
 }
@@ -134,20 +138,22 @@ public:
 
 TEST(OverallServiceCostGrid, DerivedExtensionReplacingOneStepKeepsTheOthersInOrder)
 {
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     NoMoveServiceCostExtension ext(&services.ui);
-    auto setting = ts::loadLayout(serviceFeeURL);
+    auto setting = testsupport::loadLayout(serviceFeeURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(ext.steps, bt::ids("addBaseAmountColumn moveColumns buildTitleRows removeColumns"));
+    EXPECT_EQ(ext.steps,
+              budgetfixture::ids("addBaseAmountColumn moveColumns buildTitleRows removeColumns"));
     // Base-amount column and removal still happen; the approved columns stay where the host had
     // them.
-    EXPECT_EQ(ts::columnIds(*setting),
-              bt::ids("SD_SequenceNo SD_ProjDescription SS_BaseAmount_2 SS_SContent SS_CostRatio "
-                      "SS_Accounts SD_ProjValue SD_SContent SD_BaseAmount_2 SD_CostRatio "
-                      "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark SD_Remark"));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              budgetfixture::ids(
+                  "SD_SequenceNo SD_ProjDescription SS_BaseAmount_2 SS_SContent SS_CostRatio "
+                  "SS_Accounts SD_ProjValue SD_SContent SD_BaseAmount_2 SD_CostRatio "
+                  "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark SD_Remark"));
     EXPECT_EQ(
-        ts::titleGroupsText(*setting),
+        testsupport::titleGroupsText(*setting),
         QStringLiteral("送审[SS_BaseAmount_2..SS_Accounts] 审定[SD_BaseAmount_2..SD_Accounts]"));
 }
 
@@ -171,38 +177,39 @@ class AuditingDetailLayout : public ::testing::TestWithParam<DetailCase> {};
 TEST_P(AuditingDetailLayout, ReadsAsTheUserSeesIt)
 {
     const DetailCase &c = GetParam();
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     TDXModel model;
-    TDXTable items = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
-                                   {pfnBaseAmount, pfnBaseAmount_2 + ":float"});
-    const TDXRecord item = ts::addRow(items);
+    TDXTable items = testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
+                                            {pfnBaseAmount, pfnBaseAmount_2 + ":float"});
+    const TDXRecord item = testsupport::addRow(items);
     if (c.currentItem)
         services.ui.currentRecords[serviceFeeURL] = item;
     if (c.currentElsewhere)
         services.ui.currentRecords[detailURL] = item;
 
     DetailExt ext(&services.ui);
-    auto setting = ts::loadLayout(detailURL);
+    auto setting = testsupport::loadLayout(detailURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting), bt::ids(c.columns));
+    EXPECT_EQ(testsupport::columnIds(*setting), budgetfixture::ids(c.columns));
     // The project value sits behind the service content and shows the item's base amount.
-    const KMVColSetting *projValue = bt::column(*setting, QStringLiteral("projValue"));
+    const KMVColSetting *projValue = budgetfixture::column(*setting, QStringLiteral("projValue"));
     ASSERT_TRUE(projValue);
     EXPECT_EQ(projValue->horzAlignment(), 2);
-    EXPECT_EQ(bt::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue")),
+    EXPECT_EQ(budgetfixture::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue")),
               QStringLiteral("BaseAmount/BaseAmount"));
 
-    const KMVColSetting *base = bt::column(*setting, c_sIdentity_SD_BaseAmount_2);
+    const KMVColSetting *base = budgetfixture::column(*setting, c_sIdentity_SD_BaseAmount_2);
     EXPECT_EQ(base != nullptr, c.currentItem);
     if (base) {
         EXPECT_EQ(base->caption(), QStringLiteral("计算基础"));
         EXPECT_EQ(base->horzAlignment(), 1);
         EXPECT_EQ(base->cellKind(), 1);
         EXPECT_EQ(base->flagText(), QStringLiteral("True"));
-        EXPECT_EQ(bt::binding(*setting, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
-                  QStringLiteral("BaseAmount_2/BaseAmount_2"));
+        EXPECT_EQ(
+            budgetfixture::binding(*setting, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
+            QStringLiteral("BaseAmount_2/BaseAmount_2"));
     }
 }
 
@@ -219,17 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AuditingDetailGrid, SingleColumnSettingIsLeftUnchanged)
 {
-    bt::BudgetServices services;
+    budgetfixture::BudgetServices services;
     TDXModel model;
-    TDXTable items = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, {pfnBaseAmount});
-    services.ui.currentRecords[serviceFeeURL] = ts::addRow(items);
+    TDXTable items =
+        testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, {pfnBaseAmount});
+    services.ui.currentRecords[serviceFeeURL] = testsupport::addRow(items);
     DetailExt ext(&services.ui);
-    auto setting = ts::makeSetting({QStringLiteral("projValue")}, {ptnOverallServiceCost});
+    auto setting = testsupport::makeSetting({QStringLiteral("projValue")}, {ptnOverallServiceCost});
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
     EXPECT_TRUE(setting->journal().isEmpty());
-    EXPECT_EQ(ts::columnIds(*setting), bt::ids("projValue"));
-    EXPECT_EQ(bt::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue")),
+    EXPECT_EQ(testsupport::columnIds(*setting), budgetfixture::ids("projValue"));
+    EXPECT_EQ(budgetfixture::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue")),
               QStringLiteral("/"));
 }
 
@@ -237,12 +245,12 @@ TEST(AuditingDetailGrid, UIServiceWithoutCurrentRecordsAddsNoBaseAmount)
 {
     host::UIService<IKMVUIService> plain;
     DetailExt ext(&plain);
-    auto setting = ts::loadLayout(detailURL);
+    auto setting = testsupport::loadLayout(detailURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_FALSE(bt::column(*setting, c_sIdentity_SD_BaseAmount_2));
-    EXPECT_EQ(ts::columnIds(*setting),
-              bt::ids("SequenceNo Name SContent projValue CostRatio Amount Remark"));
+    EXPECT_FALSE(budgetfixture::column(*setting, c_sIdentity_SD_BaseAmount_2));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              budgetfixture::ids("SequenceNo Name SContent projValue CostRatio Amount Remark"));
 }
 
 // ---- Auditing detail handler -------------------------------------------------------------
@@ -254,18 +262,20 @@ protected:
     {
         const QStringList fields{pfnBaseAmount, pfnBaseAmount_2 + QStringLiteral(":float"),
                                  pfnBaseAmount_2Expr};
-        TDXTable business = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, fields);
-        TDXTable other =
-            ts::makeTable(model, QStringLiteral("SSBusinessDB"), ptnOverallServiceCost, fields);
+        TDXTable business =
+            testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, fields);
+        TDXTable other = testsupport::makeTable(model, QStringLiteral("SSBusinessDB"),
+                                                ptnOverallServiceCost, fields);
         for (TDXTable table : {business, other}) {
             TDXRecord r =
-                ts::addRow(table, {{pfnBaseAmount, QStringLiteral("12000")},
-                                   {pfnBaseAmount_2, 0.0},
-                                   {pfnBaseAmount_2Expr, QStringLiteral("分部分项合计")}});
+                testsupport::addRow(table, {{pfnBaseAmount, QStringLiteral("12000")},
+                                            {pfnBaseAmount_2, 0.0},
+                                            {pfnBaseAmount_2Expr, QStringLiteral("分部分项合计")}});
             r.setExpression(pfnBaseAmount_2, QStringLiteral("FBFXHJ+CSXMHJ"));
             (table == business ? businessItem : otherItem) = r;
         }
-        setting = ts::makeSetting(bt::ids("SContent projValue SD_BaseAmount_2 Amount"));
+        setting = testsupport::makeSetting(
+            budgetfixture::ids("SContent projValue SD_BaseAmount_2 Amount"));
         source = std::make_unique<TDXGridDataSource>(setting.get());
         grid = std::make_unique<KMVGridEventHandler>(source.get());
     }

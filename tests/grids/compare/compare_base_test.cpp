@@ -16,7 +16,7 @@ namespace {
 
 TEST(CompareBase, PairsRowsByCodeThenDescription)
 {
-    ct::Services services;
+    comparefixture::Services services;
     AXMCompareYSGridFrameExtension base(&services.ui);
     EXPECT_EQ(base.matchStrategies(), (QStringList{pfnCode, pfnDescription}));
     // Building again replaces the strategies instead of piling them up.
@@ -27,7 +27,7 @@ TEST(CompareBase, PairsRowsByCodeThenDescription)
 
 TEST(CompareBase, AnswersTheComparisonOptionAndLeavesOthersToTheFrame)
 {
-    ct::Services services;
+    comparefixture::Services services;
     AXMCompareYSGridFrameExtension base(&services.ui);
     EXPECT_EQ(base.queryOption(QStringLiteral("IsCompareGrid"), QString()), QVariant(true));
     EXPECT_EQ(base.queryOption(QStringLiteral("iscomparegrid"), QStringLiteral("x")),
@@ -38,7 +38,7 @@ TEST(CompareBase, AnswersTheComparisonOptionAndLeavesOthersToTheFrame)
 
 TEST(CompareBase, TradeSummaryIdentifierIsZeroWhateverCameIn)
 {
-    ct::Services services;
+    comparefixture::Services services;
     AXMCompareYSGridFrameExtension base(&services.ui);
     AXMGetTradeSummaryIDEvent &event = base;
     for (int incoming : {-1, 0, 7}) {
@@ -80,13 +80,15 @@ const Maker c_makers[] = {
 TEST(CompareExtensions, HandlerOfTheBaseIsAddedOnceAndLeavesWithTheExtension)
 {
     TDXModel model = TDXModel::create();
-    TDXTable fees =
-        ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost, {pfn_SS_BaseAmount_2Expr});
-    const TDXRecord item = ts::addRow(fees, {{pfn_SS_BaseAmount_2Expr, QStringLiteral("FBFXHJ")}});
+    TDXTable fees = testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
+                                           {pfn_SS_BaseAmount_2Expr});
+    const TDXRecord item =
+        testsupport::addRow(fees, {{pfn_SS_BaseAmount_2Expr, QStringLiteral("FBFXHJ")}});
     for (Maker maker : c_makers) {
-        ct::Services services;
+        comparefixture::Services services;
         auto ext = maker(&services.ui);
-        auto setting = ct::loadCompareLayout(NRTJobFrameURLUtils::overallServiceCostGridFrameURL());
+        auto setting = comparefixture::loadCompareLayout(
+            NRTJobFrameURLUtils::overallServiceCostGridFrameURL());
         ASSERT_TRUE(setting);
         ext->customizeGridSetting(setting.get());
         TDXGridDataSource source(setting.get());
@@ -109,16 +111,16 @@ TEST(CompareExtensions, HandlerOfTheBaseIsAddedOnceAndLeavesWithTheExtension)
 TEST(CompareExtensions, NullAndEmptySettingsAreSafe)
 {
     for (Maker maker : c_makers) {
-        ct::Services services;
+        comparefixture::Services services;
         auto ext = maker(&services.ui);
         ext->customizeGridSetting(nullptr);
-        auto empty = ts::makeSetting({});
+        auto empty = testsupport::makeSetting({});
         ext->customizeGridSetting(empty.get());
         // Without the side columns the heading row has no groups.
         ASSERT_EQ(empty->titleRows().size(), 1);
         EXPECT_TRUE(empty->titleRows().at(0).groups.isEmpty());
     }
-    ct::Services services;
+    comparefixture::Services services;
     AXMCompareHeiLongJiangJSHTWResSumGridFrameExtension resSum(&services.ui);
     resSum.customizeGridSetting(nullptr);
 }

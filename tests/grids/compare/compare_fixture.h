@@ -16,23 +16,23 @@
 
 #include <memory>
 
-namespace ct {
+namespace comparefixture {
 
 struct Services {
     host::Service<IAXMYSJobService> job;
     host::UIService<INRTJobUIService, IAXMJobCompareUIService> ui{&job};
 };
 
-using st::caseName;
-using st::customizedJournal;
-using st::JournalCase;
-using st::maker;
-using ts::binding;
-using ts::column;
-using ts::ids;
-using ts::journalOperations;
-using ts::json;
-using ts::loadCompareLayout;
+using settlementfixture::caseName;
+using settlementfixture::customizedJournal;
+using settlementfixture::JournalCase;
+using settlementfixture::maker;
+using testsupport::binding;
+using testsupport::column;
+using testsupport::ids;
+using testsupport::journalOperations;
+using testsupport::json;
+using testsupport::loadCompareLayout;
 
 template <class Ext>
 std::unique_ptr<TDXGridSetting> customized(IKMVUIService *ui, const QString &frameURL)
@@ -44,4 +44,4 @@ std::unique_ptr<TDXGridSetting> customized(IKMVUIService *ui, const QString &fra
     return setting;
 }
 
-} // namespace ct
+} // namespace comparefixture

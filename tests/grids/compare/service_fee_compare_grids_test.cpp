@@ -22,25 +22,25 @@ const QString c_groups =
 
 void expectServiceFeeLayout(const KMVGridSetting &setting, const char *columns)
 {
-    EXPECT_EQ(ts::columnIds(setting), ct::ids(columns));
-    EXPECT_EQ(ts::visibleIds(setting), ct::ids(columns));
+    EXPECT_EQ(testsupport::columnIds(setting), comparefixture::ids(columns));
+    EXPECT_EQ(testsupport::visibleIds(setting), comparefixture::ids(columns));
     for (const QString &id : {c_sIdentity_SS_BaseAmount_2, c_sIdentity_SD_BaseAmount_2}) {
-        const KMVColSetting *col = ct::column(setting, id);
+        const KMVColSetting *col = comparefixture::column(setting, id);
         ASSERT_TRUE(col) << id.toStdString();
         EXPECT_EQ(col->caption(), QStringLiteral("计算基础"));
         EXPECT_EQ(col->flagText(), QStringLiteral("True"));
         EXPECT_EQ(col->cellKind(), 1);
         EXPECT_EQ(col->horzAlignment(), 0);
     }
-    EXPECT_EQ(ct::binding(setting, ptnOverallServiceCost, c_sIdentity_SS_BaseAmount_2),
+    EXPECT_EQ(comparefixture::binding(setting, ptnOverallServiceCost, c_sIdentity_SS_BaseAmount_2),
               QStringLiteral("SS_BaseAmount_2Expr/SS_BaseAmount_2Expr"));
-    EXPECT_EQ(ct::binding(setting, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
+    EXPECT_EQ(comparefixture::binding(setting, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
               QStringLiteral("&BaseAmount_2/&BaseAmount_2"));
-    EXPECT_FALSE(ct::column(setting, c_sIdentity_SS_ProjValue));
-    EXPECT_FALSE(ct::column(setting, c_sIdentity_SD_ProjValue));
+    EXPECT_FALSE(comparefixture::column(setting, c_sIdentity_SS_ProjValue));
+    EXPECT_FALSE(comparefixture::column(setting, c_sIdentity_SD_ProjValue));
     // The incoming title row is replaced by the two side headings.
     ASSERT_EQ(setting.titleRows().size(), 1);
-    EXPECT_EQ(ts::titleGroupsText(setting), c_groups);
+    EXPECT_EQ(testsupport::titleGroupsText(setting), c_groups);
     const QSet<QString> &merged = setting.titleRows().at(0).verticallyMerged;
     EXPECT_TRUE(merged.contains(QStringLiteral("auditingdeltaamount")));
     EXPECT_FALSE(merged.contains(QStringLiteral("ss_baseamount_2")));
@@ -58,12 +58,12 @@ const char *const c_baseAmountFirst =
 
 TEST(ServiceFeeCompareGrid, InsideContractAndBudgetShowContentThenBaseAmount)
 {
-    ct::Services services;
-    auto incoming = ct::loadCompareLayout(htnURL);
+    comparefixture::Services services;
+    auto incoming = comparefixture::loadCompareLayout(htnURL);
     ASSERT_TRUE(incoming);
     ASSERT_EQ(incoming->fixedEditCols(), 2);
-    auto htn = ct::customized<HTN>(&services.ui, htnURL);
-    auto ys = ct::customized<YS>(&services.ui, budgetURL);
+    auto htn = comparefixture::customized<HTN>(&services.ui, htnURL);
+    auto ys = comparefixture::customized<YS>(&services.ui, budgetURL);
     ASSERT_TRUE(htn && ys);
     expectServiceFeeLayout(*htn, c_contentFirst);
     expectServiceFeeLayout(*ys, c_contentFirst);
@@ -71,19 +71,19 @@ TEST(ServiceFeeCompareGrid, InsideContractAndBudgetShowContentThenBaseAmount)
 
 TEST(ServiceFeeCompareGrid, InsideContractAndBudgetAreEqualOnTheSameSetting)
 {
-    ct::Services services;
+    comparefixture::Services services;
     for (const QString &url : {budgetURL, htnURL}) {
-        auto htn = ct::customized<HTN>(&services.ui, url);
-        auto ys = ct::customized<YS>(&services.ui, url);
+        auto htn = comparefixture::customized<HTN>(&services.ui, url);
+        auto ys = comparefixture::customized<YS>(&services.ui, url);
         ASSERT_TRUE(htn && ys);
-        EXPECT_EQ(ct::json(*htn), ct::json(*ys)) << url.toStdString();
+        EXPECT_EQ(comparefixture::json(*htn), comparefixture::json(*ys)) << url.toStdString();
     }
 }
 
 TEST(ServiceFeeCompareGrid, OutsideContractShowsBaseAmountThenContent)
 {
-    ct::Services services;
-    auto htw = ct::customized<HTW>(&services.ui, budgetURL);
+    comparefixture::Services services;
+    auto htw = comparefixture::customized<HTW>(&services.ui, budgetURL);
     ASSERT_TRUE(htw);
     expectServiceFeeLayout(*htw, c_baseAmountFirst);
 }
@@ -91,7 +91,7 @@ TEST(ServiceFeeCompareGrid, OutsideContractShowsBaseAmountThenContent)
 // Row matching, options and the trade-summary identifier are the host base's.
 TEST(ServiceFeeCompareGrid, ComparisonBehaviourIsTheHostBases)
 {
-    ct::Services services;
+    comparefixture::Services services;
     AXMCompareYSGridFrameExtension host(&services.ui);
     HTN htn(&services.ui);
     HTW htw(&services.ui);
@@ -115,16 +115,16 @@ const char *const c_serviceFeeOps =
     "addOneTitleRow combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
     "deleteColSetting deleteColSetting";
 
-class ServiceFeeCompareCallOrder : public ::testing::TestWithParam<ct::JournalCase> {};
+class ServiceFeeCompareCallOrder : public ::testing::TestWithParam<comparefixture::JournalCase> {};
 
 TEST_P(ServiceFeeCompareCallOrder, JournalShowsTheCallsInOrder)
 {
-    const ct::JournalCase &c = GetParam();
-    ct::Services services;
+    const comparefixture::JournalCase &c = GetParam();
+    comparefixture::Services services;
     auto ext = c.make(&services.ui);
-    auto setting = ct::loadCompareLayout(c.frameURL);
+    auto setting = comparefixture::loadCompareLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    EXPECT_EQ(ct::customizedJournal(*ext, *setting), ct::ids(c.operations));
+    EXPECT_EQ(comparefixture::customizedJournal(*ext, *setting), comparefixture::ids(c.operations));
     // The submitted project value goes first.
     const host::GridJournal &j = setting->journal();
     ASSERT_GE(j.size(), 10);
@@ -134,14 +134,17 @@ TEST_P(ServiceFeeCompareCallOrder, JournalShowsTheCallsInOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, ServiceFeeCompareCallOrder,
-    ::testing::Values(ct::JournalCase{"InsideContract", htnURL, ct::maker<HTN>(), c_serviceFeeOps},
-                      ct::JournalCase{"Budget", budgetURL, ct::maker<YS>(), c_serviceFeeOps},
-                      ct::JournalCase{"OutsideContract", budgetURL, ct::maker<HTW>(),
-                                      "deleteTitleRow addColSetting addColSetting "
-                                      "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
-                                      "combTitleCellHorizontal combTitleCellHorizontal "
-                                      "combTitleCellVertical deleteColSetting deleteColSetting "
-                                      "moveCol moveCol"}),
-    ct::caseName<ct::JournalCase>);
+    ::testing::Values(comparefixture::JournalCase{"InsideContract", htnURL,
+                                                  comparefixture::maker<HTN>(), c_serviceFeeOps},
+                      comparefixture::JournalCase{"Budget", budgetURL, comparefixture::maker<YS>(),
+                                                  c_serviceFeeOps},
+                      comparefixture::JournalCase{
+                          "OutsideContract", budgetURL, comparefixture::maker<HTW>(),
+                          "deleteTitleRow addColSetting addColSetting "
+                          "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
+                          "combTitleCellHorizontal combTitleCellHorizontal "
+                          "combTitleCellVertical deleteColSetting deleteColSetting "
+                          "moveCol moveCol"}),
+    comparefixture::caseName<comparefixture::JournalCase>);
 
 } // namespace

@@ -15,7 +15,7 @@
 namespace {
 
 using hollow::Frame;
-using ts::maker;
+using testsupport::maker;
 
 const Frame kFrames[] = {
     {"HTWResSum", NRTJobFrameURLUtils::resSumJSHTWFrameURL(),
@@ -44,10 +44,11 @@ const Frame kFrames[] = {
 
 TDXTable rows(TDXModel &model)
 {
-    TDXTable table = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
-                                   {"Description", "BaseAmount:float", "BaseAmount_2Expr"});
-    ts::addRow(table, {{pfnDescription, "A"}, {pfnBaseAmount, 2.0}});
-    ts::addRow(table, {{pfnDescription, "B"}});
+    TDXTable table =
+        testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
+                               {"Description", "BaseAmount:float", "BaseAmount_2Expr"});
+    testsupport::addRow(table, {{pfnDescription, "A"}, {pfnBaseAmount, 2.0}});
+    testsupport::addRow(table, {{pfnDescription, "B"}});
     return table;
 }
 

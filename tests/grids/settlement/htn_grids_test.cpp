@@ -11,7 +11,7 @@
 
 namespace {
 
-using HTNServices = st::Services<host::Service<IAXMJSHTNJobService>>;
+using HTNServices = settlementfixture::Services<host::Service<IAXMJSHTNJobService>>;
 
 const QString c_sLabourExpr =
     QStringLiteral("=IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')");
@@ -22,17 +22,18 @@ TEST(HTNMeasureGrid, DefaultLayoutGroupsSubmittedApprovedAndContractBlocks)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNMeasureGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(ZUDJobFrameURLUtils::measureGridFrameURL());
+    auto setting = testsupport::loadLayout(ZUDJobFrameURLUtils::measureGridFrameURL());
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting),
-              st::ids("SD_SequenceNo SD_Code SD_Description SD_MeasureUnit JS_HT_Quantity1 "
-                      "JS_HT_Rate1 JS_HT_Amount1 JS_HTN_CS_SS_Quantity SS_Rate SS_Amount "
-                      "JS_HTN_CS_SD_Quantity SD_Rate SD_Amount SD_BalanceQuantityProportion "
-                      "AuditingDeltaAmount AuditingDeltaRemark 计费方式 SD_Remark"));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              settlementfixture::ids(
+                  "SD_SequenceNo SD_Code SD_Description SD_MeasureUnit JS_HT_Quantity1 "
+                  "JS_HT_Rate1 JS_HT_Amount1 JS_HTN_CS_SS_Quantity SS_Rate SS_Amount "
+                  "JS_HTN_CS_SD_Quantity SD_Rate SD_Amount SD_BalanceQuantityProportion "
+                  "AuditingDeltaAmount AuditingDeltaRemark 计费方式 SD_Remark"));
     ASSERT_EQ(setting->titleRows().size(), 1);
-    EXPECT_EQ(ts::titleGroupsText(*setting),
+    EXPECT_EQ(testsupport::titleGroupsText(*setting),
               QStringLiteral("送审结算[JS_HTN_CS_SS_Quantity..SS_Amount] "
                              "审定结算[JS_HTN_CS_SD_Quantity..SD_BalanceQuantityProportion] "
                              "合同[JS_HT_Quantity1..JS_HT_Amount1]"));
@@ -49,31 +50,35 @@ TEST(HTNServiceFeeGrid, DefaultLayoutShowsBaseAmountsAndDropsSubmittedProjectVal
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(ZUDJobFrameURLUtils::overallServiceCostGridFrameURL());
+    auto setting = testsupport::loadLayout(ZUDJobFrameURLUtils::overallServiceCostGridFrameURL());
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting),
-              st::ids("SD_SequenceNo SD_ProjDescription SD_ProjValue SS_BaseAmount_2 SS_SContent "
-                      "SS_CostRatio SS_Accounts SD_BaseAmount_2 SD_SContent SD_CostRatio "
-                      "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark"));
-    EXPECT_EQ(ts::visibleIds(*setting), ts::columnIds(*setting));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              settlementfixture::ids(
+                  "SD_SequenceNo SD_ProjDescription SD_ProjValue SS_BaseAmount_2 SS_SContent "
+                  "SS_CostRatio SS_Accounts SD_BaseAmount_2 SD_SContent SD_CostRatio "
+                  "SD_Accounts AuditingDeltaAmount AuditingDeltaRemark"));
+    EXPECT_EQ(testsupport::visibleIds(*setting), testsupport::columnIds(*setting));
 
-    const KMVColSetting *ssBase = st::column(*setting, c_sIdentity_SS_BaseAmount_2);
+    const KMVColSetting *ssBase = settlementfixture::column(*setting, c_sIdentity_SS_BaseAmount_2);
     ASSERT_TRUE(ssBase);
     EXPECT_EQ(ssBase->caption(), QStringLiteral("计算基础"));
     EXPECT_EQ(ssBase->cellKind(), 1);
     EXPECT_EQ(ssBase->horzAlignment(), 0);
-    EXPECT_EQ(st::binding(*setting, ptnOverallServiceCost, c_sIdentity_SS_BaseAmount_2),
-              QStringLiteral("SS_BaseAmount_2Expr/SS_BaseAmount_2Expr"));
+    EXPECT_EQ(
+        settlementfixture::binding(*setting, ptnOverallServiceCost, c_sIdentity_SS_BaseAmount_2),
+        QStringLiteral("SS_BaseAmount_2Expr/SS_BaseAmount_2Expr"));
     // The approved base amount is the host's own column, kept with its binding and width.
-    EXPECT_EQ(st::binding(*setting, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
-              QStringLiteral("BaseAmount_2/&BaseAmount_2"));
-    EXPECT_EQ(st::column(*setting, c_sIdentity_SD_BaseAmount_2)->displayWidth(), 100);
+    EXPECT_EQ(
+        settlementfixture::binding(*setting, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
+        QStringLiteral("BaseAmount_2/&BaseAmount_2"));
+    EXPECT_EQ(settlementfixture::column(*setting, c_sIdentity_SD_BaseAmount_2)->displayWidth(),
+              100);
 
     ASSERT_EQ(setting->titleRows().size(), 1);
     EXPECT_EQ(
-        ts::titleGroupsText(*setting),
+        testsupport::titleGroupsText(*setting),
         QStringLiteral("送审[SS_BaseAmount_2..SS_Accounts] 审定[SD_BaseAmount_2..SD_Accounts]"));
 }
 
@@ -89,14 +94,15 @@ TEST(HTNServiceFeeGrid, ReplacingOneStepKeepsTheOthersInOrder)
 {
     HTNServices services;
     NoMoveServiceFee ext(&services.ui);
-    auto setting = ts::loadLayout(ZUDJobFrameURLUtils::overallServiceCostGridFrameURL());
+    auto setting = testsupport::loadLayout(ZUDJobFrameURLUtils::overallServiceCostGridFrameURL());
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(st::journalOperations(*setting),
-              st::ids("deleteTitleRow addColSetting setColVisible addOneTitleRow "
-                      "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
-                      "deleteColSetting"));
+    EXPECT_EQ(settlementfixture::journalOperations(*setting),
+              settlementfixture::ids(
+                  "deleteTitleRow addColSetting setColVisible addOneTitleRow "
+                  "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
+                  "deleteColSetting"));
 }
 
 // ---- Service-fee auditing detail ------------------------------------------------------------
@@ -105,53 +111,58 @@ TEST(HTNServiceFeeDetailGrid, DefaultLayoutReadsBaseAmountFromEachReferenceTable
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL());
+    auto setting =
+        testsupport::loadLayout(AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL());
     ASSERT_TRUE(setting);
     const QString hostBinding =
-        st::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue"));
+        settlementfixture::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue"));
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(
-        ts::columnIds(*setting),
-        st::ids("SequenceNo Name projValue SContent SD_BaseAmount_2 CostRatio Amount Remark"));
-    const KMVColSetting *base = st::column(*setting, c_sIdentity_SD_BaseAmount_2);
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              settlementfixture::ids(
+                  "SequenceNo Name projValue SContent SD_BaseAmount_2 CostRatio Amount Remark"));
+    const KMVColSetting *base = settlementfixture::column(*setting, c_sIdentity_SD_BaseAmount_2);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->caption(), QStringLiteral("计算基础"));
     EXPECT_EQ(base->cellKind(), 1);
     EXPECT_EQ(base->horzAlignment(), 1);
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameHT, c_sIdentity_SD_BaseAmount_2),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameHT, c_sIdentity_SD_BaseAmount_2),
               QStringLiteral("HT_BaseAmount_2Expr/HT_BaseAmount_2Expr"));
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameSS, c_sIdentity_SD_BaseAmount_2),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameSS, c_sIdentity_SD_BaseAmount_2),
               QStringLiteral("BaseAmount_2Expr/BaseAmount_2Expr"));
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameSD, c_sIdentity_SD_BaseAmount_2),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameSD, c_sIdentity_SD_BaseAmount_2),
               QStringLiteral("BaseAmount_2/&BaseAmount_2"));
 
-    const KMVColSetting *projValue = st::column(*setting, QStringLiteral("projValue"));
+    const KMVColSetting *projValue =
+        settlementfixture::column(*setting, QStringLiteral("projValue"));
     ASSERT_TRUE(projValue);
     EXPECT_EQ(projValue->horzAlignment(), 2);
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameHT, QStringLiteral("projValue")),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameHT, QStringLiteral("projValue")),
               QStringLiteral("/HT_BaseAmount"));
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameSS, QStringLiteral("projValue")),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameSS, QStringLiteral("projValue")),
               QStringLiteral("/BaseAmount"));
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameSD, QStringLiteral("projValue")),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameSD, QStringLiteral("projValue")),
               QStringLiteral("/BaseAmount"));
     // Table settings of other reference tables keep their bindings.
-    EXPECT_EQ(st::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue")),
-              hostBinding);
+    EXPECT_EQ(
+        settlementfixture::binding(*setting, ptnOverallServiceCost, QStringLiteral("projValue")),
+        hostBinding);
 }
 
 TEST(HTNServiceFeeDetailGrid, ExistingReferenceTablesGetTheirBindings)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::makeSetting(st::ids("SContent projValue Amount"),
-                                   {ptnrefTableNameHT, ptnrefTableNameSS, ptnrefTableNameSD});
+    auto setting =
+        testsupport::makeSetting(settlementfixture::ids("SContent projValue Amount"),
+                                 {ptnrefTableNameHT, ptnrefTableNameSS, ptnrefTableNameSD});
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(ts::columnIds(*setting), st::ids("SContent SD_BaseAmount_2 projValue Amount"));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              settlementfixture::ids("SContent SD_BaseAmount_2 projValue Amount"));
     EXPECT_EQ(setting->tableSettings()->count(), 3);
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameSD, c_sIdentity_SD_BaseAmount_2),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameSD, c_sIdentity_SD_BaseAmount_2),
               QStringLiteral("BaseAmount_2/&BaseAmount_2"));
-    EXPECT_EQ(st::binding(*setting, ptnrefTableNameHT, QStringLiteral("PROJVALUE")),
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnrefTableNameHT, QStringLiteral("PROJVALUE")),
               QStringLiteral("/HT_BaseAmount"));
 }
 
@@ -159,12 +170,13 @@ TEST(HTNServiceFeeDetailGrid, SingleColumnSettingIsLeftUnchanged)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::makeSetting(st::ids("projValue"),
-                                   {ptnrefTableNameHT, ptnrefTableNameSS, ptnrefTableNameSD});
-    const std::string before = st::json(*setting);
+    auto setting =
+        testsupport::makeSetting(settlementfixture::ids("projValue"),
+                                 {ptnrefTableNameHT, ptnrefTableNameSS, ptnrefTableNameSD});
+    const std::string before = settlementfixture::json(*setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(st::json(*setting), before);
+    EXPECT_EQ(settlementfixture::json(*setting), before);
     EXPECT_TRUE(setting->journal().isEmpty());
 }
 
@@ -185,17 +197,17 @@ TEST_P(HTNLMMDetailGrid, DefaultLayoutShowsOverHighLabourQuantityOnlyInTheDetail
     const LMMCase &c = GetParam();
     HTNServices services;
     AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(c.frameURL);
+    auto setting = testsupport::loadLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    const QStringList before = ts::columnIds(*setting);
+    const QStringList before = testsupport::columnIds(*setting);
     ext.customizeGridSetting(setting.get());
 
-    EXPECT_EQ(ts::columnIds(*setting), before);
-    EXPECT_EQ(st::binding(*setting, c.lmmTable, c_sIdentity_LabourDayQuantity),
+    EXPECT_EQ(testsupport::columnIds(*setting), before);
+    EXPECT_EQ(settlementfixture::binding(*setting, c.lmmTable, c_sIdentity_LabourDayQuantity),
               QStringLiteral("/") + c_sLabourExpr);
-    EXPECT_EQ(st::binding(*setting, c.otherTable, c_sIdentity_LabourDayQuantity),
+    EXPECT_EQ(settlementfixture::binding(*setting, c.otherTable, c_sIdentity_LabourDayQuantity),
               QStringLiteral("/") + c.otherDisplay);
-    EXPECT_EQ(st::binding(*setting, c.lmmTable, QStringLiteral("Quantity")),
+    EXPECT_EQ(settlementfixture::binding(*setting, c.lmmTable, QStringLiteral("Quantity")),
               QStringLiteral("Quantity/Quantity"));
 }
 
@@ -206,14 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LMMCase{"MeasureItems", ZUDJobFrameURLUtils::measureLMMDetailGridFrameURL(),
                               ptnCSXMLMMDetail, ptnMeasureItem,
                               QStringLiteral("LabourDayQuantity")}),
-    st::caseName<LMMCase>);
+    settlementfixture::caseName<LMMCase>);
 
 TEST(HTNLMMDetailGridTables, EmptyAndExactDetailNamesQualifyOthersKeepTheirExpression)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension ext(&services.ui);
     // The table names are compared exactly: a lower-case detail name is another table.
-    auto setting = ts::makeSetting(
+    auto setting = testsupport::makeSetting(
         {QStringLiteral("Code"), c_sIdentity_LabourDayQuantity},
         {QString(), ptnCSXMLMMDetail, QStringLiteral("fbfxlmmdetail"), ptnResource});
     KMVTableSettings *tables = setting->tableSettings();
@@ -234,8 +246,8 @@ TEST(HTNLMMDetailGridTables, ATableWithoutAFieldSettingAtTheColumnIsSkipped)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::makeSetting({QStringLiteral("Code"), c_sIdentity_LabourDayQuantity},
-                                   {ptnFBFXLMMDetail, ptnCSXMLMMDetail});
+    auto setting = testsupport::makeSetting({QStringLiteral("Code"), c_sIdentity_LabourDayQuantity},
+                                            {ptnFBFXLMMDetail, ptnCSXMLMMDetail});
     KMVTableSettings *tables = setting->tableSettings();
     tables->items(0)->fieldSettings()->removeAt(1);
     ext.customizeGridSetting(setting.get());
@@ -248,53 +260,58 @@ TEST(HTNLMMDetailGridTables, WithoutTheLabourDayColumnNothingChanges)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::makeSetting(st::ids("Code Quantity"), {ptnFBFXLMMDetail, QString()});
-    const std::string before = st::json(*setting);
+    auto setting = testsupport::makeSetting(settlementfixture::ids("Code Quantity"),
+                                            {ptnFBFXLMMDetail, QString()});
+    const std::string before = settlementfixture::json(*setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(st::json(*setting), before);
+    EXPECT_EQ(settlementfixture::json(*setting), before);
 }
 
 // ---- Call order ----------------------------------------------------------------------------
 
-class HTNCallOrder : public ::testing::TestWithParam<st::JournalCase> {};
+class HTNCallOrder : public ::testing::TestWithParam<settlementfixture::JournalCase> {};
 
 TEST_P(HTNCallOrder, JournalShowsTheCallsInOrder)
 {
-    const st::JournalCase &c = GetParam();
+    const settlementfixture::JournalCase &c = GetParam();
     HTNServices services;
     auto ext = c.make(&services.ui);
-    auto setting = ts::loadLayout(c.frameURL);
+    auto setting = testsupport::loadLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    EXPECT_EQ(st::customizedJournal(*ext, *setting), st::ids(c.operations));
+    EXPECT_EQ(settlementfixture::customizedJournal(*ext, *setting),
+              settlementfixture::ids(c.operations));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, HTNCallOrder,
     ::testing::Values(
-        st::JournalCase{"Measure", ZUDJobFrameURLUtils::measureGridFrameURL(),
-                        st::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
-                        "deleteTitleRow moveCol addOneTitleRow combTitleCellHorizontal "
-                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
-        st::JournalCase{"ServiceFee", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
-                        st::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
-                        "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
-                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
-                        "deleteColSetting"},
-        st::JournalCase{"ServiceFeeDetail",
-                        AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
-                        st::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
-                        "addColSetting setHorzAlignment setColDisplayExpr setColDisplayExpr "
-                        "setColDisplayExpr setHorzAlignment"},
-        st::JournalCase{"LMMDetail", ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL(),
-                        st::maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>(),
-                        "KMVCustomFieldSetting::setDisplayExpr"}),
-    st::caseName<st::JournalCase>);
+        settlementfixture::JournalCase{
+            "Measure", ZUDJobFrameURLUtils::measureGridFrameURL(),
+            settlementfixture::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
+            "deleteTitleRow moveCol addOneTitleRow combTitleCellHorizontal "
+            "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
+        settlementfixture::JournalCase{
+            "ServiceFee", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
+            settlementfixture::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
+            "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
+            "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
+            "deleteColSetting"},
+        settlementfixture::JournalCase{
+            "ServiceFeeDetail", AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
+            settlementfixture::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
+            "addColSetting setHorzAlignment setColDisplayExpr setColDisplayExpr "
+            "setColDisplayExpr setHorzAlignment"},
+        settlementfixture::JournalCase{
+            "LMMDetail", ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL(),
+            settlementfixture::maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>(),
+            "KMVCustomFieldSetting::setDisplayExpr"}),
+    settlementfixture::caseName<settlementfixture::JournalCase>);
 
 TEST(HTNCallOrderArguments, ServiceFeeMovesAndGroupsNameTheirColumns)
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(ZUDJobFrameURLUtils::overallServiceCostGridFrameURL());
+    auto setting = testsupport::loadLayout(ZUDJobFrameURLUtils::overallServiceCostGridFrameURL());
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
@@ -311,7 +328,8 @@ TEST(HTNCallOrderArguments, ServiceFeeDetailSetsProjectValueForContractSubmitted
 {
     HTNServices services;
     AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL());
+    auto setting =
+        testsupport::loadLayout(AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL());
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());

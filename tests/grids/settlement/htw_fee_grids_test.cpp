@@ -11,7 +11,7 @@
 
 namespace {
 
-using HTWServices = st::Services<host::Service<IAXMJSHTWJobService>>;
+using HTWServices = settlementfixture::Services<host::Service<IAXMJSHTWJobService>>;
 
 const QString serviceFeeURL = NRTJobFrameURLUtils::overallServiceCostGridFrameURL();
 const QString detailURL = AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL();
@@ -27,14 +27,16 @@ struct Project {
 
     Project()
     {
-        TDXTable fees = ts::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
-                                      {pfnBaseAmount, pfnBaseAmount_2, pfnBaseAmount_2Expr});
-        serviceItem = ts::addRow(fees, {{pfnBaseAmount, QStringLiteral("1000")},
-                                        {pfnBaseAmount_2Expr, QStringLiteral("FBFXHJ")}});
+        TDXTable fees =
+            testsupport::makeTable(model, dbnBusinessDB, ptnOverallServiceCost,
+                                   {pfnBaseAmount, pfnBaseAmount_2, pfnBaseAmount_2Expr});
+        serviceItem = testsupport::addRow(fees, {{pfnBaseAmount, QStringLiteral("1000")},
+                                                 {pfnBaseAmount_2Expr, QStringLiteral("FBFXHJ")}});
         serviceItem.setExpression(pfnBaseAmount_2, QStringLiteral("FBFXHJ+CSXMHJ"));
-        TDXTable materials = ts::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail,
-                                           {pfnQuantity + QStringLiteral(":float")});
-        material = ts::addRow(materials, {{pfnQuantity, 2.5}});
+        TDXTable materials =
+            testsupport::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail,
+                                   {pfnQuantity + QStringLiteral(":float")});
+        material = testsupport::addRow(materials, {{pfnQuantity, 2.5}});
     }
 };
 
@@ -42,7 +44,7 @@ template <class Ext>
 std::unique_ptr<TDXGridSetting> customized(IKMVUIService *ui, const QString &frameURL)
 {
     Ext ext(ui);
-    auto setting = ts::loadLayout(frameURL);
+    auto setting = testsupport::loadLayout(frameURL);
     if (setting)
         ext.customizeGridSetting(setting.get());
     return setting;
@@ -58,10 +60,10 @@ TEST(HTWServiceFeeGrid, EqualsTheBudgetGridOnTheSameSetting)
     auto htw =
         customized<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(&services.ui, serviceFeeURL);
     ASSERT_TRUE(budget && htw);
-    EXPECT_EQ(st::json(*htw), st::json(*budget));
-    EXPECT_FALSE(st::column(*htw, c_sIdentity_SS_ProjValue));
+    EXPECT_EQ(settlementfixture::json(*htw), settlementfixture::json(*budget));
+    EXPECT_FALSE(settlementfixture::column(*htw, c_sIdentity_SS_ProjValue));
     EXPECT_EQ(
-        ts::titleGroupsText(*htw),
+        testsupport::titleGroupsText(*htw),
         QStringLiteral("送审[SS_BaseAmount_2..SS_Accounts] 审定[SD_BaseAmount_2..SD_Accounts]"));
 }
 
@@ -84,34 +86,37 @@ TEST(HTWServiceFeeDetailGrid, BaseAmountColumnComesWithOrWithoutACurrentServiceI
             &services.ui, detailURL);
     ASSERT_TRUE(without && budgetWithout && with && budgetWith);
 
-    EXPECT_EQ(
-        ts::columnIds(*without),
-        st::ids("SequenceNo Name SContent projValue SD_BaseAmount_2 CostRatio Amount Remark"));
-    const KMVColSetting *base = st::column(*without, c_sIdentity_SD_BaseAmount_2);
+    EXPECT_EQ(testsupport::columnIds(*without),
+              settlementfixture::ids(
+                  "SequenceNo Name SContent projValue SD_BaseAmount_2 CostRatio Amount Remark"));
+    const KMVColSetting *base = settlementfixture::column(*without, c_sIdentity_SD_BaseAmount_2);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->caption(), QStringLiteral("计算基础"));
     EXPECT_EQ(base->horzAlignment(), 1);
     EXPECT_EQ(base->cellKind(), 1);
-    EXPECT_EQ(st::binding(*without, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
-              QStringLiteral("BaseAmount_2/BaseAmount_2"));
-    EXPECT_EQ(st::binding(*without, ptnOverallServiceCost, QStringLiteral("projValue")),
-              QStringLiteral("BaseAmount/BaseAmount"));
-    EXPECT_EQ(st::column(*without, QStringLiteral("projValue"))->horzAlignment(), 2);
+    EXPECT_EQ(
+        settlementfixture::binding(*without, ptnOverallServiceCost, c_sIdentity_SD_BaseAmount_2),
+        QStringLiteral("BaseAmount_2/BaseAmount_2"));
+    EXPECT_EQ(
+        settlementfixture::binding(*without, ptnOverallServiceCost, QStringLiteral("projValue")),
+        QStringLiteral("BaseAmount/BaseAmount"));
+    EXPECT_EQ(settlementfixture::column(*without, QStringLiteral("projValue"))->horzAlignment(), 2);
 
     // The budget grid gets the column only with a current item; then the two agree.
-    EXPECT_FALSE(st::column(*budgetWithout, c_sIdentity_SD_BaseAmount_2));
-    EXPECT_EQ(st::json(*with), st::json(*without));
-    EXPECT_EQ(st::json(*budgetWith), st::json(*without));
+    EXPECT_FALSE(settlementfixture::column(*budgetWithout, c_sIdentity_SD_BaseAmount_2));
+    EXPECT_EQ(settlementfixture::json(*with), settlementfixture::json(*without));
+    EXPECT_EQ(settlementfixture::json(*budgetWith), settlementfixture::json(*without));
 }
 
 TEST(HTWServiceFeeDetailGrid, SingleColumnSettingIsLeftUnchanged)
 {
     HTWServices services;
     AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::makeSetting(st::ids("projValue"), {ptnOverallServiceCost});
-    const std::string before = st::json(*setting);
+    auto setting =
+        testsupport::makeSetting(settlementfixture::ids("projValue"), {ptnOverallServiceCost});
+    const std::string before = settlementfixture::json(*setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(st::json(*setting), before);
+    EXPECT_EQ(settlementfixture::json(*setting), before);
 }
 
 TEST(HTWServiceFeeDetailGrid, InheritedHandlerShowsTheBaseAmountAndLeavesWithTheExtension)
@@ -120,7 +125,7 @@ TEST(HTWServiceFeeDetailGrid, InheritedHandlerShowsTheBaseAmountAndLeavesWithThe
     HTWServices services;
     auto ext = std::make_unique<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(
         &services.ui);
-    auto setting = ts::loadLayout(detailURL);
+    auto setting = testsupport::loadLayout(detailURL);
     ASSERT_TRUE(setting);
     ext->customizeGridSetting(setting.get());
     TDXGridDataSource source(setting.get());
@@ -153,17 +158,17 @@ TEST(HTWProvisionalResGrid, BudgetLayoutWithSettlementAmountCaptions)
         customized<AXMHLJJSHTWProjectProvisionalResFrameExtension>(&services.ui, materialURL);
     ASSERT_TRUE(budget && htw);
     for (const QString &id : {c_sIdentity_SS_Accounts, c_sIdentity_SD_Accounts}) {
-        const KMVColSetting *amount = st::column(*htw, id);
+        const KMVColSetting *amount = settlementfixture::column(*htw, id);
         ASSERT_TRUE(amount);
         EXPECT_EQ(amount->caption(), QStringLiteral("结算金额"));
         EXPECT_EQ(amount->displayWidth(), 80);
-        EXPECT_EQ(st::column(*budget, id)->caption(), QStringLiteral("金额"));
+        EXPECT_EQ(settlementfixture::column(*budget, id)->caption(), QStringLiteral("金额"));
     }
-    EXPECT_EQ(ts::visibleIds(*htw).size(), 13);
+    EXPECT_EQ(testsupport::visibleIds(*htw).size(), 13);
     // Apart from the two captions the settlement grid is the budget one.
     for (const QString &id : {c_sIdentity_SS_Accounts, c_sIdentity_SD_Accounts})
         htw->colSettings()->findColSetting(id)->setCaption(QStringLiteral("金额"));
-    EXPECT_EQ(st::json(*htw), st::json(*budget));
+    EXPECT_EQ(settlementfixture::json(*htw), settlementfixture::json(*budget));
 }
 
 // ---- Provisional-material detail -----------------------------------------------------------
@@ -172,34 +177,36 @@ TEST(HTWProvisionalResDetailGrid, ApprovedQuantityAndRateOnlyWithACurrentMateria
 {
     Project project;
     HTWServices services;
-    auto empty = ts::loadLayout(materialDetailURL);
+    auto empty = testsupport::loadLayout(materialDetailURL);
     ASSERT_TRUE(empty);
-    const std::string before = st::json(*empty);
+    const std::string before = settlementfixture::json(*empty);
     AXMHLJJSHTWProjProResSlaveGridFrameExtension ext(&services.ui);
     ext.customizeGridSetting(empty.get());
-    EXPECT_EQ(st::json(*empty), before);
+    EXPECT_EQ(settlementfixture::json(*empty), before);
 
     services.ui.currentRecords[materialURL] = project.material;
-    auto setting = ts::loadLayout(materialDetailURL);
+    auto setting = testsupport::loadLayout(materialDetailURL);
     ASSERT_TRUE(setting);
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(ts::columnIds(*setting),
-              st::ids("SD_SequenceNo SD_Content SD_Quantity SD_Rate SD_Accounts SD_Remark"));
-    EXPECT_FALSE(st::column(*setting, c_sIdentity_SD_Unit));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              settlementfixture::ids(
+                  "SD_SequenceNo SD_Content SD_Quantity SD_Rate SD_Accounts SD_Remark"));
+    EXPECT_FALSE(settlementfixture::column(*setting, c_sIdentity_SD_Unit));
     struct Expected {
         QString id, caption, field;
     };
     for (const Expected &e :
          {Expected{c_sIdentity_SD_Quantity, QStringLiteral("数量"), pfnQuantity},
           Expected{c_sIdentity_SD_Rate, QStringLiteral("单价"), pfnRate}}) {
-        const KMVColSetting *col = st::column(*setting, e.id);
+        const KMVColSetting *col = settlementfixture::column(*setting, e.id);
         ASSERT_TRUE(col);
         EXPECT_EQ(col->caption(), e.caption);
         EXPECT_EQ(col->displayWidth(), 70);
         EXPECT_EQ(col->cellKind(), 0);
         EXPECT_EQ(col->horzAlignment(), 0);
         for (const QString &table : {ptnrefTableNameSS, ptnrefTableNameSD})
-            EXPECT_EQ(st::binding(*setting, table, e.id), e.field + QLatin1Char('/') + e.field);
+            EXPECT_EQ(settlementfixture::binding(*setting, table, e.id),
+                      e.field + QLatin1Char('/') + e.field);
     }
 }
 
@@ -212,16 +219,18 @@ TEST(HTWProvisionalAmountGrid, DefaultLayoutShowsSubmittedAndSettlementBlocks)
         customized<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(&services.ui, provisionalSumURL);
     ASSERT_TRUE(setting);
 
-    EXPECT_EQ(ts::columnIds(*setting),
-              st::ids("SD_SequenceNo SD_Description SD_Unit SD_MeasureUnit SS_BaseAmount "
-                      "YS_QD_QT_SSDB_CostRatio SS_Accounts SD_BaseAmount JS_HTN_CS_SD_CostRatio "
-                      "SD_CostRatio JS_HTN_ZLJE_SD_Amount SD_Accounts JS_HTN_FBFX_SS_DeltaAmount "
-                      "JS_HTN_FBFX_SS_DeltaRemark SD_Remark"));
-    EXPECT_EQ(ts::visibleIds(*setting),
-              st::ids("SD_SequenceNo SD_Description SD_MeasureUnit SS_BaseAmount "
-                      "YS_QD_QT_SSDB_CostRatio SS_Accounts SD_BaseAmount SD_CostRatio "
-                      "JS_HTN_ZLJE_SD_Amount JS_HTN_FBFX_SS_DeltaAmount "
-                      "JS_HTN_FBFX_SS_DeltaRemark SD_Remark"));
+    EXPECT_EQ(testsupport::columnIds(*setting),
+              settlementfixture::ids(
+                  "SD_SequenceNo SD_Description SD_Unit SD_MeasureUnit SS_BaseAmount "
+                  "YS_QD_QT_SSDB_CostRatio SS_Accounts SD_BaseAmount JS_HTN_CS_SD_CostRatio "
+                  "SD_CostRatio JS_HTN_ZLJE_SD_Amount SD_Accounts JS_HTN_FBFX_SS_DeltaAmount "
+                  "JS_HTN_FBFX_SS_DeltaRemark SD_Remark"));
+    EXPECT_EQ(
+        testsupport::visibleIds(*setting),
+        settlementfixture::ids("SD_SequenceNo SD_Description SD_MeasureUnit SS_BaseAmount "
+                               "YS_QD_QT_SSDB_CostRatio SS_Accounts SD_BaseAmount SD_CostRatio "
+                               "JS_HTN_ZLJE_SD_Amount JS_HTN_FBFX_SS_DeltaAmount "
+                               "JS_HTN_FBFX_SS_DeltaRemark SD_Remark"));
 
     struct Expected {
         QString id, caption;
@@ -242,79 +251,88 @@ TEST(HTWProvisionalAmountGrid, DefaultLayoutShowsSubmittedAndSettlementBlocks)
              Expected{c_sIdentity_JS_HTN_FBFX_SS_DeltaRemark, QStringLiteral("增减说明"), 80},
              Expected{c_sIdentity_SD_Remark, QStringLiteral("备注"), 100},
          }) {
-        const KMVColSetting *col = st::column(*setting, e.id);
+        const KMVColSetting *col = settlementfixture::column(*setting, e.id);
         ASSERT_TRUE(col) << e.id.toStdString();
         EXPECT_EQ(col->caption(), e.caption) << e.id.toStdString();
         EXPECT_EQ(col->displayWidth(), e.width) << e.id.toStdString();
     }
-    EXPECT_EQ(st::column(*setting, c_sIdentity_SS_BaseAmount)->cellKind(), 1);
-    EXPECT_EQ(st::column(*setting, c_sIdentity_YS_QD_QT_SSDB_CostRatio)->cellKind(), 2);
-    EXPECT_EQ(st::binding(*setting, ptnProvisionalAmountDetail, c_sIdentity_SS_BaseAmount),
-              QStringLiteral("SS_BaseAmountExpr/SS_BaseAmountExpr"));
+    EXPECT_EQ(settlementfixture::column(*setting, c_sIdentity_SS_BaseAmount)->cellKind(), 1);
+    EXPECT_EQ(settlementfixture::column(*setting, c_sIdentity_YS_QD_QT_SSDB_CostRatio)->cellKind(),
+              2);
     EXPECT_EQ(
-        st::binding(*setting, ptnProvisionalAmountDetail, c_sIdentity_YS_QD_QT_SSDB_CostRatio),
-        QStringLiteral("SS_CostRatio/SS_CostRatio"));
+        settlementfixture::binding(*setting, ptnProvisionalAmountDetail, c_sIdentity_SS_BaseAmount),
+        QStringLiteral("SS_BaseAmountExpr/SS_BaseAmountExpr"));
+    EXPECT_EQ(settlementfixture::binding(*setting, ptnProvisionalAmountDetail,
+                                         c_sIdentity_YS_QD_QT_SSDB_CostRatio),
+              QStringLiteral("SS_CostRatio/SS_CostRatio"));
 
     // The heading row goes on top; the host's title row stays below it.
     ASSERT_EQ(setting->titleRows().size(), 2);
-    EXPECT_EQ(ts::titleGroupsText(*setting),
+    EXPECT_EQ(testsupport::titleGroupsText(*setting),
               QStringLiteral("送审[SS_BaseAmount..SS_Accounts] "
                              "审定[SD_BaseAmount..JS_HTN_ZLJE_SD_Amount] | "));
 }
 
 // ---- Call order ----------------------------------------------------------------------------
 
-class HTWFeeCallOrder : public ::testing::TestWithParam<st::JournalCase> {};
+class HTWFeeCallOrder : public ::testing::TestWithParam<settlementfixture::JournalCase> {};
 
 TEST_P(HTWFeeCallOrder, JournalShowsTheCallsInOrder)
 {
-    const st::JournalCase &c = GetParam();
+    const settlementfixture::JournalCase &c = GetParam();
     Project project; // current service item and material, so every step has work to do
     HTWServices services;
     services.ui.currentRecords[serviceFeeURL] = project.serviceItem;
     services.ui.currentRecords[materialURL] = project.material;
     auto ext = c.make(&services.ui);
-    auto setting = ts::loadLayout(c.frameURL);
+    auto setting = testsupport::loadLayout(c.frameURL);
     ASSERT_TRUE(setting);
-    EXPECT_EQ(st::customizedJournal(*ext, *setting), st::ids(c.operations));
+    EXPECT_EQ(settlementfixture::customizedJournal(*ext, *setting),
+              settlementfixture::ids(c.operations));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Extensions, HTWFeeCallOrder,
     ::testing::Values(
-        st::JournalCase{"ServiceFee", serviceFeeURL,
-                        st::maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(),
-                        "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
-                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
-                        "deleteColSetting"},
-        st::JournalCase{"ServiceFeeDetail", detailURL,
-                        st::maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
-                        "moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
-                        "setHorzAlignment"},
-        st::JournalCase{"ProvisionalRes", materialURL,
-                        st::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
-                        "moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
-                        "setColWidth setColWidth changeCaption changeCaption setColVisibleEx "
-                        "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
-                        "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
-        st::JournalCase{"ProvisionalResDetail", materialDetailURL,
-                        st::maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>(),
-                        "addColSetting addColSetting setColWidth setColWidth"},
-        st::JournalCase{"ProvisionalAmount", provisionalSumURL,
-                        st::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
-                        "addColSetting addColSetting moveCol moveCol moveCol moveCol moveCol "
-                        "changeCaption changeCaption changeCaption changeCaption changeCaption "
-                        "setColVisibleEx addOneTitleRow combTitleCellHorizontal "
-                        "combTitleCellHorizontal combTitleCellVertical setColWidth setColWidth "
-                        "setColWidth setColWidth setColWidth setColWidth setColWidth setColWidth "
-                        "setColWidth setColWidth"}),
-    st::caseName<st::JournalCase>);
+        settlementfixture::JournalCase{
+            "ServiceFee", serviceFeeURL,
+            settlementfixture::maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(),
+            "deleteTitleRow addColSetting setColVisible moveCol moveCol addOneTitleRow "
+            "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical "
+            "deleteColSetting"},
+        settlementfixture::JournalCase{
+            "ServiceFeeDetail", detailURL,
+            settlementfixture::maker<
+                AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
+            "moveCol addColSetting setHorzAlignment setColEditField setColDisplayExpr "
+            "setHorzAlignment"},
+        settlementfixture::JournalCase{
+            "ProvisionalRes", materialURL,
+            settlementfixture::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
+            "moveCol moveCol addColSetting addColSetting changeCaption changeCaption "
+            "setColWidth setColWidth changeCaption changeCaption setColVisibleEx "
+            "KMVCustomGridSetting::setFixedEditCols addOneTitleRow "
+            "combTitleCellHorizontal combTitleCellHorizontal combTitleCellVertical"},
+        settlementfixture::JournalCase{
+            "ProvisionalResDetail", materialDetailURL,
+            settlementfixture::maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>(),
+            "addColSetting addColSetting setColWidth setColWidth"},
+        settlementfixture::JournalCase{
+            "ProvisionalAmount", provisionalSumURL,
+            settlementfixture::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
+            "addColSetting addColSetting moveCol moveCol moveCol moveCol moveCol "
+            "changeCaption changeCaption changeCaption changeCaption changeCaption "
+            "setColVisibleEx addOneTitleRow combTitleCellHorizontal "
+            "combTitleCellHorizontal combTitleCellVertical setColWidth setColWidth "
+            "setColWidth setColWidth setColWidth setColWidth setColWidth setColWidth "
+            "setColWidth setColWidth"}),
+    settlementfixture::caseName<settlementfixture::JournalCase>);
 
 TEST(HTWFeeCallOrderArguments, ProvisionalAmountMovesUseBothApprovedCostRatioNames)
 {
     HTWServices services;
     AXMHLJJSHTWProvisionalAmountGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(provisionalSumURL);
+    auto setting = testsupport::loadLayout(provisionalSumURL);
     ASSERT_TRUE(setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());

@@ -11,7 +11,7 @@
 
 namespace {
 
-using HTWServices = st::Services<host::Service<IAXMJSHTWJobService>>;
+using HTWServices = settlementfixture::Services<host::Service<IAXMJSHTWJobService>>;
 
 const QString summaryURL = NRTJobFrameURLUtils::resSumJSHTWFrameURL();
 
@@ -33,7 +33,7 @@ const char *const c_vatGroups = "送审[SS_ResQuantity..JS_HTW_RCJHZ_SS_ResSumTa
 std::unique_ptr<TDXGridSetting> customized(HTWServices &services)
 {
     AXMHeiLongJiangJSHTWResSumGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(summaryURL);
+    auto setting = testsupport::loadLayout(summaryURL);
     if (setting)
         ext.customizeGridSetting(setting.get());
     return setting;
@@ -41,39 +41,41 @@ std::unique_ptr<TDXGridSetting> customized(HTWServices &services)
 
 void expectPlain(const KMVGridSetting &setting)
 {
-    EXPECT_EQ(ts::columnIds(setting), st::ids(c_plainColumns));
-    QStringList visible = st::ids(c_plainColumns);
+    EXPECT_EQ(testsupport::columnIds(setting), settlementfixture::ids(c_plainColumns));
+    QStringList visible = settlementfixture::ids(c_plainColumns);
     visible.removeAll(c_sIdentity_SD_BudgetPreTaxRate);
-    EXPECT_EQ(ts::visibleIds(setting), visible);
-    const KMVColSetting *ssRate = st::column(setting, c_sIdentity_SS_BudgetRate);
+    EXPECT_EQ(testsupport::visibleIds(setting), visible);
+    const KMVColSetting *ssRate = settlementfixture::column(setting, c_sIdentity_SS_BudgetRate);
     ASSERT_TRUE(ssRate);
     EXPECT_EQ(ssRate->caption(), QStringLiteral("预算价"));
     EXPECT_EQ(ssRate->cellKind(), 1);
     EXPECT_EQ(ssRate->horzAlignment(), 0);
-    EXPECT_EQ(st::binding(setting, ptnResource, c_sIdentity_SS_BudgetRate),
+    EXPECT_EQ(settlementfixture::binding(setting, ptnResource, c_sIdentity_SS_BudgetRate),
               QStringLiteral("SS_BudgetRate/SS_BudgetRate"));
     ASSERT_EQ(setting.titleRows().size(), 1);
-    EXPECT_EQ(ts::titleGroupsText(setting), QString::fromUtf8(c_plainGroups));
+    EXPECT_EQ(testsupport::titleGroupsText(setting), QString::fromUtf8(c_plainGroups));
 }
 
 void expectVat(const KMVGridSetting &setting)
 {
-    EXPECT_EQ(ts::columnIds(setting), st::ids(c_vatColumns));
-    EXPECT_EQ(ts::visibleIds(setting), st::ids(c_vatColumns));
-    EXPECT_FALSE(st::column(setting, c_sIdentity_SS_BudgetRate));
-    const KMVColSetting *ssPreTax = st::column(setting, c_sIdentity_YS_SS_NoTax_BudgetRate);
+    EXPECT_EQ(testsupport::columnIds(setting), settlementfixture::ids(c_vatColumns));
+    EXPECT_EQ(testsupport::visibleIds(setting), settlementfixture::ids(c_vatColumns));
+    EXPECT_FALSE(settlementfixture::column(setting, c_sIdentity_SS_BudgetRate));
+    const KMVColSetting *ssPreTax =
+        settlementfixture::column(setting, c_sIdentity_YS_SS_NoTax_BudgetRate);
     ASSERT_TRUE(ssPreTax);
     EXPECT_EQ(ssPreTax->caption(), QStringLiteral("预算价（除税）"));
     EXPECT_EQ(ssPreTax->displayWidth(), 80);
     EXPECT_EQ(ssPreTax->cellKind(), 1);
-    EXPECT_EQ(st::binding(setting, ptnResource, c_sIdentity_YS_SS_NoTax_BudgetRate),
+    EXPECT_EQ(settlementfixture::binding(setting, ptnResource, c_sIdentity_YS_SS_NoTax_BudgetRate),
               QStringLiteral("SS_BudgetPreTaxRate/SS_BudgetPreTaxRate"));
-    const KMVColSetting *sdPreTax = st::column(setting, c_sIdentity_SD_BudgetPreTaxRate);
+    const KMVColSetting *sdPreTax =
+        settlementfixture::column(setting, c_sIdentity_SD_BudgetPreTaxRate);
     ASSERT_TRUE(sdPreTax);
     EXPECT_EQ(sdPreTax->displayWidth(), 80); // 70 in the host's layout
     EXPECT_EQ(sdPreTax->caption(), QStringLiteral("预算价（除税）"));
     ASSERT_EQ(setting.titleRows().size(), 1);
-    EXPECT_EQ(ts::titleGroupsText(setting), QString::fromUtf8(c_vatGroups));
+    EXPECT_EQ(testsupport::titleGroupsText(setting), QString::fromUtf8(c_vatGroups));
 }
 
 struct TaxCase {
@@ -90,7 +92,7 @@ TEST_P(HTWResSumGrid, DefaultLayoutFollowsTheTaxMethodsOfBothSides)
     const TaxCase &c = GetParam();
     HTWServices services;
     services.job.info.config.model =
-        ts::optionModel({{pfnTaxMethod, c.approved}, {pfnSSTaxMethod, c.submitted}});
+        testsupport::optionModel({{pfnTaxMethod, c.approved}, {pfnSSTaxMethod, c.submitted}});
     auto setting = customized(services);
     ASSERT_TRUE(setting);
     if (c.vat)
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(TaxMethods, HTWResSumGrid,
                                            TaxCase{"ApprovedOnly", 1, 0, false},
                                            TaxCase{"SubmittedOnly", 0, 1, false},
                                            TaxCase{"Neither", 0, 0, false}),
-                         st::caseName<TaxCase>);
+                         settlementfixture::caseName<TaxCase>);
 
 TEST(HTWResSumGridProject, WithoutOptionsOrUnitProjectTheLayoutIsPlain)
 {
@@ -115,7 +117,7 @@ TEST(HTWResSumGridProject, WithoutOptionsOrUnitProjectTheLayoutIsPlain)
 
     host::UIService<INRTJobUIService> noJob; // no business service at all
     AXMHeiLongJiangJSHTWResSumGridFrameExtension ext(&noJob);
-    auto other = ts::loadLayout(summaryURL);
+    auto other = testsupport::loadLayout(summaryURL);
     ASSERT_TRUE(other);
     ext.customizeGridSetting(other.get());
     expectPlain(*other);
@@ -124,10 +126,11 @@ TEST(HTWResSumGridProject, WithoutOptionsOrUnitProjectTheLayoutIsPlain)
 TEST(HTWResSumGridProject, TaxMethodsAreReadAfreshAtEveryCustomisation)
 {
     HTWServices services;
-    services.job.info.config.model = ts::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
+    services.job.info.config.model =
+        testsupport::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
     AXMHeiLongJiangJSHTWResSumGridFrameExtension ext(&services.ui);
 
-    auto first = ts::loadLayout(summaryURL);
+    auto first = testsupport::loadLayout(summaryURL);
     ASSERT_TRUE(first);
     ext.customizeGridSetting(first.get());
     expectVat(*first);
@@ -136,14 +139,15 @@ TEST(HTWResSumGridProject, TaxMethodsAreReadAfreshAtEveryCustomisation)
         services.job.info.config.model.findTable(dbnBusinessDB, ptnOption).records(0);
     ASSERT_FALSE(options.isNull());
     options.setAsInteger(pfnSSTaxMethod, 0);
-    auto second = ts::loadLayout(summaryURL);
+    auto second = testsupport::loadLayout(summaryURL);
     ASSERT_TRUE(second);
     ext.customizeGridSetting(second.get());
     expectPlain(*second);
 
     // Another project handed to the job service is read too.
-    services.job.info.config.model = ts::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
-    auto third = ts::loadLayout(summaryURL);
+    services.job.info.config.model =
+        testsupport::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
+    auto third = testsupport::loadLayout(summaryURL);
     ASSERT_TRUE(third);
     ext.customizeGridSetting(third.get());
     expectVat(*third);
@@ -161,14 +165,14 @@ TEST(HTWResSumGridProject, JournalShowsThePlainThenTheVatSteps)
     for (int tax : {0, 1}) {
         HTWServices services;
         services.job.info.config.model =
-            ts::optionModel({{pfnTaxMethod, tax}, {pfnSSTaxMethod, tax}});
+            testsupport::optionModel({{pfnTaxMethod, tax}, {pfnSSTaxMethod, tax}});
         AXMHeiLongJiangJSHTWResSumGridFrameExtension ext(&services.ui);
-        auto setting = ts::loadLayout(summaryURL);
+        auto setting = testsupport::loadLayout(summaryURL);
         ASSERT_TRUE(setting);
         setting->enableJournal();
         ext.customizeGridSetting(setting.get());
-        EXPECT_EQ(st::journalOperations(*setting),
-                  tax ? vat.split(QLatin1Char(' ')) : st::ids(plain))
+        EXPECT_EQ(settlementfixture::journalOperations(*setting),
+                  tax ? vat.split(QLatin1Char(' ')) : settlementfixture::ids(plain))
             << "tax method " << tax;
     }
 }
@@ -176,14 +180,16 @@ TEST(HTWResSumGridProject, JournalShowsThePlainThenTheVatSteps)
 TEST(HTWResSumDetailGrid, DefaultLayoutComesOutAsItWentIn)
 {
     HTWServices services;
-    services.job.info.config.model = ts::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
+    services.job.info.config.model =
+        testsupport::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
     AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension ext(&services.ui);
-    auto setting = ts::loadLayout(AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL());
+    auto setting =
+        testsupport::loadLayout(AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL());
     ASSERT_TRUE(setting);
-    const std::string before = st::json(*setting);
+    const std::string before = settlementfixture::json(*setting);
     setting->enableJournal();
     ext.customizeGridSetting(setting.get());
-    EXPECT_EQ(st::json(*setting), before);
+    EXPECT_EQ(settlementfixture::json(*setting), before);
     EXPECT_TRUE(setting->journal().isEmpty());
 }
 

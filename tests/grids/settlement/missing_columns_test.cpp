@@ -14,8 +14,8 @@
 
 namespace {
 
-using HTWServices = st::Services<host::Service<IAXMJSHTWJobService>>;
-using Make = ts::ExtensionMaker;
+using HTWServices = settlementfixture::Services<host::Service<IAXMJSHTWJobService>>;
+using Make = testsupport::ExtensionMaker;
 
 // A host layout that lacks one column the extension moves, shows or re-binds (but never
 // anchors a new column to) comes out as the full layout's result without that column.
@@ -34,22 +34,23 @@ TEST_P(SettlementMissingColumn, OnlyThatColumnIsAbsentFromTheResult)
     const MissingCase &c = GetParam();
     HTWServices services;
     if (c.vat)
-        services.job.info.config.model = ts::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
+        services.job.info.config.model =
+            testsupport::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
     auto ext = c.make(&services.ui);
-    auto full = ts::loadLayout(c.frameURL);
-    auto partial = ts::loadLayout(c.frameURL);
+    auto full = testsupport::loadLayout(c.frameURL);
+    auto partial = testsupport::loadLayout(c.frameURL);
     ASSERT_TRUE(full && partial);
     ASSERT_GE(partial->colSettings()->indexOf(c.missing), 0);
     NRTBaseGridSettingUtils::deleteColSetting(partial.get(), c.missing);
     ext->customizeGridSetting(full.get());
     ext->customizeGridSetting(partial.get());
 
-    QStringList expected = ts::columnIds(*full);
+    QStringList expected = testsupport::columnIds(*full);
     expected.removeAll(c.missing);
-    EXPECT_EQ(ts::columnIds(*partial), expected);
-    expected = ts::visibleIds(*full);
+    EXPECT_EQ(testsupport::columnIds(*partial), expected);
+    expected = testsupport::visibleIds(*full);
     expected.removeAll(c.missing);
-    EXPECT_EQ(ts::visibleIds(*partial), expected);
+    EXPECT_EQ(testsupport::visibleIds(*partial), expected);
 }
 
 const QString detailURL = AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL();
@@ -60,59 +61,63 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, SettlementMissingColumn,
     ::testing::Values(
         MissingCase{"MeasureChargeMode", ZUDJobFrameURLUtils::measureGridFrameURL(),
-                    st::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
+                    settlementfixture::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
                     QStringLiteral("计费方式"), false},
-        MissingCase{"ServiceFeeApprovedBase", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
-                    st::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
-                    c_sIdentity_SD_BaseAmount_2, false},
-        MissingCase{"ServiceFeeDetailProjValue", detailURL,
-                    st::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
-                    QStringLiteral("projValue"), false},
+        MissingCase{
+            "ServiceFeeApprovedBase", ZUDJobFrameURLUtils::overallServiceCostGridFrameURL(),
+            settlementfixture::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
+            c_sIdentity_SD_BaseAmount_2, false},
+        MissingCase{
+            "ServiceFeeDetailProjValue", detailURL,
+            settlementfixture::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
+            QStringLiteral("projValue"), false},
         MissingCase{"HTWServiceFeeDetailContent", detailURL,
-                    st::maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
+                    settlementfixture::maker<
+                        AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
                     QStringLiteral("SContent"), false},
         MissingCase{"ResSumApprovedBudgetRate", resSumURL,
-                    st::maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>(),
+                    settlementfixture::maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>(),
                     c_sIdentity_SD_BudgetRate, false},
         MissingCase{"ResSumVatApprovedPreTaxRate", resSumURL,
-                    st::maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>(),
+                    settlementfixture::maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>(),
                     c_sIdentity_SD_BudgetPreTaxRate, true},
         MissingCase{"ProvisionalResSubmittedAmount",
                     NRTJobFrameURLUtils::projectProvisionalResGridFrameURL(),
-                    st::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
+                    settlementfixture::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
                     c_sIdentity_SS_Accounts, false},
         MissingCase{"ProvisionalSumUnit", provisionalSumURL,
-                    st::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
+                    settlementfixture::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
                     c_sIdentity_SD_Unit, false},
         MissingCase{"ProvisionalSumSettlementCostRatio", provisionalSumURL,
-                    st::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
+                    settlementfixture::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
                     c_sIdentity_JS_HTN_CS_SD_CostRatio, false}),
-    st::caseName<MissingCase>);
+    settlementfixture::caseName<MissingCase>);
 
 TEST(SettlementExtensions, NullAndEmptySettingsAreSafe)
 {
     const Make makers[] = {
-        st::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
-        st::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
-        st::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
-        st::maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>(),
-        st::maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>(),
-        st::maker<AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension>(),
-        st::maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(),
-        st::maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
-        st::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
-        st::maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>(),
-        st::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
+        settlementfixture::maker<AXMHeiLongJiangJSHTNMeasureGridFrameExtension>(),
+        settlementfixture::maker<AXMHeiLongJiangJSHTNOverallServiceCostGridFrameExtension>(),
+        settlementfixture::maker<AXMHeiLongJiangJSHTNOverServiceDetailGridFrameExtension>(),
+        settlementfixture::maker<AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension>(),
+        settlementfixture::maker<AXMHeiLongJiangJSHTWResSumGridFrameExtension>(),
+        settlementfixture::maker<AXMHeiLongJiangJSHTWResSumDetailGridFrameExtension>(),
+        settlementfixture::maker<AXMHLJJSHTWOverallServiceCostGridFrameExtension>(),
+        settlementfixture::maker<AXMHLJJSHTWOverallServiceCostAuditingDetailGridFrameExtension>(),
+        settlementfixture::maker<AXMHLJJSHTWProjectProvisionalResFrameExtension>(),
+        settlementfixture::maker<AXMHLJJSHTWProjProResSlaveGridFrameExtension>(),
+        settlementfixture::maker<AXMHLJJSHTWProvisionalAmountGridFrameExtension>(),
     };
     TDXModel model = TDXModel::create();
-    const TDXRecord current =
-        ts::addRow(ts::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail, {pfnCode}),
-                   {{pfnCode, QStringLiteral("ZG001")}});
+    const TDXRecord current = testsupport::addRow(
+        testsupport::makeTable(model, dbnBusinessDB, ptnProjectProvisionalResDetail, {pfnCode}),
+        {{pfnCode, QStringLiteral("ZG001")}});
     int index = 0;
     for (const Make &make : makers) {
         SCOPED_TRACE(index++);
         HTWServices services;
-        services.job.info.config.model = ts::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
+        services.job.info.config.model =
+            testsupport::optionModel({{pfnTaxMethod, 1}, {pfnSSTaxMethod, 1}});
         // Current records everywhere, so the detail grids take their adding branch too.
         services.ui.currentRecords[NRTJobFrameURLUtils::projectProvisionalResGridFrameURL()] =
             current;
@@ -121,9 +126,9 @@ TEST(SettlementExtensions, NullAndEmptySettingsAreSafe)
              {static_cast<IKMVUIService *>(&services.ui), static_cast<IKMVUIService *>(nullptr)}) {
             auto ext = make(ui);
             ext->customizeGridSetting(nullptr);
-            auto empty = ts::makeSetting({});
+            auto empty = testsupport::makeSetting({});
             ext->customizeGridSetting(empty.get());
-            auto tablesOnly = ts::makeSetting({}, {QString(), ptnFBFXLMMDetail});
+            auto tablesOnly = testsupport::makeSetting({}, {QString(), ptnFBFXLMMDetail});
             ext->customizeGridSetting(tablesOnly.get());
         }
     }

@@ -17,27 +17,27 @@
 #include <memory>
 #include <string>
 
-namespace st {
+namespace settlementfixture {
 
 template <class JobService> struct Services {
     JobService job;
     host::UIService<INRTJobUIService> ui{&job};
 };
 
-using ts::binding;
-using ts::column;
-using ts::customizedJournal;
-using ts::ids;
-using ts::journalOperations;
-using ts::json;
-using ts::maker;
+using testsupport::binding;
+using testsupport::column;
+using testsupport::customizedJournal;
+using testsupport::ids;
+using testsupport::journalOperations;
+using testsupport::json;
+using testsupport::maker;
 
 // One extension of a call-order test: the frame, how to make the extension and the expected
 // operations, space-separated.
 struct JournalCase {
     const char *name;
     QString frameURL;
-    ts::ExtensionMaker make;
+    testsupport::ExtensionMaker make;
     const char *operations;
 };
 
@@ -47,4 +47,4 @@ template <class Case> std::string caseName(const ::testing::TestParamInfo<Case> 
     return info.param.name;
 }
 
-} // namespace st
+} // namespace settlementfixture
