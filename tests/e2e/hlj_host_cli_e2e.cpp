@@ -256,7 +256,7 @@ TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
     EXPECT_LE(widest(boxes.join('\n')), 100) << qPrintable(demo.out);
 
     // The matrix's frame lines: the class moves to a line of its own rather than overflow.
-    const HostRun views = ts::runHljHost({"views"}, {}, {"COLUMNS=80"});
+    const HostRun views = testsupport::runHljHost({"views"}, {}, {"COLUMNS=80"});
     const QRegularExpression frameLine(QStringLiteral("^ +\\d+  "));
     int frames = 0;
     for (const QString &line : views.out.split('\n')) {
@@ -266,8 +266,8 @@ TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
         EXPECT_LE(host::displayWidth(line), 80) << qPrintable(line);
     }
     EXPECT_GT(frames, 10);
-    EXPECT_EQ(ts::runHljHost({"views", "--wide"}, {}, {"COLUMNS=80"}).out,
-              ts::runHljHost({"views"}).out);
+    EXPECT_EQ(testsupport::runHljHost({"views", "--wide"}, {}, {"COLUMNS=80"}).out,
+              testsupport::runHljHost({"views"}).out);
 }
 
 } // namespace
