@@ -12,9 +12,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -259,6 +261,7 @@ TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     EXPECT_EQ(testsupport::readAll(path), old);
 }
 
+#ifdef Q_OS_UNIX
 // A save that fails half-way (here: the file size limit, which binds root too) must leave the
 // previous file as it was; writing in place would have truncated it.
 TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
@@ -290,5 +293,6 @@ TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(testsupport::readAll(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.TDX"});
 }
+#endif
 
 } // namespace
