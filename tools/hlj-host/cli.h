@@ -98,6 +98,7 @@ struct Context {
     QStringList messages; // what the plug-in showed, kept for JSON output
     QString languageRoot; // the folder holding Languages/, where the view facade is made
     int tableWidth = 0;   // the columns text tables may take (0: no limit)
+    bool stdoutTaken = false; // a file goes to standard output: messages go to standard error
 
     // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
     int refuse(const QString &problem);

@@ -141,6 +141,7 @@ bool checkInputs(Context &ctx, const QStringList &inputs, int *status)
 // A command that writes a project to standard output leaves the rest of stdout to it.
 bool checkOutput(Context &ctx, const Args &args, const QString &output, int *status)
 {
+    ctx.stdoutTaken = isStdio(output);
     if (isStdio(output) && args.json()) {
         *status = ctx.refuse(
             QStringLiteral("--format json and the project on standard output (-) cannot share it"));

@@ -258,6 +258,7 @@ int runGrid(Context &ctx, const Args &args)
     if (args.json() && isStdio(args.value(QStringLiteral("html"))))
         return ctx.refuse(QStringLiteral(
             "--format json and the page on standard output (--html -) cannot share it"));
+    ctx.stdoutTaken = isStdio(args.value(QStringLiteral("html")));
     auto view = host::createView(match.spec, config);
     view->createPlugin(region.facade());
 

@@ -50,8 +50,9 @@ int runCommand(const hlj::CommandSpec &spec, hlj::Context &ctx, const QStringLis
             ctx.messages.append(text);
             return;
         }
-        ctx.out << "[message] " << text << "\n";
-        ctx.out.flush();
+        QTextStream &stream = ctx.stdoutTaken ? ctx.err : ctx.out;
+        stream << "[message] " << text << "\n";
+        stream.flush();
     });
     return spec.run(ctx, args);
 }
@@ -76,7 +77,7 @@ int main(int argc, char **argv)
     const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
     global.pluginPath = layout.pluginFile;
     global.dataDir = layout.dataDir;
-    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}, layout.languageRoot, 0};
+    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}, layout.languageRoot, 0, false};
     QString problem;
     if (!hlj::CommandLine::parseGlobal(app.arguments().mid(1), &global, &problem))
         return ctx.refuse(problem);
