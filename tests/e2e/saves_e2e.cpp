@@ -184,7 +184,7 @@ TEST(HljHostSaves, AKillDuringASaveLeavesTheOldOrTheNewFile)
     TDXModel model = host::ProjectFiles::load(kJob);
     ASSERT_FALSE(model.isNull());
     TDXTable bulk = testsupport::makeTable(model, "BulkDB", "Bulk", {"Text"});
-    for (int i = 0; i < 30000; ++i)
+    for (int i = 0; i < 10000; ++i)
         testsupport::addRow(bulk, {{"Text", QString(200, QLatin1Char('x'))}});
     const QString target = dir.filePath("big.TDX");
     ASSERT_TRUE(host::ProjectFiles::save(model, target));

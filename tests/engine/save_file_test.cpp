@@ -16,6 +16,7 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -142,6 +143,44 @@ TEST(SaveFile, AFileSizeLimitIsAReportedFailure)
     }
     std::signal(SIGXFSZ, previousHandler);
 }
+// The fault a save met, seen by a process that is not root: as root, the save runs in a child
+// that gives root up.
+FileFault faultOfSaveAsAnotherUser(const QString &path)
+{
+    if (geteuid() != 0)
+        return host::saveFile(path, "new\n").fault;
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(100);
+        _exit(static_cast<int>(host::saveFile(path, "new\n").fault));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? static_cast<FileFault>(WEXITSTATUS(status)) : FileFault::IoError;
+}
+
+TEST(SaveFile, PermissionDeniedLeavesTheTargetAsItWas)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(QFile::setPermissions(scratch.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                          QFile::ExeOwner | QFile::ReadOther |
+                                                          QFile::ExeOther));
+    const QString dir = scratch.filePath("work");
+    ASSERT_TRUE(QDir().mkdir(dir));
+    const QString target = dir + "/target";
+    ASSERT_TRUE(testsupport::writeAll(target, kOld));
+    const QStringList before = entries(dir);
+    // Writable by the owner only: neither marked read-only nor writable by another user.
+    for (const QString &path : {target, dir + "/new"}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(faultOfSaveAsAnotherUser(path), FileFault::PermissionDenied);
+        EXPECT_EQ(entries(dir), before);
+        EXPECT_EQ(testsupport::readAll(target), kOld);
+    }
+}
+
 #endif
 
 TEST(SaveFile, AFullDiskIsAReportedFailure)
