@@ -171,8 +171,12 @@ void addRowTable(FuzzedDataProvider &in, TDXModel model, const KMVGridSetting &l
     if (db.isNull())
         db = model.addDatabase(pdnBusinessDB);
     TDXTable rows = db.addTable(setting->refTableName());
-    rows.addField({setting->refTableName() + QStringLiteral("ID"), host::FieldType::Integer,
-                   host::fkSystem, QString(), false, {}});
+    rows.addField({setting->refTableName() + QStringLiteral("ID"),
+                   host::FieldType::Integer,
+                   host::fkSystem,
+                   QString(),
+                   false,
+                   {}});
     static const host::FieldType types[] = {host::FieldType::Float, host::FieldType::Integer,
                                             host::FieldType::String, host::FieldType::Boolean};
     for (int c = 0; c < layout.colSettings()->count(); ++c) {
@@ -180,8 +184,12 @@ void addRowTable(FuzzedDataProvider &in, TDXModel model, const KMVGridSetting &l
         const QString name = field && !field->editField().isEmpty()
                                  ? field->editField()
                                  : layout.colSettings()->items(c)->identity();
-        rows.addField({name, types[in.ConsumeIntegralInRange(0, 3)], host::fkData, QString(),
-                       in.ConsumeIntegralInRange(0, 7) == 0, {}});
+        rows.addField({name,
+                       types[in.ConsumeIntegralInRange(0, 3)],
+                       host::fkData,
+                       QString(),
+                       in.ConsumeIntegralInRange(0, 7) == 0,
+                       {}});
     }
     for (int r = in.ConsumeIntegralInRange(0, 4); r > 0; --r) {
         TDXRecord record = rows.newRecord();
@@ -225,9 +233,8 @@ std::unique_ptr<TDXGridSetting> layout(FuzzedDataProvider &in, const QString &pa
             Utils::setColEditField(setting.get(), column(), table(), text(in), text(in));
             break;
         case 3:
-            Utils::addColSetting(setting.get(), text(in), text(in), text(in), {table()},
-                                 {text(in)}, {text(in)}, in.ConsumeIntegralInRange(0, 2),
-                                 column(), 0, 0);
+            Utils::addColSetting(setting.get(), text(in), text(in), text(in), {table()}, {text(in)},
+                                 {text(in)}, in.ConsumeIntegralInRange(0, 2), column(), 0, 0);
             break;
         default:
             Utils::deleteTitleRow(setting.get(), in.ConsumeIntegralInRange(0, 2));
@@ -278,14 +285,14 @@ void runOneStep(FuzzedDataProvider &in)
         host::checkNewCompare(facade, model, project(in));
         return;
     case 1: {
-        host::BidSession bid(facade, c, in.ConsumeBool() ? host::BidKind::Budget
-                                                         : host::BidKind::Settlement);
+        host::BidSession bid(facade, c,
+                             in.ConsumeBool() ? host::BidKind::Budget : host::BidKind::Settlement);
         host::checkAddJob(bid, project(in));
         return;
     }
     case 2: {
-        host::BidSession bid(facade, c, in.ConsumeBool() ? host::BidKind::Budget
-                                                         : host::BidKind::Settlement);
+        host::BidSession bid(facade, c,
+                             in.ConsumeBool() ? host::BidKind::Budget : host::BidKind::Settlement);
         host::collectCostAnalysis(bid);
         return;
     }
@@ -302,8 +309,7 @@ void runOneStep(FuzzedDataProvider &in)
     case 1: {
         const TDXRecord row = anyRecord(in, model);
         const int fields = row.table().fieldCount();
-        host::setRowFlag(job, row,
-                         row.table().fieldDef(in.ConsumeIntegralInRange(0, fields)).name,
+        host::setRowFlag(job, row, row.table().fieldDef(in.ConsumeIntegralInRange(0, fields)).name,
                          in.ConsumeBool());
         return;
     }

@@ -21,9 +21,8 @@ namespace {
 // Few names, some equal but for letter case, so operations meet existing identities.
 QString identity(FuzzedDataProvider &in)
 {
-    static const char *const names[] = {"A",      "a",         "B",         "Code",
-                                        "CODE",   "SS_Amount", "sd_amount", "Note",
-                                        "Amount", ""};
+    static const char *const names[] = {"A",         "a",         "B",    "Code",   "CODE",
+                                        "SS_Amount", "sd_amount", "Note", "Amount", ""};
     if (in.ConsumeIntegralInRange(0, 15) == 0)
         return QString::fromStdString(in.ConsumeRandomLengthString(8));
     return QString::fromLatin1(names[in.ConsumeIntegralInRange<size_t>(0, std::size(names) - 1)]);
@@ -141,8 +140,8 @@ QString apply(TDXGridSetting *s, FuzzedDataProvider &in)
         return QStringLiteral("addColSetting");
     case 1:
         Utils::addColSetting(s, identity(in), text(in), text(in), list(in, table),
-                             list(in, identity), list(in, text), number(in), number(in),
-                             number(in), number(in));
+                             list(in, identity), list(in, text), number(in), number(in), number(in),
+                             number(in));
         return QStringLiteral("addColSetting");
     case 2:
         Utils::moveCol(s, identity(in), identity(in));

@@ -51,16 +51,16 @@ void dumpFields(QString &out, const QVector<host::FieldDef> &defs, const QString
 // follows sub-tables, whose depth the input size bounds.
 void dumpTable(QString &out, const TDXTable &table, const QString &indent)
 {
-    out += indent + QStringLiteral("table ") + table.name() + QLatin1Char(' ') +
-           table.nameSpace() + QLatin1Char('\n');
+    out += indent + QStringLiteral("table ") + table.name() + QLatin1Char(' ') + table.nameSpace() +
+           QLatin1Char('\n');
     QVector<host::FieldDef> defs;
     for (int f = 0; f < table.fieldCount(); ++f)
         defs.append(table.fieldDef(f));
     dumpFields(out, defs, indent + QStringLiteral("  "));
     for (int r = 0; r < table.recordCount(); ++r) {
         const TDXRecord record = table.records(r);
-        out += indent + QStringLiteral(" record ") + QString::number(record.id()) +
-               QLatin1Char('\n');
+        out +=
+            indent + QStringLiteral(" record ") + QString::number(record.id()) + QLatin1Char('\n');
         for (const host::FieldDef &def : qAsConst(defs)) {
             if (def.type == host::FieldType::Table) {
                 dumpTable(out, record.asTable(def.name), indent + QStringLiteral("   "));

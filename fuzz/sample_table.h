@@ -13,8 +13,12 @@ inline TDXTable makeTable()
     TDXModel model = TDXModel::create();
     TDXTable table = model.addDatabase(QStringLiteral("Business")).addTable(QStringLiteral("Item"));
     table.addField({QStringLiteral("ItemID"), FieldType::Integer, host::fkSystem, {}, false, {}});
-    table.addField(
-        {QStringLiteral("PID"), FieldType::Integer, host::fkData, QStringLiteral("Item"), false, {}});
+    table.addField({QStringLiteral("PID"),
+                    FieldType::Integer,
+                    host::fkData,
+                    QStringLiteral("Item"),
+                    false,
+                    {}});
     table.addField({QStringLiteral("Code"), FieldType::String, host::fkData, {}, false, {}});
     table.addField({QStringLiteral("Qty"), FieldType::Integer, host::fkData, {}, false, {}});
     table.addField({QStringLiteral("Amount"), FieldType::Float, host::fkData, {}, false, {}});
@@ -37,7 +41,8 @@ inline TDXTable makeTable()
     };
     for (const Row &row : rows) {
         TDXRecord record = table.newRecord();
-        const QVariant values[] = {row.pid, row.code, row.qty, row.amount, row.rate, row.djsg, row.ok};
+        const QVariant values[] = {row.pid,  row.code, row.qty, row.amount,
+                                   row.rate, row.djsg, row.ok};
         for (int f = 1; f <= 7; ++f)
             record.setValue(table.fieldDef(f).name, values[f - 1]);
         table.append(record);
