@@ -17,6 +17,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 
@@ -332,11 +333,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // Translators install into the application, as in the host.
     static QCoreApplication app(*argc, *argv);
     static Fixtures data;
-    for (const char *name : {"job.TDX", "bid.TDX", "job_2010.TDX", "job_complete_rate.TDX",
-                             "upgrade/job_project.TDX", "upgrade/bid_project.TDX"}) {
-        data.samples << readAll(kData + QStringLiteral("/samples/") + QLatin1String(name));
-        fuzz::check(!host::ProjectFiles::parse(data.samples.last()).isNull(), name);
+    for (const QString &folder : {QStringLiteral("/samples"), QStringLiteral("/samples/upgrade")}) {
+        const QDir dir(kData + folder);
+        for (const QString &name : dir.entryList({QStringLiteral("*.TDX")}, QDir::Files)) {
+            data.samples << readAll(dir.filePath(name));
+            fuzz::check(!host::ProjectFiles::parse(data.samples.last()).isNull(),
+                        "a sample project loads", name.toUtf8());
+        }
     }
+    fuzz::check(!data.samples.isEmpty(), "the sample projects are there");
     data.views = std::make_unique<AXMHeiLongJiangPluginFacade>();
     data.services = std::make_unique<AXMHeiLongJiangServicePluginFacade>(QString());
     fixtures = &data;

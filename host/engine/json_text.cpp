@@ -326,9 +326,21 @@ struct Locator : PathWalker {
 
 } // namespace
 
+QByteArray withRoomBehind(const QByteArray &text)
+{
+    constexpr int kRoom = 16;
+    if (text.capacity() - text.size() >= kRoom)
+        return text;
+    QByteArray copy;
+    copy.reserve(text.size() + kRoom);
+    copy.append(text);
+    return copy;
+}
+
 QString strictFault(const QByteArray &text)
 {
-    rapidjson::StringStream stream(text.constData());
+    const QByteArray padded = withRoomBehind(text);
+    rapidjson::StringStream stream(padded.constData());
     StrictChecker checker;
     checker.stream = &stream;
     checker.text = &text;
@@ -347,7 +359,8 @@ QString strictFault(const QByteArray &text)
 
 qint64 offsetOf(const QByteArray &text, const QVector<QVariant> &path, bool key)
 {
-    rapidjson::StringStream stream(text.constData());
+    const QByteArray padded = withRoomBehind(text);
+    rapidjson::StringStream stream(padded.constData());
     Locator locator;
     locator.stream = &stream;
     locator.text = &text;

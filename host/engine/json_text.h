@@ -12,6 +12,11 @@
 namespace host {
 namespace json {
 
+// The text with a terminating NUL and at least 16 bytes of room behind it, as rapidjson reads it:
+// its SIMD whitespace skip loads aligned 16-byte blocks up to the NUL, so it may read up to 15
+// bytes past it. The text itself when it has both, else a copy. Every parse reads through it.
+QByteArray withRoomBehind(const QByteArray &text);
+
 // "line L, column C" of a byte offset; columns count characters, not bytes.
 QString lineColumn(const QByteArray &text, qint64 offset);
 

@@ -1148,7 +1148,8 @@ QString Reader::placeOfId(int id) const
 
 std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error)
 {
-    Reader reader(json);
+    const QByteArray text = json::withRoomBehind(json);
+    Reader reader(text);
     std::shared_ptr<ModelData> model = reader.read();
     if (!model && error)
         *error = reader.error;
