@@ -2,9 +2,9 @@
 
 // Every use of rapidjson in the host includes it through here, so all see the same settings.
 
-// The SIMD scans read whole aligned 16-byte blocks, which may reach past the end of the buffer
-// (never past its page); AddressSanitizer reports such reads, so its builds scan bytewise.
-#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2) && !defined(__SANITIZE_ADDRESS__)
+// The SIMD scans read whole aligned 16-byte blocks, which may reach up to 15 bytes past the
+// terminating NUL: every parse reads a text with that room behind it (json::withRoomBehind).
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
 #define RAPIDJSON_SSE2
 #endif
 
