@@ -156,6 +156,16 @@ TEST(ProjectJsonTest, TableFieldsNestAtMost32Deep)
         << reason.toStdString();
 }
 
+// A million open brackets where the reader skips ahead (databases before the format): refused at
+// the nesting limit, long before the stack could run out.
+TEST(ProjectJsonTest, DeepNestingIsRefused)
+{
+    const QByteArray deep = R"({"databases": )" + QByteArray(1000000, '[');
+    QString reason;
+    EXPECT_TRUE(ProjectFiles::parse(deep, &reason).isNull());
+    EXPECT_TRUE(reason.contains("nested deeper than 256 levels")) << reason.toStdString();
+}
+
 QStringList sampleFiles()
 {
     QStringList files;
