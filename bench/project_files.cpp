@@ -242,8 +242,15 @@ QByteArray rapidjsonSave(const TDXModel &model)
 void BM_RapidjsonPrettyWriter(benchmark::State &state)
 {
     const Project &p = project(int(state.range(0)));
-    if (rapidjsonSave(p.model) != p.bytes)
+    const QByteArray anchor = rapidjsonSave(p.model);
+    if (anchor != p.bytes) {
+        int at = 0;
+        while (at < anchor.size() && at < p.bytes.size() && anchor.at(at) == p.bytes.at(at))
+            ++at;
+        std::fprintf(stderr, "ours: %s\nanchor: %s\n", p.bytes.mid(at - 40, 80).constData(),
+                     anchor.mid(at - 40, 80).constData());
         stop("the rapidjson anchor writes other bytes");
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(rapidjsonSave(p.model));
     state.SetBytesProcessed(state.iterations() * p.bytes.size());

@@ -83,11 +83,16 @@ public:
         reserve(12);
         advance(size_t(std::to_chars(cursor(), cursor() + 12, value).ptr - cursor()));
     }
-    // The shortest text that reads back as the same double.
+    // Whole numbers below 10^15 as integers (100000, not 1e+05); others in the fewest digits
+    // that read back as the same double.
     void number(double value)
     {
         reserve(32);
-        advance(size_t(std::to_chars(cursor(), cursor() + 32, value).ptr - cursor()));
+        const bool negativeZero = value == 0 && std::signbit(value);
+        char *end = value == std::trunc(value) && std::fabs(value) < 1e15 && !negativeZero
+                        ? std::to_chars(cursor(), cursor() + 32, qint64(value)).ptr
+                        : std::to_chars(cursor(), cursor() + 32, value).ptr;
+        advance(size_t(end - cursor()));
     }
 
     void string(const QString &text)

@@ -296,6 +296,9 @@ TEST(ProjectJsonTest, FloatsRoundTripInTheirShortestText)
         const char *text;
     };
     const QList<Case> cases = {{85, "85"},
+                               {100000, "100000"},
+                               {-3e14, "-300000000000000"},
+                               {1e15, "1e+15"},
                                {0.1 + 0.2, "0.30000000000000004"},
                                {-1e-7, "-1e-07"},
                                {1e21, "1e+21"},
