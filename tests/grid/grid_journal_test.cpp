@@ -7,7 +7,7 @@
 
 #include <QJsonDocument>
 
-using U = NRTBaseGridSettingUtils;
+using Utils = NRTBaseGridSettingUtils;
 
 namespace {
 
@@ -24,7 +24,7 @@ QStringList operations(const KMVGridSetting &setting)
 TEST(Journal, IsOffUntilEnabled)
 {
     auto s = testsupport::makeSetting({QStringLiteral("A")});
-    U::setColWidth(s.get(), QStringLiteral("A"), 10);
+    Utils::setColWidth(s.get(), QStringLiteral("A"), 10);
     s->setFixedEditCols(1);
     EXPECT_TRUE(s->journal().isEmpty());
 }
@@ -34,16 +34,18 @@ TEST(Journal, UtilsCallsRecordTheirArgumentsOnceEvenWhenTheyChangeNothing)
     auto s =
         testsupport::makeSetting({QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("T")});
     s->enableJournal();
-    U::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"), QStringLiteral("Cap"),
-                     {QStringLiteral("T"), QStringLiteral("U")}, {QStringLiteral("E")},
-                     {QStringLiteral("D")}, 1, QStringLiteral("A"), 0, 2);
-    U::addColSetting(s.get(), QStringLiteral("M"), QString(), QString(), {}, {}, {}, 0, -1, 3, 0);
-    U::setColEditField(s.get(), QStringLiteral("N"), QStringLiteral("T"), QStringLiteral("E2"),
-                       QStringLiteral("D2"));
-    U::setColWidth(s.get(), QHash<QString, int>{{QStringLiteral("A"), 50}});
-    U::setColVisible(s.get(), QStringLiteral("B"), "=True");
-    U::moveCol(s.get(), QStringLiteral("Z"), QStringLiteral("A"));
-    U::combTitleCellVertical(s.get());
+    Utils::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"),
+                         QStringLiteral("Cap"), {QStringLiteral("T"), QStringLiteral("U")},
+                         {QStringLiteral("E")}, {QStringLiteral("D")}, 1, QStringLiteral("A"), 0,
+                         2);
+    Utils::addColSetting(s.get(), QStringLiteral("M"), QString(), QString(), {}, {}, {}, 0, -1, 3,
+                         0);
+    Utils::setColEditField(s.get(), QStringLiteral("N"), QStringLiteral("T"), QStringLiteral("E2"),
+                           QStringLiteral("D2"));
+    Utils::setColWidth(s.get(), QHash<QString, int>{{QStringLiteral("A"), 50}});
+    Utils::setColVisible(s.get(), QStringLiteral("B"), "=True");
+    Utils::moveCol(s.get(), QStringLiteral("Z"), QStringLiteral("A"));
+    Utils::combTitleCellVertical(s.get());
 
     ASSERT_EQ(operations(*s),
               (QStringList{"addColSetting", "addColSetting", "setColEditField", "setColWidth",
@@ -92,8 +94,8 @@ TEST(Journal, JsonFormKeepsListsAndMaps)
 {
     auto s = testsupport::makeSetting({QStringLiteral("A")});
     s->enableJournal();
-    U::setColVisibleEx(s.get(), {QStringLiteral("A")});
-    U::setColWidth(s.get(), QHash<QString, int>{{QStringLiteral("A"), 5}});
+    Utils::setColVisibleEx(s.get(), {QStringLiteral("A")});
+    Utils::setColWidth(s.get(), QHash<QString, int>{{QStringLiteral("A"), 5}});
     const QByteArray json =
         QJsonDocument(host::journalToJson(s->journal())).toJson(QJsonDocument::Compact);
     EXPECT_EQ(json, QByteArray(R"([{"arguments":[["A"]],"operation":"setColVisibleEx"},)"

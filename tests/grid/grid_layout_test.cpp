@@ -12,7 +12,7 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
-using U = NRTBaseGridSettingUtils;
+using Utils = NRTBaseGridSettingUtils;
 
 namespace {
 
@@ -43,16 +43,16 @@ std::unique_ptr<TDXGridSetting> mergedHeader()
     auto s =
         testsupport::makeSetting({QStringLiteral("No"), QStringLiteral("A"), QStringLiteral("C"),
                                   QStringLiteral("B"), QStringLiteral("D")});
-    U::changeColCaption(s.get(), QStringLiteral("No"), QStringLiteral("序号"));
-    U::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("单价"));
-    U::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("Amount"));
-    U::setColWidth(s.get(),
-                   QHash<QString, int>{{QStringLiteral("No"), 40}, {QStringLiteral("B"), 100}});
-    U::addOneTitleRow(s.get(), 0);
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("A"),
-                               QStringLiteral("B"));
-    U::combTitleCellVertical(s.get());
-    U::setColVisible(s.get(), QStringLiteral("C"), false);
+    Utils::changeColCaption(s.get(), QStringLiteral("No"), QStringLiteral("序号"));
+    Utils::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("单价"));
+    Utils::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("Amount"));
+    Utils::setColWidth(s.get(),
+                       QHash<QString, int>{{QStringLiteral("No"), 40}, {QStringLiteral("B"), 100}});
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("A"),
+                                   QStringLiteral("B"));
+    Utils::combTitleCellVertical(s.get());
+    Utils::setColVisible(s.get(), QStringLiteral("C"), false);
     return s;
 }
 
@@ -107,7 +107,7 @@ TEST(LayoutFiles, JsonFormReadsBackToTheSameSetting)
 {
     auto s = host::parseGridLayout(kLayout);
     ASSERT_NE(s, nullptr);
-    U::moveCol(s.get(), QStringLiteral("No"), QStringLiteral("SS_Rate")); // splits the group
+    Utils::moveCol(s.get(), QStringLiteral("No"), QStringLiteral("SS_Rate")); // splits the group
     const QJsonObject json = host::gridSettingToJson(*s);
     QString error;
     auto back = host::parseGridLayout(QJsonDocument(json).toJson(), &error);
@@ -282,7 +282,7 @@ TEST(HeaderRendering, HtmlUsesColspanAndRowspan)
 TEST(HeaderRendering, HtmlEscapesCaptions)
 {
     auto s = testsupport::makeSetting({QStringLiteral("A")});
-    U::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("<a&b>"));
+    Utils::changeColCaption(s.get(), QStringLiteral("A"), QStringLiteral("<a&b>"));
     EXPECT_TRUE(host::renderHeaderHtml(*s).contains(QStringLiteral("<th>&lt;a&amp;b&gt;</th>")));
 }
 

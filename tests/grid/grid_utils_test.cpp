@@ -6,7 +6,7 @@
 
 #include <functional>
 
-using U = NRTBaseGridSettingUtils;
+using Utils = NRTBaseGridSettingUtils;
 
 namespace {
 
@@ -47,9 +47,9 @@ class AddBehindAnchor : public ::testing::TestWithParam<AnchorCase> {};
 TEST_P(AddBehindAnchor, InsertsDirectlyBehindOrAppends)
 {
     auto s = testsupport::makeSetting(ids("A B C"));
-    KMVColSetting *col = U::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"),
-                                          QStringLiteral("New"), {}, {}, {}, cstEdit,
-                                          QString::fromUtf8(GetParam().anchor), 7, haCenter);
+    KMVColSetting *col = Utils::addColSetting(s.get(), QStringLiteral("N"), QStringLiteral("True"),
+                                              QStringLiteral("New"), {}, {}, {}, cstEdit,
+                                              QString::fromUtf8(GetParam().anchor), 7, haCenter);
     ASSERT_NE(col, nullptr);
     EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
     EXPECT_EQ(col->caption(), QStringLiteral("New"));
@@ -80,8 +80,8 @@ class AddAtIndex : public ::testing::TestWithParam<IndexCase> {};
 TEST_P(AddAtIndex, InsertsAtIndexOrAppends)
 {
     auto s = testsupport::makeSetting(ids("A B C"));
-    ASSERT_NE(U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {}, {},
-                               {}, cstNone, GetParam().index, 0, haLeft),
+    ASSERT_NE(Utils::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {},
+                                   {}, {}, cstNone, GetParam().index, 0, haLeft),
               nullptr);
     EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
 }
@@ -95,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Indexes, AddAtIndex,
 TEST(AddColSetting, ExistingIdentityChangesNothingWhateverItsCase)
 {
     auto s = testsupport::makeSetting(ids("A B"), {QStringLiteral("T")});
-    EXPECT_EQ(U::addColSetting(s.get(), QStringLiteral("a"), QString(), QStringLiteral("x"),
-                               {QStringLiteral("T")}, {QStringLiteral("F")}, {QStringLiteral("F")},
-                               cstEdit, QStringLiteral("B"), 0, 0),
+    EXPECT_EQ(Utils::addColSetting(s.get(), QStringLiteral("a"), QString(), QStringLiteral("x"),
+                                   {QStringLiteral("T")}, {QStringLiteral("F")},
+                                   {QStringLiteral("F")}, cstEdit, QStringLiteral("B"), 0, 0),
               nullptr);
     EXPECT_EQ(idsText(*s), QStringLiteral("A B"));
     EXPECT_EQ(s->colSettings()->findColSetting(QStringLiteral("A"))->caption(),
@@ -108,10 +108,10 @@ TEST(AddColSetting, ExistingIdentityChangesNothingWhateverItsCase)
 TEST(AddColSetting, BindsEachTableAndReusesTheLastEntryOfShorterLists)
 {
     auto s = testsupport::makeSetting(ids("A B"), {QStringLiteral("T1")});
-    U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"),
-                     {QStringLiteral("t1"), QStringLiteral("T2"), QStringLiteral("T3")},
-                     {QStringLiteral("E1"), QStringLiteral("E2")}, {QStringLiteral("=D1")}, cstEdit,
-                     QStringLiteral("A"), 0, 0);
+    Utils::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"),
+                         {QStringLiteral("t1"), QStringLiteral("T2"), QStringLiteral("T3")},
+                         {QStringLiteral("E1"), QStringLiteral("E2")}, {QStringLiteral("=D1")},
+                         cstEdit, QStringLiteral("A"), 0, 0);
     // The existing table is found regardless of case; the others are created with empty
     // bindings for the columns already there.
     ASSERT_EQ(s->tableSettings()->count(), 3);
@@ -123,8 +123,8 @@ TEST(AddColSetting, BindsEachTableAndReusesTheLastEntryOfShorterLists)
 TEST(AddColSetting, EmptyListsBindNothingAndAnEmptyTableNameIsATable)
 {
     auto s = testsupport::makeSetting(ids("A"));
-    U::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {QString()}, {},
-                     {}, cstEdit, -1, 0, 0);
+    Utils::addColSetting(s.get(), QStringLiteral("N"), QString(), QStringLiteral("N"), {QString()},
+                         {}, {}, cstEdit, -1, 0, 0);
     ASSERT_EQ(s->tableSettings()->count(), 1);
     EXPECT_EQ(s->tableSettings()->items(0)->refTableName(), QString());
     EXPECT_EQ(bindings(*s, QString()), QStringLiteral("/ /"));
@@ -141,7 +141,7 @@ class MoveCol : public ::testing::TestWithParam<MoveCase> {};
 TEST_P(MoveCol, PutsADirectlyBehindB)
 {
     auto s = testsupport::makeSetting(ids("A B C D"));
-    U::moveCol(s.get(), QString::fromUtf8(GetParam().a), QString::fromUtf8(GetParam().b));
+    Utils::moveCol(s.get(), QString::fromUtf8(GetParam().a), QString::fromUtf8(GetParam().b));
     EXPECT_EQ(idsText(*s), QString::fromUtf8(GetParam().expected));
 }
 
@@ -156,14 +156,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DeleteColSetting, RemovesTheColumnAndItsFieldSettings)
 {
     auto s = testsupport::makeSetting(ids("A B C"), {QStringLiteral("T")});
-    U::setColEditField(s.get(), QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("a"),
-                       QStringLiteral("a"));
-    U::setColEditField(s.get(), QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("c"),
-                       QStringLiteral("c"));
-    U::deleteColSetting(s.get(), QStringLiteral("b"));
+    Utils::setColEditField(s.get(), QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("a"),
+                           QStringLiteral("a"));
+    Utils::setColEditField(s.get(), QStringLiteral("C"), QStringLiteral("T"), QStringLiteral("c"),
+                           QStringLiteral("c"));
+    Utils::deleteColSetting(s.get(), QStringLiteral("b"));
     EXPECT_EQ(idsText(*s), QStringLiteral("A C"));
     EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("a/a c/c"));
-    U::deleteColSetting(s.get(), QStringLiteral("Z"));
+    Utils::deleteColSetting(s.get(), QStringLiteral("Z"));
     EXPECT_EQ(idsText(*s), QStringLiteral("A C"));
 }
 
@@ -171,14 +171,14 @@ TEST(FieldSettings, StayParallelToTheColumnsThroughInsertMoveAndDelete)
 {
     auto s = testsupport::makeSetting(ids("A B C"), {QStringLiteral("T1"), QStringLiteral("T2")});
     for (const QString &id : testsupport::columnIds(*s)) {
-        U::setColEditField(s.get(), id, QStringLiteral("T1"), id.toLower(), id.toLower());
-        U::setColDisplayExpr(s.get(), id, QStringLiteral("T2"), QStringLiteral("=") + id);
+        Utils::setColEditField(s.get(), id, QStringLiteral("T1"), id.toLower(), id.toLower());
+        Utils::setColDisplayExpr(s.get(), id, QStringLiteral("T2"), QStringLiteral("=") + id);
     }
-    U::addColSetting(s.get(), QStringLiteral("N"), QString(), QString(), {QStringLiteral("T1")},
-                     {QStringLiteral("n")}, {QStringLiteral("n")}, cstEdit, QStringLiteral("A"), 0,
-                     0);
-    U::moveCol(s.get(), QStringLiteral("A"), QStringLiteral("C"));
-    U::deleteColSetting(s.get(), QStringLiteral("B"));
+    Utils::addColSetting(s.get(), QStringLiteral("N"), QString(), QString(), {QStringLiteral("T1")},
+                         {QStringLiteral("n")}, {QStringLiteral("n")}, cstEdit, QStringLiteral("A"),
+                         0, 0);
+    Utils::moveCol(s.get(), QStringLiteral("A"), QStringLiteral("C"));
+    Utils::deleteColSetting(s.get(), QStringLiteral("B"));
     EXPECT_EQ(idsText(*s), QStringLiteral("N C A"));
     EXPECT_EQ(bindings(*s, QStringLiteral("T1")), QStringLiteral("n/n c/c a/a"));
     EXPECT_EQ(bindings(*s, QStringLiteral("T2")), QStringLiteral("/ /=C /=A"));
@@ -218,46 +218,49 @@ TEST(FieldSettings, ADisplayEntryIsAFieldNameOrAnExpression)
 TEST(FieldSettings, MissingTableOrColumnChangesNothing)
 {
     auto s = testsupport::makeSetting(ids("A"), {QStringLiteral("T")});
-    U::setColDisplayExpr(s.get(), QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("=1"));
-    U::setColDisplayExpr(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("=1"));
-    U::setColEditField(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("f"),
-                       QStringLiteral("f"));
+    Utils::setColDisplayExpr(s.get(), QStringLiteral("A"), QStringLiteral("X"),
+                             QStringLiteral("=1"));
+    Utils::setColDisplayExpr(s.get(), QStringLiteral("Z"), QStringLiteral("T"),
+                             QStringLiteral("=1"));
+    Utils::setColEditField(s.get(), QStringLiteral("Z"), QStringLiteral("T"), QStringLiteral("f"),
+                           QStringLiteral("f"));
     EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("/"));
     EXPECT_EQ(s->tableSettings()->count(), 1);
-    U::setColDisplayExpr(s.get(), QStringLiteral("a"), QStringLiteral("t"), QStringLiteral("=1"));
+    Utils::setColDisplayExpr(s.get(), QStringLiteral("a"), QStringLiteral("t"),
+                             QStringLiteral("=1"));
     EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("/=1"));
 }
 
 TEST(ColumnProperties, SettersFindColumnsRegardlessOfCase)
 {
     auto s = testsupport::makeSetting(ids("A B C"));
-    U::changeCaption(s.get(), QStringLiteral("a"), QStringLiteral("金额"), 0, true);
-    U::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("单价"));
-    U::setColWidth(s.get(), QStringLiteral("c"), 120);
-    U::setColWidth(s.get(),
-                   QHash<QString, int>{{QStringLiteral("a"), 60}, {QStringLiteral("Z"), 9}});
-    U::setHorzAlignment(s.get(), QStringLiteral("b"), haRight);
+    Utils::changeCaption(s.get(), QStringLiteral("a"), QStringLiteral("金额"), 0, true);
+    Utils::changeColCaption(s.get(), QStringLiteral("B"), QStringLiteral("单价"));
+    Utils::setColWidth(s.get(), QStringLiteral("c"), 120);
+    Utils::setColWidth(s.get(),
+                       QHash<QString, int>{{QStringLiteral("a"), 60}, {QStringLiteral("Z"), 9}});
+    Utils::setHorzAlignment(s.get(), QStringLiteral("b"), haRight);
     const KMVColSettings *cols = s->colSettings();
     EXPECT_EQ(cols->items(0)->caption(), QStringLiteral("金额"));
     EXPECT_EQ(cols->items(1)->caption(), QStringLiteral("单价"));
     EXPECT_EQ(cols->items(2)->displayWidth(), 120);
     EXPECT_EQ(cols->items(0)->displayWidth(), 60);
     EXPECT_EQ(cols->items(1)->horzAlignment(), haRight);
-    EXPECT_EQ(U::indexOfCol(s.get(), QStringLiteral("c")), 2);
-    EXPECT_EQ(U::indexOfCol(s.get(), QStringLiteral("Z")), -1);
-    EXPECT_EQ(U::indexOfCol(nullptr, QStringLiteral("A")), -1);
+    EXPECT_EQ(Utils::indexOfCol(s.get(), QStringLiteral("c")), 2);
+    EXPECT_EQ(Utils::indexOfCol(s.get(), QStringLiteral("Z")), -1);
+    EXPECT_EQ(Utils::indexOfCol(nullptr, QStringLiteral("A")), -1);
 }
 
 TEST(ColumnVisibility, BooleanClearsTheConditionAndAConditionShowsTheColumn)
 {
     auto s = testsupport::makeSetting(ids("A"));
     KMVColSetting *a = s->colSettings()->items(0);
-    U::setColVisible(s.get(), QStringLiteral("A"), false);
+    Utils::setColVisible(s.get(), QStringLiteral("A"), false);
     EXPECT_FALSE(a->visible());
-    U::setColVisible(s.get(), QStringLiteral("a"), "=True");
+    Utils::setColVisible(s.get(), QStringLiteral("a"), "=True");
     EXPECT_TRUE(a->visible());
     EXPECT_EQ(a->visibleCondition(), QStringLiteral("=True"));
-    U::setColVisible(s.get(), QStringLiteral("A"), true);
+    Utils::setColVisible(s.get(), QStringLiteral("A"), true);
     EXPECT_TRUE(a->visible());
     EXPECT_EQ(a->visibleCondition(), QString());
 }
@@ -265,49 +268,50 @@ TEST(ColumnVisibility, BooleanClearsTheConditionAndAConditionShowsTheColumn)
 TEST(ColumnVisibility, VisibleExShowsExactlyTheListedColumns)
 {
     auto s = testsupport::makeSetting(ids("A B C D"));
-    U::setColVisible(s.get(), QStringLiteral("B"), "=True");
-    U::setColVisibleEx(s.get(), {QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("Z")});
+    Utils::setColVisible(s.get(), QStringLiteral("B"), "=True");
+    Utils::setColVisibleEx(s.get(),
+                           {QStringLiteral("d"), QStringLiteral("A"), QStringLiteral("Z")});
     EXPECT_EQ(testsupport::visibleIds(*s), ids("A D"));
     EXPECT_EQ(s->colSettings()->items(1)->visibleCondition(), QString());
-    U::setColVisibleEx(s.get(), {});
+    Utils::setColVisibleEx(s.get(), {});
     EXPECT_TRUE(testsupport::visibleIds(*s).isEmpty());
 }
 
 TEST(TitleRows, AddIsClampedAndDeleteOutOfRangeDoesNothing)
 {
     auto s = testsupport::makeSetting(ids("A B"));
-    U::deleteTitleRow(s.get(), 0);
-    U::addOneTitleRow(s.get(), 5);
-    U::addOneTitleRow(s.get(), -3);
+    Utils::deleteTitleRow(s.get(), 0);
+    Utils::addOneTitleRow(s.get(), 5);
+    Utils::addOneTitleRow(s.get(), -3);
     ASSERT_EQ(s->titleRows().size(), 2);
     s->titleRows()[1].groups << host::TitleGroup{QStringLiteral("second"), {QStringLiteral("A")}};
-    U::addOneTitleRow(s.get(), 1);
+    Utils::addOneTitleRow(s.get(), 1);
     ASSERT_EQ(s->titleRows().size(), 3);
     EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral(" |  | second[A]"));
-    U::deleteTitleRow(s.get(), 3);
-    U::deleteTitleRow(s.get(), -1);
+    Utils::deleteTitleRow(s.get(), 3);
+    Utils::deleteTitleRow(s.get(), -1);
     EXPECT_EQ(s->titleRows().size(), 3);
-    U::deleteTitleRow(s.get(), 2);
+    Utils::deleteTitleRow(s.get(), 2);
     EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral(" | "));
 }
 
 TEST(TitleRows, HorizontalGroupsFollowColumnOrderAndVerticalMergesTheRest)
 {
     auto s = testsupport::makeSetting(ids("No SS1 SS2 SD1 SD2 Delta"));
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("SS1"),
-                               QStringLiteral("SS2"));
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("SS1"),
+                                   QStringLiteral("SS2"));
     EXPECT_TRUE(s->titleRows().isEmpty()) << "no title row: nothing to merge";
-    U::addOneTitleRow(s.get(), 0);
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("ss1"),
-                               QStringLiteral("SS2"));
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("审定"), QStringLiteral("SD2"),
-                               QStringLiteral("SD1"));
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("x"), QStringLiteral("Z"),
-                               QStringLiteral("SD1"));
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("送审"), QStringLiteral("ss1"),
+                                   QStringLiteral("SS2"));
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("审定"), QStringLiteral("SD2"),
+                                   QStringLiteral("SD1"));
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("x"), QStringLiteral("Z"),
+                                   QStringLiteral("SD1"));
     EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("送审[SS1..SS2] 审定[SD1..SD2]"));
     ASSERT_EQ(s->titleRows()[0].groups[1].columns, ids("SD1 SD2"));
 
-    U::combTitleCellVertical(s.get());
+    Utils::combTitleCellVertical(s.get());
     EXPECT_EQ(s->titleRows()[0].verticallyMerged,
               (QSet<QString>{QStringLiteral("no"), QStringLiteral("delta")}));
 }
@@ -315,11 +319,11 @@ TEST(TitleRows, HorizontalGroupsFollowColumnOrderAndVerticalMergesTheRest)
 TEST(TitleRows, VerticalMergeCoversEveryTitleRow)
 {
     auto s = testsupport::makeSetting(ids("A B C"));
-    U::addOneTitleRow(s.get(), 0);
-    U::addOneTitleRow(s.get(), 0);
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("B"),
-                               QStringLiteral("C"));
-    U::combTitleCellVertical(s.get());
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("B"),
+                                   QStringLiteral("C"));
+    Utils::combTitleCellVertical(s.get());
     for (const host::TitleRow &row : s->titleRows())
         EXPECT_EQ(row.verticallyMerged, QSet<QString>{QStringLiteral("a")});
 }
@@ -327,12 +331,12 @@ TEST(TitleRows, VerticalMergeCoversEveryTitleRow)
 TEST(TitleRows, ALaterGroupTakesOverOverlappingCells)
 {
     auto s = testsupport::makeSetting(ids("A B C D"));
-    U::addOneTitleRow(s.get(), 0);
-    U::combTitleCellVertical(s.get());
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("G1"), QStringLiteral("A"),
-                               QStringLiteral("B"));
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("G2"), QStringLiteral("B"),
-                               QStringLiteral("C"));
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::combTitleCellVertical(s.get());
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("G1"), QStringLiteral("A"),
+                                   QStringLiteral("B"));
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("G2"), QStringLiteral("B"),
+                                   QStringLiteral("C"));
     EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("G1[A] G2[B..C]"));
     EXPECT_EQ(s->titleRows()[0].verticallyMerged, QSet<QString>{QStringLiteral("d")});
 }
@@ -340,15 +344,15 @@ TEST(TitleRows, ALaterGroupTakesOverOverlappingCells)
 TEST(TitleRows, DeletingAGroupedColumnLeavesItsGroupAndMerges)
 {
     auto s = testsupport::makeSetting(ids("A B C D"));
-    U::addOneTitleRow(s.get(), 0);
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
-                               QStringLiteral("B"));
-    U::combTitleCellHorizontal(s.get(), QStringLiteral("H"), QStringLiteral("C"),
-                               QStringLiteral("C"));
-    U::combTitleCellVertical(s.get());
-    U::deleteColSetting(s.get(), QStringLiteral("a"));
-    U::deleteColSetting(s.get(), QStringLiteral("C"));
-    U::deleteColSetting(s.get(), QStringLiteral("d"));
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
+                                   QStringLiteral("B"));
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("H"), QStringLiteral("C"),
+                                   QStringLiteral("C"));
+    Utils::combTitleCellVertical(s.get());
+    Utils::deleteColSetting(s.get(), QStringLiteral("a"));
+    Utils::deleteColSetting(s.get(), QStringLiteral("C"));
+    Utils::deleteColSetting(s.get(), QStringLiteral("d"));
     EXPECT_EQ(testsupport::titleGroupsText(*s), QStringLiteral("G[B]"));
     EXPECT_TRUE(s->titleRows()[0].verticallyMerged.isEmpty());
 }
@@ -375,27 +379,29 @@ TEST(Rules, InsertAppendsAtMinusOneAndTypeZeroIsAFontRule)
 TEST(NullSetting, EveryHelperIsSafe)
 {
     KMVGridSetting *none = nullptr;
-    EXPECT_EQ(U::addColSetting(none, QStringLiteral("A"), {}, {}, {}, {}, {}, 0,
-                               QStringLiteral("B"), 0, 0),
+    EXPECT_EQ(Utils::addColSetting(none, QStringLiteral("A"), {}, {}, {}, {}, {}, 0,
+                                   QStringLiteral("B"), 0, 0),
               nullptr);
-    EXPECT_EQ(U::addColSetting(none, QStringLiteral("A"), {}, {}, {}, {}, {}, 0, 0, 0, 0), nullptr);
-    U::moveCol(none, QStringLiteral("A"), QStringLiteral("B"));
-    U::deleteColSetting(none, QStringLiteral("A"));
-    U::changeCaption(none, QStringLiteral("A"), QStringLiteral("x"));
-    U::changeColCaption(none, QStringLiteral("A"), QStringLiteral("x"));
-    U::setColWidth(none, QStringLiteral("A"), 1);
-    U::setColWidth(none, QHash<QString, int>{{QStringLiteral("A"), 1}});
-    U::setColVisible(none, QStringLiteral("A"), true);
-    U::setColVisible(none, QStringLiteral("A"), "=True");
-    U::setColVisibleEx(none, {QStringLiteral("A")});
-    U::setHorzAlignment(none, QStringLiteral("A"), 1);
-    U::setColDisplayExpr(none, QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("x"));
-    U::setColEditField(none, QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("x"),
-                       QStringLiteral("x"));
-    U::addOneTitleRow(none, 0);
-    U::deleteTitleRow(none, 0);
-    U::combTitleCellHorizontal(none, QStringLiteral("x"), QStringLiteral("A"), QStringLiteral("B"));
-    U::combTitleCellVertical(none);
+    EXPECT_EQ(Utils::addColSetting(none, QStringLiteral("A"), {}, {}, {}, {}, {}, 0, 0, 0, 0),
+              nullptr);
+    Utils::moveCol(none, QStringLiteral("A"), QStringLiteral("B"));
+    Utils::deleteColSetting(none, QStringLiteral("A"));
+    Utils::changeCaption(none, QStringLiteral("A"), QStringLiteral("x"));
+    Utils::changeColCaption(none, QStringLiteral("A"), QStringLiteral("x"));
+    Utils::setColWidth(none, QStringLiteral("A"), 1);
+    Utils::setColWidth(none, QHash<QString, int>{{QStringLiteral("A"), 1}});
+    Utils::setColVisible(none, QStringLiteral("A"), true);
+    Utils::setColVisible(none, QStringLiteral("A"), "=True");
+    Utils::setColVisibleEx(none, {QStringLiteral("A")});
+    Utils::setHorzAlignment(none, QStringLiteral("A"), 1);
+    Utils::setColDisplayExpr(none, QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("x"));
+    Utils::setColEditField(none, QStringLiteral("A"), QStringLiteral("T"), QStringLiteral("x"),
+                           QStringLiteral("x"));
+    Utils::addOneTitleRow(none, 0);
+    Utils::deleteTitleRow(none, 0);
+    Utils::combTitleCellHorizontal(none, QStringLiteral("x"), QStringLiteral("A"),
+                                   QStringLiteral("B"));
+    Utils::combTitleCellVertical(none);
 }
 
 // The documented no-ops: a missing column, a missing anchor or table setting, an identity that is
@@ -411,58 +417,59 @@ TEST(MissingTargets, LeaveTheSettingUnchanged)
     const QString x = QStringLiteral("x");
     const QList<Case> cases = {
         {"moveCol missing column",
-         [&](KMVGridSetting *s) { U::moveCol(s, z, QStringLiteral("A")); }},
+         [&](KMVGridSetting *s) { Utils::moveCol(s, z, QStringLiteral("A")); }},
         {"moveCol missing anchor",
-         [&](KMVGridSetting *s) { U::moveCol(s, QStringLiteral("A"), z); }},
+         [&](KMVGridSetting *s) { Utils::moveCol(s, QStringLiteral("A"), z); }},
         {"moveCol onto itself",
-         [&](KMVGridSetting *s) { U::moveCol(s, QStringLiteral("B"), QStringLiteral("b")); }},
-        {"deleteColSetting", [&](KMVGridSetting *s) { U::deleteColSetting(s, z); }},
-        {"changeCaption", [&](KMVGridSetting *s) { U::changeCaption(s, z, x, 0, true); }},
-        {"changeColCaption", [&](KMVGridSetting *s) { U::changeColCaption(s, z, x); }},
-        {"setColWidth", [&](KMVGridSetting *s) { U::setColWidth(s, z, 5); }},
+         [&](KMVGridSetting *s) { Utils::moveCol(s, QStringLiteral("B"), QStringLiteral("b")); }},
+        {"deleteColSetting", [&](KMVGridSetting *s) { Utils::deleteColSetting(s, z); }},
+        {"changeCaption", [&](KMVGridSetting *s) { Utils::changeCaption(s, z, x, 0, true); }},
+        {"changeColCaption", [&](KMVGridSetting *s) { Utils::changeColCaption(s, z, x); }},
+        {"setColWidth", [&](KMVGridSetting *s) { Utils::setColWidth(s, z, 5); }},
         {"setColWidth hash",
          [&](KMVGridSetting *s) {
-             U::setColWidth(s, QHash<QString, int>{{z, 5}});
+             Utils::setColWidth(s, QHash<QString, int>{{z, 5}});
          }},
-        {"setColVisible", [&](KMVGridSetting *s) { U::setColVisible(s, z, false); }},
-        {"setColVisible condition", [&](KMVGridSetting *s) { U::setColVisible(s, z, "=False"); }},
-        {"setHorzAlignment", [&](KMVGridSetting *s) { U::setHorzAlignment(s, z, haCenter); }},
+        {"setColVisible", [&](KMVGridSetting *s) { Utils::setColVisible(s, z, false); }},
+        {"setColVisible condition",
+         [&](KMVGridSetting *s) { Utils::setColVisible(s, z, "=False"); }},
+        {"setHorzAlignment", [&](KMVGridSetting *s) { Utils::setHorzAlignment(s, z, haCenter); }},
         {"setColDisplayExpr missing column",
-         [&](KMVGridSetting *s) { U::setColDisplayExpr(s, z, t, x); }},
+         [&](KMVGridSetting *s) { Utils::setColDisplayExpr(s, z, t, x); }},
         {"setColDisplayExpr missing table",
-         [&](KMVGridSetting *s) { U::setColDisplayExpr(s, QStringLiteral("A"), z, x); }},
+         [&](KMVGridSetting *s) { Utils::setColDisplayExpr(s, QStringLiteral("A"), z, x); }},
         {"setColEditField missing column",
-         [&](KMVGridSetting *s) { U::setColEditField(s, z, t, x, x); }},
+         [&](KMVGridSetting *s) { Utils::setColEditField(s, z, t, x, x); }},
         {"setColEditField missing table",
-         [&](KMVGridSetting *s) { U::setColEditField(s, QStringLiteral("A"), z, x, x); }},
+         [&](KMVGridSetting *s) { Utils::setColEditField(s, QStringLiteral("A"), z, x, x); }},
         {"addColSetting existing identity behind an anchor",
          [&](KMVGridSetting *s) {
-             EXPECT_EQ(U::addColSetting(s, QStringLiteral("c"), x, x, {z}, {x}, {x}, cstEdit,
-                                        QStringLiteral("A"), 1, haRight),
+             EXPECT_EQ(Utils::addColSetting(s, QStringLiteral("c"), x, x, {z}, {x}, {x}, cstEdit,
+                                            QStringLiteral("A"), 1, haRight),
                        nullptr);
          }},
         {"addColSetting existing identity at an index",
          [&](KMVGridSetting *s) {
-             EXPECT_EQ(U::addColSetting(s, QStringLiteral("a"), x, x, {t}, {x}, {x}, cstEdit, 0, 1,
-                                        haRight),
+             EXPECT_EQ(Utils::addColSetting(s, QStringLiteral("a"), x, x, {t}, {x}, {x}, cstEdit, 0,
+                                            1, haRight),
                        nullptr);
          }},
-        {"deleteTitleRow past the end", [&](KMVGridSetting *s) { U::deleteTitleRow(s, 1); }},
-        {"deleteTitleRow negative", [&](KMVGridSetting *s) { U::deleteTitleRow(s, -1); }},
+        {"deleteTitleRow past the end", [&](KMVGridSetting *s) { Utils::deleteTitleRow(s, 1); }},
+        {"deleteTitleRow negative", [&](KMVGridSetting *s) { Utils::deleteTitleRow(s, -1); }},
         {"combTitleCellHorizontal missing first",
-         [&](KMVGridSetting *s) { U::combTitleCellHorizontal(s, x, z, QStringLiteral("C")); }},
+         [&](KMVGridSetting *s) { Utils::combTitleCellHorizontal(s, x, z, QStringLiteral("C")); }},
         {"combTitleCellHorizontal missing last",
-         [&](KMVGridSetting *s) { U::combTitleCellHorizontal(s, x, QStringLiteral("C"), z); }},
+         [&](KMVGridSetting *s) { Utils::combTitleCellHorizontal(s, x, QStringLiteral("C"), z); }},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         auto s = testsupport::makeSetting(ids("A B C"), {t});
-        U::setColEditField(s.get(), QStringLiteral("B"), t, QStringLiteral("b"),
-                           QStringLiteral("=1"));
-        U::addOneTitleRow(s.get(), 0);
-        U::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
-                                   QStringLiteral("B"));
-        U::combTitleCellVertical(s.get());
+        Utils::setColEditField(s.get(), QStringLiteral("B"), t, QStringLiteral("b"),
+                               QStringLiteral("=1"));
+        Utils::addOneTitleRow(s.get(), 0);
+        Utils::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
+                                       QStringLiteral("B"));
+        Utils::combTitleCellVertical(s.get());
         const std::string before = testsupport::json(*s);
         k.run(s.get());
         EXPECT_EQ(testsupport::json(*s), before);

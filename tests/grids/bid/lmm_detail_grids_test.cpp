@@ -14,7 +14,7 @@
 
 namespace {
 
-using U = NRTBaseGridSettingUtils;
+using Utils = NRTBaseGridSettingUtils;
 
 const QString winter = QStringLiteral("冬季施工");
 const QString night = QStringLiteral("夜间施工");
@@ -344,7 +344,7 @@ TEST(LMMDetailGrids, MachineLabourWithoutOriginalUsageGetsColumnsButNoRule)
 {
     auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
     ASSERT_TRUE(setting);
-    U::deleteColSetting(setting.get(), originalUsage);
+    Utils::deleteColSetting(setting.get(), originalUsage);
     AXMYSHLJFBFXLMMDetailGridFrameExtension(nullptr).customizeGridSetting(setting.get());
     EXPECT_EQ(ruleCount(*setting), 0);
     EXPECT_EQ(testsupport::columnIds(*setting).last(), labourDays);
@@ -358,7 +358,7 @@ TEST(LMMDetailGrids, OriginalUsageWithoutMachineLabourGetsOnlyTheRule)
         SCOPED_TRACE(grid.name);
         auto setting = testsupport::loadLayout(grid.url);
         ASSERT_TRUE(setting);
-        U::deleteColSetting(setting.get(), machineLabour);
+        Utils::deleteColSetting(setting.get(), machineLabour);
         const std::string before = ids(*setting);
         const std::string titles = groups(*setting);
         setting->enableJournal();
@@ -438,7 +438,7 @@ TEST(LMMDetailGrids, MissingOptionalColumns)
         auto setting = testsupport::loadLayout(NRTJobFrameURLUtils::bqLMMDetailGridFrameURL());
         ASSERT_TRUE(setting);
         for (const QString &id : c.removed)
-            U::deleteColSetting(setting.get(), id);
+            Utils::deleteColSetting(setting.get(), id);
         for (const QString &id : c.added)
             setting->colSettings()->insertAt(-1, id);
         AXMYSHLJFBFXLMMDetailGridFrameExtension(nullptr).customizeGridSetting(setting.get());
