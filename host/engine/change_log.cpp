@@ -74,30 +74,32 @@ bool TDXChangeRecorder::created(const TDXRecord &record) const
     return m_log && data && m_log->created.contains(data);
 }
 
-bool TDXChangeRecorder::valueBefore(const TDXRecord &record, int field, QVariant *before) const
+namespace {
+
+template <class T>
+bool firstBefore(const QHash<ChangeLog::Key, T> &before, const TDXRecord &record, int field, T *out)
 {
     const RecordData *data = HandleAccess::record(record);
-    if (!m_log || !data)
+    if (!data)
         return false;
-    auto it = m_log->values.constFind(slotKey(data, field));
-    if (it == m_log->values.constEnd())
+    auto it = before.constFind(slotKey(data, field));
+    if (it == before.constEnd())
         return false;
-    if (before)
-        *before = it.value();
+    if (out)
+        *out = it.value();
     return true;
+}
+
+} // namespace
+
+bool TDXChangeRecorder::valueBefore(const TDXRecord &record, int field, QVariant *before) const
+{
+    return m_log && firstBefore(m_log->values, record, field, before);
 }
 
 bool TDXChangeRecorder::expressionBefore(const TDXRecord &record, int field, QString *before) const
 {
-    const RecordData *data = HandleAccess::record(record);
-    if (!m_log || !data)
-        return false;
-    auto it = m_log->expressions.constFind(slotKey(data, field));
-    if (it == m_log->expressions.constEnd())
-        return false;
-    if (before)
-        *before = it.value();
-    return true;
+    return m_log && firstBefore(m_log->expressions, record, field, before);
 }
 
 } // namespace host
