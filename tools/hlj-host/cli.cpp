@@ -145,12 +145,13 @@ OptionSpec OptionSpec::value(const char *names, const char *valueName, const cha
     return option;
 }
 
-OptionSpec formatOption()
+OptionSpec formatOption(const QStringList &more)
 {
-    return OptionSpec::value("format", "FORMAT",
-                             "text, or json: one JSON document on standard output")
-        .oneOf({QStringLiteral("text"), QStringLiteral("json")})
-        .byDefault(QStringLiteral("text"));
+    const QStringList choices = QStringList{QStringLiteral("text"), QStringLiteral("json")} + more;
+    OptionSpec option = OptionSpec::value("format", "FORMAT", "");
+    option.help = choices.join(QStringLiteral(", ")) +
+                  QStringLiteral(" (json: one JSON document on standard output)");
+    return option.oneOf(choices).byDefault(QStringLiteral("text"));
 }
 
 int tableWidth(const Args &args)

@@ -51,7 +51,8 @@ struct OptionSpec {
 };
 
 // Shared options: one declaration, the same spelling and help everywhere.
-OptionSpec formatOption();
+// --format: text or json, and the further formats a command renders.
+OptionSpec formatOption(const QStringList &more = QStringList());
 OptionSpec wideOption();
 
 class Args;
@@ -95,9 +96,9 @@ struct Context {
     QTextStream &out;
     QTextStream &err;
     const CommandSpec *command = nullptr;
-    QStringList messages; // what the plug-in showed, kept for JSON output
-    QString languageRoot; // the folder holding Languages/, where the view facade is made
-    int tableWidth = 0;   // the columns text tables may take (0: no limit)
+    QStringList messages;     // what the plug-in showed, kept for JSON output
+    QString languageRoot;     // the folder holding Languages/, where the view facade is made
+    int tableWidth = 0;       // the columns text tables may take (0: no limit)
     bool stdoutTaken = false; // a file goes to standard output: messages go to standard error
 
     // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
