@@ -328,11 +328,10 @@ struct Locator : PathWalker {
 
 QByteArray withRoomBehind(const QByteArray &text)
 {
-    constexpr int kRoom = 16;
-    if (text.capacity() - text.size() >= kRoom)
+    if (text.capacity() - text.size() >= kRoomBehind)
         return text;
     QByteArray copy;
-    copy.reserve(text.size() + kRoom);
+    copy.reserve(text.size() + kRoomBehind);
     copy.append(text);
     return copy;
 }

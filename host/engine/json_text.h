@@ -16,6 +16,7 @@ namespace json {
 // its SIMD whitespace skip loads aligned 16-byte blocks up to the NUL, so it may read up to 15
 // bytes past it. The text itself when it has both, else a copy. Every parse reads through it.
 QByteArray withRoomBehind(const QByteArray &text);
+constexpr int kRoomBehind = 16;
 
 // "line L, column C" of a byte offset; columns count characters, not bytes.
 QString lineColumn(const QByteArray &text, qint64 offset);

@@ -1,4 +1,5 @@
 #include "host/engine/save_file.h"
+#include "host/engine/json_text.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -192,8 +194,24 @@ FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *conten
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         return systemFailure(file, errno);
+    // Read into a buffer with room behind the text, so the JSON readers parse it in place
+    // instead of copying the whole file for their block-wise scans.
+    const qint64 expected = std::min(file.size(), maxSize);
+    if (expected > std::numeric_limits<int>::max() - json::kRoomBehind)
+        return failure(FileFault::TooLarge, QStringLiteral("the file is too large to read"));
+    content->reserve(int(expected) + json::kRoomBehind);
+    content->resize(int(expected));
+    qint64 got = 0;
     errno = 0;
-    *content = file.readAll();
+    while (got < expected) {
+        const qint64 n = file.read(content->data() + got, expected - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    content->resize(int(got));
+    if (file.error() == QFileDevice::NoError && !file.atEnd())
+        content->append(file.readAll()); // grew since it was checked
     if (file.error() != QFileDevice::NoError) {
         content->clear();
         return systemFailure(file, errno);
