@@ -10,14 +10,13 @@
 
 #include "plugin/service_facade.h"
 
+#include "json_anchors.h"
+
 #include "host/app/upgrade_service.h"
 #include "host/engine/project_file.h"
 #include "host/engine/tdx.h"
 #include "host/framework/names.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
 #include <simdjson.h>
 
 #include <QCoreApplication>
@@ -156,124 +155,6 @@ TDXModel billItems(int n)
     return model;
 }
 
-// ---- Anchors ----------------------------------------------------------------------------
-
-struct NullHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NullHandler> {
-    bool Default() { return true; }
-};
-
-double rapidjsonParse(const QByteArray &bytes)
-{
-    rapidjson::Reader reader;
-    NullHandler handler;
-    rapidjson::MemoryStream stream(bytes.constData(), static_cast<size_t>(bytes.size()));
-    return reader.Parse(stream, handler).IsError() ? 0 : 1;
-}
-
-// The canonical form written by a plain SAX writer: the same keys in the same order, numbers
-// through rapidjson's own formatting (integral doubles as integers, as the canonical form has).
-template <class Writer> void writeNumber(Writer &w, const QVariant &v, host::FieldType type)
-{
-    if (type == host::FieldType::Integer) {
-        w.Int(v.toInt());
-        return;
-    }
-    const double d = v.toDouble();
-    if (d == static_cast<double>(static_cast<long long>(d)) && std::abs(d) < 1e15)
-        w.Int64(static_cast<long long>(d));
-    else
-        w.Double(d);
-}
-
-QByteArray rapidjsonWrite(const TDXModel &model)
-{
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
-    w.SetIndent(' ', 2);
-    auto str = [&w](const QString &s) {
-        const QByteArray utf8 = s.toUtf8();
-        w.String(utf8.constData(), static_cast<rapidjson::SizeType>(utf8.size()));
-    };
-    w.StartObject();
-    w.Key("format");
-    w.String("TDX");
-    w.Key("version");
-    w.Int(1);
-    w.Key("databases");
-    w.StartArray();
-    for (int d = 0; d < model.databaseCount(); ++d) {
-        const TDXDatabase db = model.database(d);
-        w.StartObject();
-        w.Key("name");
-        str(db.name());
-        w.Key("tables");
-        w.StartArray();
-        for (int t = 0; t < db.tableCount(); ++t) {
-            const TDXTable table = db.table(t);
-            w.StartObject();
-            w.Key("name");
-            str(table.name());
-            w.Key("fields");
-            w.StartArray();
-            QVector<QByteArray> names;
-            for (int f = 0; f < table.fieldCount(); ++f) {
-                const host::FieldDef fd = table.fieldDef(f);
-                names.append(fd.name.toUtf8());
-                w.StartObject();
-                w.Key("name");
-                str(fd.name);
-                w.Key("type");
-                w.String(fd.type == host::FieldType::Integer   ? "integer"
-                         : fd.type == host::FieldType::Float   ? "float"
-                         : fd.type == host::FieldType::Boolean ? "boolean"
-                                                               : "string");
-                if (fd.kind == host::fkSystem) {
-                    w.Key("kind");
-                    w.String("system");
-                }
-                if (!fd.linkTable.isEmpty()) {
-                    w.Key("link");
-                    str(fd.linkTable);
-                }
-                w.EndObject();
-            }
-            w.EndArray();
-            w.Key("records");
-            w.StartArray();
-            for (int i = 0; i < table.recordCount(); ++i) {
-                const TDXRecord r = table.records(i);
-                w.StartObject();
-                w.Key("id");
-                w.Int(r.id());
-                w.Key("values");
-                w.StartObject();
-                for (int f = 0; f < table.fieldCount(); ++f) {
-                    const host::FieldDef fd = table.fieldDef(f);
-                    if (fd.kind == host::fkSystem || r.isNull(fd.name))
-                        continue;
-                    w.Key(names[f].constData(), static_cast<rapidjson::SizeType>(names[f].size()));
-                    const QVariant v = r.value(fd.name);
-                    if (fd.type == host::FieldType::Boolean)
-                        w.Bool(v.toBool());
-                    else if (fd.type == host::FieldType::String)
-                        str(v.toString());
-                    else
-                        writeNumber(w, v, fd.type);
-                }
-                w.EndObject();
-                w.EndObject();
-            }
-            w.EndArray();
-            w.EndObject();
-        }
-        w.EndArray();
-        w.EndObject();
-    }
-    w.EndArray();
-    w.EndObject();
-    return QByteArray(buffer.GetString(), static_cast<int>(buffer.GetSize()));
-}
-
 // ---- Peak memory (child process) ----------------------------------------------------------
 
 // The peak resident size in KiB. On Linux from the memory map's own high-water mark: ru_maxrss
@@ -350,7 +231,7 @@ void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory
     const double ours = median(runs, [&] { keep(host::ProjectFiles::parse(bytes)); });
     const double qt = median(runs, [&] { keep(QJsonDocument::fromJson(bytes)); });
     report(QStringLiteral("load"), n, ours, QStringLiteral("QJsonDocument"), qt, 1.0);
-    double fastest = median(runs, [&] { keep(rapidjsonParse(bytes)); });
+    double fastest = median(runs, [&] { keep(bench::rapidjsonSaxParse(bytes)); });
     QString fastestName = QStringLiteral("rapidjson SAX");
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(bytes.constData(), static_cast<size_t>(bytes.size()));
@@ -362,7 +243,7 @@ void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory
     report(QStringLiteral("load"), n, ours, fastestName, fastest, 4.0);
 
     const double save = median(runs, [&] { keep(host::ProjectFiles::serialize(model)); });
-    const double plain = median(runs, [&] { keep(rapidjsonWrite(model)); });
+    const double plain = median(runs, [&] { keep(bench::rapidjsonSave(model)); });
     report(QStringLiteral("save"), n, save, QStringLiteral("rapidjson writer"), plain, 1.5);
 
     const QString path = dir + QStringLiteral("/load.TDX");
