@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 bool hasField(const TDXRecord &record, const QString &field)
@@ -70,44 +72,62 @@ private:
             target.setAsBoolean(m_flag, source.asBoolean(m_flag));
     }
 
-    // ---- push-down: each child is set from its parent before the step recurses into it.
+    // ---- push-down: each child is set from its parent just before its own subtree is walked,
+    // in depth-first pre-order. The walk keeps its own stack: the depth of a tree comes from the
+    // user's file, not from the program.
+
+    struct Step {
+        TDXRecord node;
+        TDXRecord parent; // null for the record the walk starts from
+    };
+
+    // Walks down from the root through children(node); leaf(node) handles a node without
+    // children. A node lacking the flag, or already visited, ends its branch.
+    template <typename Children, typename Leaf>
+    void pushDown(const TDXRecord &root, Children children, Leaf leaf)
+    {
+        std::vector<Step> stack{{root, TDXRecord()}};
+        while (!stack.empty()) {
+            const Step step = std::move(stack.back());
+            stack.pop_back();
+            if (!step.parent.isNull())
+                setFrom(step.node, step.parent);
+            if (!hasFlag(step.node) || !firstVisitDown(step.node))
+                continue;
+            const TDXRecordList below = children(step.node);
+            if (below.isEmpty()) {
+                leaf(step.node);
+                continue;
+            }
+            const QVector<TDXRecord> &records = below.records();
+            for (auto it = records.rbegin(); it != records.rend(); ++it)
+                stack.push_back({*it, step.node});
+        }
+    }
 
     void pushDownFromTitle(const TDXRecord &title)
     {
-        if (!hasFlag(title) || !firstVisitDown(title))
-            return;
-        const TDXRecordList titles = children(title, title.table().name(), pfnPID);
-        if (titles.isEmpty()) {
-            const TDXRecordList items = children(title, m_itemTable, m_titleLink);
-            for (const TDXRecord &item : items.records()) {
-                setFrom(item, title);
-                pushDownToNormItems(item);
-            }
-            return;
-        }
-        for (const TDXRecord &child : titles.records()) {
-            setFrom(child, title);
-            pushDownFromTitle(child);
-        }
+        pushDown(
+            title,
+            [](const TDXRecord &node) { return children(node, node.table().name(), pfnPID); },
+            [this](const TDXRecord &leaf) {
+                const TDXRecordList items = children(leaf, m_itemTable, m_titleLink);
+                for (const TDXRecord &item : items.records()) {
+                    setFrom(item, leaf);
+                    pushDownToNormItems(item);
+                }
+            });
     }
 
     void pushDownFromItem(const TDXRecord &item)
     {
-        if (!hasFlag(item) || !firstVisitDown(item))
-            return;
-        if (!hasField(item, pfnPID)) {
-            pushDownToNormItems(item);
-            return;
-        }
-        const TDXRecordList subItems = children(item, item.table().name(), pfnPID);
-        if (subItems.isEmpty()) {
-            pushDownToNormItems(item);
-            return;
-        }
-        for (const TDXRecord &child : subItems.records()) {
-            setFrom(child, item);
-            pushDownFromItem(child);
-        }
+        pushDown(
+            item,
+            [](const TDXRecord &node) {
+                return hasField(node, pfnPID) ? children(node, node.table().name(), pfnPID)
+                                              : TDXRecordList();
+            },
+            [this](const TDXRecord &leaf) { pushDownToNormItems(leaf); });
     }
 
     void pushDownToNormItems(const TDXRecord &item) const
@@ -121,19 +141,13 @@ private:
 
     void pushDownFromNormTitle(const TDXRecord &title)
     {
-        if (!hasFlag(title) || !firstVisitDown(title))
-            return;
-        const TDXRecordList titles = children(title, ptnNormItemTitle, pfnPID);
-        if (titles.isEmpty()) {
-            const TDXRecordList norms = children(title, ptnNormItem, pfnNormItemTitleID);
-            for (const TDXRecord &norm : norms.records())
-                setFrom(norm, title);
-            return;
-        }
-        for (const TDXRecord &child : titles.records()) {
-            setFrom(child, title);
-            pushDownFromNormTitle(child);
-        }
+        pushDown(
+            title, [](const TDXRecord &node) { return children(node, ptnNormItemTitle, pfnPID); },
+            [this](const TDXRecord &leaf) {
+                const TDXRecordList norms = children(leaf, ptnNormItem, pfnNormItemTitleID);
+                for (const TDXRecord &norm : norms.records())
+                    setFrom(norm, leaf);
+            });
     }
 
     // ---- pull-up: each step updates the parent and continues from it.

@@ -74,6 +74,8 @@ void AXM4HeiLongJiangAfterBidUpdatePlugin::syncRows(TDXModel first, TDXModel sec
             row.setAsFloat(pfnAmount, source.asFloat(pfnAmount));
         } else {
             row = projectRows.newRecord();
+            if (row.isNull())
+                continue;
             const int fields = row.fieldCount();
             for (int f = 0; f < fields; ++f) {
                 TDXField target = row.field(f);

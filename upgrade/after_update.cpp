@@ -48,6 +48,8 @@ void AXM4HeiLongJiangAfterUpdatePlugin::afterUpdate(TDXModel, TDXModel second, i
         return;
 
     TDXRecord row = summary.newRecord();
+    if (row.isNull())
+        return;
     row.setAsString(pfnCostCode, c_sCostCodeXMDLF);
     row.setAsString(pfnDescription, c_sDescXMDLFTotal);
     row.setExpression(pfnBaseAmount, c_sExprXMDLFTotal);

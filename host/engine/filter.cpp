@@ -8,6 +8,7 @@
 // Every term is an equality on one field (a bare boolean field means "= true"). The smallest
 // value-index bucket among the terms on non-boolean fields is filtered by the other terms;
 // boolean terms are checked per candidate, and with only boolean terms the table is walked.
+// Parentheses nest at most kMaxNesting deep, so no filter text can exhaust the stack.
 
 #include "host/engine/tdx_data.h"
 
@@ -18,6 +19,8 @@ namespace host {
 namespace engine {
 
 namespace {
+
+constexpr int kMaxNesting = 64;
 
 using Term = FilterTerm;
 
@@ -75,29 +78,38 @@ private:
     bool term(QVector<Term> *terms)
     {
         skipSpace();
+        if (peek() != QLatin1Char('('))
+            return booleanTerm(name(), terms);
+        if (m_depth == kMaxNesting)
+            return false;
+        ++m_depth;
+        const bool ok = parenthesised(terms);
+        --m_depth;
+        return ok;
+    }
+
+    bool parenthesised(QVector<Term> *terms)
+    {
+        ++m_pos;
+        skipSpace();
         if (peek() == QLatin1Char('(')) {
-            ++m_pos;
-            skipSpace();
-            if (peek() == QLatin1Char('(')) {
+            if (!term(terms))
+                return false;
+            for (;;) {
+                skipSpace();
+                if (!keyword(QStringLiteral("and")))
+                    break;
                 if (!term(terms))
                     return false;
-                for (;;) {
-                    skipSpace();
-                    if (!keyword(QStringLiteral("and")))
-                        break;
-                    if (!term(terms))
-                        return false;
-                }
-            } else if (!condition(terms)) {
-                return false;
             }
-            skipSpace();
-            if (peek() != QLatin1Char(')'))
-                return false;
-            ++m_pos;
-            return true;
+        } else if (!condition(terms)) {
+            return false;
         }
-        return booleanTerm(name(), terms);
+        skipSpace();
+        if (peek() != QLatin1Char(')'))
+            return false;
+        ++m_pos;
+        return true;
     }
 
     bool booleanTerm(const QString &fieldName, QVector<Term> *terms)
@@ -164,6 +176,7 @@ private:
     const TableData *m_table;
     const QString &m_text;
     int m_pos = 0;
+    int m_depth = 0; // open parentheses
 };
 
 int compareValues(FieldType type, const QVariant &a, const QVariant &b)

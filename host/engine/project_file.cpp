@@ -28,6 +28,18 @@ bool failedSave(const QString &path, const FileResult &result, QString *error)
     return false;
 }
 
+// A model that lacks a record it was asked for is never saved.
+FileResult unsavable(const TDXModel &model)
+{
+    if (model.isNull())
+        return FileResult::failure(FileFault::IoError, QStringLiteral("no model to save"));
+    if (model.outOfRecordIds())
+        return FileResult::failure(FileFault::IoError,
+                                   QStringLiteral("no free record id was left for a new record, "
+                                                  "so the project is incomplete"));
+    return FileResult();
+}
+
 bool succeeded(QString *error)
 {
     if (error)
@@ -73,17 +85,16 @@ QByteArray ProjectFiles::serialize(const TDXModel &model)
 
 bool ProjectFiles::save(const TDXModel &model, const QString &path, QString *error)
 {
-    if (model.isNull())
-        return failedSave(path, FileResult::failure(FileFault::IoError, "no model to save"), error);
+    if (const FileResult refused = unsavable(model); !refused.ok())
+        return failedSave(path, refused, error);
     const FileResult saved = saveFile(path, serialize(model));
     return saved.ok() ? succeeded(error) : failedSave(path, saved, error);
 }
 
 bool ProjectFiles::save(const TDXModel &model, FileEdit &edit, QString *error)
 {
-    if (model.isNull())
-        return failedSave(edit.path(), FileResult::failure(FileFault::IoError, "no model to save"),
-                          error);
+    if (const FileResult refused = unsavable(model); !refused.ok())
+        return failedSave(edit.path(), refused, error);
     const FileResult saved = edit.save(serialize(model));
     return saved.ok() ? succeeded(error) : failedSave(edit.path(), saved, error);
 }

@@ -240,15 +240,7 @@ IndexKey keyFor(FieldType type, const QVariant &value, bool *ok)
 
 DatabaseData *findDatabase(const ModelData *model, const QString &name)
 {
-    for (const auto &db : model->databases) {
-        if (db->name == name)
-            return db.get();
-    }
-    for (const auto &db : model->databases) {
-        if (db->name.compare(name, Qt::CaseInsensitive) == 0)
-            return db.get();
-    }
-    return nullptr;
+    return model->databaseByFoldedName.value(name.toCaseFolded());
 }
 
 DatabaseData *addDatabase(ModelData *model, const QString &name)
@@ -258,21 +250,14 @@ DatabaseData *addDatabase(ModelData *model, const QString &name)
     auto db = std::make_unique<DatabaseData>();
     db->model = model;
     db->name = name;
+    model->databaseByFoldedName.insert(name.toCaseFolded(), db.get());
     model->databases.push_back(std::move(db));
     return model->databases.back().get();
 }
 
 TableData *findTable(const DatabaseData *db, const QString &name)
 {
-    for (const auto &t : db->tables) {
-        if (t->name == name)
-            return t.get();
-    }
-    for (const auto &t : db->tables) {
-        if (t->name.compare(name, Qt::CaseInsensitive) == 0)
-            return t.get();
-    }
-    return nullptr;
+    return db->tableByFoldedName.value(name.toCaseFolded());
 }
 
 TableData *addTable(DatabaseData *db, const QString &name, const QString &nameSpace)
@@ -284,6 +269,7 @@ TableData *addTable(DatabaseData *db, const QString &name, const QString &nameSp
     t->database = db;
     t->name = name;
     t->nameSpace = nameSpace;
+    db->tableByFoldedName.insert(name.toCaseFolded(), t.get());
     db->tables.push_back(std::move(t));
     return db->tables.back().get();
 }
@@ -461,11 +447,55 @@ RecordData *createRecord(TableData *table, int id)
     auto record = std::make_unique<RecordData>();
     record->table = table;
     record->id = id;
-    table->model->maxId = std::max(table->model->maxId, id);
-    if (ChangeLog *log = table->model->changeLog)
+    ModelData *model = table->model;
+    model->maxId = std::max(model->maxId, id);
+    if (model->usedIds)
+        model->usedIds->insert(id);
+    if (ChangeLog *log = model->changeLog)
         log->noteCreated(record.get());
     table->storage.push_back(std::move(record));
     return table->storage.back().get();
+}
+
+namespace {
+
+// Every id the model holds, placed records or not, sub-tables included. The walk keeps its own
+// stack, as sub-tables may nest as deep as a file makes them.
+QSet<int> idsInUse(const ModelData *model)
+{
+    QSet<int> ids;
+    std::vector<const TableData *> tables;
+    for (const auto &db : model->databases) {
+        for (const auto &table : db->tables)
+            tables.push_back(table.get());
+    }
+    while (!tables.empty()) {
+        const TableData *table = tables.back();
+        tables.pop_back();
+        for (const auto &record : table->storage) {
+            ids.insert(record->id);
+            for (const auto &sub : record->subTables)
+                tables.push_back(sub.second.get());
+        }
+    }
+    return ids;
+}
+
+} // namespace
+
+int freeId(ModelData *model)
+{
+    if (model->maxId < model->idCeiling)
+        return model->maxId + 1;
+    if (!model->usedIds)
+        model->usedIds = std::make_unique<QSet<int>>(idsInUse(model));
+    while (model->freeIdCursor <= model->idCeiling) {
+        const int id = static_cast<int>(model->freeIdCursor++);
+        if (!model->usedIds->contains(id))
+            return id;
+    }
+    model->outOfIds = true;
+    return 0;
 }
 
 bool place(TableData *table, RecordData *record, int position)
@@ -582,6 +612,11 @@ void TDXModel::endPauseCommand()
     if (m_data->pauseDepth <= 0)
         throw std::logic_error("TDXModel::endPauseCommand without beginPauseCommand");
     --m_data->pauseDepth;
+}
+
+bool TDXModel::outOfRecordIds() const
+{
+    return m_data && m_data->outOfIds;
 }
 
 int TDXModel::pauseDepth() const
@@ -756,7 +791,14 @@ TDXRecord TDXTable::newRecord()
 {
     if (isNull())
         return TDXRecord();
-    return TDXRecord(m_model, engine::createRecord(m_table, m_model->maxId + 1));
+    const int id = engine::freeId(m_model.get());
+    if (id == 0) {
+        host::Diagnostics::report(
+            QStringLiteral("no free record id is left in the project: no new record in %1")
+                .arg(m_table->name));
+        return TDXRecord();
+    }
+    return TDXRecord(m_model, engine::createRecord(m_table, id));
 }
 
 bool TDXTable::append(const TDXRecord &record)

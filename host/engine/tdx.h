@@ -66,6 +66,10 @@ public:
     void endPauseCommand();
     int pauseDepth() const;
 
+    // Whether a newRecord found no free id. Such a model lacks a record it was asked for, and
+    // the project-file writer refuses to save it.
+    bool outOfRecordIds() const;
+
     QString fileName() const;
     void setFileName(const QString &fileName);
 
@@ -125,7 +129,9 @@ public:
     // First record in table order whose field equals the value (converted to the field's type).
     TDXRecord locate(const QString &fieldName, const QVariant &value) const;
 
-    // A new record of this table with a fresh id, not yet in the table's order.
+    // A new record of this table with an id no record of the model holds, not yet in the
+    // table's order: the id after the highest one, or else the lowest free one. Null, with a
+    // diagnostic, when no id is left.
     TDXRecord newRecord();
     // Puts a record created by newRecord into the table; false for a foreign or placed record.
     bool append(const TDXRecord &record);

@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -167,6 +168,7 @@ struct DatabaseData {
     ModelData *model = nullptr;
     QString name;
     std::vector<std::unique_ptr<TableData>> tables;
+    QHash<QString, TableData *> tableByFoldedName; // no two tables differ only in case
 };
 
 // What a TDXChangeRecorder collects (change_log.cpp); the engine notes each change before it
@@ -185,7 +187,14 @@ struct ChangeLog {
 
 struct ModelData {
     std::vector<std::unique_ptr<DatabaseData>> databases;
+    QHash<QString, DatabaseData *> databaseByFoldedName; // no two databases differ only in case
     int maxId = 0;
+    // Ids go up to idCeiling; past it, new records take the lowest free ids, found through the
+    // set of every id in use (built the first time it is needed, then kept current).
+    int idCeiling = std::numeric_limits<int>::max();
+    std::unique_ptr<QSet<int>> usedIds;
+    qint64 freeIdCursor = 1;
+    bool outOfIds = false; // a new record was refused for want of a free id
     int pauseDepth = 0;
     ChangeLog *changeLog = nullptr; // owned by the attached recorder
     QString fileName;
@@ -245,6 +254,8 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key);
 QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey &key);
 
 RecordData *createRecord(TableData *table, int id);
+// An id no record of the model holds, or 0 when none is left (the model then says so).
+int freeId(ModelData *model);
 bool place(TableData *table, RecordData *record, int position);
 TableData *subTable(RecordData *record, int field);
 const TableData *existingSubTable(const RecordData *record, int field);

@@ -239,4 +239,27 @@ TEST(ServiceCommands, FlagAndAdjustResSaveWholeFilesOnly)
     EXPECT_FALSE(QFile::exists(nowhere));
 }
 
+// A file holding the highest record id there is: the created record takes a free id, and the
+// saved file reads back.
+TEST(ServiceCommands, AdjustResNextToTheHighestIdSavesAReadableFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("job.TDX");
+    QByteArray bytes = ts::readAll(kSamples + "job.TDX");
+    ASSERT_TRUE(bytes.contains("\"id\": 221,"));
+    bytes.replace("\"id\": 221,", "\"id\": 2147483647,");
+    ASSERT_TRUE(ts::writeAll(path, bytes));
+
+    const HostRun r = hljHost({"adjust-res", path, "--code", "04130001"});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    QString error;
+    const TDXModel saved = host::ProjectFiles::load(path, &error);
+    ASSERT_FALSE(saved.isNull()) << qPrintable(error);
+    const TDXRecord created =
+        saved.findTable(pdnBusinessDB, host::c_sAdjustResourceTable).records(0);
+    EXPECT_GT(created.id(), 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("created AdjustResource %1:").arg(created.id())))
+        << qPrintable(r.out);
+}
+
 } // namespace

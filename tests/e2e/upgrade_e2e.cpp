@@ -293,4 +293,17 @@ TEST_F(UpgradeE2E, ATerminalGetsAProgressBar)
 }
 #endif
 
+TEST_F(UpgradeE2E, AStepAddingARowNextToTheHighestIdSavesAReadableFile)
+{
+    QByteArray bytes = ts::readAll(job);
+    ASSERT_TRUE(bytes.contains("{\"id\": 36,"));
+    bytes.replace("{\"id\": 36,", "{\"id\": 2147483647,");
+    ASSERT_TRUE(ts::writeAll(job, bytes));
+    const Run r = host({job});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    QString error;
+    EXPECT_FALSE(host::ProjectFiles::load(job, &error).isNull()) << error.toStdString();
+    expectJobUpgraded(job);
+}
+
 } // namespace

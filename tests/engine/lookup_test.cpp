@@ -206,6 +206,20 @@ TEST_F(LookupTest, UnparseableFiltersSelectNothing)
         EXPECT_TRUE(items.createRecordList(f, nullptr).isEmpty()) << f.toStdString();
 }
 
+TEST_F(LookupTest, DeeplyNestedFiltersEndWithoutExhaustingTheStack)
+{
+    const auto nested = [](int depth, const QString &inner) {
+        return QString(depth, QLatin1Char('(')) + inner + QString(depth, QLatin1Char(')'));
+    };
+    EXPECT_EQ(ids(items.createRecordList(nested(10, "Code = A"), nullptr)),
+              (QList<int>{a.id(), c.id()}));
+    EXPECT_TRUE(items.createRecordList(nested(1000000, "Code = A"), nullptr).isEmpty());
+    // Nesting in a later term of a conjunction counts as well.
+    EXPECT_TRUE(
+        items.createRecordList("((Code = A) and " + nested(1000000, "IsDJSG") + ")", nullptr)
+            .isEmpty());
+}
+
 } // namespace
 
 // Many inserts at scattered places, enough to fill and split the order's chunks: positions,

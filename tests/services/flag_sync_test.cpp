@@ -369,4 +369,47 @@ TEST_F(Measures, UntickingUnticksAncestorsBelowTheTop)
     EXPECT_EQ(ticked(), "M1 MI1 N1");
 }
 
+// One PID chain of a million titles over one item and one norm: both walks keep their own
+// stack, so the depth of the file's tree does not reach the program's.
+TEST(DeepTree, MillionLevelChainTicksDownAndUnticksUp)
+{
+    constexpr int kLevels = 1000000;
+    Tree tree;
+    TDXModel &m = tree.model;
+    tree.options(1);
+    TDXTable titles = ts::makeTable(m, dbnBusinessDB, ptnBQItemTitle,
+                                    with({"BQItemTitleID:int", "PID>BQItemTitle"}), CFBFX);
+    TDXTable items = ts::makeTable(m, dbnBusinessDB, ptnBQItem,
+                                   with({"BQItemID:int", "BQItemTitleID>BQItemTitle"}), CFBFX);
+    TDXTable norms = ts::makeTable(m, dbnBusinessDB, ptnNormItem,
+                                   with({"NormItemID:int", "BQItemID>BQItem"}), CFBFX);
+    TDXRecord top = titles.newRecord();
+    titles.append(top);
+    TDXRecord bottom = top;
+    for (int level = 1; level < kLevels; ++level) {
+        TDXRecord title = titles.newRecord();
+        title.setAsInteger(pfnPID, bottom.id());
+        titles.append(title);
+        bottom = title;
+    }
+    const TDXRecord item = ts::addRow(items, {{pfnBQItemTitleID, bottom.id()}});
+    const TDXRecord norm = ts::addRow(norms, {{pfnBQItemID, item.id()}});
+
+    tree.set(top, true);
+    int tickedTitles = 0;
+    for (int i = 0; i < titles.recordCount(); ++i)
+        tickedTitles += titles.records(i).asBoolean(pfnIsDJSG) ? 1 : 0;
+    EXPECT_EQ(tickedTitles, kLevels);
+    EXPECT_TRUE(item.asBoolean(pfnIsDJSG));
+    EXPECT_TRUE(norm.asBoolean(pfnIsDJSG));
+
+    tree.set(norm, false);
+    tickedTitles = 0;
+    for (int i = 0; i < titles.recordCount(); ++i)
+        tickedTitles += titles.records(i).asBoolean(pfnIsDJSG) ? 1 : 0;
+    EXPECT_EQ(tickedTitles, 1); // only the top-level title keeps its flag
+    EXPECT_TRUE(top.asBoolean(pfnIsDJSG));
+    EXPECT_FALSE(item.asBoolean(pfnIsDJSG));
+}
+
 } // namespace
