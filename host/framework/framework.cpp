@@ -181,10 +181,10 @@ QString &installPathOverride()
 
 } // namespace
 
-void WYNMessageBox::tip(const QString &text, QWidget *, bool)
+void WYNMessageBox::tip(const QString &text, QWidget *parent, bool flag)
 {
     if (messageSink())
-        messageSink()(text);
+        messageSink()(host::Tip{text, parent, flag});
     else
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
 }

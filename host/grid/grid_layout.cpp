@@ -638,20 +638,32 @@ struct HeaderCell {
 struct Header {
     QList<const KMVColSetting *> columns; // visible, in order
     int rows = 0;                         // title rows + the caption row
-    QList<HeaderCell> cells;
+    QVector<HeaderCell> cells;            // by row, then by column
 };
 
-const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
+// The group of each visible column in one title row (null where none), the first group that
+// lists it winning.
+QVector<const TitleGroup *> groupsOf(const TitleRow &row, const QVector<QString> &foldedIds)
 {
+    QVector<const TitleGroup *> groups(foldedIds.size(), nullptr);
+    if (row.groups.isEmpty())
+        return groups;
+    QHash<QString, const TitleGroup *> byId;
     for (const TitleGroup &group : row.groups) {
-        if (group.columns.contains(identity, Qt::CaseInsensitive))
-            return &group;
+        for (const QString &id : group.columns) {
+            const QString folded = id.toCaseFolded();
+            if (!byId.contains(folded))
+                byId.insert(folded, &group);
+        }
     }
-    return nullptr;
+    for (int c = 0; c < foldedIds.size(); ++c)
+        groups[c] = byId.value(foldedIds.at(c));
+    return groups;
 }
 
 // The header's cells: a title cell that is merged vertically shows the caption down to the
-// caption row; a horizontal group spans its adjacent visible members.
+// caption row; a horizontal group spans its adjacent visible members. Work and memory follow
+// the number of cells drawn.
 Header buildHeader(const KMVGridSetting &setting)
 {
     Header h;
@@ -659,36 +671,39 @@ Header buildHeader(const KMVGridSetting &setting)
     const int titleRows = setting.titleRows().size();
     h.rows = titleRows + 1;
     const int n = h.columns.size();
-    QVector<QVector<bool>> taken(h.rows, QVector<bool>(n, false));
+    QVector<QString> lowerIds(n), foldedIds(n);
+    for (int c = 0; c < n; ++c) {
+        lowerIds[c] = h.columns.at(c)->identity().toLower();
+        foldedIds[c] = h.columns.at(c)->identity().toCaseFolded();
+    }
+    // Per column, the first row not yet covered by a vertically merged cell above.
+    QVector<int> freeFrom(n, 0);
     for (int r = 0; r < titleRows; ++r) {
         const TitleRow &row = setting.titleRows().at(r);
+        const QVector<const TitleGroup *> groups = groupsOf(row, foldedIds);
+        const auto merged = [&](int c) { return row.verticallyMerged.contains(lowerIds.at(c)); };
         for (int c = 0; c < n; ++c) {
-            if (taken[r][c])
+            if (freeFrom[c] > r)
                 continue;
-            const QString id = h.columns.at(c)->identity();
             HeaderCell cell;
             cell.row = r;
             cell.col = c;
-            if (row.verticallyMerged.contains(id.toLower())) {
+            if (merged(c)) {
                 cell.text = h.columns.at(c)->caption();
                 cell.rowSpan = h.rows - r;
-            } else if (const TitleGroup *group = groupOf(row, id)) {
+                freeFrom[c] = h.rows;
+            } else if (const TitleGroup *group = groups.at(c)) {
                 cell.text = group->caption;
-                while (c + cell.colSpan < n && !taken[r][c + cell.colSpan] &&
-                       groupOf(row, h.columns.at(c + cell.colSpan)->identity()) == group &&
-                       !row.verticallyMerged.contains(
-                           h.columns.at(c + cell.colSpan)->identity().toLower()))
+                while (c + cell.colSpan < n && freeFrom[c + cell.colSpan] <= r &&
+                       groups.at(c + cell.colSpan) == group && !merged(c + cell.colSpan))
                     ++cell.colSpan;
             }
-            for (int rr = r; rr < r + cell.rowSpan; ++rr) {
-                for (int cc = c; cc < c + cell.colSpan; ++cc)
-                    taken[rr][cc] = true;
-            }
             h.cells << cell;
+            c += cell.colSpan - 1;
         }
     }
     for (int c = 0; c < n; ++c) {
-        if (!taken[titleRows][c]) {
+        if (freeFrom[c] <= titleRows) {
             HeaderCell cell;
             cell.text = h.columns.at(c)->caption();
             cell.row = titleRows;
@@ -699,46 +714,57 @@ Header buildHeader(const KMVGridSetting &setting)
     return h;
 }
 
-// A text canvas in terminal columns; a wide character fills its cell and the next one.
+// A text canvas in terminal columns, one code point per column; a wide character fills its
+// column and the next, which holds 0.
 class Canvas {
 public:
-    Canvas(int lines, int width) : m_lines(lines, QVector<QString>(width, QStringLiteral(" "))) {}
+    Canvas(int lines, int width) : m_width(width), m_cells(size_t(lines) * size_t(width), ' ') {}
 
     void put(int line, int x, const QString &text)
     {
         for (uint u : text.toUcs4()) {
             const int w = charWidth(u);
-            if (w == 0 || x + w > m_lines[line].size())
+            if (w == 0 || x + w > m_width)
                 continue;
-            m_lines[line][x] = QString::fromUcs4(&u, 1);
+            at(line, x) = u;
             if (w == 2)
-                m_lines[line][x + 1] = QString();
+                at(line, x + 1) = 0;
             x += w;
         }
     }
     void set(int line, int x, QChar ch, bool keepCorner = true)
     {
-        QString &at = m_lines[line][x];
-        if (keepCorner && at == QStringLiteral("+"))
+        uint &cell = at(line, x);
+        if (keepCorner && cell == '+')
             return;
-        at = QString(ch);
+        cell = ch.unicode();
     }
     QString text() const
     {
         QString out;
-        for (const QVector<QString> &line : m_lines) {
-            QString s;
-            for (const QString &glyph : line)
-                s += glyph;
-            while (s.endsWith(QLatin1Char(' ')))
-                s.chop(1);
-            out += s + QLatin1Char('\n');
+        QVector<uint> line;
+        line.reserve(m_width);
+        const size_t lines = m_width > 0 ? m_cells.size() / size_t(m_width) : 0;
+        for (size_t l = 0; l < lines; ++l) {
+            line.clear();
+            const uint *cells = m_cells.data() + l * size_t(m_width);
+            for (int x = 0; x < m_width; ++x) {
+                if (cells[x] != 0)
+                    line.append(cells[x]);
+            }
+            while (!line.isEmpty() && line.last() == ' ')
+                line.removeLast();
+            out += QString::fromUcs4(line.constData(), line.size());
+            out += QLatin1Char('\n');
         }
         return out;
     }
 
 private:
-    QVector<QVector<QString>> m_lines;
+    uint &at(int line, int x) { return m_cells[size_t(line) * size_t(m_width) + size_t(x)]; }
+
+    int m_width;
+    std::vector<uint> m_cells;
 };
 
 } // namespace
@@ -796,7 +822,7 @@ QString renderHeaderText(const KMVGridSetting &setting, int maxWidth)
     QVector<int> w(n, 1);
     for (int c = 0; c < n; ++c)
         w[c] = std::max(w[c], displayWidth(QString::number(h.columns.at(c)->displayWidth())));
-    QList<HeaderCell> spanning;
+    QVector<HeaderCell> spanning;
     for (const HeaderCell &cell : h.cells) {
         if (cell.colSpan == 1)
             w[cell.col] = std::max(w[cell.col], displayWidth(cell.text));
@@ -865,11 +891,11 @@ QString renderHeaderHtml(const KMVGridSetting &setting)
     for (const KMVColSetting *col : h.columns)
         html += QStringLiteral("<col style=\"width:%1px\">").arg(col->displayWidth());
     html += QStringLiteral("</colgroup>\n");
+    int next = 0; // cells come by row
     for (int r = 0; r < h.rows; ++r) {
         html += QStringLiteral("<tr>");
-        for (const HeaderCell &cell : h.cells) {
-            if (cell.row != r)
-                continue;
+        for (; next < h.cells.size() && h.cells.at(next).row == r; ++next) {
+            const HeaderCell &cell = h.cells.at(next);
             html += QStringLiteral("<th");
             if (cell.colSpan > 1)
                 html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);

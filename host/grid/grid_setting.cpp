@@ -1,5 +1,7 @@
 #include "host/grid/grid_setting.h"
 
+#include <algorithm>
+
 namespace {
 
 bool inRange(int index, int count)
@@ -85,22 +87,19 @@ KMVColSetting *KMVColSettings::findColSetting(const QString &identity) const
 
 int KMVColSettings::indexOf(const QString &identity) const
 {
-    for (int i = 0; i < count(); ++i) {
-        if (m_items[static_cast<size_t>(i)]->identity().compare(identity, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    const KMVColSetting *column = m_byIdentity.value(identity.toCaseFolded());
+    return column ? column->m_position : -1;
 }
 
 int KMVColSettings::indexOf(const KMVColSetting *column) const
 {
-    if (!column)
-        return -1;
-    for (int i = 0; i < count(); ++i) {
-        if (m_items[static_cast<size_t>(i)].get() == column)
-            return i;
-    }
-    return -1;
+    return column && items(column->m_position) == column ? column->m_position : -1;
+}
+
+void KMVColSettings::renumberFrom(int index)
+{
+    for (int i = std::max(0, index); i < count(); ++i)
+        m_items[static_cast<size_t>(i)]->m_position = i;
 }
 
 KMVColSetting *KMVColSettings::insertAt(int index, const QString &identity)
@@ -109,7 +108,10 @@ KMVColSetting *KMVColSettings::insertAt(int index, const QString &identity)
         return nullptr;
     if (index < 0 || index > count())
         index = count();
-    m_items.insert(m_items.begin() + index, std::make_unique<KMVColSetting>(m_owner, identity));
+    auto column = std::make_unique<KMVColSetting>(m_owner, identity);
+    m_byIdentity.insert(identity.toCaseFolded(), column.get());
+    m_items.insert(m_items.begin() + index, std::move(column));
+    renumberFrom(index);
     if (m_owner) {
         KMVTableSettings *tables = m_owner->tableSettings();
         for (int t = 0; t < tables->count(); ++t) {
@@ -124,7 +126,9 @@ void KMVColSettings::removeAt(int index)
 {
     if (!inRange(index, count()))
         return;
+    m_byIdentity.remove(m_items[static_cast<size_t>(index)]->identity().toCaseFolded());
     m_items.erase(m_items.begin() + index);
+    renumberFrom(index);
     if (m_owner) {
         KMVTableSettings *tables = m_owner->tableSettings();
         for (int t = 0; t < tables->count(); ++t)
@@ -137,6 +141,7 @@ void KMVColSettings::move(int from, int to)
     if (!inRange(from, count()) || !inRange(to, count()) || from == to)
         return;
     moveItem(m_items, from, to);
+    renumberFrom(std::min(from, to));
     if (m_owner) {
         KMVTableSettings *tables = m_owner->tableSettings();
         for (int t = 0; t < tables->count(); ++t)
@@ -273,17 +278,16 @@ KMVTableSetting *KMVTableSettings::items(int index) const
 
 KMVTableSetting *KMVTableSettings::find(const QString &refTableName) const
 {
-    for (const auto &item : m_items) {
-        if (item->refTableName().compare(refTableName, Qt::CaseInsensitive) == 0)
-            return item.get();
-    }
-    return nullptr;
+    return m_byName.value(refTableName.toCaseFolded());
 }
 
 KMVTableSetting *KMVTableSettings::append(std::unique_ptr<KMVTableSetting> item)
 {
     if (!item)
         return nullptr;
+    const QString name = item->refTableName().toCaseFolded();
+    if (!m_byName.contains(name))
+        m_byName.insert(name, item.get());
     m_items.push_back(std::move(item));
     return m_items.back().get();
 }

@@ -6,6 +6,7 @@
 
 #include "host/hostglobal.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -67,6 +68,8 @@ public:
     void setFurther(int value) { m_further = value; }
 
 private:
+    friend class KMVColSettings;
+    int m_position = -1; // index in its KMVColSettings, kept by it
     KMVGridSetting *m_owner;
     QString m_identity;
     QString m_caption;
@@ -96,8 +99,12 @@ public:
     void move(int from, int to);
 
 private:
+    void renumberFrom(int index);
+
     KMVGridSetting *m_owner;
     std::vector<std::unique_ptr<KMVColSetting>> m_items;
+    // Identities case-folded, so lookups and the duplicate check of insertAt take constant time.
+    QHash<QString, KMVColSetting *> m_byIdentity;
 };
 
 // One column's binding within a table setting.
@@ -201,6 +208,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<KMVTableSetting>> m_items;
+    QHash<QString, KMVTableSetting *> m_byName; // case-folded; the first of a name
 };
 
 class HOST_EXPORT KMVGridSetting {

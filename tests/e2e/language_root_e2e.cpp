@@ -14,7 +14,10 @@ namespace {
 
 const QString kPluginFile = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
 
-QString translated() { return QCoreApplication::translate("hlj-host", "Frame"); }
+QString translated()
+{
+    return QCoreApplication::translate("hlj-host", "Frame");
+}
 
 class LanguageRoot : public ::testing::Test {
 protected:

@@ -245,10 +245,10 @@ TEST(ServiceCommands, AdjustResNextToTheHighestIdSavesAReadableFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("job.TDX");
-    QByteArray bytes = ts::readAll(kSamples + "job.TDX");
+    QByteArray bytes = testsupport::readAll(kSamples + "job.TDX");
     ASSERT_TRUE(bytes.contains("\"id\": 221,"));
     bytes.replace("\"id\": 221,", "\"id\": 2147483647,");
-    ASSERT_TRUE(ts::writeAll(path, bytes));
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
 
     const HostRun r = hljHost({"adjust-res", path, "--code", "04130001"});
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);

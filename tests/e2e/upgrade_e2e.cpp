@@ -295,10 +295,10 @@ TEST_F(UpgradeE2E, ATerminalGetsAProgressBar)
 
 TEST_F(UpgradeE2E, AStepAddingARowNextToTheHighestIdSavesAReadableFile)
 {
-    QByteArray bytes = ts::readAll(job);
+    QByteArray bytes = testsupport::readAll(job);
     ASSERT_TRUE(bytes.contains("\"id\": 36,"));
     bytes.replace("\"id\": 36,", "\"id\": 2147483647,");
-    ASSERT_TRUE(ts::writeAll(job, bytes));
+    ASSERT_TRUE(testsupport::writeAll(job, bytes));
     const Run r = host({job});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     QString error;

@@ -186,6 +186,47 @@ TEST_F(ViewsE2E, EveryRegisteredFrameLivesItsWholeLife)
     EXPECT_EQ(frames, 14 + 2 + 3 + 1 + 5 + 2 + 14 + 2 + 2 + 1 + 3);
 }
 
+// What every grid extension asks of the host, through the journal of its default layout:
+// each added column carries the further value 0, and each title group is asked for from its
+// first column to its last (the host would accept the pair in either order).
+TEST_F(ViewsE2E, EveryGridAsksForColumnsAndTitleGroupsExactly)
+{
+    int groups = 0;
+    for (const host::ViewSpec &spec : host::viewCatalog()) {
+        auto sample =
+            view(spec.auditName.toLatin1().constData(), spec.viewName.toLatin1().constData());
+        if (!sample->plugin())
+            continue;
+        for (const QString &url : registered(sample->plugin())) {
+            auto layout =
+                host::loadGridLayout(host::defaultLayoutPath(kData, url, spec.comparison));
+            if (!layout)
+                continue; // not a grid frame
+            SCOPED_TRACE(qPrintable(spec.auditName + QLatin1Char(' ') + spec.viewName +
+                                    QLatin1Char(' ') + host::frameURLFunctionOf(url)));
+            layout->enableJournal();
+            const host::FrameRun run = host::runFrame(*sample, url, std::move(layout));
+            ASSERT_TRUE(run.ok()) << qPrintable(run.error);
+            const KMVColSettings *cols = run.setting->colSettings();
+            for (const QVariantList &call : testsupport::callsOf(*run.setting, "addColSetting")) {
+                ASSERT_EQ(call.size(), 10);
+                EXPECT_EQ(call[8], QVariant(0)) << qPrintable(call[0].toString());
+            }
+            for (const QVariantList &call :
+                 testsupport::callsOf(*run.setting, "combTitleCellHorizontal")) {
+                ASSERT_EQ(call.size(), 3);
+                const QString first = call[1].toString(), last = call[2].toString();
+                if (cols->indexOf(first) < 0 || cols->indexOf(last) < 0)
+                    continue; // the host ignores a group over a column it does not have
+                EXPECT_LE(cols->indexOf(first), cols->indexOf(last))
+                    << qPrintable(call[0].toString() + ": " + first + " .. " + last);
+                ++groups;
+            }
+        }
+    }
+    EXPECT_GT(groups, 20);
+}
+
 TEST_F(ViewsE2E, BudgetServiceFeeHeaderIsTheRegions)
 {
     auto v = view("budget", "job");

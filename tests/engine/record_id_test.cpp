@@ -80,11 +80,11 @@ TEST(RecordIdTest, WithNoIdLeftNothingIsCreatedAndNothingSaved)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("p.TDX");
-    ASSERT_TRUE(ts::writeAll(path, "old"));
+    ASSERT_TRUE(testsupport::writeAll(path, "old"));
     QString error;
     EXPECT_FALSE(host::ProjectFiles::save(model, path, &error));
     EXPECT_TRUE(error.contains("nothing written")) << qPrintable(error);
-    EXPECT_EQ(ts::readAll(path), QByteArray("old"));
+    EXPECT_EQ(testsupport::readAll(path), QByteArray("old"));
 }
 
 // Every project file that ships with the product: load, save, load gives the same model, and

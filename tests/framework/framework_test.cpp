@@ -159,6 +159,23 @@ TEST(MessageBox, TipsReachTheSinkAndSinksNest)
     EXPECT_EQ(outer, QStringList{QStringLiteral("二")});
 }
 
+TEST(MessageBox, TheSinkSeesEverythingATipWasGiven)
+{
+    QList<host::Tip> tips;
+    host::ScopedMessageSink sink(WYNMessageBox::Sink([&](const host::Tip &tip) { tips << tip; }));
+    int window = 0; // stands for a parent widget; the stand-in never touches it
+    QWidget *parent = reinterpret_cast<QWidget *>(&window);
+    WYNMessageBox::tip(QStringLiteral("一"), parent, true);
+    WYNMessageBox::tip(QStringLiteral("二"), nullptr, false);
+    ASSERT_EQ(tips.size(), 2);
+    EXPECT_EQ(tips[0].text, QStringLiteral("一"));
+    EXPECT_EQ(tips[0].parent, parent);
+    EXPECT_TRUE(tips[0].flag);
+    EXPECT_EQ(tips[1].text, QStringLiteral("二"));
+    EXPECT_EQ(tips[1].parent, nullptr);
+    EXPECT_FALSE(tips[1].flag);
+}
+
 TEST(InstallPaths, RegionPathSitsUnderTheInstallation)
 {
     NRTInstallPathUtils::setInstallPath(QStringLiteral("/opt/audit"));

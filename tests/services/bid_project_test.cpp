@@ -132,6 +132,7 @@ TEST(CanAddJobToBid, RefusesAnotherUnitPriceFormOnly)
     check.queryCanAddJobToBid(svc::projectModel(false, QStringLiteral("HLJ2019")), allowed);
     EXPECT_FALSE(allowed);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("单价形式不一致，不允许导入")});
+    EXPECT_TRUE(messages.allPlainTips());
 
     // Same form: the flag stays as the host passed it, even false.
     messages.texts.clear();

@@ -377,12 +377,12 @@ TEST(DeepTree, MillionLevelChainTicksDownAndUnticksUp)
     Tree tree;
     TDXModel &m = tree.model;
     tree.options(1);
-    TDXTable titles = ts::makeTable(m, dbnBusinessDB, ptnBQItemTitle,
-                                    with({"BQItemTitleID:int", "PID>BQItemTitle"}), CFBFX);
-    TDXTable items = ts::makeTable(m, dbnBusinessDB, ptnBQItem,
-                                   with({"BQItemID:int", "BQItemTitleID>BQItemTitle"}), CFBFX);
-    TDXTable norms = ts::makeTable(m, dbnBusinessDB, ptnNormItem,
-                                   with({"NormItemID:int", "BQItemID>BQItem"}), CFBFX);
+    TDXTable titles = testsupport::makeTable(m, dbnBusinessDB, ptnBQItemTitle,
+                                             with({"BQItemTitleID:int", "PID>BQItemTitle"}), CFBFX);
+    TDXTable items = testsupport::makeTable(
+        m, dbnBusinessDB, ptnBQItem, with({"BQItemID:int", "BQItemTitleID>BQItemTitle"}), CFBFX);
+    TDXTable norms = testsupport::makeTable(m, dbnBusinessDB, ptnNormItem,
+                                            with({"NormItemID:int", "BQItemID>BQItem"}), CFBFX);
     TDXRecord top = titles.newRecord();
     titles.append(top);
     TDXRecord bottom = top;
@@ -392,8 +392,8 @@ TEST(DeepTree, MillionLevelChainTicksDownAndUnticksUp)
         titles.append(title);
         bottom = title;
     }
-    const TDXRecord item = ts::addRow(items, {{pfnBQItemTitleID, bottom.id()}});
-    const TDXRecord norm = ts::addRow(norms, {{pfnBQItemID, item.id()}});
+    const TDXRecord item = testsupport::addRow(items, {{pfnBQItemTitleID, bottom.id()}});
+    const TDXRecord norm = testsupport::addRow(norms, {{pfnBQItemID, item.id()}});
 
     tree.set(top, true);
     int tickedTitles = 0;

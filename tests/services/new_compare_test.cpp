@@ -31,6 +31,7 @@ TEST_P(NewCompare, FlagAndMessages)
                                svc::projectModel(c.secondComplete, c.secondSeries), allowed);
     EXPECT_EQ(allowed, c.allowed);
     EXPECT_EQ(messages.texts, c.messages);
+    EXPECT_TRUE(messages.allPlainTips());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,8 +16,25 @@ namespace svc {
 // Collects every message the region shows while it lives.
 class Messages {
 public:
-    Messages() : m_sink([this](const QString &text) { texts << text; }) {}
+    Messages()
+        : m_sink(WYNMessageBox::Sink([this](const host::Tip &tip) {
+              texts << tip.text;
+              tips << tip;
+          }))
+    {
+    }
     QStringList texts;
+    QList<host::Tip> tips;
+
+    // The region shows every message as a plain tip: no parent window, flag false.
+    bool allPlainTips() const
+    {
+        for (const host::Tip &tip : tips) {
+            if (tip.parent || tip.flag)
+                return false;
+        }
+        return true;
+    }
 
 private:
     host::ScopedMessageSink m_sink;

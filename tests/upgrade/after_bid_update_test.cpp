@@ -173,6 +173,33 @@ TEST(AfterBidUpdateRows, MissingRowIsInsertedAtTheTemplatePositionWithTheTemplat
     EXPECT_EQ(fees(project).findByID(b.id()), b);
 }
 
+// System fields anywhere in the schema stay the project's own; every data field around them
+// is copied from the template row.
+TEST(AfterBidUpdateRows, MissingRowCopiesEveryDataFieldWhereverTheSystemFieldsStand)
+{
+    const QStringList fields = {
+        pfnDescription, pfnAmount + ":float", "BidDLFID:int!0", "GUID!0", kNo, kRemark};
+    TDXModel pricing = TDXModel::create();
+    testsupport::addRow(
+        testsupport::makeTable(pricing, dbnBusinessDB, ptnBidDLF, fields),
+        {{pfnDescription, "B"}, {pfnAmount, 200.0}, {"GUID", "T"}, {kNo, "2"}, {kRemark, "模板"}});
+    TDXModel audit = TDXModel::create();
+    testsupport::makeTable(audit, dbnBusinessDB, ptnBidDLF, fields);
+    TDXModel project = TDXModel::create();
+    testsupport::makeTable(project, dbnBusinessDB, ptnBidDLF, fields);
+
+    Sync s;
+    s.step.syncRows(project, TDXModel(), pricing, audit);
+    ASSERT_EQ(fees(project).recordCount(), 1);
+    const TDXRecord b = fees(project).records(0);
+    EXPECT_EQ(b.asString(pfnDescription), "B");
+    EXPECT_DOUBLE_EQ(b.asFloat(pfnAmount), 200);
+    EXPECT_EQ(b.asString(kNo), "2");
+    EXPECT_EQ(b.asString(kRemark), "模板");
+    EXPECT_TRUE(b.isNull("GUID"));
+    EXPECT_EQ(b.asInteger("BidDLFID"), b.id());
+}
+
 TEST(AfterBidUpdateRows, TemplateRowsBeyondTheProjectEndAreAppendedInOrder)
 {
     TDXModel project = feeProject({{"合计", 0, 0, 2}});

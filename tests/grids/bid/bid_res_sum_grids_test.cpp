@@ -133,12 +133,17 @@ struct ResSumGrid {
                                            {pfnName, pfnResID + ":int", pfnQuantity + ":float"});
     BidService service;
     BidUI ui{&service};
-    std::unique_ptr<TDXGridSetting> setting = testsupport::makeSetting(
-        {c_sIdentity_SD_Description, c_sIdentity_SS_BudgetRate, c_sIdentity_SD_ResQuantity});
+    std::unique_ptr<TDXGridSetting> setting;
     TDXGridDataSource source{setting.get()};
     KMVGridEventHandler root{&source};
 
-    ResSumGrid() { service.info.config.model = model; }
+    explicit ResSumGrid(const QStringList &columns = {c_sIdentity_SD_Description,
+                                                      c_sIdentity_SS_BudgetRate,
+                                                      c_sIdentity_SD_ResQuantity})
+        : setting(testsupport::makeSetting(columns))
+    {
+        service.info.config.model = model;
+    }
 
     TDXRecord addResource(const QString &name, std::optional<double> rate)
     {
@@ -286,6 +291,25 @@ TEST(BidResSumHandler, OtherColumnsAndSingleRowsAreNotReordered)
     EXPECT_EQ(single.tags(), QList<int>{0});
     EXPECT_EQ(single.rowOrder(), QStringLiteral("A"));
     EXPECT_EQ(single.model.pauseDepth(), 0);
+}
+
+// The submitted budget rate as the grid's first column, over exactly two rows.
+TEST(BidResSumHandler, FirstColumnAndTwoRowsAreTheRegions)
+{
+    ResSumGrid grid({c_sIdentity_SS_BudgetRate, c_sIdentity_SD_Description});
+    grid.addResource(QStringLiteral("A"), 30);
+    grid.addResource(QStringLiteral("B"), 10);
+    grid.addRows({QStringLiteral("A"), QStringLiteral("B")});
+    AXMHeiLongJiangYSBidResSumGridEventHandler handler(&grid.service);
+    grid.root.addHandler(&handler);
+    EXPECT_EQ(grid.cell(grid.rows.records(0), 0), QVariant(30.0));
+    EXPECT_EQ(grid.cell(grid.rows.records(1), 0), QVariant(10.0));
+    grid.draw();
+    grid.root.afterSort(0, true);
+    EXPECT_EQ(grid.rowOrder(), QStringLiteral("B A"));
+    grid.root.afterSort(0, false);
+    EXPECT_EQ(grid.rowOrder(), QStringLiteral("A B"));
+    EXPECT_EQ(grid.model.pauseDepth(), 0);
 }
 
 TEST(BidResSumHandler, SortBeforeAnyCellOrWithoutRowsDoesNothing)

@@ -277,6 +277,21 @@ TEST(JobResSumDetailHandler, NullArgumentsAreSafe)
     EXPECT_FALSE(grid.root.queryCellValue(&node, 1, TDXField(), TDXRecord()).isValid());
 }
 
+// On a grid: a cell without a row node, and a column the data source has no setting for,
+// keep the base's value.
+TEST(JobResSumDetailHandler, NoRowNodeOrNoColumnSettingKeepsTheValue)
+{
+    DetailGrid grid(1, 1);
+    AXMHeiLongJiangYSResSumDetailGridEventHandler handler;
+    grid.root.addHandler(&handler);
+    const TDXField field = grid.resource.findField(QStringLiteral("BudgetTaxRate"));
+    EXPECT_EQ(grid.root.queryCellValue(nullptr, 1, field, grid.resource), QVariant(12.5));
+    for (int column : {2, 7}) {
+        EXPECT_EQ(grid.cell(1, column), QVariant(12.5)) << column;
+        EXPECT_EQ(grid.cell(2, column), QVariant(12.5)) << column;
+    }
+}
+
 TEST(JobResSumDetailExtension, AttachAttachDetachThenQuery)
 {
     DetailGrid grid(1, 1);
