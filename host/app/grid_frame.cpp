@@ -224,21 +224,6 @@ TDXField fieldOf(const KMVGridSetting &setting, int column, const TDXRecord &rec
     return record.findField(col->identity());
 }
 
-QList<QVariantList> queryCells(KMVGridEventHandler &root, TDXGridDataSource &source)
-{
-    QList<QVariantList> cells;
-    const KMVGridSetting &setting = *source.gridSetting();
-    const int columns = setting.colSettings()->count();
-    for (TDXCustomRowNode *node : source.viewNodes()) {
-        QVariantList row;
-        const TDXRecord record = node->record();
-        for (int c = 0; c < columns; ++c)
-            row.append(root.queryCellValue(node, c, fieldOf(setting, c, record), record));
-        cells.append(row);
-    }
-    return cells;
-}
-
 int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows)
 {
     const TDXRecord first = rows.records(0);
@@ -397,6 +382,11 @@ void HostView::setCurrentRecord(const QString &frameURL, const TDXRecord &record
     (*m_currentRecords)[frameURL] = record;
 }
 
+TDXRecord HostView::currentRecord(const QString &frameURL) const
+{
+    return m_currentRecords->value(frameURL);
+}
+
 IKMVUIPlugin *HostView::createPlugin(IKMVUIPluginFacade *facade)
 {
     m_plugin.reset();
@@ -433,6 +423,31 @@ FrameKind frameKindOf(const QString &frameURL)
         frameURL == NRTBidFrameURLUtils::optionHeiLongJiangURl())
         return FrameKind::Option;
     return FrameKind::Grid;
+}
+
+QString masterFrameOf(const QString &frameURL)
+{
+    static const QHash<QString, QString> masters = {
+        {NRTJobFrameURLUtils::bqLMMDetailGridFrameURL(), NRTJobFrameURLUtils::bqGridFrameURL()},
+        {NRTJobFrameURLUtils::bqMixResLMMDetailGridFrameURL(),
+         NRTJobFrameURLUtils::bqGridFrameURL()},
+        {ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL(), NRTJobFrameURLUtils::bqGridFrameURL()},
+        {NRTJobFrameURLUtils::measureLMMDetailGridFrameURL(),
+         NRTJobFrameURLUtils::measureGridFrameURL()},
+        {NRTJobFrameURLUtils::measureMixResLMMDetailGridFrameURL(),
+         NRTJobFrameURLUtils::measureGridFrameURL()},
+        {ZUDJobFrameURLUtils::measureLMMDetailGridFrameURL(),
+         ZUDJobFrameURLUtils::measureGridFrameURL()},
+        {AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL(),
+         NRTJobFrameURLUtils::overallServiceCostGridFrameURL()},
+        {AXMJobFrameURLUtils::AXMYSProjProResDetailGridFrameURL(),
+         NRTJobFrameURLUtils::projectProvisionalResGridFrameURL()},
+        {AXMJobFrameURLUtils::AXMJSProjProResDetailGridFrameURL(),
+         NRTJobFrameURLUtils::projectProvisionalResGridFrameURL()},
+        {AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL(),
+         NRTJobFrameURLUtils::resSumGridFrameURL()},
+    };
+    return masters.value(frameURL);
 }
 
 QString frameURLFunctionOf(const QString &frameURL)
@@ -481,22 +496,61 @@ TDXTable rowTableOf(const TDXModel &model, const KMVGridSetting &setting)
     return TDXTable();
 }
 
+QVector<TDXTable> gridTablesOf(const TDXTable &rows, const KMVGridSetting &setting)
+{
+    QVector<TDXTable> tables;
+    if (rows.isNull())
+        return tables;
+    tables.append(rows);
+    const TDXModel model = rows.model();
+    const TDXDatabase home = rows.database();
+    for (int t = 0; t < setting.tableSettings()->count(); ++t) {
+        const QString name = setting.tableSettings()->items(t)->refTableName();
+        TDXTable table = home.findTable(name);
+        for (int d = 0; table.isNull() && d < model.databaseCount(); ++d)
+            table = model.database(d).findTable(name);
+        if (!table.isNull() && !tables.contains(table))
+            tables.append(table);
+    }
+    return tables;
+}
+
+namespace {
+
+QList<QVariantList> cellValues(const GridBody &body)
+{
+    QList<QVariantList> out;
+    const int columns = body.columns.size();
+    for (int r = 0; r < body.rows.size(); ++r) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(body.cell(r, c).value);
+        out.append(row);
+    }
+    return out;
+}
+
+} // namespace
+
 void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, const TDXTable &rows,
                  FrameRun &run, const GridFrameOptions &options)
 {
     if (!setting)
         return;
+    run.defaultColumns = snapshotColumns(*setting);
     if (extension)
         extension->customizeGridSetting(setting);
 
+    const QVector<TDXTable> tables = gridTablesOf(rows, *setting);
     TDXGridDataSource source(setting);
-    source.loadRows(rows);
-    source.setCurrentRecord(rows.records(0));
+    const QVector<RowRef> firstRows = rowsInHostOrder(tables, options.master);
+    source.setCurrentRecord(firstRows.isEmpty() ? TDXRecord() : firstRows.first().record);
     KMVGridEventHandler root(&source);
     if (extension)
         extension->attachGridEvent(&root);
 
-    run.cells = queryCells(root, source);
+    run.cells = cellValues(buildGridBody(*setting, firstRows, root, source));
 
     run.sortColumn =
         options.sortColumn >= 0 ? options.sortColumn : defaultSortColumn(*setting, rows);
@@ -505,14 +559,15 @@ void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, con
         TDXTable table = rows;
         table.sort(sortField.fieldName() +
                    (options.ascending ? QString() : QStringLiteral(" Desc")));
-        source.loadRows(rows);
     }
     bool handled = false;
     root.afterSort(run.sortColumn, options.ascending, &handled);
     run.sortHandled = handled;
-    // A handler may have reordered the table itself.
-    source.loadRows(rows);
-    run.sortedCells = queryCells(root, source);
+    // A handler may have reordered the table itself, so the order is read again.
+    run.body = buildGridBody(*setting, rowsInHostOrder(tables, options.master), root, source,
+                             &run.defaultColumns);
+    run.body.master = options.master;
+    run.sortedCells = cellValues(run.body);
 
     if (extension)
         extension->detachGridEvent(&root);
@@ -553,12 +608,44 @@ FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGr
     }
     run.setting = std::move(layout);
     run.rowTable = rowTableOf(view.config().model, *run.setting);
+    GridFrameOptions life = options;
+    run.masterFrame = masterFrameOf(frameURL);
+    if (!run.masterFrame.isEmpty()) {
+        if (life.master.isNull())
+            life.master = view.currentRecord(run.masterFrame);
+        view.setCurrentRecord(run.masterFrame, life.master);
+    }
     // The grid's first row is the frame's current record, so detail frames find their master.
-    view.setCurrentRecord(frameURL, run.rowTable.records(0));
+    const QVector<RowRef> rows = rowsInHostOrder(gridTablesOf(run.rowTable, *run.setting),
+                                                 life.master);
+    view.setCurrentRecord(frameURL, rows.isEmpty() ? TDXRecord() : rows.first().record);
     runGridLife(dynamic_cast<IKMVGridFrameExtension *>(run.extension), run.setting.get(),
-                run.rowTable, run, options);
+                run.rowTable, run, life);
     return run;
 }
+
+namespace {
+
+// The first row of the master frame (in its host order) that has rows in the detail grid.
+TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const QString &masterURL,
+                                 const KMVGridSetting &detailLayout)
+{
+    const std::unique_ptr<TDXGridSetting> masterLayout =
+        loadGridLayout(defaultLayoutPath(dataDir, masterURL, view.spec().comparison));
+    if (!masterLayout)
+        return TDXRecord();
+    const TDXModel model = view.config().model;
+    const TDXTable masterRows = rowTableOf(model, *masterLayout);
+    const QVector<TDXTable> detailTables =
+        gridTablesOf(rowTableOf(model, detailLayout), detailLayout);
+    for (const RowRef &row : rowsInHostOrder(gridTablesOf(masterRows, *masterLayout))) {
+        if (!rowsInHostOrder(detailTables, row.record).isEmpty())
+            return row.record;
+    }
+    return TDXRecord();
+}
+
+} // namespace
 
 FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDir,
                   const GridFrameOptions &options)
@@ -569,7 +656,12 @@ FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDi
     QString error;
     std::unique_ptr<TDXGridSetting> layout = loadGridLayout(path, &error);
     const bool loaded = layout != nullptr;
-    FrameRun run = runFrame(view, frameURL, std::move(layout), options);
+    GridFrameOptions life = options;
+    const QString master = masterFrameOf(frameURL);
+    if (layout && !master.isEmpty() && life.master.isNull() &&
+        view.currentRecord(master).isNull())
+        life.master = firstMasterWithDetails(view, dataDir, master, *layout);
+    FrameRun run = runFrame(view, frameURL, std::move(layout), life);
     if (!loaded)
         run.error = error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error;
     return run;

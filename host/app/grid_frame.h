@@ -13,6 +13,7 @@
 //   option pages:     queryOption for the region's options and one the region leaves alone.
 // Objects the plug-in handed out must be destroyed before the plug-in library is unloaded.
 
+#include "host/app/grid_body.h"
 #include "host/app/plugin_loader.h"
 #include "host/framework/host_services.h"
 
@@ -102,6 +103,7 @@ public:
     IKMVUIService *uiService() const { return m_uiService.get(); }
     // The record current in the frame of that URL, as the UI service answers it.
     void setCurrentRecord(const QString &frameURL, const TDXRecord &record);
+    TDXRecord currentRecord(const QString &frameURL) const;
 
     // Asks the facade for the view's plug-in (destroying an earlier one); null when the view
     // gets none or the facade is null.
@@ -144,7 +146,13 @@ QStringList queriedOptionNames();
 struct GridFrameOptions {
     int sortColumn = -1; // -1: the first visible column bound to a field of the rows' table
     bool ascending = true;
+    // A detail frame's master record; null: the record current in the master frame, else the
+    // first record of the master frame's table that has details here.
+    TDXRecord master;
 };
+
+// The frame whose current record a detail frame shows the details of, or empty.
+QString masterFrameOf(const QString &frameURL);
 
 // What one frame's life showed.
 struct FrameRun {
@@ -159,6 +167,9 @@ struct FrameRun {
     TDXTable rowTable;                       // the rows' table, null when the model has none
     QList<QVariantList> cells;               // per row in display order, per column
     QList<QVariantList> sortedCells;         // the same after the sort and onAfterSort
+    GridBody body;                           // the rows after the sort, as the grid shows them
+    QVector<ColumnSnapshot> defaultColumns;  // the default layout before customizeGridSetting
+    QString masterFrame;                     // detail frames: the master frame's URL
     int sortColumn = -1;
     bool sortHandled = false;
     int handlersAfterDetach = 0; // sub-handlers the root still holds after detachGridEvent
@@ -178,6 +189,9 @@ void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, con
 
 // The table a grid's rows come from: the first table setting's table found in the model.
 TDXTable rowTableOf(const TDXModel &model, const KMVGridSetting &setting);
+// The grid's tables: the rows' table first, then the other table settings' tables that the
+// model holds (looked up in the rows' database first).
+QVector<TDXTable> gridTablesOf(const TDXTable &rows, const KMVGridSetting &setting);
 
 // The whole life of the frame of that URL in a view whose plug-in has been created. Grid
 // frames need a layout (null gives an error); the rows come from the view's project model,

@@ -107,7 +107,14 @@ QVariant KMVGridEventHandler::queryCellValue(TDXCustomRowNode *node, int column,
                                              const TDXField &field, const TDXRecord &record,
                                              bool *handled)
 {
-    QVariant value = field.value();
+    return queryCellValue(node, column, field, record, field.value(), handled);
+}
+
+QVariant KMVGridEventHandler::queryCellValue(TDXCustomRowNode *node, int column,
+                                             const TDXField &field, const TDXRecord &record,
+                                             const QVariant &start, bool *handled)
+{
+    QVariant value = start;
     bool done = false;
     dispatchQueryCellValue(node, column, field, record, value, done);
     if (handled)

@@ -83,6 +83,10 @@ public:
     // and each sub-handler, in order, get the same call.
     QVariant queryCellValue(TDXCustomRowNode *node, int column, const TDXField &field,
                             const TDXRecord &record, bool *handled = nullptr);
+    // The same with the value the host computed from the column's display entry as the start.
+    QVariant queryCellValue(TDXCustomRowNode *node, int column, const TDXField &field,
+                            const TDXRecord &record, const QVariant &start,
+                            bool *handled = nullptr);
     // The host's entry after a sort: passed to this handler and every sub-handler.
     void afterSort(int column, bool ascending, bool *handled = nullptr);
 

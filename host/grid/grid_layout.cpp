@@ -179,6 +179,7 @@ public:
 
 // Widest column a layout may ask for, in pixels.
 constexpr int kMaxColumnWidth = 10000;
+constexpr int kMaxDecimals = 10;
 
 QString at(const char *list, int index)
 {
@@ -194,7 +195,7 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
         if (!r.object(columns.at(i), where, &o) ||
             !r.only(o,
                     {"identity", "caption", "visible", "visibleCondition", "width", "alignment",
-                     "flagText", "cellKind", "further"},
+                     "flagText", "cellKind", "further", "decimals"},
                     where) ||
             !r.text(o, "identity", where, &identity, true))
             return false;
@@ -206,7 +207,7 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
         QString caption = identity, condition, flagText;
         bool visible = true;
         int width = col->displayWidth(), alignment = col->horzAlignment(),
-            cellKind = col->cellKind(), further = col->further();
+            cellKind = col->cellKind(), further = col->further(), decimals = col->decimals();
         if (!r.text(o, "caption", where, &caption) || !r.boolean(o, "visible", where, &visible) ||
             !r.text(o, "visibleCondition", where, &condition) ||
             !r.integer(o, "width", where, &width) ||
@@ -216,7 +217,9 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
             !r.integer(o, "further", where, &further) ||
             !r.within(o, "width", width, 0, kMaxColumnWidth, where) ||
             !r.within(o, "alignment", alignment, haLeft, haGeneral, where) ||
-            !r.within(o, "cellKind", cellKind, cstNone, cstCombo, where))
+            !r.within(o, "cellKind", cellKind, cstNone, cstCombo, where) ||
+            !r.integer(o, "decimals", where, &decimals) ||
+            !r.within(o, "decimals", decimals, 0, kMaxDecimals, where))
             return false;
         col->setCaption(caption);
         if (!condition.isEmpty())
@@ -228,6 +231,7 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
         col->setFlagText(flagText);
         col->setCellKind(cellKind);
         col->setFurther(further);
+        col->setDecimals(decimals);
     }
     return true;
 }
@@ -506,6 +510,8 @@ QJsonObject gridSettingToJson(const KMVGridSetting &setting)
             o.insert(QStringLiteral("cellKind"), col->cellKind());
         if (col->further() != 0)
             o.insert(QStringLiteral("further"), col->further());
+        if (col->decimals() >= 0)
+            o.insert(QStringLiteral("decimals"), col->decimals());
         columns << o;
     }
     root.insert(QStringLiteral("columns"), columns);

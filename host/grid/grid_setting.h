@@ -66,6 +66,9 @@ public:
     void setCellKind(int kind) { m_cellKind = kind; }
     int further() const { return m_further; }
     void setFurther(int value) { m_further = value; }
+    // Fixed decimals of the numbers the column shows; -1 leaves them to the value's type.
+    int decimals() const { return m_decimals; }
+    void setDecimals(int decimals) { m_decimals = decimals; }
 
 private:
     friend class KMVColSettings;
@@ -80,6 +83,7 @@ private:
     QString m_flagText;
     int m_cellKind = cstNone;
     int m_further = 0;
+    int m_decimals = -1;
 };
 
 class HOST_EXPORT KMVColSettings {

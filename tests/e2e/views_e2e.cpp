@@ -159,7 +159,12 @@ TEST_F(ViewsE2E, EveryRegisteredFrameLivesItsWholeLife)
             }
             ASSERT_TRUE(run.setting);
             EXPECT_EQ(run.handlersAfterDetach, 0);
-            EXPECT_EQ(run.cells.size(), run.rowTable.recordCount());
+            // Every row in the host's order: the grid's tables, a detail frame's details.
+            EXPECT_EQ(run.cells.size(),
+                      host::rowsInHostOrder(host::gridTablesOf(run.rowTable, *run.setting),
+                                            run.body.master)
+                          .size());
+            EXPECT_EQ(run.body.rows.size(), run.sortedCells.size());
 
             if (run.rowTable.recordCount() > 0) {
                 EXPECT_EQ(run.sortedCells.size(), run.cells.size());

@@ -1,0 +1,133 @@
+#pragma once
+
+// The body of a grid as the application draws it: its rows in the host's order and, per cell,
+// the value, where it came from and the font a rule gave it.
+//
+// Row order: the rows of the grid's first table (for a detail frame only the details of the
+// master record); a table whose records link to their parent (a link field to its own table)
+// in tree order, children after their parent in table order, with their levels; the records
+// of the grid's further tables under the record of an earlier table they link to. The walk is
+// iterative, so any depth of parent links (and a cycle among them) is safe.
+//
+// A cell's value: the column's display entry for the row's table (a field name, "&" and a
+// field name for the record's expression text of that field, or an expression), then the
+// grid's event handlers. Each distinct expression text is compiled once per body; a text that
+// does not compile shows "#ERROR" in its cells and is reported once in the body's faults.
+
+#include "host/engine/expression.h"
+#include "host/engine/tdx.h"
+#include "host/grid/grid_setting.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class KMVGridEventHandler;
+class TDXGridDataSource;
+
+namespace host {
+
+enum class CellSource : quint8 {
+    Field,      // the value of the field the column shows
+    Expression, // the column's display expression, or the record's expression text ("&")
+    Region,     // the region's event handler changed or supplied it
+};
+QString cellSourceName(CellSource source); // "field", "expression", "region"
+
+// The font a grid rule gave a cell.
+struct CellFont {
+    bool set = false;
+    int styles = 0;           // 1 bold, 2 italic, 4 underline, 8 strike-out
+    quint32 color = 0xFF000000; // ARGB
+};
+
+struct GridCell {
+    QVariant value; // after the handlers; invalid for an empty cell
+    CellSource source = CellSource::Field;
+    bool error = false; // the display entry does not compile: the cell shows "#ERROR"
+    CellFont font;
+};
+
+// What the region did to a column, compared with the host's default layout.
+enum class ColumnChange : quint8 { None, Added, Changed };
+
+struct GridColumn {
+    int index = -1; // in the setting
+    QString identity;
+    QString caption;
+    bool visible = true; // the visibility, or the visibility condition evaluated for the grid
+    int width = 80;
+    int alignment = haLeft;
+    int decimals = -1; // fixed decimals of numbers; -1: 2 for fractional fields, none for integers
+    ColumnChange change = ColumnChange::None;
+};
+
+struct GridRow {
+    TDXRecord record;
+    QString table;
+    int id = 0;
+    int level = 0;
+};
+
+// A text of the grid that does not compile, or a column bound to a field the rows lack.
+struct GridFault {
+    QString column; // identity
+    QString table;  // the table setting it belongs to, empty for a visibility condition
+    QString text;   // the display entry, condition or field name
+    int position = -1; // of the parse error in text; -1 for a missing field
+    QString message;
+    QString describe() const; // one line people read
+};
+
+// A column of the default layout as the host laid it out, before the region's customisation.
+struct ColumnSnapshot {
+    QString identity;
+    QString caption;
+    bool visible = true;
+    QString visibleCondition;
+    int width = 80;
+    int alignment = haLeft;
+    QStringList bindings; // per table setting: "table:edit/display"
+};
+QVector<ColumnSnapshot> snapshotColumns(const KMVGridSetting &setting);
+
+struct GridBody {
+    QVector<GridColumn> columns; // every column of the setting, in column order
+    QVector<GridRow> rows;
+    QVector<GridCell> cells; // row by row, one per column
+    QVector<GridFault> errors;
+    TDXRecord master; // the master record of a detail frame, null otherwise
+
+    const GridCell &cell(int row, int column) const
+    {
+        return cells.at(row * columns.size() + column);
+    }
+    // Indexes into columns of the visible columns.
+    QVector<int> visibleColumns() const;
+};
+
+struct RowRef {
+    TDXRecord record;
+    int level = 0;
+};
+
+// The rows of the tables in the host's order (see above). The first table is the grid's own;
+// when master is not null, its rows are the master's details (the records whose link field to
+// the master's table names it; the master itself when the first table is the master's).
+QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables,
+                                const TDXRecord &master = TDXRecord());
+
+// Builds the body of a setting over rows, asking the root handler for every cell. defaults, when
+// given, marks the columns the region added or changed.
+GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &rows,
+                       KMVGridEventHandler &root, TDXGridDataSource &source,
+                       const QVector<ColumnSnapshot> *defaults = nullptr);
+
+// The text a cell shows: "#ERROR" for a display entry that does not compile; numbers with the
+// column's fixed decimals, with thousands separators when asked; truth values as "True" and
+// "False"; everything else as it stands.
+QString cellText(const GridColumn &column, const GridCell &cell, bool separators = true);
+// The same for a bare value (decimals -1: 2 for fractional numbers, none for integers).
+QString numberText(const QVariant &value, int decimals, bool separators);
+
+} // namespace host

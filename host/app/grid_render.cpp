@@ -1,0 +1,591 @@
+#include "host/app/grid_render.h"
+
+#include "host/grid/grid_layout.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
+{
+    for (const TitleGroup &group : row.groups) {
+        if (group.columns.contains(identity, Qt::CaseInsensitive))
+            return &group;
+    }
+    return nullptr;
+}
+
+int shownRows(const FrameRun &run, const GridRenderContext &context)
+{
+    const int all = run.body.rows.size();
+    return context.limit > 0 ? std::min(all, context.limit) : all;
+}
+
+QString padded(const QString &text, int width, int alignment, bool number)
+{
+    const int pad = std::max(0, width - displayWidth(text));
+    const bool right = alignment == haRight || (alignment == haGeneral && number);
+    if (alignment == haCenter)
+        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
+    return right ? QString(pad, QLatin1Char(' ')) + text : text + QString(pad, QLatin1Char(' '));
+}
+
+// A text canvas in terminal columns; a wide character fills its cell and the next one.
+class Canvas {
+public:
+    Canvas(int lines, int width) : m_lines(lines, QVector<QString>(width, QStringLiteral(" "))) {}
+
+    void put(int line, int x, const QString &text)
+    {
+        for (uint u : text.toUcs4()) {
+            const QString glyph = QString::fromUcs4(&u, 1);
+            const int w = displayWidth(glyph);
+            if (w == 0 || x + w > m_lines[line].size())
+                continue;
+            m_lines[line][x] = glyph;
+            if (w == 2)
+                m_lines[line][x + 1] = QString();
+            x += w;
+        }
+    }
+    void set(int line, int x, QChar ch, bool keepCorner = true)
+    {
+        QString &at = m_lines[line][x];
+        if (keepCorner && at == QStringLiteral("+"))
+            return;
+        at = QString(ch);
+    }
+    QString line(int index) const
+    {
+        QString s;
+        for (const QString &glyph : m_lines[index])
+            s += glyph;
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s;
+    }
+    int lines() const { return m_lines.size(); }
+
+private:
+    QVector<QVector<QString>> m_lines;
+};
+
+QString csvField(const QString &text, QChar separator)
+{
+    if (separator == QLatin1Char('\t')) {
+        QString t = text;
+        t.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return t.remove(QLatin1Char('\r'));
+    }
+    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString rawText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    if (value.userType() == QMetaType::Bool)
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (value.userType() == QMetaType::Double)
+        return floatToStr(value.toDouble());
+    return value.toString();
+}
+
+QString renderSeparated(const FrameRun &run, QChar separator)
+{
+    const GridBody &body = run.body;
+    const QVector<int> visible = body.visibleColumns();
+    QStringList header{QStringLiteral("table"), QStringLiteral("id"), QStringLiteral("level")};
+    for (int c : visible) {
+        header << csvField(body.columns[c].identity, separator)
+               << csvField(body.columns[c].identity + QStringLiteral(".value"), separator);
+    }
+    QString out = header.join(separator) + QLatin1Char('\n');
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const GridRow &row = body.rows[r];
+        QStringList fields{csvField(row.table, separator), QString::number(row.id),
+                           QString::number(row.level)};
+        for (int c : visible) {
+            const GridCell &cell = body.cell(r, c);
+            fields << csvField(cellText(body.columns[c], cell, false), separator)
+                   << csvField(rawText(cell.value), separator);
+        }
+        out += fields.join(separator) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString argbText(quint32 argb)
+{
+    return QStringLiteral("#%1").arg(argb, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString cssColor(quint32 argb)
+{
+    const int a = int((argb >> 24) & 0xFF);
+    const QString rgb = QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    return a == 0xFF ? rgb
+                     : QStringLiteral("rgba(%1,%2,%3,%4)")
+                           .arg((argb >> 16) & 0xFF)
+                           .arg((argb >> 8) & 0xFF)
+                           .arg(argb & 0xFF)
+                           .arg(a / 255.0, 0, 'f', 2);
+}
+
+QString fontCss(const CellFont &font)
+{
+    if (!font.set)
+        return QString();
+    QString css = QStringLiteral("color:") + cssColor(font.color) + QLatin1Char(';');
+    if (font.styles & 1)
+        css += QStringLiteral("font-weight:bold;");
+    if (font.styles & 2)
+        css += QStringLiteral("font-style:italic;");
+    QStringList lines;
+    if (font.styles & 4)
+        lines << QStringLiteral("underline");
+    if (font.styles & 8)
+        lines << QStringLiteral("line-through");
+    if (!lines.isEmpty())
+        css += QStringLiteral("text-decoration:") + lines.join(QLatin1Char(' ')) + QLatin1Char(';');
+    return css;
+}
+
+QString alignClass(const GridColumn &column, const GridCell &cell)
+{
+    switch (column.alignment) {
+    case haRight:
+        return QStringLiteral("r");
+    case haCenter:
+        return QStringLiteral("c");
+    case haGeneral:
+        return isNumberValue(cell.value) ? QStringLiteral("r") : QString();
+    default:
+        return QString();
+    }
+}
+
+QString frameTitle(const FrameRun &run)
+{
+    const QString function = frameURLFunctionOf(run.frameURL);
+    return function.isEmpty() ? run.frameURL : function;
+}
+
+} // namespace
+
+GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body)
+{
+    GridHeader h;
+    h.columns = body.visibleColumns();
+    const int titleRows = setting.titleRows().size();
+    h.rows = titleRows + 1;
+    const int n = h.columns.size();
+    QVector<QVector<bool>> taken(h.rows, QVector<bool>(n, false));
+    auto identity = [&](int c) { return body.columns[h.columns[c]].identity; };
+    for (int r = 0; r < titleRows; ++r) {
+        const TitleRow &row = setting.titleRows().at(r);
+        for (int c = 0; c < n; ++c) {
+            if (taken[r][c])
+                continue;
+            GridHeaderCell cell;
+            cell.row = r;
+            cell.col = c;
+            if (row.verticallyMerged.contains(identity(c).toLower())) {
+                cell.text = body.columns[h.columns[c]].caption;
+                cell.rowSpan = h.rows - r;
+                cell.column = h.columns[c];
+            } else if (const TitleGroup *group = groupOf(row, identity(c))) {
+                cell.text = group->caption;
+                while (c + cell.colSpan < n && !taken[r][c + cell.colSpan] &&
+                       groupOf(row, identity(c + cell.colSpan)) == group &&
+                       !row.verticallyMerged.contains(identity(c + cell.colSpan).toLower()))
+                    ++cell.colSpan;
+            }
+            for (int rr = r; rr < r + cell.rowSpan; ++rr) {
+                for (int cc = c; cc < c + cell.colSpan; ++cc)
+                    taken[rr][cc] = true;
+            }
+            h.cells << cell;
+        }
+    }
+    for (int c = 0; c < n; ++c) {
+        if (!taken[titleRows][c]) {
+            GridHeaderCell cell;
+            cell.text = body.columns[h.columns[c]].caption;
+            cell.row = titleRows;
+            cell.col = c;
+            cell.column = h.columns[c];
+            h.cells << cell;
+        }
+    }
+    return h;
+}
+
+QString renderGridText(const FrameRun &run, const GridRenderContext &context)
+{
+    if (!run.setting)
+        return QString();
+    const GridBody &body = run.body;
+    const GridHeader h = gridHeader(*run.setting, body);
+    const int n = h.columns.size();
+    if (n == 0)
+        return QStringLiteral("(no visible column)\n");
+    const int rows = shownRows(run, context);
+
+    // The texts first: every column is as wide as its widest cell.
+    QVector<QStringList> texts(rows);
+    QVector<int> w(n, 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < n; ++i) {
+            const int c = h.columns[i];
+            const GridCell &cell = body.cell(r, c);
+            QString text = cellText(body.columns[c], cell);
+            if (i == 0 && body.rows[r].level > 0)
+                text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
+            if (cell.source == CellSource::Region)
+                text += QLatin1Char('*');
+            texts[r] << text;
+            w[i] = std::max(w[i], displayWidth(text));
+        }
+    }
+    QVector<GridHeaderCell> spanning;
+    for (const GridHeaderCell &cell : h.cells) {
+        if (cell.colSpan == 1)
+            w[cell.col] = std::max(w[cell.col], displayWidth(cell.text));
+        else
+            spanning << cell;
+    }
+    std::stable_sort(spanning.begin(), spanning.end(),
+                     [](const GridHeaderCell &a, const GridHeaderCell &b) {
+                         return a.colSpan < b.colSpan;
+                     });
+    for (const GridHeaderCell &cell : qAsConst(spanning)) {
+        int inner = -3;
+        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+            inner += w[c] + 3;
+        const int need = displayWidth(cell.text);
+        if (need > inner)
+            w[cell.col + cell.colSpan - 1] += need - inner;
+    }
+    QVector<int> x(n + 1, 0);
+    for (int c = 0; c < n; ++c)
+        x[c + 1] = x[c] + w[c] + 3;
+
+    Canvas canvas(2 * h.rows + 1, x[n] + 1);
+    for (const GridHeaderCell &cell : h.cells) {
+        const int top = 2 * cell.row, bottom = 2 * (cell.row + cell.rowSpan);
+        const int left = x[cell.col], right = x[cell.col + cell.colSpan];
+        for (int xx = left + 1; xx < right; ++xx) {
+            canvas.set(top, xx, QLatin1Char('-'));
+            canvas.set(bottom, xx, QLatin1Char('='));
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            canvas.set(y, left, QLatin1Char('|'));
+            canvas.set(y, right, QLatin1Char('|'));
+        }
+        for (int y : {top, bottom}) {
+            canvas.set(y, left, QLatin1Char('+'), false);
+            canvas.set(y, right, QLatin1Char('+'), false);
+        }
+        const int inner = right - left - 1;
+        const int offset = std::max(0, (inner - displayWidth(cell.text)) / 2);
+        canvas.put(top + cell.rowSpan, left + 1 + offset, cell.text);
+    }
+    QString out;
+    for (int l = 0; l < canvas.lines(); ++l) {
+        QString line = canvas.line(l);
+        // Inner title borders stay "-"; only the line above the body is "=".
+        if (l != canvas.lines() - 1)
+            line.replace(QLatin1Char('='), QLatin1Char('-'));
+        out += line + QLatin1Char('\n');
+    }
+    for (int r = 0; r < rows; ++r) {
+        QString line = QStringLiteral("|");
+        for (int i = 0; i < n; ++i) {
+            const int c = h.columns[i];
+            line += QLatin1Char(' ') +
+                    padded(texts[r][i], w[i], body.columns[c].alignment,
+                           isNumberValue(body.cell(r, c).value)) +
+                    QStringLiteral(" |");
+        }
+        out += line + QLatin1Char('\n');
+    }
+    if (rows > 0) {
+        QString bottom = QStringLiteral("+");
+        for (int i = 0; i < n; ++i)
+            bottom += QString(w[i] + 2, QLatin1Char('-')) + QLatin1Char('+');
+        out += bottom + QLatin1Char('\n');
+    } else {
+        out += QStringLiteral("(no rows)\n");
+    }
+    if (rows < body.rows.size())
+        out += QStringLiteral("%1 of %2 rows shown\n").arg(rows).arg(body.rows.size());
+    return out;
+}
+
+QString renderGridCsv(const FrameRun &run)
+{
+    return renderSeparated(run, QLatin1Char(','));
+}
+
+QString renderGridTsv(const FrameRun &run)
+{
+    return renderSeparated(run, QLatin1Char('\t'));
+}
+
+QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
+{
+    const GridBody &body = run.body;
+    QJsonObject frame{{QStringLiteral("url"), run.frameURL},
+                      {QStringLiteral("function"), frameURLFunctionOf(run.frameURL)},
+                      {QStringLiteral("extension"), run.extensionClass},
+                      {QStringLiteral("audit"), context.audit},
+                      {QStringLiteral("view"), context.view}};
+    if (!run.masterFrame.isEmpty()) {
+        frame.insert(QStringLiteral("masterFrame"), run.masterFrame);
+        frame.insert(QStringLiteral("masterRecord"),
+                     body.master.isNull()
+                         ? QJsonValue(QJsonValue::Null)
+                         : QJsonValue(QJsonObject{{QStringLiteral("table"), body.master.table().name()},
+                                                  {QStringLiteral("id"), body.master.id()}}));
+    }
+    QJsonArray columns;
+    for (const GridColumn &c : body.columns) {
+        QJsonObject o{{QStringLiteral("identity"), c.identity},
+                      {QStringLiteral("caption"), c.caption},
+                      {QStringLiteral("visible"), c.visible},
+                      {QStringLiteral("width"), c.width},
+                      {QStringLiteral("alignment"), c.alignment}};
+        if (c.decimals >= 0)
+            o.insert(QStringLiteral("decimals"), c.decimals);
+        if (c.change != ColumnChange::None)
+            o.insert(QStringLiteral("change"), c.change == ColumnChange::Added
+                                                   ? QStringLiteral("added")
+                                                   : QStringLiteral("changed"));
+        columns.append(o);
+    }
+    QJsonArray titleRows;
+    if (run.setting) {
+        for (const TitleRow &row : run.setting->titleRows()) {
+            QJsonArray groups;
+            for (const TitleGroup &g : row.groups)
+                groups.append(QJsonObject{{QStringLiteral("caption"), g.caption},
+                                          {QStringLiteral("columns"),
+                                           QJsonArray::fromStringList(g.columns)}});
+            QStringList vertical;
+            for (const GridColumn &c : body.columns) {
+                if (row.verticallyMerged.contains(c.identity.toLower()))
+                    vertical << c.identity;
+            }
+            titleRows.append(QJsonObject{{QStringLiteral("groups"), groups},
+                                         {QStringLiteral("vertical"),
+                                          QJsonArray::fromStringList(vertical)}});
+        }
+    }
+    QJsonArray rows;
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const GridRow &row = body.rows[r];
+        QJsonObject cells;
+        for (int c = 0; c < body.columns.size(); ++c) {
+            const GridCell &cell = body.cell(r, c);
+            QJsonObject o{{QStringLiteral("text"), cellText(body.columns[c], cell)},
+                          {QStringLiteral("value"), cell.error || !cell.value.isValid()
+                                                        ? QJsonValue(QJsonValue::Null)
+                                                        : QJsonValue::fromVariant(cell.value)},
+                          {QStringLiteral("source"), cellSourceName(cell.source)}};
+            if (cell.font.set)
+                o.insert(QStringLiteral("font"),
+                         QJsonObject{{QStringLiteral("styles"), cell.font.styles},
+                                     {QStringLiteral("color"), argbText(cell.font.color)}});
+            cells.insert(body.columns[c].identity, o);
+        }
+        rows.append(QJsonObject{{QStringLiteral("table"), row.table},
+                                {QStringLiteral("id"), row.id},
+                                {QStringLiteral("level"), row.level},
+                                {QStringLiteral("cells"), cells}});
+    }
+    QJsonArray errors;
+    for (const GridFault &f : body.errors) {
+        QJsonObject o{{QStringLiteral("column"), f.column},
+                      {QStringLiteral("table"), f.table},
+                      {QStringLiteral("text"), f.text},
+                      {QStringLiteral("message"), f.message}};
+        if (f.position >= 0)
+            o.insert(QStringLiteral("position"), f.position);
+        errors.append(o);
+    }
+    return QJsonObject{
+        {QStringLiteral("frame"), frame},
+        {QStringLiteral("project"), context.project},
+        {QStringLiteral("columns"), columns},
+        {QStringLiteral("titleRows"), titleRows},
+        {QStringLiteral("rows"), rows},
+        {QStringLiteral("journal"),
+         run.setting ? journalToJson(run.setting->journal()) : QJsonArray()},
+        {QStringLiteral("errors"), errors},
+    };
+}
+
+QString gridHtmlStyle()
+{
+    return QStringLiteral(
+        "body{font-family:\"Noto Sans CJK SC\",\"Noto Sans\",sans-serif;margin:1.5em;color:#222}\n"
+        "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
+        "table.grid{border-collapse:collapse;margin:.5em 0;font-size:.9em}\n"
+        "table.grid th,table.grid td{border:1px solid #888;padding:2px 6px;"
+        "white-space:nowrap}\n"
+        "table.grid th{background:#e8ecf2;font-weight:600;text-align:center}\n"
+        "table.grid td.r{text-align:right}table.grid td.c{text-align:center}\n"
+        "table.grid td.region{background:#fff3c4}\n"
+        "table.grid td.region::after{content:\"\\25C6\";color:#c77c00;font-size:.7em;"
+        "margin-left:3px;vertical-align:super}\n"
+        "table.grid td.error{color:#b00020;font-weight:bold}\n"
+        "table.grid th.col-added{background:#d4f0d4;border-top:3px solid #2e8b57}\n"
+        "table.grid th.col-changed{background:#dde6fb;border-top:3px solid #3a62c9}\n"
+        ".legend{font-size:.85em;color:#444}.legend span{display:inline-block;"
+        "border:1px solid #888;padding:0 6px;margin-right:1em}\n"
+        ".legend .region{background:#fff3c4}.legend .col-added{background:#d4f0d4}\n"
+        ".legend .col-changed{background:#dde6fb}\n"
+        ".faults{color:#b00020}.more{font-style:italic}\n");
+}
+
+QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context)
+{
+    const GridBody &body = run.body;
+    QString html = QStringLiteral("<section class=\"grid-frame\" data-frame=\"%1\">\n")
+                       .arg(run.frameURL.toHtmlEscaped());
+    html += QStringLiteral("<h2>%1</h2>\n<p>%2 &middot; <code>%3</code></p>\n")
+                .arg(frameTitle(run).toHtmlEscaped(),
+                     (run.extensionClass.isEmpty() ? QStringLiteral("the host's own grid")
+                                                   : run.extensionClass)
+                         .toHtmlEscaped(),
+                     run.frameURL.toHtmlEscaped());
+    if (!body.master.isNull())
+        html += QStringLiteral("<p>Details of %1 record %2 (current in %3)</p>\n")
+                    .arg(body.master.table().name().toHtmlEscaped())
+                    .arg(body.master.id())
+                    .arg(run.masterFrame.toHtmlEscaped());
+    if (!run.setting) {
+        html += QStringLiteral("</section>\n");
+        return html;
+    }
+    const GridHeader h = gridHeader(*run.setting, body);
+    html += QStringLiteral("<table class=\"grid\">\n<colgroup>");
+    for (int c : h.columns)
+        html += QStringLiteral("<col style=\"width:%1px\">").arg(body.columns[c].width);
+    html += QStringLiteral("</colgroup>\n<thead>\n");
+    for (int r = 0; r < h.rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (const GridHeaderCell &cell : h.cells) {
+            if (cell.row != r)
+                continue;
+            html += QStringLiteral("<th");
+            if (cell.colSpan > 1)
+                html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
+            if (cell.rowSpan > 1)
+                html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
+            if (cell.column >= 0) {
+                const GridColumn &col = body.columns[cell.column];
+                html += QStringLiteral(" data-column=\"%1\"").arg(col.identity.toHtmlEscaped());
+                if (col.change == ColumnChange::Added)
+                    html += QStringLiteral(" class=\"col-added\" title=\"added by the region\"");
+                else if (col.change == ColumnChange::Changed)
+                    html += QStringLiteral(" class=\"col-changed\" title=\"changed by the region\"");
+            } else {
+                html += QStringLiteral(" class=\"title\"");
+            }
+            html += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</th>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</thead>\n<tbody>\n");
+    const int rows = shownRows(run, context);
+    for (int r = 0; r < rows; ++r) {
+        const GridRow &row = body.rows[r];
+        html += QStringLiteral("<tr data-table=\"%1\" data-id=\"%2\" data-level=\"%3\">")
+                    .arg(row.table.toHtmlEscaped())
+                    .arg(row.id)
+                    .arg(row.level);
+        for (int i = 0; i < h.columns.size(); ++i) {
+            const int c = h.columns[i];
+            const GridCell &cell = body.cell(r, c);
+            QStringList classes;
+            const QString align = alignClass(body.columns[c], cell);
+            if (!align.isEmpty())
+                classes << align;
+            if (cell.source == CellSource::Region)
+                classes << QStringLiteral("region");
+            if (cell.error)
+                classes << QStringLiteral("error");
+            QString style = fontCss(cell.font);
+            if (i == 0 && row.level > 0)
+                style += QStringLiteral("padding-left:%1em;").arg(0.4 + 1.2 * row.level);
+            html += QStringLiteral("<td");
+            if (!classes.isEmpty())
+                html += QStringLiteral(" class=\"%1\"").arg(classes.join(QLatin1Char(' ')));
+            if (!style.isEmpty())
+                html += QStringLiteral(" style=\"%1\"").arg(style);
+            html += QLatin1Char('>') + cellText(body.columns[c], cell).toHtmlEscaped() +
+                    QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    html += QStringLiteral("</tbody>\n</table>\n");
+    if (rows < body.rows.size())
+        html += QStringLiteral("<p class=\"more\">%1 of %2 rows shown</p>\n")
+                    .arg(rows)
+                    .arg(body.rows.size());
+    if (body.rows.isEmpty())
+        html += QStringLiteral("<p class=\"more\">No rows.</p>\n");
+    html += QStringLiteral(
+        "<p class=\"legend\"><span class=\"region\">value supplied by the region "
+        "&#x25C6;</span><span class=\"col-added\">column added by the region</span>"
+        "<span class=\"col-changed\">column changed by the region</span></p>\n");
+    if (!body.errors.isEmpty()) {
+        html += QStringLiteral("<ul class=\"faults\">\n");
+        for (const GridFault &f : body.errors)
+            html += QStringLiteral("<li>%1</li>\n").arg(f.describe().toHtmlEscaped());
+        html += QStringLiteral("</ul>\n");
+    }
+    html += QStringLiteral("</section>\n");
+    return html;
+}
+
+QString htmlPage(const QString &title, const QString &body)
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n"
+                          "<title>") +
+           title.toHtmlEscaped() + QStringLiteral("</title>\n<style>\n") + gridHtmlStyle() +
+           QStringLiteral("</style>\n</head>\n<body>\n") + body +
+           QStringLiteral("</body>\n</html>\n");
+}
+
+QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context)
+{
+    QStringList parts;
+    if (!context.project.isEmpty())
+        parts << context.project;
+    parts << frameTitle(run);
+    if (!run.extensionClass.isEmpty())
+        parts << run.extensionClass;
+    if (!context.date.isEmpty())
+        parts << context.date;
+    const QString title = parts.join(QStringLiteral(" · "));
+    QString body = QStringLiteral("<h1>%1</h1>\n").arg(title.toHtmlEscaped());
+    if (!context.audit.isEmpty())
+        body += QStringLiteral("<p>View: %1 %2</p>\n")
+                    .arg(context.audit.toHtmlEscaped(), context.view.toHtmlEscaped());
+    body += renderGridHtmlSection(run, context);
+    return htmlPage(title, body);
+}
+
+} // namespace host

@@ -1,0 +1,58 @@
+#pragma once
+
+// A grid frame's run drawn for people and programs: a bordered text table, CSV, TSV, a JSON
+// object and a standalone HTML page (or one HTML section, for pages that show several grids).
+// Pure functions of the run and the context; the formats are described in
+// docs/commands-views.md.
+
+#include "host/app/grid_frame.h"
+
+#include <QJsonObject>
+#include <QString>
+
+namespace host {
+
+struct GridRenderContext {
+    QString project;   // the project file (or a title) the rows come from
+    QString audit;     // "budget", ...
+    QString view;      // "job", ...
+    QString date;      // shown in the HTML title; empty: left out
+    int limit = 50;    // rows the text and HTML outputs show; 0 for all
+};
+
+// The header's cells over the visible columns of the body: title rows above the caption row,
+// horizontal groups as spans, vertically merged title cells down to the caption row.
+struct GridHeaderCell {
+    QString text;
+    int row = 0;
+    int col = 0; // among the visible columns
+    int rowSpan = 1;
+    int colSpan = 1;
+    int column = -1; // index into body.columns for a column's own caption cell, else -1
+};
+struct GridHeader {
+    QVector<int> columns; // visible, as indexes into body.columns
+    int rows = 1;         // title rows + the caption row
+    QVector<GridHeaderCell> cells;
+};
+GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body);
+
+// Bordered table: header with merged title cells, body aligned under it (a row's level indents
+// its first cell), "*" after the cells the region supplied; with more rows than the limit, a
+// last line "N of M rows shown".
+QString renderGridText(const FrameRun &run, const GridRenderContext &context);
+// One line of column identities, then per row: table, id, level, and per visible column its
+// shown text (without thousands separators) and its raw value ("<identity>.value").
+QString renderGridCsv(const FrameRun &run);
+QString renderGridTsv(const FrameRun &run);
+QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context);
+// One <section class="grid-frame"> with the grid's table and its legend, for any page that
+// includes gridHtmlStyle().
+QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context);
+QString gridHtmlStyle();
+// A complete standalone page (inline CSS, no scripts, no external resources).
+QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context);
+// The page around any sections: title, style, body.
+QString htmlPage(const QString &title, const QString &body);
+
+} // namespace host
