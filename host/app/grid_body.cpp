@@ -47,9 +47,7 @@ struct TableBindings {
 
 class BodyBuilder {
 public:
-    BodyBuilder(const KMVGridSetting &setting, GridBody &body) : m_setting(setting), m_body(body)
-    {
-    }
+    BodyBuilder(const KMVGridSetting &setting, GridBody &body) : m_setting(setting), m_body(body) {}
 
     const TableBindings &bindingsFor(const TDXTable &table)
     {
@@ -125,7 +123,8 @@ private:
             if (!edit.isEmpty() && table.fieldIndex(edit) < 0)
                 missing(edit);
         } else if (!shown.isEmpty()) {
-            b.kind = display.startsWith(QLatin1Char('&')) ? Binding::ExpressionText : Binding::Plain;
+            b.kind =
+                display.startsWith(QLatin1Char('&')) ? Binding::ExpressionText : Binding::Plain;
             b.valueField = table.fieldIndex(shown);
             if (b.valueField < 0)
                 missing(shown);
@@ -259,7 +258,8 @@ QString cellSourceName(CellSource source)
 
 QString GridFault::describe() const
 {
-    QString where = column.isEmpty() ? QStringLiteral("a rule") : QStringLiteral("column ") + column;
+    QString where =
+        column.isEmpty() ? QStringLiteral("a rule") : QStringLiteral("column ") + column;
     if (!table.isEmpty())
         where += QStringLiteral(" (table %1)").arg(table);
     if (position < 0)
@@ -299,35 +299,35 @@ QVector<int> GridBody::visibleColumns() const
     return out;
 }
 
-QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord &master)
+QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord &master,
+                                bool *restricted)
 {
     QVector<RowRef> out;
+    if (restricted)
+        *restricted = false;
     if (tables.isEmpty() || tables.first().isNull())
         return out;
     const TDXTable primary = tables.first();
     const QString primaryName = primary.name();
 
     QVector<TDXRecord> own;
-    bool restricted = false;
+    bool detail = false;
     if (!master.isNull()) {
-        const TDXTable masterTable = master.table();
-        if (masterTable == primary) {
-            own.append(master);
-            restricted = true;
-        } else {
-            for (int f = 0; f < primary.fieldCount() && !restricted; ++f) {
-                const FieldDef def = primary.fieldDef(f);
-                if (!def.linkTable.isEmpty() &&
-                    def.linkTable.compare(masterTable.name(), Qt::CaseInsensitive) == 0 &&
-                    def.linkTable.compare(primaryName, Qt::CaseInsensitive) != 0) {
-                    own = master.detailRecords(primaryName, QStringLiteral("~") + def.name, false)
-                              .records();
-                    restricted = true;
-                }
+        const QString masterTable = master.table().name();
+        for (int f = 0; f < primary.fieldCount() && !detail; ++f) {
+            const FieldDef def = primary.fieldDef(f);
+            if (!def.linkTable.isEmpty() &&
+                def.linkTable.compare(masterTable, Qt::CaseInsensitive) == 0 &&
+                def.linkTable.compare(primaryName, Qt::CaseInsensitive) != 0) {
+                own = master.detailRecords(primaryName, QStringLiteral("~") + def.name, false)
+                          .records();
+                detail = true;
             }
         }
     }
-    if (!restricted) {
+    if (restricted)
+        *restricted = detail;
+    if (!detail) {
         own.reserve(primary.recordCount());
         for (int i = 0; i < primary.recordCount(); ++i)
             own.append(primary.records(i));
@@ -362,7 +362,8 @@ QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord
         for (int f = 0; f < table.fieldCount() && link.isEmpty(); ++f) {
             const QString target = table.fieldDef(f).linkTable;
             for (int e = 0; e < t && link.isEmpty(); ++e) {
-                if (!tables[e].isNull() && target.compare(tables[e].name(), Qt::CaseInsensitive) == 0)
+                if (!tables[e].isNull() &&
+                    target.compare(tables[e].name(), Qt::CaseInsensitive) == 0)
                     link = table.fieldDef(f).name;
             }
         }
@@ -456,8 +457,8 @@ GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &row
                 start = b.expression->evaluate(record, nullptr, &fault);
                 if (!fault.isEmpty()) {
                     cell->error = true;
-                    builder.fault(cols->items(c)->identity(), table.name(),
-                                  b.expression->text(), -1, fault);
+                    builder.fault(cols->items(c)->identity(), table.name(), b.expression->text(),
+                                  -1, fault);
                 }
                 break;
             case Binding::Broken:

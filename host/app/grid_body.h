@@ -37,7 +37,7 @@ QString cellSourceName(CellSource source); // "field", "expression", "region"
 // The font a grid rule gave a cell.
 struct CellFont {
     bool set = false;
-    int styles = 0;           // 1 bold, 2 italic, 4 underline, 8 strike-out
+    int styles = 0;             // 1 bold, 2 italic, 4 underline, 8 strike-out
     quint32 color = 0xFF000000; // ARGB
 };
 
@@ -71,9 +71,9 @@ struct GridRow {
 
 // A text of the grid that does not compile, or a column bound to a field the rows lack.
 struct GridFault {
-    QString column; // identity
-    QString table;  // the table setting it belongs to, empty for a visibility condition
-    QString text;   // the display entry, condition or field name
+    QString column;    // identity
+    QString table;     // the table setting it belongs to, empty for a visibility condition
+    QString text;      // the display entry, condition or field name
     int position = -1; // of the parse error in text; -1 for a missing field
     QString message;
     QString describe() const; // one line people read
@@ -96,7 +96,7 @@ struct GridBody {
     QVector<GridRow> rows;
     QVector<GridCell> cells; // row by row, one per column
     QVector<GridFault> errors;
-    TDXRecord master; // the master record of a detail frame, null otherwise
+    TDXRecord master; // the master record whose details the rows are, null otherwise
 
     const GridCell &cell(int row, int column) const
     {
@@ -112,10 +112,10 @@ struct RowRef {
 };
 
 // The rows of the tables in the host's order (see above). The first table is the grid's own;
-// when master is not null, its rows are the master's details (the records whose link field to
-// the master's table names it; the master itself when the first table is the master's).
+// when it has a link field to the master's table (other than a parent link), its rows are the
+// master's details, and *restricted (when given) tells so.
 QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables,
-                                const TDXRecord &master = TDXRecord());
+                                const TDXRecord &master = TDXRecord(), bool *restricted = nullptr);
 
 // Builds the body of a setting over rows, asking the root handler for every cell. defaults, when
 // given, marks the columns the region added or changed.

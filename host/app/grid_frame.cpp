@@ -564,9 +564,11 @@ void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, con
     root.afterSort(run.sortColumn, options.ascending, &handled);
     run.sortHandled = handled;
     // A handler may have reordered the table itself, so the order is read again.
-    run.body = buildGridBody(*setting, rowsInHostOrder(tables, options.master), root, source,
-                             &run.defaultColumns);
-    run.body.master = options.master;
+    bool details = false;
+    const QVector<RowRef> sortedRows = rowsInHostOrder(tables, options.master, &details);
+    run.body = buildGridBody(*setting, sortedRows, root, source, &run.defaultColumns);
+    if (details)
+        run.body.master = options.master;
     run.sortedCells = cellValues(run.body);
 
     if (extension)
@@ -616,8 +618,8 @@ FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGr
         view.setCurrentRecord(run.masterFrame, life.master);
     }
     // The grid's first row is the frame's current record, so detail frames find their master.
-    const QVector<RowRef> rows = rowsInHostOrder(gridTablesOf(run.rowTable, *run.setting),
-                                                 life.master);
+    const QVector<RowRef> rows =
+        rowsInHostOrder(gridTablesOf(run.rowTable, *run.setting), life.master);
     view.setCurrentRecord(frameURL, rows.isEmpty() ? TDXRecord() : rows.first().record);
     runGridLife(dynamic_cast<IKMVGridFrameExtension *>(run.extension), run.setting.get(),
                 run.rowTable, run, life);
@@ -658,8 +660,7 @@ FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDi
     const bool loaded = layout != nullptr;
     GridFrameOptions life = options;
     const QString master = masterFrameOf(frameURL);
-    if (layout && !master.isEmpty() && life.master.isNull() &&
-        view.currentRecord(master).isNull())
+    if (layout && !master.isEmpty() && life.master.isNull() && view.currentRecord(master).isNull())
         life.master = firstMasterWithDetails(view, dataDir, master, *layout);
     FrameRun run = runFrame(view, frameURL, std::move(layout), life);
     if (!loaded)

@@ -264,10 +264,9 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
         else
             spanning << cell;
     }
-    std::stable_sort(spanning.begin(), spanning.end(),
-                     [](const GridHeaderCell &a, const GridHeaderCell &b) {
-                         return a.colSpan < b.colSpan;
-                     });
+    std::stable_sort(
+        spanning.begin(), spanning.end(),
+        [](const GridHeaderCell &a, const GridHeaderCell &b) { return a.colSpan < b.colSpan; });
     for (const GridHeaderCell &cell : qAsConst(spanning)) {
         int inner = -3;
         for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
@@ -352,11 +351,12 @@ QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
                       {QStringLiteral("view"), context.view}};
     if (!run.masterFrame.isEmpty()) {
         frame.insert(QStringLiteral("masterFrame"), run.masterFrame);
-        frame.insert(QStringLiteral("masterRecord"),
-                     body.master.isNull()
-                         ? QJsonValue(QJsonValue::Null)
-                         : QJsonValue(QJsonObject{{QStringLiteral("table"), body.master.table().name()},
-                                                  {QStringLiteral("id"), body.master.id()}}));
+        frame.insert(
+            QStringLiteral("masterRecord"),
+            body.master.isNull()
+                ? QJsonValue(QJsonValue::Null)
+                : QJsonValue(QJsonObject{{QStringLiteral("table"), body.master.table().name()},
+                                         {QStringLiteral("id"), body.master.id()}}));
     }
     QJsonArray columns;
     for (const GridColumn &c : body.columns) {
@@ -378,17 +378,17 @@ QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
         for (const TitleRow &row : run.setting->titleRows()) {
             QJsonArray groups;
             for (const TitleGroup &g : row.groups)
-                groups.append(QJsonObject{{QStringLiteral("caption"), g.caption},
-                                          {QStringLiteral("columns"),
-                                           QJsonArray::fromStringList(g.columns)}});
+                groups.append(QJsonObject{
+                    {QStringLiteral("caption"), g.caption},
+                    {QStringLiteral("columns"), QJsonArray::fromStringList(g.columns)}});
             QStringList vertical;
             for (const GridColumn &c : body.columns) {
                 if (row.verticallyMerged.contains(c.identity.toLower()))
                     vertical << c.identity;
             }
-            titleRows.append(QJsonObject{{QStringLiteral("groups"), groups},
-                                         {QStringLiteral("vertical"),
-                                          QJsonArray::fromStringList(vertical)}});
+            titleRows.append(
+                QJsonObject{{QStringLiteral("groups"), groups},
+                            {QStringLiteral("vertical"), QJsonArray::fromStringList(vertical)}});
         }
     }
     QJsonArray rows;
@@ -499,7 +499,8 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                 if (col.change == ColumnChange::Added)
                     html += QStringLiteral(" class=\"col-added\" title=\"added by the region\"");
                 else if (col.change == ColumnChange::Changed)
-                    html += QStringLiteral(" class=\"col-changed\" title=\"changed by the region\"");
+                    html +=
+                        QStringLiteral(" class=\"col-changed\" title=\"changed by the region\"");
             } else {
                 html += QStringLiteral(" class=\"title\"");
             }
@@ -546,10 +547,10 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                     .arg(body.rows.size());
     if (body.rows.isEmpty())
         html += QStringLiteral("<p class=\"more\">No rows.</p>\n");
-    html += QStringLiteral(
-        "<p class=\"legend\"><span class=\"region\">value supplied by the region "
-        "&#x25C6;</span><span class=\"col-added\">column added by the region</span>"
-        "<span class=\"col-changed\">column changed by the region</span></p>\n");
+    html +=
+        QStringLiteral("<p class=\"legend\"><span class=\"region\">value supplied by the region "
+                       "&#x25C6;</span><span class=\"col-added\">column added by the region</span>"
+                       "<span class=\"col-changed\">column changed by the region</span></p>\n");
     if (!body.errors.isEmpty()) {
         html += QStringLiteral("<ul class=\"faults\">\n");
         for (const GridFault &f : body.errors)

@@ -13,11 +13,11 @@
 namespace host {
 
 struct GridRenderContext {
-    QString project;   // the project file (or a title) the rows come from
-    QString audit;     // "budget", ...
-    QString view;      // "job", ...
-    QString date;      // shown in the HTML title; empty: left out
-    int limit = 50;    // rows the text and HTML outputs show; 0 for all
+    QString project; // the project file (or a title) the rows come from
+    QString audit;   // "budget", ...
+    QString view;    // "job", ...
+    QString date;    // shown in the HTML title; empty: left out
+    int limit = 50;  // rows the text and HTML outputs show; 0 for all
 };
 
 // The header's cells over the visible columns of the body: title rows above the caption row,
