@@ -443,8 +443,8 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                 if (!error.isEmpty())
                     frame->run.error = error;
                 // Later frames may sort the same table again: keep the rows as drawn.
-                for (int r = 0; r < frame->run.rowTable.recordCount(); ++r)
-                    frame->rows.append(frame->run.rowTable.records(r));
+                for (const GridRow &row : qAsConst(frame->run.body.rows))
+                    frame->rows.append(row.record);
             } else {
                 frame->run = runFrame(*view, url, request.dataDir);
             }
