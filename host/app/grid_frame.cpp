@@ -626,9 +626,6 @@ FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGr
     return run;
 }
 
-namespace {
-
-// The first row of the master frame (in its host order) that has rows in the detail grid.
 TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const QString &masterURL,
                                  const KMVGridSetting &detailLayout)
 {
@@ -646,8 +643,6 @@ TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const Q
     }
     return TDXRecord();
 }
-
-} // namespace
 
 FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDir,
                   const GridFrameOptions &options)

@@ -275,6 +275,8 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
         if (need > inner)
             w[cell.col + cell.colSpan - 1] += need - inner;
     }
+    if (context.maxWidth > 0)
+        fitWidths(w, QVector<int>(n, 2), context.maxWidth - 3 * n - 1);
     QVector<int> x(n + 1, 0);
     for (int c = 0; c < n; ++c)
         x[c + 1] = x[c] + w[c] + 3;
@@ -296,8 +298,9 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
             canvas.set(y, right, QLatin1Char('+'), false);
         }
         const int inner = right - left - 1;
-        const int offset = std::max(0, (inner - displayWidth(cell.text)) / 2);
-        canvas.put(top + cell.rowSpan, left + 1 + offset, cell.text);
+        const QString text = elideToWidth(cell.text, std::max(1, inner - 2));
+        const int offset = std::max(0, (inner - displayWidth(text)) / 2);
+        canvas.put(top + cell.rowSpan, left + 1 + offset, text);
     }
     QString out;
     for (int l = 0; l < canvas.lines(); ++l) {
@@ -312,7 +315,7 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
         for (int i = 0; i < n; ++i) {
             const int c = h.columns[i];
             line += QLatin1Char(' ') +
-                    padded(texts[r][i], w[i], body.columns[c].alignment,
+                    padded(elideToWidth(texts[r][i], w[i]), w[i], body.columns[c].alignment,
                            isNumberValue(body.cell(r, c).value)) +
                     QStringLiteral(" |");
         }

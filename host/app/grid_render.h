@@ -18,6 +18,7 @@ struct GridRenderContext {
     QString view;    // "job", ...
     QString date;    // shown in the HTML title; empty: left out
     int limit = 50;  // rows the text and HTML outputs show; 0 for all
+    int maxWidth = 0; // terminal columns the text table may take; 0: no limit
 };
 
 // The header's cells over the visible columns of the body: title rows above the caption row,
@@ -39,7 +40,8 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body);
 
 // Bordered table: header with merged title cells, body aligned under it (a row's level indents
 // its first cell), "*" after the cells the region supplied; with more rows than the limit, a
-// last line "N of M rows shown".
+// last line "N of M rows shown". Too wide for maxWidth, the widest columns narrow first and
+// texts that no longer fit end in "…".
 QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 // One line of column identities, then per row: table, id, level, and per visible column its
 // shown text (without thousands separators) and its raw value ("<identity>.value").

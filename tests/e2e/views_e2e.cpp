@@ -426,14 +426,20 @@ TEST(HljHostGrid, RowsAreAlignedUnderTheirCaptions)
                                                          "\\d+ \\(\\w+\\)$"));
     ASSERT_GE(summary, 0) << qPrintable(r.out);
     ASSERT_GT(lines.size(), summary + 2);
-    const QString captions = lines.at(summary + 1);
+    // The caption row is the header's last text line, right above the "=" line; the first
+    // body row starts its code in the column whose border the caption's column starts at.
+    const int rule = lines.indexOf(QRegularExpression("^\\+=[=+]*\\+$"), summary);
+    ASSERT_GT(rule, summary + 1) << qPrintable(r.out);
+    const QString captions = lines.at(rule - 1);
     const int code = captions.indexOf(QStringLiteral("项目编码"));
     ASSERT_GT(code, 0) << qPrintable(captions);
-    // Every row starts its code where the caption starts (captions count two columns a
-    // character, so the offset is measured in display width).
-    const int offset = host::displayWidth(captions.left(code));
-    const QString first = lines.at(summary + 2);
-    EXPECT_EQ(first.indexOf(QStringLiteral("0101")), offset) << qPrintable(first);
+    // Offsets in display width: captions count two columns a character.
+    const int border = host::displayWidth(captions.left(captions.lastIndexOf('|', code)));
+    const QString first = lines.at(rule + 1);
+    const int codeAt = first.indexOf(QStringLiteral("0101"));
+    ASSERT_GT(codeAt, 0) << qPrintable(first);
+    EXPECT_EQ(host::displayWidth(first.left(first.lastIndexOf('|', codeAt))), border)
+        << qPrintable(first);
 }
 
 TEST(HljHostGrid, OptionsThatNeedAGridAreRefusedElsewhere)

@@ -5,12 +5,14 @@
 
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
+#include "host/app/grid_render.h"
 #include "tools/hlj-host/project_io.h"
 
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,72 +70,12 @@ QString padded(const QString &text, int width)
     return pad > 0 ? text + QString(pad, QLatin1Char(' ')) : text;
 }
 
-// A standalone page around the header table, so a browser reads it as UTF-8.
-QString htmlDocument(const QString &title, const QString &table)
-{
-    return QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-           title.toHtmlEscaped() + QStringLiteral("</title>\n</head>\n<body>\n") + table +
-           QStringLiteral("</body>\n</html>\n");
-}
-
 QString sortColumnText(const KMVGridSetting &setting, int column)
 {
     const KMVColSetting *col = column >= 0 ? setting.colSettings()->items(column) : nullptr;
     if (!col)
         return QStringLiteral("no column");
     return QStringLiteral("column %1 (%2)").arg(column).arg(col->identity());
-}
-
-QString cellText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (value.type() == QVariant::Double)
-        return QString::number(value.toDouble(), 'g', 12);
-    return value.toString();
-}
-
-// The cells of the visible columns, under their captions, in aligned columns.
-QString renderRows(const KMVGridSetting &setting, const QList<QVariantList> &rows, int maxWidth)
-{
-    const KMVColSettings *cols = setting.colSettings();
-    QList<int> visible;
-    for (int c = 0; c < cols->count(); ++c) {
-        if (cols->items(c)->visible())
-            visible.append(c);
-    }
-    QList<QStringList> lines;
-    QStringList captions;
-    for (int c : visible)
-        captions.append(cols->items(c)->caption());
-    lines.append(captions);
-    for (const QVariantList &row : rows) {
-        QStringList texts;
-        for (int c : visible)
-            texts.append(c < row.size() ? cellText(row[c]) : QString());
-        lines.append(texts);
-    }
-    QVector<int> widths;
-    for (int i = 0; i < visible.size(); ++i) {
-        int width = 0;
-        for (const QStringList &line : lines)
-            width = qMax(width, host::displayWidth(line[i]));
-        widths.append(width);
-    }
-    // Columns are two blanks apart; to fit, the widest give way first, down to three columns.
-    if (maxWidth > 0 && !widths.isEmpty())
-        host::fitWidths(widths, QVector<int>(widths.size(), 3), maxWidth - 2 * (widths.size() - 1));
-    QString text;
-    for (const QStringList &line : lines) {
-        QStringList cells;
-        for (int i = 0; i < line.size(); ++i)
-            cells.append(padded(host::elideToWidth(line[i], widths[i]), widths[i]));
-        QString joined = cells.join(QStringLiteral("  "));
-        while (joined.endsWith(QLatin1Char(' ')))
-            joined.chop(1);
-        text += joined + QLatin1Char('\n');
-    }
-    return text;
 }
 
 int runViews(Context &ctx, const Args &args)
@@ -249,12 +191,15 @@ int runGrid(Context &ctx, const Args &args)
     if (!match.note.isEmpty())
         ctx.fail(match.note);
     const QString url = match.url;
+    const QString format = args.value(QStringLiteral("format"));
+    const bool bodyFormat = format == QLatin1String("csv") || format == QLatin1String("tsv") ||
+                            format == QLatin1String("html");
     if (host::frameKindOf(url) != host::FrameKind::Grid &&
         (args.has(QStringLiteral("html")) || args.has(QStringLiteral("rows")) ||
-         args.has(QStringLiteral("layout"))))
-        return ctx.refuse(
-            QStringLiteral("--html, --rows and --layout need a grid frame, and %1 is none")
-                .arg(host::frameURLFunctionOf(url)));
+         args.has(QStringLiteral("layout")) || bodyFormat))
+        return ctx.refuse(QStringLiteral("--html, --rows, --layout and --format csv, tsv or html "
+                                         "need a grid frame, and %1 is none")
+                              .arg(host::frameURLFunctionOf(url)));
     if (args.json() && isStdio(args.value(QStringLiteral("html"))))
         return ctx.refuse(QStringLiteral(
             "--format json and the page on standard output (--html -) cannot share it"));
@@ -276,23 +221,42 @@ int runGrid(Context &ctx, const Args &args)
         }
         layout->enableJournal();
     }
-    const host::FrameRun run = host::runFrame(*view, url, std::move(layout));
+    host::GridFrameOptions options;
+    const QString master = host::masterFrameOf(url);
+    if (layout && !master.isEmpty())
+        options.master = host::firstMasterWithDetails(*view, ctx.dataDir, master, *layout);
+    const host::FrameRun run = host::runFrame(*view, url, std::move(layout), options);
     if (!run.ok()) {
         ctx.fail(run.error);
         return ExitFailed;
     }
+    // Each fault of the grid's texts once, whatever the output.
+    for (const host::GridFault &fault : run.body.errors)
+        ctx.fail(fault.describe());
+
+    host::GridRenderContext context;
+    if (args.has(QStringLiteral("project")))
+        context.project = QFileInfo(args.value(QStringLiteral("project"))).fileName();
+    context.audit = view->spec().auditName;
+    context.view = view->spec().viewName;
+    context.date = QDate::currentDate().toString(Qt::ISODate);
+    context.limit = args.integer(QStringLiteral("limit"));
+    context.maxWidth = ctx.tableWidth;
 
     if (args.has(QStringLiteral("html")) && run.setting) {
         const QString htmlPath = args.value(QStringLiteral("html"));
-        const QByteArray html =
-            htmlDocument(run.extensionClass + QStringLiteral(" · ") + host::frameURLFunctionOf(url),
-                         host::renderHeaderHtml(*run.setting))
-                .toUtf8();
-        if (!writeOutput(ctx, htmlPath, html))
+        if (!writeOutput(ctx, htmlPath, host::renderGridHtmlPage(run, context).toUtf8()))
             return ExitFailed;
         // The page is the whole of standard output.
         if (isStdio(htmlPath))
             return ExitOk;
+    }
+    if (bodyFormat && run.setting) {
+        const QString output = format == QLatin1String("html")
+                                   ? host::renderGridHtmlPage(run, context)
+                               : format == QLatin1String("csv") ? host::renderGridCsv(run)
+                                                                : host::renderGridTsv(run);
+        return writeOutput(ctx, QStringLiteral("-"), output.toUtf8()) ? ExitOk : ExitFailed;
     }
 
     if (args.json()) {
@@ -308,7 +272,9 @@ int runGrid(Context &ctx, const Args &args)
         if (run.setting) {
             root.insert(QStringLiteral("layout"), QFileInfo(layoutPath).absoluteFilePath());
             root.insert(QStringLiteral("setting"), host::gridSettingToJson(*run.setting));
-            root.insert(QStringLiteral("journal"), host::journalToJson(run.setting->journal()));
+            const QJsonObject grid = host::gridJson(run, context);
+            for (auto it = grid.begin(); it != grid.end(); ++it)
+                root.insert(it.key(), it.value());
         }
         if (!run.toolBar.isEmpty()) {
             QJsonObject entries;
@@ -330,15 +296,17 @@ int runGrid(Context &ctx, const Args &args)
             << QStringLiteral(" · ") << host::viewTitle(view->spec().view) << "\n"
             << host::frameURLFunctionOf(url) << " (" << url << ")\n";
     if (run.setting) {
-        ctx.out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n\n"
-                << host::renderHeaderText(*run.setting, ctx.tableWidth);
-        if (args.has(QStringLiteral("rows"))) {
-            ctx.out << "\n" << run.sortedCells.size() << " rows";
-            if (!run.rowTable.isNull())
-                ctx.out << " of " << run.rowTable.name();
-            ctx.out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n";
-            ctx.out << renderRows(*run.setting, run.sortedCells, ctx.tableWidth);
-        }
+        ctx.out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n";
+        ctx.out << run.body.rows.size() << " rows";
+        if (!run.rowTable.isNull())
+            ctx.out << " of " << run.rowTable.name();
+        if (!run.body.master.isNull())
+            ctx.out << ", the details of " << run.body.master.table().name() << " "
+                    << run.body.master.id();
+        ctx.out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n\n";
+        ctx.out << host::renderGridText(run, context);
+        for (const host::GridFault &fault : run.body.errors)
+            ctx.out << "fault: " << fault.describe() << "\n";
     }
     for (const auto &entry : run.toolBar)
         ctx.out << "  toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
@@ -383,8 +351,9 @@ QList<CommandSpec> viewCommands()
         QStringLiteral("build a frame's grid setting, customise it and print the header"),
         QStringLiteral("--url URL [--audit KIND --view KIND] [--extension CLASS]\n"
                        "                     [--project FILE] [--layout FILE] [--kind-code N]\n"
-                       "                     [--bill-style N] [--category N] [--format json]\n"
-                       "                     [--html FILE] [--rows]"),
+                       "                     [--bill-style N] [--category N]\n"
+                       "                     [--format text|csv|tsv|json|html] [--limit N]\n"
+                       "                     [--html FILE]"),
         QStringLiteral(
             "Finds the frame's extension through the view facade and the view plug-in, as the\n"
             "application does: in the view of --audit/--view, else in the views that show the\n"
@@ -392,9 +361,10 @@ QList<CommandSpec> viewCommands()
             "be one frame of one extension class there (--extension names the class it must be).\n"
             "A project that the view named does not show is opened in the audit's view for it.\n"
             "Builds the frame's grid setting from its default layout (or --layout), runs the\n"
-            "frame's life and prints the customised header. --format json prints the setting and\n"
-            "the call journal, --html writes the header as an HTML table, --rows prints the cell\n"
-            "values after the sort."),
+            "frame's life and prints the grid as the application draws it: the customised header\n"
+            "and every row after the sort, each cell from its display entry and the region's\n"
+            "handler. --format picks text, csv, tsv, json (with the setting and the call\n"
+            "journal) or a standalone html page; --html also writes that page to a file."),
         {OptionSpec::value("extension", "CLASS",
                            "the extension class expected under the frame (checked)"),
          OptionSpec::value("url", "URL",
@@ -407,14 +377,24 @@ QList<CommandSpec> viewCommands()
                            "compare-outside"),
          OptionSpec::value("view", "KIND", "job, bid, bid-sum, building-sum"), project,
          OptionSpec::value("layout", "FILE", "the grid layout to start from"), kindCode, billStyle,
-         category, formatOption(),
+         category,
+         OptionSpec::value("format", "FORMAT",
+                           "text (a bordered table), csv, tsv, json (one document) or\n"
+                           "html (a standalone page) on standard output")
+             .oneOf({QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("tsv"),
+                     QStringLiteral("json"), QStringLiteral("html")})
+             .byDefault(QStringLiteral("text")),
+         OptionSpec::value("limit", "N", "rows the text and HTML outputs show; 0 for all")
+             .asInteger()
+             .byDefault(QStringLiteral("50")),
          OptionSpec::value("html", "FILE",
-                           "write the header as an HTML page (- for standard output)"),
-         OptionSpec::flag("rows", "print the cell values after the sort"), wideOption()},
+                           "also write the grid as an HTML page (- for standard output)"),
+         OptionSpec::flag("rows", "accepted for older scripts: the rows are always shown"),
+         wideOption()},
         {},
         {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
          QStringLiteral("grid --url bidCostAnalysisGridFrameURL --project data/samples/bid.TDX "
-                        "--bill-style 3 --rows")},
+                        "--bill-style 3 --format csv")},
         runGrid};
     return {views, grid};
 }

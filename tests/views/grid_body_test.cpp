@@ -1,0 +1,492 @@
+// The grid body over small fixtures: the host's row order, cells from display entries and
+// handlers, the region's own texts (the IIF column, "&" calculation bases, "=True", the font
+// rule of budget rates), faults, and the renderers' structure.
+
+#include "host/app/grid_render.h"
+#include "host/grid/grid_events.h"
+#include "host/grid/grid_layout.h"
+
+#include "tests/support/grid_fixture.h"
+#include "tests/support/model_builder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using host::CellSource;
+
+// A setting over one table with per-column edit field and display entry.
+struct Column {
+    const char *identity;
+    const char *edit;
+    const char *display;
+};
+
+std::unique_ptr<TDXGridSetting> settingOf(const QString &table, const QList<Column> &columns)
+{
+    QStringList ids;
+    for (const Column &c : columns)
+        ids << c.identity;
+    auto setting = testsupport::makeSetting(ids, {table});
+    KMVTableSetting *ts = setting->tableSettings()->items(0);
+    for (int i = 0; i < columns.size(); ++i) {
+        ts->fieldSettings()->items(i)->setEditField(columns[i].edit);
+        ts->fieldSettings()->items(i)->setDisplayExpr(columns[i].display);
+    }
+    return setting;
+}
+
+host::GridBody bodyOf(const KMVGridSetting &setting, const QVector<TDXTable> &tables,
+                      KMVGridEventHandler *sub = nullptr, const TDXRecord &master = TDXRecord())
+{
+    TDXGridDataSource source(
+        const_cast<TDXGridSetting *>(static_cast<const TDXGridSetting *>(&setting)));
+    KMVGridEventHandler root(&source);
+    if (sub)
+        root.addHandler(sub);
+    const auto rows = host::rowsInHostOrder(tables, master);
+    source.setCurrentRecord(rows.isEmpty() ? TDXRecord() : rows.first().record);
+    return host::buildGridBody(setting, rows, root, source);
+}
+
+int columnOf(const host::GridBody &body, const QString &identity)
+{
+    for (int c = 0; c < body.columns.size(); ++c) {
+        if (body.columns[c].identity == identity)
+            return c;
+    }
+    return -1;
+}
+
+QString text(const host::GridBody &body, int row, const QString &identity)
+{
+    const int c = columnOf(body, identity);
+    return c < 0 ? QStringLiteral("<no column>")
+                 : host::cellText(body.columns[c], body.cell(row, c));
+}
+
+// ---- Row order -------------------------------------------------------------------------------
+
+TEST(GridRows, TreeOrderWithLevelsAndAttachedRowsOfFurtherTables)
+{
+    TDXModel model = TDXModel::create();
+    TDXTable items =
+        testsupport::makeTable(model, "DB", "BQItem", {"BQItemID:int!0", "PID:int>BQItem", "Code"});
+    TDXTable norms = testsupport::makeTable(model, "DB", "NormItem",
+                                            {"NormItemID:int!0", "BQItemID:int>BQItem", "Code"});
+    // Table order on purpose not tree order: a child before its parent.
+    const TDXRecord leaf = testsupport::addRow(items, {{"Code", "1.1"}});
+    const TDXRecord top = testsupport::addRow(items, {{"Code", "1"}});
+    const TDXRecord second = testsupport::addRow(items, {{"Code", "2"}});
+    leaf.table().records(0).setValue("PID", top.id());
+    testsupport::addRow(norms, {{"BQItemID", leaf.id()}, {"Code", "N1"}});
+    testsupport::addRow(norms, {{"BQItemID", second.id()}, {"Code", "N2"}});
+    testsupport::addRow(norms, {{"BQItemID", 4242}, {"Code", "orphan"}});
+
+    QStringList order;
+    for (const host::RowRef &r : host::rowsInHostOrder({items, norms}))
+        order << QStringLiteral("%1@%2").arg(r.record.asString("Code")).arg(r.level);
+    EXPECT_EQ(order.join(' '), QString("1@0 1.1@1 N1@2 2@0 N2@1"));
+}
+
+TEST(GridRows, DeepParentChainsAndCyclesAreWalkedWithoutRecursion)
+{
+    TDXModel model = TDXModel::create();
+    TDXTable nodes = testsupport::makeTable(model, "DB", "Node", {"NodeID:int!0", "PID:int>Node"});
+    const int depth = 1000000;
+    int parent = 0;
+    for (int i = 0; i < depth; ++i) {
+        TDXRecord r = nodes.newRecord();
+        if (parent)
+            r.setAsInteger("PID", parent);
+        nodes.append(r);
+        parent = r.id();
+    }
+    const auto rows = host::rowsInHostOrder({nodes});
+    ASSERT_EQ(rows.size(), depth);
+    EXPECT_EQ(rows.last().level, depth - 1);
+
+    TDXModel cyclic = TDXModel::create();
+    TDXTable ring = testsupport::makeTable(cyclic, "DB", "Node", {"NodeID:int!0", "PID:int>Node"});
+    const TDXRecord a = testsupport::addRow(ring), b = testsupport::addRow(ring);
+    TDXRecord(a).setAsInteger("PID", b.id());
+    TDXRecord(b).setAsInteger("PID", a.id());
+    const auto both = host::rowsInHostOrder({ring});
+    ASSERT_EQ(both.size(), 2);
+    EXPECT_EQ(both[0].record, a);
+    EXPECT_EQ(both[1].level, 1);
+}
+
+TEST(GridRows, ADetailFrameShowsTheMastersDetails)
+{
+    TDXModel model = TDXModel::create();
+    TDXTable items = testsupport::makeTable(model, "DB", "BQItem", {"BQItemID:int!0", "Code"});
+    TDXTable lines = testsupport::makeTable(model, "DB", "Line",
+                                            {"LineID:int!0", "BQItemID:int>BQItem", "Code"});
+    const TDXRecord one = testsupport::addRow(items), two = testsupport::addRow(items);
+    testsupport::addRow(lines, {{"BQItemID", one.id()}, {"Code", "a"}});
+    testsupport::addRow(lines, {{"BQItemID", two.id()}, {"Code", "b"}});
+    testsupport::addRow(lines, {{"BQItemID", one.id()}, {"Code", "c"}});
+    bool restricted = false;
+    QStringList codes;
+    for (const host::RowRef &r : host::rowsInHostOrder({lines}, one, &restricted))
+        codes << r.record.asString("Code");
+    EXPECT_TRUE(restricted);
+    EXPECT_EQ(codes.join(' '), QString("a c"));
+    // A master of a table the rows do not link to restricts nothing.
+    EXPECT_EQ(host::rowsInHostOrder({items}, one, &restricted).size(), 2);
+    EXPECT_FALSE(restricted);
+}
+
+// ---- The region's texts on small fixtures ------------------------------------------------------
+
+// Resource lines of a bill item, linked to their resources through ResID.
+struct LmmLines {
+    TDXModel model = TDXModel::create();
+    TDXTable res, lines;
+    LmmLines()
+    {
+        res = testsupport::makeTable(model, "DB", "Resource",
+                                     {"ResourceID:int!0", "Code", "CostTypeID:int",
+                                      "IsForceModifyBudgetRate:bool", "_BudgetRate:float",
+                                      "__BudgetRate:float", "OriginalBudgetRate:float"});
+        lines = testsupport::makeTable(model, "DB", "FBFXLMMDetail",
+                                       {"FBFXLMMDetailID:int!0", "ResID:int>Resource", "Symbol:int",
+                                        "OverHighZHGRQuantity:float", "DE_BudgetRate:float",
+                                        "BaseAmount_2:float"});
+    }
+    TDXRecord line(const QVariantMap &resource, const QVariantMap &values)
+    {
+        QVariantMap v = values;
+        v.insert("ResID", testsupport::addRow(res, resource).id());
+        return testsupport::addRow(lines, v);
+    }
+};
+
+const char kBudgetRateCondition[] =
+    "(~ResID.CostTypeID = 1) and ((~ResID.IsForceModifyBudgetRate) and "
+    "(~ResID._BudgetRate<>~ResID.__BudgetRate)) or ((~ResID.OriginalBudgetRate <> null) and "
+    "(~ResID.OriginalBudgetRate <> ~ResID._BudgetRate)) and (Symbol=4)";
+
+TEST(RegionTexts, OverHighLabourDaysShowOnTheR00001LineOnly)
+{
+    LmmLines f;
+    f.line({{"Code", "R00001"}}, {{"OverHighZHGRQuantity", 12.5}});
+    f.line({{"Code", "C00002"}}, {{"OverHighZHGRQuantity", 3.0}});
+    f.line({{"Code", "R00001"}}, {}); // no over-high quantity: FloatToStr(null) is ''
+    auto setting = settingOf(
+        "FBFXLMMDetail",
+        {{"综合工日数量", "", "IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')"},
+         {"ByEqualsSign", "",
+          "=IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')"}});
+    const host::GridBody body = bodyOf(*setting, {f.lines});
+    ASSERT_EQ(body.rows.size(), 3);
+    for (const char *column : {"综合工日数量", "ByEqualsSign"}) {
+        EXPECT_EQ(text(body, 0, column), QString("12.5"));
+        EXPECT_EQ(text(body, 1, column), QString());
+        EXPECT_EQ(text(body, 2, column), QString());
+        EXPECT_EQ(body.cell(0, columnOf(body, column)).source, CellSource::Expression);
+    }
+    EXPECT_TRUE(body.errors.isEmpty());
+}
+
+TEST(RegionTexts, CalculationBaseColumnsShowTheExpressionText)
+{
+    LmmLines f;
+    TDXRecord withBase = f.line({}, {{"BaseAmount_2", 960000.0}});
+    withBase.setExpression("BaseAmount_2", "ZYGCZGJ*0.96");
+    f.line({}, {{"BaseAmount_2", 5.0}});
+    auto setting = settingOf("FBFXLMMDetail", {{"SS_BaseAmount_2", "BaseAmount_2", "&BaseAmount_2"},
+                                               {"SD_BaseAmount_2", "", "&BaseAmount_2"},
+                                               {"Amount", "BaseAmount_2", "BaseAmount_2"}});
+    const host::GridBody body = bodyOf(*setting, {f.lines});
+    for (const char *column : {"SS_BaseAmount_2", "SD_BaseAmount_2"}) {
+        EXPECT_EQ(text(body, 0, column), QString("ZYGCZGJ*0.96"));
+        EXPECT_EQ(text(body, 1, column), QString());
+        EXPECT_EQ(body.cell(1, columnOf(body, column)).source, CellSource::Expression);
+    }
+    EXPECT_EQ(text(body, 0, "Amount"), QString("960,000.00"));
+    EXPECT_EQ(body.cell(0, columnOf(body, "Amount")).source, CellSource::Field);
+}
+
+TEST(RegionTexts, VisibilityConditionsAreEvaluatedPerGrid)
+{
+    LmmLines f;
+    f.line({}, {});
+    auto setting =
+        testsupport::makeSetting({"冬季施工", "Off", "Broken", "Plain"}, {"FBFXLMMDetail"});
+    setting->colSettings()->items(0)->setVisible(false);
+    setting->colSettings()->items(0)->setVisibleCondition("=True");
+    setting->colSettings()->items(1)->setVisibleCondition("=False");
+    setting->colSettings()->items(2)->setVisibleCondition("=(True");
+    const host::GridBody body = bodyOf(*setting, {f.lines});
+    EXPECT_EQ(body.visibleColumns(), (QVector<int>{0, 3}));
+    ASSERT_EQ(body.errors.size(), 1);
+    EXPECT_EQ(body.errors[0].column, QString("Broken"));
+    EXPECT_EQ(body.errors[0].position, 6);
+}
+
+TEST(RegionTexts, BudgetRateFontRuleMarksMatchingLinesOnly)
+{
+    LmmLines f;
+    // Labour, forced, changed rate: matches the first half.
+    f.line({{"CostTypeID", 1},
+            {"IsForceModifyBudgetRate", true},
+            {"_BudgetRate", 2.0},
+            {"__BudgetRate", 1.5}},
+           {{"Symbol", 1}});
+    // Original rate differs and the line's symbol is 4: matches the second half.
+    f.line({{"CostTypeID", 2}, {"OriginalBudgetRate", 3.0}, {"_BudgetRate", 2.0}}, {{"Symbol", 4}});
+    // Forced but unchanged; original rate equal: no match.
+    f.line({{"CostTypeID", 1},
+            {"IsForceModifyBudgetRate", true},
+            {"_BudgetRate", 2.0},
+            {"__BudgetRate", 2.0},
+            {"OriginalBudgetRate", 2.0}},
+           {{"Symbol", 4}});
+    // Original rate differs but the symbol is not 4; not labour: no match.
+    f.line({{"CostTypeID", 2}, {"OriginalBudgetRate", 3.0}, {"_BudgetRate", 2.0}}, {{"Symbol", 3}});
+    auto setting = settingOf(
+        "FBFXLMMDetail", {{"Rate", "DE_BudgetRate", "DE_BudgetRate"}, {"Symbol", "Symbol", ""}});
+    KMVGridRule *rule = setting->tableSettings()->items(0)->rules()->insert(-1, 0);
+    rule->setRecordCondition(kBudgetRateCondition);
+    rule->setFieldCondition("(FieldName = 'DE_BudgetRate')");
+    static_cast<KMVFontRule *>(rule)->setFontStyles(1);
+    static_cast<KMVFontRule *>(rule)->setFontColor(0xFFFF0000u);
+
+    const host::GridBody body = bodyOf(*setting, {f.lines});
+    ASSERT_TRUE(body.errors.isEmpty()) << qPrintable(body.errors[0].describe());
+    const bool expected[] = {true, true, false, false};
+    for (int r = 0; r < 4; ++r) {
+        const host::CellFont &font = body.cell(r, 0).font;
+        EXPECT_EQ(font.set, expected[r]) << "row " << r;
+        if (font.set) {
+            EXPECT_EQ(font.styles, 1);
+            EXPECT_EQ(font.color, 0xFFFF0000u);
+        }
+        EXPECT_FALSE(body.cell(r, 1).font.set) << "the rule names DE_BudgetRate only";
+    }
+}
+
+// ---- Sources and faults ----------------------------------------------------------------------
+
+class DoubleFirstColumn : public KMVGridEventHandler {
+public:
+    void onQueryCellValue(TDXCustomRowNode *, int column, const TDXField &, const TDXRecord &,
+                          QVariant &value, bool &) override
+    {
+        if (column == 0 && host::isNumberValue(value))
+            value = value.toDouble() * 2;
+        if (column == 1)
+            value = QStringLiteral("supplied");
+    }
+};
+
+TEST(GridCells, TheHandlersChangesAreTheRegions)
+{
+    LmmLines f;
+    f.line({}, {{"DE_BudgetRate", 1.25}});
+    f.line({}, {});
+    auto setting = settingOf("FBFXLMMDetail", {{"Rate", "DE_BudgetRate", "DE_BudgetRate"},
+                                               {"Empty", "", ""},
+                                               {"Plain", "DE_BudgetRate", ""}});
+    DoubleFirstColumn handler;
+    const host::GridBody body = bodyOf(*setting, {f.lines}, &handler);
+    EXPECT_EQ(body.cell(0, 0).value, QVariant(2.5));
+    EXPECT_EQ(body.cell(0, 0).source, CellSource::Region);
+    EXPECT_EQ(body.cell(1, 0).source, CellSource::Field); // null stays null
+    EXPECT_EQ(body.cell(0, 1).source, CellSource::Region);
+    EXPECT_EQ(text(body, 0, "Empty"), QString("supplied"));
+    EXPECT_EQ(body.cell(0, 2).source, CellSource::Field);
+    EXPECT_EQ(text(body, 0, "Plain"), QString("1.25"));
+}
+
+TEST(GridCells, BadTextsShowErrorAndAreReportedOncePerGrid)
+{
+    LmmLines f;
+    for (int i = 0; i < 3; ++i)
+        f.line({{"Code", "R00001"}}, {});
+    auto setting = settingOf("FBFXLMMDetail", {{"Bad", "", "IIF(~ResID.Code = 'R00001' 1, 2)"},
+                                               {"Missing", "NoSuchField", "NoSuchField"},
+                                               {"Fault", "", "FloatToStr(~ResID.Code)"}});
+    const host::GridBody body = bodyOf(*setting, {f.lines});
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(text(body, r, "Bad"), QString("#ERROR"));
+        EXPECT_EQ(text(body, r, "Missing"), QString());
+        EXPECT_EQ(text(body, r, "Fault"), QString("#ERROR"));
+    }
+    ASSERT_EQ(body.errors.size(), 3);
+    EXPECT_EQ(body.errors[0].column, QString("Bad"));
+    EXPECT_EQ(body.errors[0].table, QString("FBFXLMMDetail"));
+    EXPECT_EQ(body.errors[0].position, 27);
+    EXPECT_TRUE(body.errors[1].message.contains("NoSuchField"));
+    EXPECT_TRUE(body.errors[2].message.contains("R00001"));
+}
+
+TEST(GridCells, NumbersWithFixedDecimalsAndSeparators)
+{
+    struct Case {
+        QVariant value;
+        int decimals;
+        const char *grouped;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {1234567.891, -1, "1,234,567.89", "1234567.89"},
+        {234.565, 3, "234.565", "234.565"},
+        {-1000.0, 0, "-1,000", "-1000"},
+        {0.1, -1, "0.10", "0.10"},
+        {12345, -1, "12345", "12345"}, // integers as they stand
+        {12345, 2, "12,345.00", "12345.00"},
+        {true, -1, "True", "True"},
+        {QString("ZYGCZGJ*0.96"), 2, "ZYGCZGJ*0.96", "ZYGCZGJ*0.96"},
+        {QVariant(), 2, "", ""},
+    };
+    for (const Case &c : cases) {
+        host::GridColumn column;
+        column.decimals = c.decimals;
+        host::GridCell cell;
+        cell.value = c.value;
+        EXPECT_EQ(host::cellText(column, cell, true), QString::fromUtf8(c.grouped));
+        EXPECT_EQ(host::cellText(column, cell, false), QString::fromUtf8(c.plain));
+    }
+}
+
+// ---- Renderers ---------------------------------------------------------------------------
+
+// A run with two title groups over four visible columns and one hidden column.
+host::FrameRun sampleRun(LmmLines &f, int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        f.line({{"Code", i == 0 ? "R00001" : "X"}},
+               {{"DE_BudgetRate", 1000.0 * i + 0.5}, {"OverHighZHGRQuantity", 2.5}});
+    host::FrameRun run;
+    run.frameURL = QStringLiteral("nrt://job/bq/lmm-detail");
+    run.extensionClass = QStringLiteral("SomeExtension");
+    run.setting = settingOf(
+        "FBFXLMMDetail",
+        {{"Seq", "", ""},
+         {"SS_Rate", "DE_BudgetRate", "DE_BudgetRate"},
+         {"SS_Days", "", "IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')"},
+         {"Hidden", "", ""},
+         {"SD_Rate", "DE_BudgetRate", ""}});
+    run.setting->colSettings()->items(3)->setVisible(false);
+    run.setting->titleRows().append(host::TitleRow());
+    run.setting->titleRows()[0].groups.append({QStringLiteral("送审"), {"SS_Rate", "SS_Days"}});
+    run.setting->titleRows()[0].groups.append({QStringLiteral("审定"), {"SD_Rate"}});
+    run.setting->titleRows()[0].verticallyMerged.insert("seq");
+    run.body = bodyOf(*run.setting, {f.lines});
+    return run;
+}
+
+TEST(GridRender, JsonCarriesTheRequiredKeysAndEveryCell)
+{
+    LmmLines f;
+    const host::FrameRun run = sampleRun(f, 3);
+    host::GridRenderContext context;
+    context.project = "job.TDX";
+    context.audit = "budget";
+    context.view = "job";
+    const QJsonObject json =
+        QJsonDocument::fromJson(QJsonDocument(host::gridJson(run, context)).toJson()).object();
+    for (const char *key :
+         {"frame", "project", "columns", "titleRows", "rows", "journal", "errors"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    for (const char *key : {"url", "function", "extension", "audit", "view"})
+        EXPECT_TRUE(json["frame"].toObject().contains(key)) << key;
+    EXPECT_EQ(json["columns"].toArray().size(), 5);
+    EXPECT_FALSE(json["columns"].toArray()[3].toObject()["visible"].toBool());
+    const QJsonArray rows = json["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const QJsonObject first = rows[0].toObject();
+    EXPECT_EQ(first["table"].toString(), QString("FBFXLMMDetail"));
+    EXPECT_EQ(first["level"].toInt(), 0);
+    const QJsonObject days = first["cells"].toObject()["SS_Days"].toObject();
+    EXPECT_EQ(days["text"].toString(), QString("2.5"));
+    EXPECT_EQ(days["source"].toString(), QString("expression"));
+    const QJsonObject rate = rows[2].toObject()["cells"].toObject()["SS_Rate"].toObject();
+    EXPECT_EQ(rate["text"].toString(), QString("2,000.50"));
+    EXPECT_EQ(rate["value"].toDouble(), 2000.5);
+}
+
+TEST(GridRender, TextBordersAlignAndLongTablesSayHowManyRowsShow)
+{
+    LmmLines f;
+    const host::FrameRun run = sampleRun(f, 60);
+    host::GridRenderContext context;
+    const QStringList lines = host::renderGridText(run, context).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), QString("50 of 60 rows shown"));
+    // Every table line is as wide as the top border, and the body's borders sit under the
+    // caption row's.
+    const int width = host::displayWidth(lines.first());
+    QString captionRow;
+    for (const QString &line : lines.mid(0, lines.size() - 1)) {
+        EXPECT_EQ(host::displayWidth(line), width) << qPrintable(line);
+        if (line.contains(QString("DE_BudgetRate")) || line.contains(QString("SS_Rate")))
+            captionRow = line;
+    }
+    auto borders = [](const QString &line) {
+        QVector<int> at;
+        int x = 0;
+        for (uint u : line.toUcs4()) {
+            const QString glyph = QString::fromUcs4(&u, 1);
+            if (glyph == "|" || glyph == "+")
+                at << x;
+            x += host::displayWidth(glyph);
+        }
+        return at;
+    };
+    const QString bodyLine = lines[lines.size() - 3];
+    ASSERT_TRUE(bodyLine.startsWith('|'));
+    EXPECT_EQ(borders(bodyLine).size(), 5); // four visible columns, the hidden one left out
+    EXPECT_EQ(borders(bodyLine), borders(lines[lines.size() - 2]));
+    EXPECT_TRUE(host::renderGridText(run, {QString(), QString(), QString(), QString(), 0})
+                    .contains("0.50")); // row 0 is there
+    EXPECT_FALSE(host::renderGridText(run, {QString(), QString(), QString(), QString(), 0})
+                     .contains("rows shown"));
+}
+
+TEST(GridRender, HtmlHeaderSpansMatchTheColumnsAndMarksAreThere)
+{
+    LmmLines f;
+    host::FrameRun run = sampleRun(f, 2);
+    run.body.cells[1].source = CellSource::Region;
+    run.body.columns[4].change = host::ColumnChange::Added;
+    const QString page =
+        host::renderGridHtmlPage(run, {"job.TDX", "budget", "job", "2026-12-23", 50});
+    EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
+    EXPECT_FALSE(page.contains("<script"));
+    EXPECT_FALSE(page.contains("http"));
+    EXPECT_TRUE(page.contains("<title>job.TDX · NRTJobFrameURLUtils::bqLMMDetailGridFrameURL · "
+                              "SomeExtension · 2026-12-23</title>"));
+    // Row 0 of the header: the merged Seq cell, 送审 over two columns, 审定 over one.
+    EXPECT_TRUE(page.contains("<th rowspan=\"2\" data-column=\"Seq\">Seq</th>"
+                              "<th colspan=\"2\" class=\"title\">送审</th>"
+                              "<th class=\"title\">审定</th>"));
+    const QRegularExpression cols("<col ");
+    EXPECT_EQ(page.count(cols), 4);
+    EXPECT_EQ(page.count(QRegularExpression("<tr data-table")), 2);
+    EXPECT_EQ(page.count("<td class=\"region\""), 1);
+    EXPECT_TRUE(page.contains("class=\"col-added\""));
+    EXPECT_TRUE(page.contains("class=\"legend\""));
+}
+
+TEST(GridRender, CsvAndTsvCarryTextAndRawValue)
+{
+    LmmLines f;
+    const host::FrameRun run = sampleRun(f, 3);
+    const QStringList csv = host::renderGridCsv(run).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_EQ(csv[0], QString("table,id,level,Seq,Seq.value,SS_Rate,SS_Rate.value,SS_Days,"
+                              "SS_Days.value,SD_Rate,SD_Rate.value"));
+    EXPECT_TRUE(csv[3].contains(",2000.50,2000.5,")) << qPrintable(csv[3]);
+    const QStringList tsv = host::renderGridTsv(run).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(tsv[0].split('\t').size(), 11);
+}
+
+} // namespace
