@@ -171,6 +171,8 @@ struct Expression::Node {
     mutable int field = -1;
     mutable const TableData *target = nullptr;
     mutable int targetField = -1;
+    mutable const TableData *linkOwner = nullptr;
+    mutable const TableData *linkTable = nullptr;
 };
 
 namespace {
@@ -181,24 +183,25 @@ int cachedField(const TableData *table, const QString &name, const TableData *&c
                 int &cacheField)
 {
     if (table == cacheTable && cacheField >= 0 && cacheField < table->fields.size() &&
-        table->fields.at(cacheField).name.size() == name.size() &&
-        table->fields.at(cacheField).name.compare(name, Qt::CaseInsensitive) == 0)
+        table->fields.at(cacheField).name == name)
         return cacheField;
     cacheTable = table;
     cacheField = engine::fieldIndex(table, name);
     return cacheField;
 }
 
-const RecordData *linkedRecord(const RecordData *row, int linkField)
+// The table a link field points at, cached per table of the row like the field index.
+const TableData *linkTarget(const TableData *table, int linkField, const TableData *&cacheOwner,
+                            const TableData *&cacheTarget)
 {
-    const TableData *table = row->table;
-    const QVariant id = engine::storedValue(row, linkField);
+    if (table == cacheOwner)
+        return cacheTarget;
     const QString &targetName = table->fields.at(linkField).linkTable;
-    if (!id.isValid() || id.isNull() || targetName.isEmpty() || !table->database)
-        return nullptr;
-    const TableData *target =
-        targetName == table->name ? table : engine::findTable(table->database, targetName);
-    return target ? target->byId.value(id.toInt()) : nullptr;
+    cacheOwner = table;
+    cacheTarget = targetName.isEmpty() || !table->database ? nullptr
+                  : targetName == table->name              ? table
+                                              : engine::findTable(table->database, targetName);
+    return cacheTarget;
 }
 
 } // namespace
@@ -598,7 +601,12 @@ struct Evaluator {
         if (!record)
             return Val();
         const int linkIndex = cachedField(record->table, n.link, n.table, n.field);
-        const RecordData *target = linkIndex < 0 ? nullptr : linkedRecord(record, linkIndex);
+        if (linkIndex < 0)
+            return Val();
+        const TableData *table = linkTarget(record->table, linkIndex, n.linkOwner, n.linkTable);
+        const QVariant id = engine::storedValue(record, linkIndex);
+        const RecordData *target =
+            table && id.isValid() && !id.isNull() ? table->byId.value(id.toInt()) : nullptr;
         if (!target)
             return Val();
         const int index = cachedField(target->table, n.name, n.target, n.targetField);
