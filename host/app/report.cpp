@@ -41,43 +41,6 @@ QString arg(const JournalEntry &entry, int index)
     return argText(entry.arguments.value(index));
 }
 
-// The field a column shows for a record: its edit field in the record's table setting, else the
-// field its display entry names, else a field named like the column.
-TDXField columnField(const KMVGridSetting &setting, int column, const TDXRecord &record)
-{
-    const KMVColSetting *col = setting.colSettings()->items(column);
-    if (!col || record.isNull())
-        return TDXField();
-    const KMVTableSetting *table = setting.tableSettings()->find(record.table().name());
-    const KMVCustomFieldSetting *field = table ? table->fieldSettings()->items(column) : nullptr;
-    if (field) {
-        for (const QString &name : {field->editField(), field->displayField()}) {
-            const TDXField bound = name.isEmpty() ? TDXField() : record.findField(name);
-            if (!bound.isNull())
-                return bound;
-        }
-    }
-    return record.findField(col->identity());
-}
-
-bool isNumber(const QVariant &v)
-{
-    return v.type() == QVariant::Double || v.type() == QVariant::Int ||
-           v.type() == QVariant::LongLong || v.type() == QVariant::UInt ||
-           v.type() == QVariant::ULongLong;
-}
-
-QString cellText(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    if (value.type() == QVariant::Bool)
-        return value.toBool() ? QStringLiteral("✓") : QString();
-    if (isNumber(value))
-        return QString::number(value.toDouble(), 'g', 15);
-    return value.toString();
-}
-
 const KMVColSetting *findColumn(const KMVGridSetting *setting, const QString &identity)
 {
     if (!setting)
@@ -207,32 +170,75 @@ const char *alignClass(int alignment)
     }
 }
 
-QString gridTable(const FrameRun &run, const QList<TDXRecord> &rows, const KMVGridSetting *before)
+QString fontStyle(const CellFont &font)
+{
+    if (!font.set)
+        return QString();
+    QString style =
+        QStringLiteral("color:#%1;").arg(font.color & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    if (font.styles & 1)
+        style += QStringLiteral("font-weight:bold;");
+    if (font.styles & 2)
+        style += QStringLiteral("font-style:italic;");
+    if (font.styles & 4)
+        style += QStringLiteral("text-decoration:underline;");
+    return style;
+}
+
+// The body as the grid shows it: its rows after the sort, each cell's text, the region's marks
+// and the fonts rules gave.
+QString gridTable(const FrameRun &run, const KMVGridSetting *before)
 {
     const KMVGridSetting &setting = *run.setting;
+    const GridBody &body = run.body;
+    const QVector<int> visible = body.visibleColumns();
     QString html =
-        QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(run.sortedCells.size()) +
+        QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(body.rows.size()) +
         colGroup(setting) + QStringLiteral("<thead>\n") + headerRows(setting, before) +
         QStringLiteral("</thead>\n<tbody>\n");
-    for (int r = 0; r < run.sortedCells.size(); ++r) {
-        const TDXRecord record = rows.value(r);
-        html += QStringLiteral("<tr data-id=\"%1\">").arg(record.id());
-        for (int c = 0; c < setting.colSettings()->count(); ++c) {
-            const KMVColSetting *col = setting.colSettings()->items(c);
-            if (!col->visible())
-                continue;
-            const QVariant cell = run.sortedCells[r].value(c);
-            QString cls = QString::fromLatin1(alignClass(col->horzAlignment()));
-            if (regionSupplied(setting, c, record, cell))
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const GridRow &row = body.rows.at(r);
+        html += QStringLiteral("<tr data-table=\"%1\" data-id=\"%2\" data-level=\"%3\">")
+                    .arg(esc(row.table))
+                    .arg(row.id)
+                    .arg(row.level);
+        bool first = true;
+        for (int c : visible) {
+            const GridColumn &column = body.columns.at(c);
+            const GridCell &cell = body.cell(r, c);
+            QString cls = QString::fromLatin1(alignClass(column.alignment));
+            if (cell.source == CellSource::Region)
                 cls += QStringLiteral(" region");
-            html += QStringLiteral("<td class=\"%1\">%2</td>").arg(cls, esc(cellText(cell)));
+            if (cell.error)
+                cls += QStringLiteral(" error");
+            QString style = fontStyle(cell.font);
+            if (first && row.level > 0)
+                style += QStringLiteral("padding-left:%1em;").arg(0.4 + 1.2 * row.level);
+            first = false;
+            html +=
+                QStringLiteral("<td class=\"%1\"%2>%3</td>")
+                    .arg(cls,
+                         style.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(style),
+                         esc(cellText(column, cell)));
         }
         html += QStringLiteral("</tr>\n");
     }
-    if (run.sortedCells.isEmpty())
+    if (body.rows.isEmpty())
         html += QStringLiteral("<tr class=\"empty\"><td colspan=\"%1\">no rows</td></tr>\n")
-                    .arg(qMax(1, visibleColumns(setting).size()));
+                    .arg(qMax(1, visible.size()));
     return html + QStringLiteral("</tbody>\n</table>\n");
+}
+
+// The record a detail grid's rows belong to, named as people find it.
+QString recordName(const TDXRecord &record)
+{
+    QStringList parts{record.table().name() + QStringLiteral(" ") + QString::number(record.id())};
+    for (const char *field : {"Code", "SequenceNo", "Description", "NodeName"}) {
+        const QString text = record.asString(QString::fromLatin1(field));
+        if (!text.isEmpty())
+            parts << text;
+    }
+    return parts.join(QStringLiteral(" · "));
 }
 
 QString anchorOf(int index)
@@ -292,11 +298,18 @@ QString frameSection(const ReportFrame &frame, int index)
         html += QStringLiteral("<h3>Header as the host lays it out</h3>\n") +
                 headerTable(*frame.before, nullptr);
     html += QStringLiteral("<h3>The grid after the region's customisation</h3>\n");
-    html += QStringLiteral("<p>%1 rows%2.</p>\n")
-                .arg(run.sortedCells.size())
+    html += QStringLiteral("<p>%1 rows%2")
+                .arg(run.body.rows.size())
                 .arg(run.rowTable.isNull() ? QStringLiteral(" (the project has no table for it)")
                                            : QStringLiteral(" of ") + esc(run.rowTable.name()));
-    html += gridTable(run, frame.rows, frame.before.get());
+    if (!run.body.master.isNull())
+        html += QStringLiteral(": the details of ") + esc(recordName(run.body.master)) +
+                QStringLiteral(" of ") + esc(frameURLFunctionOf(run.masterFrame));
+    html += QStringLiteral(".</p>\n");
+    for (const GridFault &fault : run.body.errors)
+        html += QStringLiteral("<p class=\"error\">") + esc(fault.describe()) +
+                QStringLiteral("</p>\n");
+    html += gridTable(run, frame.before.get());
     return html + QStringLiteral("</section>\n");
 }
 
@@ -311,6 +324,7 @@ table.grid th.group { background: #d4dde8; font-weight: bold; }
 table.grid th.col-added { background: #c8e6c9; } table.grid th.col-changed { background: #fff0b3; }
 td.r { text-align: right; } td.c { text-align: center; }
 td.region { background: #ffe0b2; box-shadow: inset 3px 0 #e65100; }
+td.error { color: #b00; font-weight: bold; }
 table.facts th { text-align: left; padding-right: 1em; font-weight: normal; color: #555; }
 dl.changes dt { font-weight: bold; margin-top: .3em; } dl.changes dd { margin-left: 1.5em; }
 .legend span { display: inline-block; padding: 0 .5em; border: 1px solid #777; margin-right: .5em; }
@@ -404,20 +418,6 @@ QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal)
     return summary;
 }
 
-bool regionSupplied(const KMVGridSetting &setting, int column, const TDXRecord &record,
-                    const QVariant &cell)
-{
-    const TDXField field = columnField(setting, column, record);
-    const QVariant raw = field.isNull() ? QVariant() : field.value();
-    const bool rawEmpty = !raw.isValid() || raw.isNull();
-    const bool cellEmpty = !cell.isValid() || cell.isNull();
-    if (rawEmpty || cellEmpty)
-        return rawEmpty != cellEmpty && !(cellEmpty && field.isNull());
-    if (isNumber(raw) && isNumber(cell))
-        return raw.toDouble() != cell.toDouble();
-    return raw.toString() != cell.toString();
-}
-
 QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                                                     const ReportRequest &request)
 {
@@ -442,9 +442,6 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                 frame->run = runFrame(*view, url, std::move(layout));
                 if (!error.isEmpty())
                     frame->run.error = error;
-                // Later frames may sort the same table again: keep the rows as drawn.
-                for (const GridRow &row : qAsConst(frame->run.body.rows))
-                    frame->rows.append(row.record);
             } else {
                 frame->run = runFrame(*view, url, request.dataDir);
             }

@@ -44,8 +44,4 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
 // added", ...) and its items, in the order of the headings.
 QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal);
 
-// A cell the region supplied: its value differs from what the column's field holds.
-bool regionSupplied(const KMVGridSetting &setting, int column, const TDXRecord &record,
-                    const QVariant &cell);
-
 } // namespace host

@@ -177,7 +177,7 @@ QList<Grid> expectedGrids(IKMVUIPluginFacade *facade, const QString &sample)
         Grid g;
         g.frame = host::frameURLFunctionOf(frame->run.frameURL);
         g.header = frame->run.setting->titleRows().size() + 1;
-        g.rows = frame->rows.size();
+        g.rows = frame->run.body.rows.size();
         grids << g;
     }
     return grids;

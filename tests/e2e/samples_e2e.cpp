@@ -232,7 +232,8 @@ struct Case {
     const char *frame; // URL function
     int row;           // record id
     const char *column;
-    const char *expected; // "" for an empty cell
+    const char *expected;       // "" for an empty cell
+    const char *font = nullptr; // the colour a rule gave the cell (#AARRGGBB), "" for none
 };
 
 const Case kCases[] = {
@@ -300,6 +301,37 @@ const Case kCases[] = {
      "87.1"},
     {"job_jshtw.TDX", "AXMJobFrameURLUtils::AXMResSumAuditingDetailGridFrameURL", 303,
      "SD_BudgetTaxRate", "420"},
+    // Labour/material/machine details of norm item 100: the labour-day column shows the
+    // over-high quantity on the R00001 line only; the budget-rate cell is red where resource 300's
+    // rate was forced (87.1 against 80) and where resource 303's was changed (398 to 420) on a
+    // line of symbol 4, and nowhere else.
+    {"job.TDX", "NRTJobFrameURLUtils::bqLMMDetailGridFrameURL", 401, "综合工日数量", "1.5"},
+    {"job.TDX", "NRTJobFrameURLUtils::bqLMMDetailGridFrameURL", 400, "综合工日数量", ""},
+    {"job.TDX", "NRTJobFrameURLUtils::bqLMMDetailGridFrameURL", 400, "YS_LMM_FBFX_BZDE_Rate",
+     "87.1", "#FFFF0000"},
+    {"job.TDX", "NRTJobFrameURLUtils::bqLMMDetailGridFrameURL", 403, "YS_LMM_FBFX_BZDE_Rate", "398",
+     "#FFFF0000"},
+    {"job.TDX", "NRTJobFrameURLUtils::bqLMMDetailGridFrameURL", 402, "YS_LMM_FBFX_BZDE_Rate", "380",
+     ""},
+    {"job.TDX", "NRTJobFrameURLUtils::bqLMMDetailGridFrameURL", 401, "YS_LMM_FBFX_BZDE_Rate",
+     "87.1", ""},
+    {"job.TDX", "NRTJobFrameURLUtils::measureLMMDetailGridFrameURL", 411, "综合工日数量", "1.5"},
+    {"job.TDX", "NRTJobFrameURLUtils::measureLMMDetailGridFrameURL", 410, "YS_LMM_FBFX_BZDE_Rate",
+     "87.1", "#FFFF0000"},
+    {"job_jshtn.TDX", "ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL", 401, "综合工日数量", "1.5"},
+    {"job_jshtn.TDX", "ZUDJobFrameURLUtils::bqLMMDetailGridFrameURL", 402, "综合工日数量", ""},
+    // Calculation bases: the submitted one as stored text, the approved one as the expression of
+    // BaseAmount_2 ("&"), empty where the line has none.
+    {"job_jshtn.TDX", "ZUDJobFrameURLUtils::overallServiceCostGridFrameURL", 500, "SD_BaseAmount_2",
+     "ZYGCZGJ*0.96"},
+    {"job_jshtn.TDX", "ZUDJobFrameURLUtils::overallServiceCostGridFrameURL", 500, "SS_BaseAmount_2",
+     "ZYGCZGJ"},
+    {"compare_sd.TDX", "NRTJobFrameURLUtils::overallServiceCostGridFrameURL", 801,
+     "SD_BaseAmount_2", "JGCLF-JGCLF_YJ"},
+    {"compare_sd.TDX", "NRTJobFrameURLUtils::overallServiceCostGridFrameURL", 801,
+     "SS_BaseAmount_2", "JGCLF"},
+    {"compare_ss.TDX", "NRTJobFrameURLUtils::overallServiceCostGridFrameURL", 801,
+     "SD_BaseAmount_2", ""},
 };
 
 // A cell equals the expected text: numbers within rounding, texts exactly, "" for an empty cell.
@@ -352,15 +384,21 @@ TEST_F(SamplesE2E, RegionCellsAreTheHandWorkedValues)
                       QString::fromUtf8(c.expected));
             continue;
         }
-        // The cells as drawn after the sort, in the rows' table order of that moment.
+        // The body as the grid shows it, after the sort.
         int row = -1;
-        for (int r = 0; r < f.rowTable.recordCount() && row < 0; ++r) {
-            if (f.rowTable.records(r).id() == c.row)
+        for (int r = 0; r < f.body.rows.size() && row < 0; ++r) {
+            if (f.body.rows.at(r).id == c.row)
                 row = r;
         }
-        ASSERT_GE(row, 0);
-        ASSERT_LT(row, f.sortedCells.size());
-        EXPECT_TRUE(cellIs(f.sortedCells[row].value(column), QString::fromUtf8(c.expected)));
+        ASSERT_GE(row, 0) << "no row " << c.row;
+        const host::GridCell &cell = f.body.cell(row, column);
+        if (c.font) {
+            const QString font =
+                cell.font.set ? QStringLiteral("#%1").arg(cell.font.color, 8, 16, QLatin1Char('0'))
+                              : QString();
+            EXPECT_EQ(font.toUpper(), QString::fromUtf8(c.font).toUpper());
+        }
+        EXPECT_TRUE(cellIs(cell.value, QString::fromUtf8(c.expected)));
     }
 }
 

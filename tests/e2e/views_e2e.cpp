@@ -499,6 +499,13 @@ TEST(HljHostDemo, RunsTheTypicalRoad)
     EXPECT_TRUE(r.out.mid(after).contains(QStringLiteral("计算基础")));
     EXPECT_TRUE(r.out.contains("toolbar SwitchNormPriceRegion: off"));
     EXPECT_TRUE(r.out.contains("AXMHeiLongJiangYSResSumDetailFrameExtension"));
+    // Both service-fee grids with their rows; the region's calculation bases after it only.
+    EXPECT_TRUE(r.out.mid(before, after - before).contains(QStringLiteral("发包人提供材料保管")));
+    EXPECT_TRUE(r.out.mid(after).contains(QStringLiteral("JGCLF-JGCLF_YJ")));
+    EXPECT_FALSE(r.out.mid(before, after - before).contains(QStringLiteral("JGCLF-JGCLF_YJ")));
+    for (const QString &line : r.out.split('\n'))
+        EXPECT_LE(host::displayWidth(line), 120) << qPrintable(line);
+    EXPECT_TRUE(r.out.trimmed().split('\n').last().contains("hlj-host report")) << qPrintable(r.out);
 
     // Only the default sample may be missing; a project the user names must be there.
     const HostRun missing = hljHost({"demo", "--project", kData + "/samples/no-such.TDX"});

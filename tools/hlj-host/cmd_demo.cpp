@@ -7,6 +7,7 @@
 
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
+#include "host/app/grid_render.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
@@ -27,9 +28,87 @@ const char *yesNo(bool value)
     return value ? "yes" : "no";
 }
 
+// The demo's lines fit the terminal and 120 columns at most (none with --wide): wider tables
+// are cut at their column borders.
+constexpr int kDemoMaxWidth = 120;
+constexpr int kDemoRows = 5;
+
+int demoWidth(const Context &ctx)
+{
+    return ctx.tableWidth;
+}
+
+host::GridRenderContext firstRows(const Context &ctx)
+{
+    host::GridRenderContext context;
+    context.project = ctx.command ? ctx.command->name : QString();
+    context.limit = kDemoRows;
+    return context;
+}
+
+// The part of a line between two display columns (wide characters count two); a wide character
+// cut by an edge becomes a blank.
+QString slice(const QString &line, int from, int to)
+{
+    QString out;
+    int col = 0;
+    for (uint u : line.toUcs4()) {
+        const QString ch = QString::fromUcs4(&u, 1);
+        const int w = host::displayWidth(ch);
+        if (col >= from && col + w - 1 <= to)
+            out += ch;
+        else if (col + w - 1 >= from && col <= to)
+            out += QString(qMin(col + w - 1, to) - qMax(col, from) + 1, QLatin1Char(' '));
+        col += w;
+    }
+    return out;
+}
+
+// A text table wider than the width, cut at its column borders into blocks that fit, each
+// starting at the border where the last one ended; other lines are left as they are.
+QString fitWidth(const QString &text, int width)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QString out;
+    for (int i = 0; i < lines.size();) {
+        const bool table = lines[i].startsWith(QLatin1Char('+'));
+        int j = i + 1;
+        while (table && j < lines.size() &&
+               (lines[j].startsWith(QLatin1Char('+')) || lines[j].startsWith(QLatin1Char('|'))))
+            ++j;
+        int total = 0;
+        for (int k = i; k < j; ++k)
+            total = qMax(total, host::displayWidth(lines[k]));
+        if (!table || width <= 0 || total <= width) {
+            for (int k = i; k < j; ++k)
+                out += lines[k] + (k + 1 < lines.size() ? QStringLiteral("\n") : QString());
+            i = j;
+            continue;
+        }
+        // Border corners are ASCII, so their character positions are display columns.
+        const QString &border = lines[i];
+        for (int start = 0; start < total - 1;) {
+            int end = -1;
+            for (int p = start + 1; p < border.size() && p - start < width; ++p) {
+                if (border[p] == QLatin1Char('+'))
+                    end = p;
+            }
+            if (end < 0)
+                end = qMin(total - 1, start + width - 1);
+            if (start > 0)
+                out += QStringLiteral("  (continued)\n");
+            for (int k = i; k < j; ++k)
+                out += slice(lines[k], start, end) + QLatin1Char('\n');
+            start = end;
+        }
+        i = j;
+    }
+    return out;
+}
+
 void printFrame(Context &ctx, const host::FrameRun &run)
 {
-    ctx.out << "\n== " << host::frameURLFunctionOf(run.frameURL) << " -> " << run.extensionClass
+    ctx.out << "\n== " << host::frameURLFunctionOf(run.frameURL) << "\n   " << run.extensionClass
             << "\n";
     if (!run.ok()) {
         ctx.out << "   (" << run.error << ")\n";
@@ -49,11 +128,7 @@ void printFrame(Context &ctx, const host::FrameRun &run)
                     << "\n";
         return;
     case host::FrameKind::Grid:
-        ctx.out << host::renderHeaderText(*run.setting, ctx.tableWidth);
-        ctx.out << "   " << run.cells.size() << " rows";
-        if (!run.rowTable.isNull())
-            ctx.out << " of " << run.rowTable.name();
-        ctx.out << "\n";
+        ctx.out << fitWidth(host::renderGridText(run, firstRows(ctx)), demoWidth(ctx));
         return;
     }
 }
@@ -84,21 +159,31 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         return false;
     }
     ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
-            << "-- as the host lays it out\n"
-            << host::renderHeaderText(*hostLayout, ctx.tableWidth);
+            << "-- as the host lays it out\n";
+    host::FrameRun hostGrid;
+    hostGrid.frameURL = feeURL;
+    const TDXTable rows = host::rowTableOf(view.config().model, *hostLayout);
+    hostGrid.setting = std::move(hostLayout);
+    hostGrid.rowTable = rows;
+    // The host's own grid: the same life without the region's extension.
+    host::runGridLife(nullptr, hostGrid.setting.get(), rows, hostGrid);
+    ctx.out << fitWidth(host::renderGridText(hostGrid, firstRows(ctx)), demoWidth(ctx));
     const host::FrameRun fee = host::runFrame(view, feeURL, ctx.dataDir);
     if (!fee.ok()) {
         ctx.fail(fee.error);
         *status = ExitFailed;
         return false;
     }
-    ctx.out << "-- after " << fee.extensionClass << "\n"
-            << host::renderHeaderText(*fee.setting, ctx.tableWidth);
+    ctx.out << "-- after " << fee.extensionClass << " (* the region supplied the value)\n"
+            << fitWidth(host::renderGridText(fee, firstRows(ctx)), demoWidth(ctx));
     return true;
 }
 
 int runDemo(Context &ctx, const Args &args)
 {
+    ctx.tableWidth = args.wide()          ? 0
+                     : ctx.tableWidth > 0 ? qMin(ctx.tableWidth, kDemoMaxWidth)
+                                          : kDemoMaxWidth;
     const bool projectGiven = args.has(QStringLiteral("project"));
     const QString projectPath = projectGiven
                                     ? args.value(QStringLiteral("project"))
@@ -174,6 +259,10 @@ int runDemo(Context &ctx, const Args &args)
     if (feeGrid && !showFeeGrid(ctx, *view, feeURL, &status))
         return status;
     showOtherFrames(ctx, *view, feeGrid ? feeURL : QString());
+    ctx.out << "\nEvery frame with all its rows, the region's changes and marks, on one page:\n"
+            << "  hlj-host report "
+            << QDir::current().relativeFilePath(QFileInfo(projectPath).absoluteFilePath())
+            << " -o report.html\n";
     return ExitOk;
 }
 
