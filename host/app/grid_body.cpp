@@ -12,11 +12,29 @@ namespace host {
 
 namespace {
 
+// Per cell: the common types are compared directly, not through QVariant's generic comparison.
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
-    return a.userType() == b.userType() && a == b;
+    const int type = a.userType();
+    if (type != b.userType())
+        return false;
+    switch (type) {
+    case QMetaType::Double:
+        return *static_cast<const double *>(a.constData()) ==
+               *static_cast<const double *>(b.constData());
+    case QMetaType::Int:
+        return *static_cast<const int *>(a.constData()) == *static_cast<const int *>(b.constData());
+    case QMetaType::Bool:
+        return *static_cast<const bool *>(a.constData()) ==
+               *static_cast<const bool *>(b.constData());
+    case QMetaType::QString:
+        return *static_cast<const QString *>(a.constData()) ==
+               *static_cast<const QString *>(b.constData());
+    default:
+        return a == b;
+    }
 }
 
 QString lower(const QString &text)
