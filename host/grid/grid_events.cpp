@@ -23,16 +23,38 @@ QList<TDXCustomRowNode *> TDXCustomRowNode::allRowNodes() const
     return out;
 }
 
+TDXCustomRowNode::~TDXCustomRowNode()
+{
+    clearChildren();
+}
+
 void TDXCustomRowNode::clearChildren()
 {
+    // Nodes below are detached first and destroyed one level at a time, so a deep tree does not
+    // destroy itself through a recursion as deep as the tree.
+    std::vector<std::unique_ptr<TDXCustomRowNode>> pending = std::move(m_children);
     m_children.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<TDXCustomRowNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto &child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
 }
 
 void TDXCustomRowNode::collect(QList<TDXCustomRowNode *> &out) const
 {
-    for (const auto &node : m_children) {
-        out.append(node.get());
-        node->collect(out);
+    // Depth first in child order, with a stack of its own rather than the call stack.
+    std::vector<TDXCustomRowNode *> stack;
+    for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        TDXCustomRowNode *node = stack.back();
+        stack.pop_back();
+        out.append(node);
+        for (auto it = node->m_children.rbegin(); it != node->m_children.rend(); ++it)
+            stack.push_back(it->get());
     }
 }
 

@@ -18,6 +18,7 @@ class HOST_EXPORT TDXCustomRowNode {
 public:
     TDXCustomRowNode() = default;
     TDXCustomRowNode(const TDXRecord &record, int rowNo) : m_record(record), m_rowNo(rowNo) {}
+    ~TDXCustomRowNode();
     TDXCustomRowNode(const TDXCustomRowNode &) = delete;
     TDXCustomRowNode &operator=(const TDXCustomRowNode &) = delete;
 

@@ -244,3 +244,20 @@ TEST(DataSource, RowsColumnsAndViewNodes)
     EXPECT_EQ(order, (QList<int>{1, 3, 4, 2}));
     EXPECT_EQ(source.viewNodes().size(), 2);
 }
+
+// A row tree as deep as a long parent chain is listed and destroyed without deep recursion.
+TEST(RowNodeTest, DeepChainIsListedInOrderAndDestroyed)
+{
+    auto root = std::make_unique<TDXCustomRowNode>();
+    TDXCustomRowNode *node = root.get();
+    constexpr int depth = 300000;
+    for (int i = 1; i <= depth; ++i)
+        node = node->addChild(TDXRecord(), i);
+    root->child(0)->addChild(TDXRecord(), -1); // a second branch, listed after the chain below
+    const QList<TDXCustomRowNode *> all = root->allRowNodes();
+    ASSERT_EQ(all.size(), depth + 1);
+    EXPECT_EQ(all.first()->rowNo(), 1);
+    EXPECT_EQ(all[depth - 1]->rowNo(), depth);
+    EXPECT_EQ(all.last()->rowNo(), -1);
+    root.reset();
+}
