@@ -18,7 +18,7 @@ namespace fuzz {
 inline void silenceHost()
 {
     host::Diagnostics::setSink([](const QString &) {});
-    WYNMessageBox::setSink([](const QString &) {});
+    WYNMessageBox::setSink([](const host::Tip &) {});
 }
 
 [[noreturn]] inline void fail(const char *what, const QByteArray &detail = QByteArray())
