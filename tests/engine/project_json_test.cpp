@@ -212,6 +212,27 @@ TEST(ProjectJsonTest, SamplesAreCanonicalAndRoundTrip)
     }
 }
 
+// Whatever the reader takes from the fuzz corpus (hostile files included) saves to a text that
+// reads back to the same model and saves to the same bytes again.
+TEST(ProjectJsonTest, EveryCorpusFileThatReadsRoundTrips)
+{
+    QDirIterator it(QStringLiteral(HLJ_SOURCE_DIR "/fuzz/corpus/project_file"), QDir::Files);
+    int read = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const TDXModel model = ProjectFiles::parse(testsupport::readAll(path));
+        if (model.isNull())
+            continue;
+        ++read;
+        const QByteArray saved = ProjectFiles::serialize(model);
+        QString reason;
+        const TDXModel again = ProjectFiles::parse(saved, &reason);
+        ASSERT_FALSE(again.isNull()) << path.toStdString() << ": " << reason.toStdString();
+        EXPECT_EQ(ProjectFiles::serialize(again), saved) << path.toStdString();
+    }
+    EXPECT_GT(read, 0);
+}
+
 // Lines that differ between two texts once their common first and last lines are set aside.
 void middle(const QByteArray &a, const QByteArray &b, QList<QByteArray> *onlyA,
             QList<QByteArray> *onlyB)
