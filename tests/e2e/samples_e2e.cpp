@@ -417,9 +417,10 @@ TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
     ASSERT_TRUE(dir.isValid());
     struct Row {
         QStringList args;
-        const char *audit;  // as the page names it
-        const char *source; // why that audit
-        int frames;         // sections of customised frames
+        const char *audit;     // as the page names it
+        const char *source;    // why that audit
+        int frames;            // sections of customised frames
+        const char *note = ""; // what standard error says of the view
     };
     const QList<Row> rows{
         {{samplePath("job.TDX")}, "budget audit (YS)", "recorded in the project", 14},
@@ -436,6 +437,18 @@ TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
          "settlement outside the contract (JSHTW)",
          "given with --audit",
          14},
+        // A view that does not show the project gives way to the views that do, and says so.
+        {{samplePath("bid.TDX"), "--view", "job"},
+         "budget audit (YS)",
+         "recorded in the project",
+         6,
+         "which the job view does not show; the report covers the budget views bid, bid-sum, "
+         "building-sum"},
+        {{samplePath("job.TDX"), "--view", "bid"},
+         "budget audit (YS)",
+         "recorded in the project",
+         14,
+         "which the bid view does not show; the report covers the budget view job"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(qPrintable(row.args.join(' ')));
@@ -444,6 +457,7 @@ TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
         EXPECT_TRUE(r.out.startsWith("<!DOCTYPE html>"));
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.audit) + " (" + row.source + ")"));
         EXPECT_EQ(r.out.count("<section class=\"frame\""), row.frames);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.note))) << qPrintable(r.err);
         EXPECT_FALSE(r.out.contains("<script")) << "the page works without scripts";
         EXPECT_FALSE(r.out.contains("http://") || r.out.contains("https://"));
     }

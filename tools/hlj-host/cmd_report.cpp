@@ -4,6 +4,7 @@
 #include "tools/hlj-host/commands.h"
 #include "tools/hlj-host/project_io.h"
 
+#include "host/app/frame_lookup.h"
 #include "host/app/report.h"
 #include "host/engine/save_file.h"
 #include "host/framework/names.h"
@@ -56,6 +57,22 @@ int runReport(Context &ctx, const Args &args)
         return ctx.refuse(QStringLiteral("no view %1 of the audit %2")
                               .arg(args.value(QStringLiteral("view")),
                                    audit.isEmpty() ? host::projectAuditKind(model) : audit));
+    // A view named for a project it does not show: the views of the same audit that show it,
+    // and the user is told.
+    if (!host::viewShows(request.views.first()->view, model)) {
+        const QString named = request.views.first()->viewName;
+        request.views = host::projectViews(model, request.views.first()->auditName);
+        if (request.views.isEmpty())
+            return ctx.refuse(QStringLiteral("%1 is a %2, and no view of the audit shows it")
+                                  .arg(path, host::projectKindText(model)));
+        QStringList shown;
+        for (const host::ViewSpec *spec : qAsConst(request.views))
+            shown << spec->viewName;
+        ctx.err << "hlj-host report: " << path << " is a " << host::projectKindText(model)
+                << ", which the " << named << " view does not show; the report covers the "
+                << request.views.first()->auditName << " view" << (shown.size() > 1 ? "s " : " ")
+                << shown.join(QStringLiteral(", ")) << "\n";
+    }
     request.audit = request.views.first()->auditName;
     const bool recorded = !model.findTable(pdnBusinessDB, ptnOption)
                                .records(0)
