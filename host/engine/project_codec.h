@@ -19,6 +19,10 @@ std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *erro
 // The document in its one canonical form.
 QByteArray writeProjectJson(const ModelData *model);
 
+// The names a project file gives field types and field kinds.
+QString fieldTypeName(FieldType type);
+QString fieldKindName(int kind);
+
 // Deepest nesting of table fields a project file may declare.
 constexpr int kMaxTableFieldDepth = 32;
 

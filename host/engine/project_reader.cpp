@@ -27,28 +27,11 @@ namespace rj = rapidjson;
 constexpr unsigned kParseFlags = rj::kParseNumbersAsStringsFlag | rj::kParseStopWhenDoneFlag;
 constexpr int kMaxDepth = 256;
 
-QString typeName(FieldType type)
-{
-    switch (type) {
-    case FieldType::Integer:
-        return QStringLiteral("integer");
-    case FieldType::Float:
-        return QStringLiteral("float");
-    case FieldType::String:
-        return QStringLiteral("string");
-    case FieldType::Boolean:
-        return QStringLiteral("boolean");
-    case FieldType::Table:
-        return QStringLiteral("table");
-    }
-    return QString();
-}
-
 bool typeNamed(const char *s, size_t n, FieldType *type)
 {
     for (FieldType t : {FieldType::Integer, FieldType::Float, FieldType::String, FieldType::Boolean,
                         FieldType::Table}) {
-        if (typeName(t) == QLatin1String(s, int(n))) {
+        if (fieldTypeName(t) == QLatin1String(s, int(n))) {
             *type = t;
             return true;
         }
@@ -58,16 +41,13 @@ bool typeNamed(const char *s, size_t n, FieldType *type)
 
 bool kindNamed(const char *s, size_t n, int *kind)
 {
-    const QLatin1String name(s, int(n));
-    if (name == QLatin1String("system"))
-        *kind = fkSystem;
-    else if (name == QLatin1String("data"))
-        *kind = fkData;
-    else if (name == QLatin1String("audit"))
-        *kind = fkAudit;
-    else
-        return false;
-    return true;
+    for (int k : {fkSystem, fkData, fkAudit}) {
+        if (fieldKindName(k) == QLatin1String(s, int(n))) {
+            *kind = k;
+            return true;
+        }
+    }
+    return false;
 }
 
 enum class Kind : unsigned char { Null, Bool, Number, String, Object, Array };
@@ -915,7 +895,7 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
                     QStringLiteral("records of a table field belong under \"tables\""));
     const auto wrongType = [&] {
         return fail(currentPlace(), valueStart(kind),
-                    QStringLiteral("expected ") + typeName(def.type) +
+                    QStringLiteral("expected ") + fieldTypeName(def.type) +
                         QStringLiteral(" value for field ") + quoted(def.name) +
                         QStringLiteral(", found ") + kindName(kind));
     };

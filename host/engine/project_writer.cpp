@@ -11,9 +11,7 @@
 namespace host {
 namespace engine {
 
-namespace {
-
-QString typeName(FieldType type)
+QString fieldTypeName(FieldType type)
 {
     switch (type) {
     case FieldType::Integer:
@@ -30,7 +28,7 @@ QString typeName(FieldType type)
     return QString();
 }
 
-QString kindName(int kind)
+QString fieldKindName(int kind)
 {
     switch (kind) {
     case fkSystem:
@@ -41,6 +39,8 @@ QString kindName(int kind)
         return QStringLiteral("data");
     }
 }
+
+namespace {
 
 // A byte buffer that grows by doubling and is written through raw pointers.
 class Out {
@@ -302,11 +302,11 @@ private:
             out.string(def.name);
             out.put(',');
             key(depth + 2, "type");
-            out.string(typeName(def.type));
+            out.string(fieldTypeName(def.type));
             if (def.kind != fkData) {
                 out.put(',');
                 key(depth + 2, "kind");
-                out.string(kindName(def.kind));
+                out.string(fieldKindName(def.kind));
             }
             if (!def.linkTable.isEmpty()) {
                 out.put(',');
