@@ -1,0 +1,175 @@
+// The record handle: values by field name, expressions, tags and details.
+
+#include "host/engine/tdx.h"
+#include "host/engine/tdx_data.h"
+
+using host::HandleAccess;
+namespace engine = host::engine;
+
+TDXRecord::TDXRecord() = default;
+TDXRecord::TDXRecord(std::shared_ptr<host::ModelData> model, host::RecordData *record)
+    : m_model(std::move(model)), m_record(record)
+{
+}
+
+bool TDXRecord::isNull() const
+{
+    return !m_model || !m_record;
+}
+
+bool TDXRecord::operator==(const TDXRecord &other) const
+{
+    const host::RecordData *a = isNull() ? nullptr : m_record;
+    const host::RecordData *b = other.isNull() ? nullptr : other.m_record;
+    return a == b;
+}
+
+int TDXRecord::id() const
+{
+    return isNull() ? 0 : m_record->id;
+}
+
+TDXTable TDXRecord::table() const
+{
+    return isNull() ? TDXTable() : TDXTable(m_model, m_record->table);
+}
+
+int TDXRecord::recNo() const
+{
+    return isNull() || !m_record->chunk ? -1 : m_record->table->order.positionOf(m_record);
+}
+
+int TDXRecord::fieldCount() const
+{
+    return isNull() ? 0 : m_record->table->fields.size();
+}
+
+TDXField TDXRecord::field(int index) const
+{
+    if (index < 0 || index >= fieldCount())
+        return TDXField();
+    return TDXField(m_model, m_record, index);
+}
+
+TDXField TDXRecord::findField(const QString &name) const
+{
+    if (isNull())
+        return TDXField();
+    const int index = engine::fieldIndex(m_record->table, name);
+    return index >= 0 ? TDXField(m_model, m_record, index) : TDXField();
+}
+
+QVariant TDXRecord::value(const QString &fieldName) const
+{
+    return findField(fieldName).value();
+}
+
+QString TDXRecord::asString(const QString &fieldName) const
+{
+    return findField(fieldName).asString();
+}
+
+int TDXRecord::asInteger(const QString &fieldName) const
+{
+    return findField(fieldName).asInteger();
+}
+
+double TDXRecord::asFloat(const QString &fieldName) const
+{
+    return findField(fieldName).asFloat();
+}
+
+bool TDXRecord::asBoolean(const QString &fieldName) const
+{
+    return findField(fieldName).asBoolean();
+}
+
+bool TDXRecord::isNull(const QString &fieldName) const
+{
+    return findField(fieldName).isNullValue();
+}
+
+void TDXRecord::setValue(const QString &fieldName, const QVariant &value)
+{
+    findField(fieldName).setValue(value);
+}
+
+void TDXRecord::setAsString(const QString &fieldName, const QString &value)
+{
+    findField(fieldName).setValue(value);
+}
+
+void TDXRecord::setAsInteger(const QString &fieldName, int value)
+{
+    findField(fieldName).setValue(value);
+}
+
+void TDXRecord::setAsFloat(const QString &fieldName, double value)
+{
+    findField(fieldName).setValue(value);
+}
+
+void TDXRecord::setAsBoolean(const QString &fieldName, bool value)
+{
+    findField(fieldName).setValue(value);
+}
+
+void TDXRecord::setIsNull(const QString &fieldName)
+{
+    findField(fieldName).setValue(QVariant());
+}
+
+QString TDXRecord::expression(const QString &fieldName) const
+{
+    return findField(fieldName).expression();
+}
+
+void TDXRecord::setExpression(const QString &fieldName, const QString &expression)
+{
+    findField(fieldName).setExpression(expression);
+}
+
+int TDXRecord::tag() const
+{
+    return isNull() ? 0 : m_record->tag;
+}
+
+void TDXRecord::setTag(int tag)
+{
+    if (!isNull())
+        m_record->tag = tag;
+}
+
+TDXRecordList TDXRecord::detailRecords(const QString &tableName, const QString &linkText,
+                                       bool) const
+{
+    TDXRecordList list;
+    if (isNull())
+        return list;
+    host::TableData *detail = engine::findTable(m_record->table->database, tableName);
+    if (!detail)
+        return list;
+    const QString linkField = linkText.startsWith(QLatin1Char('~')) ? linkText.mid(1) : linkText;
+    const int field = engine::fieldIndex(detail, linkField.trimmed());
+    if (field < 0)
+        return list;
+    const host::FieldType type = detail->fields.at(field).type;
+    if (type != host::FieldType::Integer && type != host::FieldType::Float &&
+        type != host::FieldType::String)
+        return list;
+    bool ok = false;
+    const QVariant typed = engine::convert(type, m_record->id, &ok);
+    for (host::RecordData *record :
+         engine::recordsWithKey(detail, field, engine::keyOf(type, typed)))
+        list.append(TDXRecord(m_model, record));
+    return list;
+}
+
+TDXTable TDXRecord::asTable(const QString &fieldName) const
+{
+    if (isNull())
+        return TDXTable();
+    host::TableData *sub =
+        engine::subTable(m_record, engine::fieldIndex(m_record->table, fieldName));
+    return sub ? TDXTable(m_model, sub) : TDXTable();
+}
