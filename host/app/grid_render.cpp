@@ -35,44 +35,6 @@ QString padded(const QString &text, int width, int alignment, bool number)
 }
 
 // A text canvas in terminal columns; a wide character fills its cell and the next one.
-class Canvas {
-public:
-    Canvas(int lines, int width) : m_lines(lines, QVector<QString>(width, QStringLiteral(" "))) {}
-
-    void put(int line, int x, const QString &text)
-    {
-        for (uint u : text.toUcs4()) {
-            const QString glyph = QString::fromUcs4(&u, 1);
-            const int w = displayWidth(glyph);
-            if (w == 0 || x + w > m_lines[line].size())
-                continue;
-            m_lines[line][x] = glyph;
-            if (w == 2)
-                m_lines[line][x + 1] = QString();
-            x += w;
-        }
-    }
-    void set(int line, int x, QChar ch, bool keepCorner = true)
-    {
-        QString &at = m_lines[line][x];
-        if (keepCorner && at == QStringLiteral("+"))
-            return;
-        at = QString(ch);
-    }
-    QString line(int index) const
-    {
-        QString s;
-        for (const QString &glyph : m_lines[index])
-            s += glyph;
-        while (s.endsWith(QLatin1Char(' ')))
-            s.chop(1);
-        return s;
-    }
-    int lines() const { return m_lines.size(); }
-
-private:
-    QVector<QVector<QString>> m_lines;
-};
 
 QString csvField(const QString &text, QChar separator)
 {
@@ -281,27 +243,10 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
     for (int c = 0; c < n; ++c)
         x[c + 1] = x[c] + w[c] + 3;
 
-    Canvas canvas(2 * h.rows + 1, x[n] + 1);
-    for (const GridHeaderCell &cell : h.cells) {
-        const int top = 2 * cell.row, bottom = 2 * (cell.row + cell.rowSpan);
-        const int left = x[cell.col], right = x[cell.col + cell.colSpan];
-        for (int xx = left + 1; xx < right; ++xx) {
-            canvas.set(top, xx, QLatin1Char('-'));
-            canvas.set(bottom, xx, QLatin1Char('='));
-        }
-        for (int y = top + 1; y < bottom; ++y) {
-            canvas.set(y, left, QLatin1Char('|'));
-            canvas.set(y, right, QLatin1Char('|'));
-        }
-        for (int y : {top, bottom}) {
-            canvas.set(y, left, QLatin1Char('+'), false);
-            canvas.set(y, right, QLatin1Char('+'), false);
-        }
-        const int inner = right - left - 1;
-        const QString text = elideToWidth(cell.text, std::max(1, inner - 2));
-        const int offset = std::max(0, (inner - displayWidth(text)) / 2);
-        canvas.put(top + cell.rowSpan, left + 1 + offset, text);
-    }
+    TextCanvas canvas(2 * h.rows + 1, x[n] + 1);
+    for (const GridHeaderCell &cell : h.cells)
+        drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
+                       QLatin1Char('='));
     QString out;
     for (int l = 0; l < canvas.lines(); ++l) {
         QString line = canvas.line(l);

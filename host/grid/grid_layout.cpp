@@ -722,58 +722,84 @@ Header buildHeader(const KMVGridSetting &setting)
 
 // A text canvas in terminal columns, one code point per column; a wide character fills its
 // column and the next, which holds 0.
-class Canvas {
-public:
-    Canvas(int lines, int width) : m_width(width), m_cells(size_t(lines) * size_t(width), ' ') {}
-
-    void put(int line, int x, const QString &text)
-    {
-        for (uint u : text.toUcs4()) {
-            const int w = charWidth(u);
-            if (w == 0 || x + w > m_width)
-                continue;
-            at(line, x) = u;
-            if (w == 2)
-                at(line, x + 1) = 0;
-            x += w;
-        }
-    }
-    void set(int line, int x, QChar ch, bool keepCorner = true)
-    {
-        uint &cell = at(line, x);
-        if (keepCorner && cell == '+')
-            return;
-        cell = ch.unicode();
-    }
-    QString text() const
-    {
-        QString out;
-        QVector<uint> line;
-        line.reserve(m_width);
-        const size_t lines = m_width > 0 ? m_cells.size() / size_t(m_width) : 0;
-        for (size_t l = 0; l < lines; ++l) {
-            line.clear();
-            const uint *cells = m_cells.data() + l * size_t(m_width);
-            for (int x = 0; x < m_width; ++x) {
-                if (cells[x] != 0)
-                    line.append(cells[x]);
-            }
-            while (!line.isEmpty() && line.last() == ' ')
-                line.removeLast();
-            out += QString::fromUcs4(line.constData(), line.size());
-            out += QLatin1Char('\n');
-        }
-        return out;
-    }
-
-private:
-    uint &at(int line, int x) { return m_cells[size_t(line) * size_t(m_width) + size_t(x)]; }
-
-    int m_width;
-    std::vector<uint> m_cells;
-};
-
 } // namespace
+
+TextCanvas::TextCanvas(int lines, int width)
+    : m_width(width), m_cells(size_t(lines) * size_t(width), ' ')
+{
+}
+
+void TextCanvas::put(int line, int x, const QString &text)
+{
+    for (uint u : text.toUcs4()) {
+        const int w = charWidth(u);
+        if (w == 0 || x + w > m_width)
+            continue;
+        at(line, x) = u;
+        if (w == 2)
+            at(line, x + 1) = 0;
+        x += w;
+    }
+}
+
+void TextCanvas::set(int line, int x, QChar ch, bool keepCorner)
+{
+    uint &cell = at(line, x);
+    if (keepCorner && cell == '+')
+        return;
+    cell = ch.unicode();
+}
+
+int TextCanvas::lines() const
+{
+    return m_width > 0 ? int(m_cells.size() / size_t(m_width)) : 0;
+}
+
+QString TextCanvas::line(int index) const
+{
+    QVector<uint> glyphs;
+    glyphs.reserve(m_width);
+    const uint *cells = m_cells.data() + size_t(index) * size_t(m_width);
+    for (int x = 0; x < m_width; ++x) {
+        if (cells[x] != 0)
+            glyphs.append(cells[x]);
+    }
+    while (!glyphs.isEmpty() && glyphs.last() == ' ')
+        glyphs.removeLast();
+    return QString::fromUcs4(glyphs.constData(), glyphs.size());
+}
+
+QString TextCanvas::text() const
+{
+    QString out;
+    for (int l = 0; l < lines(); ++l)
+        out += line(l) + QLatin1Char('\n');
+    return out;
+}
+
+void drawHeaderCell(TextCanvas &canvas, const QVector<int> &x, int row, int rowSpan, int col,
+                    int colSpan, const QString &caption, QChar bottomLine)
+{
+    const int top = 2 * row, bottom = 2 * (row + rowSpan);
+    const int left = x[col], right = x[col + colSpan];
+    for (int xx = left + 1; xx < right; ++xx) {
+        canvas.set(top, xx, QLatin1Char('-'));
+        canvas.set(bottom, xx, bottomLine);
+    }
+    for (int y = top + 1; y < bottom; ++y) {
+        canvas.set(y, left, QLatin1Char('|'));
+        canvas.set(y, right, QLatin1Char('|'));
+    }
+    for (int y : {top, bottom}) {
+        canvas.set(y, left, QLatin1Char('+'), false);
+        canvas.set(y, right, QLatin1Char('+'), false);
+    }
+    const int inner = right - left - 1;
+    // A blank stays on each side.
+    const QString text = elideToWidth(caption, std::max(1, inner - 2));
+    const int offset = std::max(0, (inner - displayWidth(text)) / 2);
+    canvas.put(top + rowSpan, left + 1 + offset, text);
+}
 
 int displayWidth(const QString &text)
 {
@@ -859,28 +885,10 @@ QString renderHeaderText(const KMVGridSetting &setting, int maxWidth)
     for (int c = 0; c < n; ++c)
         x[c + 1] = x[c] + w[c] + 3;
 
-    Canvas canvas(2 * h.rows + 2, x[n] + 1);
-    for (const HeaderCell &cell : h.cells) {
-        const int top = 2 * cell.row, bottom = 2 * (cell.row + cell.rowSpan);
-        const int left = x[cell.col], right = x[cell.col + cell.colSpan];
-        for (int xx = left + 1; xx < right; ++xx) {
-            canvas.set(top, xx, QLatin1Char('-'));
-            canvas.set(bottom, xx, QLatin1Char('-'));
-        }
-        for (int y = top + 1; y < bottom; ++y) {
-            canvas.set(y, left, QLatin1Char('|'));
-            canvas.set(y, right, QLatin1Char('|'));
-        }
-        for (int y : {top, bottom}) {
-            canvas.set(y, left, QLatin1Char('+'), false);
-            canvas.set(y, right, QLatin1Char('+'), false);
-        }
-        const int inner = right - left - 1;
-        // A blank stays on each side.
-        const QString text = elideToWidth(cell.text, std::max(1, inner - 2));
-        const int offset = std::max(0, (inner - displayWidth(text)) / 2);
-        canvas.put(top + cell.rowSpan, left + 1 + offset, text);
-    }
+    TextCanvas canvas(2 * h.rows + 2, x[n] + 1);
+    for (const HeaderCell &cell : h.cells)
+        drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
+                       QLatin1Char('-'));
     const int widthLine = 2 * h.rows + 1;
     for (int c = 0; c < n; ++c) {
         const QString number = QString::number(h.columns.at(c)->displayWidth());

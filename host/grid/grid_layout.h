@@ -13,6 +13,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace host {
 
@@ -46,6 +47,29 @@ HOST_EXPORT QString renderHeaderHtml(const KMVGridSetting &setting);
 HOST_EXPORT int displayWidth(const QString &text);
 // The text cut to at most width terminal columns, ending in "…" when it was cut.
 HOST_EXPORT QString elideToWidth(const QString &text, int width);
+// A grid of terminal cells for drawing text tables: a wide character takes two cells, and a box
+// corner survives the lines drawn across it.
+class HOST_EXPORT TextCanvas {
+public:
+    TextCanvas(int lines, int width);
+    void put(int line, int x, const QString &text);
+    void set(int line, int x, QChar ch, bool keepCorner = true);
+    int lines() const;
+    QString line(int index) const; // without trailing blanks
+    QString text() const;          // every line, each ending in a newline
+
+private:
+    uint &at(int line, int x) { return m_cells[size_t(line) * size_t(m_width) + size_t(x)]; }
+    int m_width;
+    std::vector<uint> m_cells;
+};
+
+// Draws the box and the centred, elided caption of a header cell over title rows
+// [row, row + rowSpan) and columns [col, col + colSpan); x holds the columns' left borders
+// (and the last right border). The box's bottom edge is drawn with bottomLine.
+HOST_EXPORT void drawHeaderCell(TextCanvas &canvas, const QVector<int> &x, int row, int rowSpan,
+                                int col, int colSpan, const QString &caption, QChar bottomLine);
+
 // Narrows column widths so they add up to at most total: the widest column gives a column
 // first, and none goes below its minimum. Answers whether they fit.
 HOST_EXPORT bool fitWidths(QVector<int> &widths, const QVector<int> &minimums, int total);
