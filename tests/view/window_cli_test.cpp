@@ -1,0 +1,118 @@
+// The hlj-view program itself: --screenshot draws the window of a frame off screen, and bad
+// arguments or input end it with the reason and hlj-host's exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace windowtest {
+namespace {
+
+struct ViewRun {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// Off screen unless the program is left to choose (a screenshot chooses it itself).
+ViewRun runHljView(const QStringList &args, const QString &configHome, bool offscreen = true)
+{
+    QProcess process;
+    process.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (offscreen)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"), args);
+    ViewRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// Distinct colours of a picture, sampled on a grid: a drawn window has many, a blank one one.
+int colourCount(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    }
+    return colours.size();
+}
+
+TEST(WindowProgram, ScreenshotOfAFrameIsADrawnPicture)
+{
+    QTemporaryDir dir;
+    const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString png = folder + QStringLiteral("/window_program_resource_summary.png");
+    QFile::remove(png);
+    const ViewRun run =
+        runHljView({QStringLiteral("data/samples/bid.TDX"), QStringLiteral("--frame"),
+                    QStringLiteral("bidResSumGridFrameURL"), QStringLiteral("--screenshot"), png},
+                   dir.path(), false);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("wrote %1\n").arg(png));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GE(image.width(), 800);
+    EXPECT_GT(colourCount(image), 8);
+    // Nothing remembered from a picture.
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(WindowProgram, FaultsEndTheProgramWithTheReason)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("shot.png"));
+    const QString job = QStringLiteral("data/samples/job.TDX");
+    struct Case {
+        const char *name;
+        QStringList args;
+        int status;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"unreadable project",
+         {dir.filePath(QStringLiteral("missing.TDX")), QStringLiteral("--screenshot"), png},
+         2,
+         QStringLiteral("hlj-view: cannot read %1: ").arg(dir.filePath("missing.TDX"))},
+        {"unknown frame",
+         {job, QStringLiteral("--frame"), QStringLiteral("noSuchFrameURL"),
+          QStringLiteral("--screenshot"), png},
+         2,
+         QStringLiteral("noSuchFrameURL")},
+        {"frame without project",
+         {QStringLiteral("--frame"), QStringLiteral("bqGridFrameURL")},
+         2,
+         QStringLiteral("need a project")},
+        {"unknown option", {QStringLiteral("--frobnicate")}, 2, QStringLiteral("frobnicate")},
+        {"picture in a missing folder",
+         {job, QStringLiteral("--screenshot"), dir.filePath(QStringLiteral("no/shot.png"))},
+         1,
+         QStringLiteral("cannot write %1").arg(dir.filePath(QStringLiteral("no/shot.png")))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ViewRun run = runHljView(c.args, dir.path());
+        EXPECT_EQ(run.status, c.status) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(png));
+    }
+}
+
+} // namespace
+} // namespace windowtest

@@ -1,0 +1,51 @@
+#include "tests/view/window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace windowtest {
+
+QString samplePath(const QString &name)
+{
+    return QStringLiteral(HLJ_BIN_DIR "/data/samples/") + name;
+}
+
+QStringList sampleNames()
+{
+    return QDir(QStringLiteral(HLJ_BIN_DIR "/data/samples"))
+        .entryList({QStringLiteral("*.TDX")}, QDir::Files, QDir::Name);
+}
+
+WindowFixture::WindowFixture()
+{
+    hlj::ViewerSetup setup;
+    setup.pluginFile = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
+    setup.dataDir = QStringLiteral(HLJ_BIN_DIR "/data");
+    setup.languageRoot = QStringLiteral(HLJ_BIN_DIR);
+    setup.settingsFile = m_dir.filePath(QStringLiteral("hlj-view.ini"));
+    auto dialogs = std::make_unique<RecordedDialogs>();
+    m_dialogs = dialogs.get();
+    m_window = std::make_unique<hlj::MainWindow>(setup, std::move(dialogs));
+}
+
+QString WindowFixture::copyOfSample(const QString &name) const
+{
+    const QString copy = m_dir.filePath(name);
+    QFile::remove(copy);
+    EXPECT_TRUE(QFile::copy(samplePath(name), copy));
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
+}
+
+void WindowFixture::keepScreenshot(const QString &name)
+{
+    const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const host::FileResult saved =
+        m_window->saveScreenshot(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+    EXPECT_TRUE(saved.ok()) << saved.reason.toStdString();
+}
+
+} // namespace windowtest

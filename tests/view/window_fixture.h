@@ -1,0 +1,54 @@
+#pragma once
+
+// A main window of the build tree's plug-in and data, with dialogs that record what the window
+// would show and answer as the test says, and a settings file of its own.
+
+#include "tools/hlj-view/main_window.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace windowtest {
+
+struct RecordedDialogs : hlj::Dialogs {
+    QStringList messages;
+    QStringList failures;
+    int asked = 0;
+    Answer answer = Answer::Cancel;
+    QString fileToOpen;
+
+    void regionMessage(QWidget *, const QString &text) override { messages.append(text); }
+    void failure(QWidget *, const QString &, const QString &text) override
+    {
+        failures.append(text);
+    }
+    Answer askSaveChanges(QWidget *, const QString &) override
+    {
+        ++asked;
+        return answer;
+    }
+    QString projectToOpen(QWidget *, const QString &) override { return fileToOpen; }
+};
+
+// The sample projects of the data folder.
+QString samplePath(const QString &name);
+QStringList sampleNames();
+
+class WindowFixture {
+public:
+    WindowFixture();
+    hlj::MainWindow &window() { return *m_window; }
+    RecordedDialogs &dialogs() { return *m_dialogs; }
+    QString tempPath(const QString &name) const { return m_dir.filePath(name); }
+    // A copy of a sample in the temporary folder.
+    QString copyOfSample(const QString &name) const;
+    // The window as drawn, kept under the build folder's screenshots/ for people to look at.
+    void keepScreenshot(const QString &name);
+
+private:
+    QTemporaryDir m_dir;
+    RecordedDialogs *m_dialogs; // owned by the window
+    std::unique_ptr<hlj::MainWindow> m_window;
+};
+
+} // namespace windowtest

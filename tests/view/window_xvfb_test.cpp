@@ -1,0 +1,159 @@
+// The real hlj-view on a real X display (Xvfb): the window comes up and is drawn, as a picture
+// of the whole screen taken by another program shows.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace windowtest {
+namespace {
+
+#ifdef Q_OS_UNIX
+
+constexpr int kScreenWidth = 1600;
+constexpr int kScreenHeight = 1000;
+
+// A display number that no server holds.
+int freeDisplay()
+{
+    for (int n = 90; n < 200; ++n) {
+        if (!QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) &&
+            !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)))
+            return n;
+    }
+    return -1;
+}
+
+bool waitFor(const std::function<bool()> &ready, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+struct Picture {
+    int colours = 0;
+    QRect drawn; // the box of every pixel that is not the screen's black
+};
+
+Picture look(const QImage &image)
+{
+    Picture picture;
+    QSet<QRgb> colours;
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); y += 2) {
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb pixel = image.pixel(x, y);
+            colours.insert(pixel);
+            if (qGray(pixel) > 8) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    picture.colours = colours.size();
+    if (right >= 0)
+        picture.drawn = QRect(QPoint(left, top), QPoint(right, bottom));
+    return picture;
+}
+
+class Running {
+public:
+    explicit Running(QProcess &process) : m_process(process) {}
+    ~Running()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess &m_process;
+};
+
+TEST(WindowOnXvfb, TheWindowComesUpDrawn)
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    const int display = freeDisplay();
+    ASSERT_GE(display, 0);
+    const QString name = QStringLiteral(":%1").arg(display);
+
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(xvfb, {name, QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight),
+                        QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    Running serverRuns(server);
+    ASSERT_TRUE(server.waitForStarted(10000));
+    const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
+    // waitForFinished keeps the process's state current while the socket is awaited.
+    ASSERT_TRUE(
+        waitFor([&] { return QFileInfo::exists(socket) || server.waitForFinished(0); }, 20000));
+    ASSERT_EQ(server.state(), QProcess::Running) << "Xvfb did not start";
+
+    QTemporaryDir home;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    QProcess viewer;
+    viewer.setProcessEnvironment(env);
+    viewer.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
+    viewer.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"),
+                 {QStringLiteral("data/samples/bid.TDX"), QStringLiteral("--frame"),
+                  QStringLiteral("bidResSumGridFrameURL")});
+    Running viewerRuns(viewer);
+    ASSERT_TRUE(viewer.waitForStarted(10000));
+
+    // The picture is taken until the window is on it, or the time is up.
+    const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString png = folder + QStringLiteral("/window_xvfb_screen.png");
+    Picture picture;
+    const bool drawn = waitFor(
+        [&] {
+            if (viewer.waitForFinished(0))
+                return true;
+            QProcess grab;
+            grab.setProcessEnvironment(env);
+            grab.start(QStringLiteral(HLJ_BIN_DIR "/screen_grab"), {png});
+            if (!grab.waitForFinished(20000) || grab.exitCode() != 0)
+                return false;
+            picture = look(QImage(png));
+            return picture.colours > 16 && picture.drawn.width() >= 800 &&
+                   picture.drawn.height() >= 500;
+        },
+        60000);
+    EXPECT_EQ(viewer.state(), QProcess::Running)
+        << "hlj-view ended: " << viewer.readAllStandardError().toStdString();
+    EXPECT_TRUE(drawn) << picture.colours << " colours, drawn over " << picture.drawn.width() << "x"
+                       << picture.drawn.height();
+    // Something of the screen is left as the server made it: the window is a window.
+    EXPECT_LT(picture.drawn.width() * picture.drawn.height(), kScreenWidth * kScreenHeight);
+}
+
+#endif
+
+} // namespace
+} // namespace windowtest

@@ -1,0 +1,37 @@
+#pragma once
+
+// How the window talks to people: message boxes and the file chooser. The window never opens a
+// dialog itself, so tests put a recording stand-in in place of the real boxes, and the
+// screenshot mode writes to standard error instead of waiting for a click.
+
+#include <QString>
+
+class QWidget;
+
+namespace hlj {
+
+class Dialogs {
+public:
+    enum class Answer { Save, Discard, Cancel };
+
+    virtual ~Dialogs() = default;
+    // A message the region showed through the host's message box.
+    virtual void regionMessage(QWidget *parent, const QString &text) = 0;
+    // Something the window could not do, and why.
+    virtual void failure(QWidget *parent, const QString &title, const QString &text) = 0;
+    // Whether to save the changes of the project before it is closed.
+    virtual Answer askSaveChanges(QWidget *parent, const QString &project) = 0;
+    // A project file to open; empty when the person gives up.
+    virtual QString projectToOpen(QWidget *parent, const QString &folder) = 0;
+};
+
+// The real boxes: QMessageBox and QFileDialog, modal to the window.
+class MessageBoxDialogs : public Dialogs {
+public:
+    void regionMessage(QWidget *parent, const QString &text) override;
+    void failure(QWidget *parent, const QString &title, const QString &text) override;
+    Answer askSaveChanges(QWidget *parent, const QString &project) override;
+    QString projectToOpen(QWidget *parent, const QString &folder) override;
+};
+
+} // namespace hlj

@@ -1,0 +1,95 @@
+#include "tools/hlj-view/frame_pages.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace hlj {
+
+namespace {
+
+QWidget *pageWithHeading(const host::FrameRun &run, QWidget *parent, QVBoxLayout **layout)
+{
+    auto *page = new QWidget(parent);
+    *layout = new QVBoxLayout(page);
+    const QString extension =
+        run.extensionClass.isEmpty() ? QStringLiteral("no region extension") : run.extensionClass;
+    auto *heading = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(host::frameURLFunctionOf(run.frameURL).toHtmlEscaped(), extension.toHtmlEscaped()),
+        page);
+    heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    (*layout)->addWidget(heading);
+    return page;
+}
+
+QTableWidget *twoColumnTable(const QStringList &captions, int rows, QWidget *parent)
+{
+    auto *table = new QTableWidget(rows, 2, parent);
+    table->setHorizontalHeaderLabels(captions);
+    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return table;
+}
+
+QTableWidgetItem *item(const QString &text)
+{
+    return new QTableWidgetItem(text);
+}
+
+} // namespace
+
+QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent)
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *page = pageWithHeading(run, parent, &layout);
+    // The toolbar itself, as the frame would carry it, then what each entry is.
+    auto *toolBar = new QToolBar(page);
+    for (const auto &entry : run.toolBar)
+        toolBar->addAction(entry.first)->setEnabled(entry.second);
+    layout->addWidget(toolBar);
+    auto *table = twoColumnTable({QStringLiteral("toolbar entry"), QStringLiteral("state")},
+                                 run.toolBar.size(), page);
+    for (int i = 0; i < run.toolBar.size(); ++i) {
+        table->setItem(i, 0, item(run.toolBar[i].first));
+        table->setItem(i, 1,
+                       item(run.toolBar[i].second ? QStringLiteral("on") : QStringLiteral("off")));
+    }
+    layout->addWidget(table, 1);
+    return page;
+}
+
+QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
+{
+    QVBoxLayout *layout = nullptr;
+    QWidget *page = pageWithHeading(run, parent, &layout);
+    auto *table = twoColumnTable({QStringLiteral("option"), QStringLiteral("answer")},
+                                 run.options.size(), page);
+    for (int i = 0; i < run.options.size(); ++i) {
+        const QVariant &answer = run.options[i].second;
+        table->setItem(i, 0, item(run.options[i].first));
+        table->setItem(
+            i, 1,
+            item(answer.isValid() ? answer.toString() : QStringLiteral("(left to the host)")));
+    }
+    layout->addWidget(table, 1);
+    return page;
+}
+
+QWidget *makeErrorPage(const QString &frameURL, const QString &error, QWidget *parent)
+{
+    auto *label = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(host::frameURLFunctionOf(frameURL).toHtmlEscaped(), error.toHtmlEscaped()),
+        parent);
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+} // namespace hlj

@@ -1,0 +1,581 @@
+#include "tools/hlj-view/main_window.h"
+
+#include "tools/hlj-view/frame_pages.h"
+#include "tools/hlj-view/grid_placeholder.h"
+
+#include "host/engine/project_file.h"
+#include "host/grid/grid_layout.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace hlj {
+
+namespace {
+
+const QString c_sRecentKey = QStringLiteral("recentFiles");
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+std::unique_ptr<QSettings> settingsOf(const ViewerSetup &setup)
+{
+    if (setup.settingsFile.isEmpty())
+        return std::make_unique<QSettings>(QStringLiteral("hlj"), QStringLiteral("hlj-view"));
+    return std::make_unique<QSettings>(setup.settingsFile, QSettings::IniFormat);
+}
+
+QString shortFunctionName(const QString &url)
+{
+    const QString function = host::frameURLFunctionOf(url);
+    const int colons = function.lastIndexOf(QLatin1String("::"));
+    return colons < 0 ? url : function.mid(colons + 2);
+}
+
+QString frameKindText(host::FrameKind kind)
+{
+    switch (kind) {
+    case host::FrameKind::Grid:
+        return QStringLiteral("Grids");
+    case host::FrameKind::WorkSpace:
+        return QStringLiteral("Workspaces");
+    case host::FrameKind::Option:
+        return QStringLiteral("Option pages");
+    }
+    return QString();
+}
+
+QStringList registeredFrames(const IKMVUIPlugin *plugin)
+{
+    const auto *kmv = dynamic_cast<const KMVUIPlugin *>(plugin);
+    return kmv ? kmv->registeredURLs() : QStringList();
+}
+
+// The audit kinds of the catalog, once each, in catalog order.
+QList<host::ViewSpec> auditKinds()
+{
+    QList<host::ViewSpec> kinds;
+    for (const host::ViewSpec &spec : host::viewCatalog()) {
+        const bool seen = std::any_of(kinds.cbegin(), kinds.cend(), [&](const host::ViewSpec &k) {
+            return k.audit == spec.audit;
+        });
+        if (!seen)
+            kinds.append(spec);
+    }
+    return kinds;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialogs, QWidget *parent)
+    : QMainWindow(parent), m_setup(setup),
+      m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<MessageBoxDialogs>()),
+      m_messageSink(
+          host::ScopedMessageSink::TextSink([this](const QString &text) { queueMessage(text); }))
+{
+    setWindowTitle(QStringLiteral("hlj-view"));
+    auto *splitter = new QSplitter(this);
+    m_frameTree = new QTreeWidget(splitter);
+    m_frameTree->setHeaderHidden(true);
+    m_frameTree->setMinimumWidth(220);
+    m_pages = new QStackedWidget(splitter);
+    m_emptyPage = new QLabel(QStringLiteral("Open a project with File › Open."), m_pages);
+    static_cast<QLabel *>(m_emptyPage)->setAlignment(Qt::AlignCenter);
+    m_pages->addWidget(m_emptyPage);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({260, 1000});
+    setCentralWidget(splitter);
+    m_statusView = new QLabel(this);
+    statusBar()->addPermanentWidget(m_statusView);
+    connect(m_frameTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        const QVariant index = item ? item->data(0, Qt::UserRole) : QVariant();
+        if (index.isValid())
+            showFramePage(index.toInt());
+    });
+    buildMenus();
+    updateTitle();
+    resize(1280, 800);
+}
+
+MainWindow::~MainWindow()
+{
+    // The pages hold the view's extensions; Qt would delete them only after the view is gone.
+    closeView();
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Open…"), this, &MainWindow::chooseProject, QKeySequence::Open);
+    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    m_saveAction = file->addAction(
+        QStringLiteral("&Save"), this, [this] { save(); }, QKeySequence::Save);
+    m_closeAction = file->addAction(
+        QStringLiteral("&Close"), this, [this] { closeProject(); }, QKeySequence::Close);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+    m_auditMenu = menuBar()->addMenu(QStringLiteral("&Audit"));
+    m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    rebuildRecentMenu();
+    rebuildViewMenus();
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    m_recentMenu->clear();
+    const QStringList recent = recentFiles();
+    for (const QString &path : recent)
+        m_recentMenu->addAction(path, this, [this, path] { openProject(path); });
+    m_recentMenu->setEnabled(!recent.isEmpty());
+}
+
+void MainWindow::rebuildViewMenus()
+{
+    m_auditMenu->clear();
+    m_viewMenu->clear();
+    const host::ViewSpec *current = currentView();
+    auto *audits = new QActionGroup(m_auditMenu);
+    for (const host::ViewSpec &kind : auditKinds()) {
+        QAction *action = m_auditMenu->addAction(host::auditTitle(kind.audit));
+        action->setCheckable(true);
+        action->setChecked(current && current->audit == kind.audit);
+        action->setEnabled(hasProject() && host::viewForProject(kind.audit, m_model));
+        audits->addAction(action);
+        const host::AuditKind audit = kind.audit;
+        connect(action, &QAction::triggered, this, [this, audit] { chooseAudit(audit); });
+    }
+    auto *views = new QActionGroup(m_viewMenu);
+    for (const host::ViewSpec &spec : host::viewCatalog()) {
+        if (!current || spec.audit != current->audit)
+            continue;
+        QAction *action = m_viewMenu->addAction(host::viewTitle(spec.view));
+        action->setCheckable(true);
+        action->setChecked(spec.view == current->view);
+        action->setEnabled(host::viewShows(spec.view, m_model));
+        views->addAction(action);
+        const host::ViewSpec chosen = spec;
+        connect(action, &QAction::triggered, this, [this, chosen] { showView(chosen); });
+    }
+    m_viewMenu->setEnabled(current != nullptr);
+    m_saveAction->setEnabled(hasProject());
+    m_closeAction->setEnabled(hasProject());
+}
+
+QStringList MainWindow::recentFiles() const
+{
+    return settingsOf(m_setup)->value(c_sRecentKey).toStringList();
+}
+
+void MainWindow::addRecentFile(const QString &path)
+{
+    if (!m_setup.rememberRecent)
+        return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList recent = recentFiles();
+    recent.removeAll(absolute);
+    recent.prepend(absolute);
+    while (recent.size() > kMaxRecentFiles)
+        recent.removeLast();
+    settingsOf(m_setup)->setValue(c_sRecentKey, recent);
+    rebuildRecentMenu();
+}
+
+void MainWindow::chooseProject()
+{
+    const QString folder =
+        m_path.isEmpty() ? QFileInfo(m_setup.dataDir).filePath() : QFileInfo(m_path).absolutePath();
+    const QString path = m_dialogs->projectToOpen(this, folder);
+    if (!path.isEmpty())
+        openProject(path);
+}
+
+bool MainWindow::ensureRegion()
+{
+    if (m_region)
+        return true;
+    auto region = std::make_unique<host::RegionViews>(m_setup.pluginFile, m_setup.languageRoot);
+    QString error;
+    if (!region->load(&error)) {
+        fail(QStringLiteral("Cannot load the plug-in"), error);
+        return false;
+    }
+    m_region = std::move(region);
+    return true;
+}
+
+bool MainWindow::openProject(const QString &path, const QString &audit, const QString &view)
+{
+    QByteArray bytes;
+    QString error;
+    TDXModel model;
+    const host::FileResult read = host::readInputFile(path, host::kMaxProjectFileSize, &bytes);
+    if (read.ok()) {
+        model = host::ProjectFiles::parse(bytes, &error);
+        model.setFileName(path);
+    } else {
+        error = read.reason;
+    }
+    if (model.isNull()) {
+        fail(QStringLiteral("Cannot open the project"),
+             QStringLiteral("cannot read %1: %2").arg(path, error));
+        return false;
+    }
+    QList<const host::ViewSpec *> views = host::projectViews(model, audit, view);
+    if (views.isEmpty()) {
+        fail(QStringLiteral("Cannot open the project"),
+             QStringLiteral("no view %1 of the audit %2")
+                 .arg(view, audit.isEmpty() ? host::projectAuditKind(model) : audit));
+        return false;
+    }
+    QString note;
+    // A view named for a project it does not show gives way to the views of its audit that do.
+    if (!host::viewShows(views.first()->view, model)) {
+        note = QStringLiteral("%1 is a %2, which the %3 view does not show")
+                   .arg(QFileInfo(path).fileName(), host::projectKindText(model),
+                        views.first()->viewName);
+        views = host::projectViews(model, views.first()->auditName);
+        if (views.isEmpty()) {
+            fail(QStringLiteral("Cannot open the project"),
+                 note + QStringLiteral(", and no view of the audit shows it"));
+            return false;
+        }
+    }
+    if (!ensureRegion() || !closeProject())
+        return false;
+    m_model = model;
+    m_path = path;
+    m_diskDigest = digestOf(bytes);
+    m_modified = false;
+    addRecentFile(path);
+    // The first of the views that the region customises, else the first.
+    for (const host::ViewSpec *spec : qAsConst(views)) {
+        if (showView(*spec) && !m_frameURLs.isEmpty())
+            break;
+    }
+    if (m_frameURLs.isEmpty())
+        showView(*views.first());
+    if (!note.isEmpty())
+        statusBar()->showMessage(note, 10000);
+    return true;
+}
+
+bool MainWindow::maybeKeepChanges()
+{
+    if (!m_modified)
+        return false;
+    switch (m_dialogs->askSaveChanges(this, QFileInfo(m_path).fileName())) {
+    case Dialogs::Answer::Save:
+        return !save();
+    case Dialogs::Answer::Discard:
+        return false;
+    case Dialogs::Answer::Cancel:
+        return true;
+    }
+    return true;
+}
+
+bool MainWindow::closeProject()
+{
+    if (!hasProject())
+        return true;
+    if (maybeKeepChanges())
+        return false;
+    closeView();
+    m_model = TDXModel();
+    m_path.clear();
+    m_diskDigest.clear();
+    m_modified = false;
+    rebuildViewMenus();
+    updateTitle();
+    return true;
+}
+
+bool MainWindow::save()
+{
+    if (!hasProject())
+        return false;
+    const QByteArray bytes = host::ProjectFiles::serialize(m_model);
+    host::FileEdit edit(m_path);
+    host::FileResult result = edit.lock();
+    QByteArray onDisk;
+    if (result.ok())
+        result = edit.read(host::kMaxProjectFileSize, &onDisk);
+    if (result.fault == host::FileFault::NotFound) {
+        // Gone since it was opened: written anew.
+        result = host::saveFile(m_path, bytes);
+    } else if (result.ok() && digestOf(onDisk) != m_diskDigest) {
+        result = host::FileResult::failure(
+            host::FileFault::ChangedOnDisk,
+            QStringLiteral("the file changed on disk since it was opened"));
+    } else if (result.ok()) {
+        QString error;
+        if (!host::ProjectFiles::save(m_model, edit, &error)) {
+            fail(QStringLiteral("Save failed"), error);
+            return false;
+        }
+    }
+    if (!result.ok()) {
+        fail(QStringLiteral("Save failed"), host::saveFailureMessage(m_path, result));
+        return false;
+    }
+    m_diskDigest = digestOf(bytes);
+    m_modified = false;
+    updateTitle();
+    statusBar()->showMessage(QStringLiteral("saved %1").arg(m_path), 5000);
+    return true;
+}
+
+void MainWindow::markModified()
+{
+    if (!hasProject() || m_modified)
+        return;
+    m_modified = true;
+    updateTitle();
+}
+
+const host::ViewSpec *MainWindow::currentView() const
+{
+    return m_view ? &m_view->spec() : nullptr;
+}
+
+bool MainWindow::showView(const host::ViewSpec &spec)
+{
+    if (!hasProject())
+        return false;
+    if (!host::viewShows(spec.view, m_model)) {
+        fail(QStringLiteral("Cannot show the view"),
+             QStringLiteral("the %1 view does not show a %2")
+                 .arg(host::viewTitle(spec.view), host::projectKindText(m_model)));
+        return false;
+    }
+    closeView();
+    m_view = host::createView(spec, host::projectConfigOf(m_model));
+    if (!m_view)
+        return false;
+    m_view->createPlugin(m_region->facade());
+    m_frameURLs = registeredFrames(m_view->plugin());
+    m_framePages = QVector<QWidget *>(m_frameURLs.size(), nullptr);
+    {
+        const QSignalBlocker blocker(m_frameTree);
+        QHash<int, QTreeWidgetItem *> groups;
+        for (int i = 0; i < m_frameURLs.size(); ++i) {
+            const QString &url = m_frameURLs[i];
+            const host::FrameKind kind = host::frameKindOf(url);
+            QTreeWidgetItem *&group = groups[int(kind)];
+            if (!group) {
+                group = new QTreeWidgetItem(m_frameTree, {frameKindText(kind)});
+                group->setFlags(Qt::ItemIsEnabled);
+                group->setExpanded(true);
+            }
+            auto *item = new QTreeWidgetItem(group, {shortFunctionName(url)});
+            item->setData(0, Qt::UserRole, i);
+            item->setToolTip(0,
+                             QStringLiteral("%1\n%2\n%3")
+                                 .arg(host::frameURLFunctionOf(url), url,
+                                      host::className(m_view->plugin()->getFrameExtension(url))));
+            m_frameItems.append(item);
+        }
+    }
+    rebuildViewMenus();
+    updateTitle();
+    if (!m_frameURLs.isEmpty())
+        selectFrame(0);
+    return true;
+}
+
+bool MainWindow::showFrame(const QString &name, const QString &audit, const QString &view)
+{
+    if (!hasProject())
+        return false;
+    host::FrameQuery query;
+    query.url = name;
+    query.audit = audit;
+    query.view = view;
+    query.project = m_model;
+    // The view shown is searched first, so a frame it has stays in it.
+    if (audit.isEmpty() && m_view) {
+        const QStringList urls = host::frameURLsNamed(name);
+        for (int i = 0; i < m_frameURLs.size(); ++i) {
+            if (urls.contains(m_frameURLs[i])) {
+                selectFrame(i);
+                return true;
+            }
+        }
+    }
+    const host::FrameMatch match =
+        host::findFrame(m_region->facade(), host::projectConfigOf(m_model), query);
+    if (!match.ok()) {
+        fail(QStringLiteral("Cannot show the frame"), match.error);
+        return false;
+    }
+    const host::ViewSpec *shown = currentView();
+    if (!shown || shown->audit != match.spec.audit || shown->view != match.spec.view) {
+        if (!showView(match.spec))
+            return false;
+    }
+    const int index = m_frameURLs.indexOf(match.url);
+    if (index < 0)
+        return false;
+    selectFrame(index);
+    return true;
+}
+
+int MainWindow::currentFrame() const
+{
+    const QTreeWidgetItem *item = m_frameTree->currentItem();
+    const QVariant index = item ? item->data(0, Qt::UserRole) : QVariant();
+    return index.isValid() ? index.toInt() : -1;
+}
+
+void MainWindow::selectFrame(int index)
+{
+    if (index < 0 || index >= m_frameItems.size())
+        return;
+    if (m_frameTree->currentItem() == m_frameItems[index])
+        showFramePage(index);
+    else
+        m_frameTree->setCurrentItem(m_frameItems[index]);
+}
+
+QWidget *MainWindow::framePage(int index) const
+{
+    return m_framePages.value(index);
+}
+
+void MainWindow::showFramePage(int index)
+{
+    if (index < 0 || index >= m_frameURLs.size()) {
+        m_pages->setCurrentWidget(m_emptyPage);
+        return;
+    }
+    if (!m_framePages[index]) {
+        m_framePages[index] = makeFramePage(m_frameURLs[index]);
+        m_pages->addWidget(m_framePages[index]);
+    }
+    m_pages->setCurrentWidget(m_framePages[index]);
+    const QString extension =
+        host::className(m_view->plugin()->getFrameExtension(m_frameURLs[index]));
+    m_statusView->setText(
+        QStringLiteral("%1 · %2").arg(host::frameURLFunctionOf(m_frameURLs[index]), extension));
+}
+
+QWidget *MainWindow::makeFramePage(const QString &url)
+{
+    if (host::frameKindOf(url) != host::FrameKind::Grid) {
+        const host::FrameRun run = host::runFrame(*m_view, url, m_setup.dataDir);
+        return host::frameKindOf(url) == host::FrameKind::WorkSpace ? makeWorkSpacePage(run)
+                                                                    : makeOptionPage(run);
+    }
+    const QString path = host::defaultLayoutPath(m_setup.dataDir, url, m_view->spec().comparison);
+    QString error;
+    std::unique_ptr<TDXGridSetting> layout = host::loadGridLayout(path, &error);
+    if (!layout)
+        return makeErrorPage(url,
+                             error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error);
+    layout->enableJournal();
+    auto *grid = new GridPlaceholder(*m_view, url, std::move(layout));
+    connect(grid, &GridPlaceholder::projectModified, this, &MainWindow::markModified);
+    return grid;
+}
+
+void MainWindow::clearFrames()
+{
+    const QSignalBlocker blocker(m_frameTree);
+    m_frameTree->clear();
+    m_frameItems.clear();
+    for (QWidget *page : qAsConst(m_framePages)) {
+        if (page) {
+            m_pages->removeWidget(page);
+            delete page;
+        }
+    }
+    m_framePages.clear();
+    m_frameURLs.clear();
+    m_pages->setCurrentWidget(m_emptyPage);
+    m_statusView->clear();
+}
+
+void MainWindow::closeView()
+{
+    clearFrames();
+    m_view.reset();
+}
+
+void MainWindow::updateTitle()
+{
+    QString title = QStringLiteral("hlj-view");
+    if (hasProject()) {
+        title = QStringLiteral("%1[*] — ").arg(QFileInfo(m_path).fileName());
+        if (const host::ViewSpec *spec = currentView())
+            title += QStringLiteral("%1, %2 — ")
+                         .arg(host::auditTitle(spec->audit), host::viewTitle(spec->view));
+        title += QStringLiteral("hlj-view");
+    }
+    setWindowTitle(title);
+    setWindowModified(m_modified);
+}
+
+void MainWindow::chooseAudit(host::AuditKind audit)
+{
+    if (const host::ViewSpec *spec = host::viewForProject(audit, m_model))
+        showView(*spec);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (maybeKeepChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::queueMessage(const QString &text)
+{
+    // Tips come in the middle of the region's steps (a sort, a cell's value); a modal box there
+    // would run the event loop inside them.
+    if (m_pendingMessages.isEmpty())
+        QTimer::singleShot(0, this, &MainWindow::flushMessages);
+    m_pendingMessages.append(text);
+}
+
+void MainWindow::flushMessages()
+{
+    const QStringList messages = std::exchange(m_pendingMessages, QStringList());
+    for (const QString &text : messages)
+        m_dialogs->regionMessage(this, text);
+}
+
+void MainWindow::fail(const QString &title, const QString &text)
+{
+    m_dialogs->failure(this, title, text);
+}
+
+host::FileResult MainWindow::saveScreenshot(const QString &path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(grab().toImage()))
+        return host::FileResult::failure(host::FileFault::IoError, writer.errorString());
+    return host::saveFile(path, png);
+}
+
+} // namespace hlj

@@ -1,0 +1,134 @@
+#pragma once
+
+// hlj-view's main window: one project at a time, opened in one view of one audit kind, whose
+// frames are listed on the left and shown on the right. A frame's page is made when it is first
+// shown, so opening a project runs no grid; pages die before the view that their extensions
+// belong to.
+
+#include "tools/hlj-view/dialogs.h"
+
+#include "host/app/frame_lookup.h"
+#include "host/engine/save_file.h"
+#include "host/framework/message_box.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+class QActionGroup;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QMenu;
+class QStackedWidget;
+
+namespace hlj {
+
+// Where the window finds what it ships with, and where it keeps the recent files.
+struct ViewerSetup {
+    QString pluginFile;
+    QString dataDir; // default layouts and samples
+    QString languageRoot;
+    QString settingsFile; // an INI file for the recent files; empty: the user's settings
+    bool rememberRecent = true;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRecentFiles = 8;
+
+    // Without dialogs, the window uses the real message boxes.
+    explicit MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialogs = nullptr,
+                        QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Reads the project and shows it in the view of the names (empty: the project's own audit
+    // kind and its first view). A file that cannot be read opens nothing, keeps the project
+    // shown and says why; so does a refusal to give up unsaved changes.
+    bool openProject(const QString &path, const QString &audit = QString(),
+                     const QString &view = QString());
+    // Asks about unsaved changes first; false when the person keeps the project.
+    bool closeProject();
+    // Writes the project over its file; on failure the file is kept as it was and the window
+    // says why, and the changes stay unsaved.
+    bool save();
+
+    // Shows the project in another view; false (and why) for a view that does not show it.
+    bool showView(const host::ViewSpec &spec);
+    // Shows the frame named by URL or URL function (full or short) in this view, or in the view
+    // that the names or the project lead to, as hlj-host grid finds it.
+    bool showFrame(const QString &name, const QString &audit = QString(),
+                   const QString &view = QString());
+
+    bool hasProject() const { return !m_model.isNull(); }
+    TDXModel project() const { return m_model; }
+    QString projectPath() const { return m_path; }
+    const host::ViewSpec *currentView() const;
+    // The frames of the current view in registration order, and the one shown (-1: none).
+    QStringList frameURLs() const { return m_frameURLs; }
+    int currentFrame() const;
+    // The page of a frame, made when first shown; null before.
+    QWidget *framePage(int index) const;
+    QStringList recentFiles() const;
+
+    // The region's messages waiting for the next turn of the event loop are shown now.
+    void flushMessages();
+    // The window as drawn, saved as PNG through the product's save routine.
+    host::FileResult saveScreenshot(const QString &path);
+
+public slots:
+    void markModified();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    void rebuildRecentMenu();
+    void rebuildViewMenus();
+    void addRecentFile(const QString &path);
+    void chooseProject();
+    void chooseAudit(host::AuditKind audit);
+    void showFramePage(int index);
+    void selectFrame(int index);
+    QWidget *makeFramePage(const QString &url);
+    void clearFrames();
+    void closeView();
+    bool maybeKeepChanges();
+    void updateTitle();
+    bool ensureRegion();
+    void queueMessage(const QString &text);
+    void fail(const QString &title, const QString &text);
+
+    ViewerSetup m_setup;
+    std::unique_ptr<Dialogs> m_dialogs;
+    QStringList m_pendingMessages;
+    host::ScopedMessageSink m_messageSink;
+
+    // Declared before the view: the view's plug-in comes from the region's facade.
+    std::unique_ptr<host::RegionViews> m_region;
+    TDXModel m_model;
+    QString m_path;
+    QByteArray m_diskDigest; // of the bytes last read from or written to the file
+    bool m_modified = false;
+    std::unique_ptr<host::HostView> m_view;
+    QStringList m_frameURLs;
+    QVector<QWidget *> m_framePages; // owned by m_pages once made
+
+    QTreeWidget *m_frameTree = nullptr; // frames grouped by kind
+    QVector<QTreeWidgetItem *> m_frameItems;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_emptyPage = nullptr;
+    QLabel *m_statusView = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QMenu *m_auditMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_closeAction = nullptr;
+};
+
+} // namespace hlj
