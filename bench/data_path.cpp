@@ -296,23 +296,23 @@ void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
     }
 }
 
-// 1% new rows at random places against appending as many.
+// 1% new rows at random places against appending as many. Each run builds a fresh table and
+// does both, in alternating order, so a burst of load or a heap in another state hits both
+// sides of the ratio; the figures are the medians of 7 runs.
 void inserts(int n)
 {
     const int k = n / 100;
+    const int runs = 7;
     std::mt19937 random(11);
     std::vector<int> places(static_cast<size_t>(k));
-    const auto once = [&](bool atRandom) {
-        TDXModel model = billItems(n);
-        TDXTable t = model.findTable(dbnBusinessDB, QStringLiteral("BQItem"));
-        t.locate(QStringLiteral("Code"), QStringLiteral("x")); // an index to keep current
+    const auto timed = [&](TDXTable &t, bool atRandom, int round) {
         for (int i = 0; i < k; ++i)
             places[static_cast<size_t>(i)] =
-                static_cast<int>(random() % static_cast<unsigned>(n + i));
+                static_cast<int>(random() % static_cast<unsigned>(t.recordCount() + i + 1));
         const auto start = Clock::now();
         for (int i = 0; i < k; ++i) {
             TDXRecord r = t.newRecord();
-            r.setAsString(QStringLiteral("Code"), QStringLiteral("N%1").arg(i));
+            r.setAsString(QStringLiteral("Code"), QStringLiteral("N%1.%2").arg(round).arg(i));
             if (atRandom)
                 t.insert(places[static_cast<size_t>(i)], r);
             else
@@ -320,13 +320,23 @@ void inserts(int n)
         }
         return std::chrono::duration<double>(Clock::now() - start).count();
     };
-    const auto run = [&](bool atRandom) {
-        std::vector<double> times{once(atRandom), once(atRandom), once(atRandom)};
+    std::vector<double> atRandom, appended;
+    for (int run = 0; run < runs; ++run) {
+        TDXModel model = billItems(n);
+        TDXTable t = model.findTable(dbnBusinessDB, QStringLiteral("BQItem"));
+        t.locate(QStringLiteral("Code"), QStringLiteral("x")); // an index to keep current
+        const bool randomFirst = run % 2 == 0;
+        const double first = timed(t, randomFirst, 0);
+        const double second = timed(t, !randomFirst, 1);
+        atRandom.push_back(randomFirst ? first : second);
+        appended.push_back(randomFirst ? second : first);
+    }
+    const auto middle = [](std::vector<double> &times) {
         std::sort(times.begin(), times.end());
-        return times[1];
+        return times[times.size() / 2];
     };
-    report(QStringLiteral("1% inserts at random places"), n, run(true), QStringLiteral("appends"),
-           run(false), 2.0);
+    report(QStringLiteral("1% inserts at random places"), n, middle(atRandom),
+           QStringLiteral("appends"), middle(appended), 2.0);
 }
 
 struct LookupFixture {

@@ -14,10 +14,26 @@ int lowBit(int i)
 
 } // namespace
 
+void OrderChunk::settle()
+{
+    for (; settled < items.size(); ++settled) {
+        items[settled]->chunk = this;
+        items[settled]->slot = static_cast<int>(settled);
+    }
+}
+
+int slotOf(const RecordData *record)
+{
+    OrderChunk *chunk = record->chunk;
+    if (static_cast<size_t>(record->slot) >= chunk->settled)
+        chunk->settle();
+    return record->slot;
+}
+
 bool beforeInOrder(const RecordData *a, const RecordData *b)
 {
     return a->chunk->index != b->chunk->index ? a->chunk->index < b->chunk->index
-                                              : a->slot < b->slot;
+                                              : slotOf(a) < slotOf(b);
 }
 
 int RecordOrder::prefix(int chunks) const
@@ -84,15 +100,7 @@ int RecordOrder::positionOf(const RecordData *record) const
 {
     if (m_uniform)
         return record->chunk->index * kChunk + record->slot;
-    return prefix(record->chunk->index) + record->slot;
-}
-
-void RecordOrder::renumber(OrderChunk *chunk, size_t from)
-{
-    for (size_t i = from; i < chunk->items.size(); ++i) {
-        chunk->items[i]->chunk = chunk;
-        chunk->items[i]->slot = static_cast<int>(i);
-    }
+    return prefix(record->chunk->index) + slotOf(record);
 }
 
 void RecordOrder::pushChunk()
@@ -113,10 +121,11 @@ void RecordOrder::split(int chunkIndex)
     const auto middle = full->items.begin() + static_cast<std::ptrdiff_t>(full->items.size() / 2);
     half->items.assign(middle, full->items.end());
     full->items.erase(middle, full->items.end());
+    full->settled = std::min(full->settled, full->items.size());
+    half->settle(); // its records must point at it
     m_chunks.insert(m_chunks.begin() + chunkIndex + 1, std::move(half));
     for (size_t i = static_cast<size_t>(chunkIndex) + 1; i < m_chunks.size(); ++i)
         m_chunks[i]->index = static_cast<int>(i);
-    renumber(m_chunks[static_cast<size_t>(chunkIndex) + 1].get(), 0);
     rebuildTree();
 }
 
@@ -130,6 +139,8 @@ void RecordOrder::insert(int position, RecordData *record)
         last->items.push_back(record);
         record->chunk = last;
         record->slot = static_cast<int>(last->items.size()) - 1;
+        if (last->settled == last->items.size() - 1)
+            last->settled = last->items.size();
         addToTree(last->index, 1);
         ++m_size;
         return;
@@ -138,7 +149,9 @@ void RecordOrder::insert(int position, RecordData *record)
     const int chunkIndex = chunkOf(position, &offset);
     OrderChunk *chunk = m_chunks[static_cast<size_t>(chunkIndex)].get();
     chunk->items.insert(chunk->items.begin() + offset, record);
-    renumber(chunk, static_cast<size_t>(offset));
+    record->chunk = chunk;
+    record->slot = offset;
+    chunk->settled = std::min(chunk->settled, static_cast<size_t>(offset));
     addToTree(chunkIndex, 1);
     ++m_size;
     m_uniform = false;

@@ -7,7 +7,9 @@
 // An insert into the middle moves at most one chunk's pointers instead of renumbering every
 // record behind it, so k inserts into n records cost O(k (log n + kChunk)), not O(k n).
 // Each record knows its chunk and its slot in it; (chunk index, slot) compares like the
-// position, without a tree walk.
+// position, without a tree walk. An insert does not write the slots of the records it moves:
+// the chunk remembers from where its slots are stale and renumbers them when one is read, as
+// the records behind an insert sit scattered in memory and most inserts never ask.
 
 #include <QVector>
 
@@ -21,6 +23,9 @@ struct RecordData;
 struct OrderChunk {
     int index = 0; // place among the order's chunks
     std::vector<RecordData *> items;
+    size_t settled = 0; // the slots of items[0, settled) are right
+    // Makes the slots of every item right.
+    void settle();
 };
 
 class RecordOrder {
@@ -74,7 +79,6 @@ private:
     void pushChunk();
     void rebuildTree();
     void split(int chunk);
-    void renumber(OrderChunk *chunk, size_t from);
 
     std::vector<std::unique_ptr<OrderChunk>> m_chunks; // never empty chunks
     std::vector<int> m_tree;                           // Fenwick tree, 1-based
@@ -84,5 +88,7 @@ private:
 
 // Whether a comes before b in their table's order (both placed in the same table).
 bool beforeInOrder(const RecordData *a, const RecordData *b);
+// The record's slot in its chunk (placed records only).
+int slotOf(const RecordData *record);
 
 } // namespace host

@@ -140,7 +140,7 @@ struct RecordData {
     TableData *table = nullptr;
     int id = 0;
     OrderChunk *chunk = nullptr; // where the record sits in table->order; null while not placed
-    int slot = -1;
+    int slot = -1;               // read through slotOf: an insert leaves the slots behind it stale
     int tag = 0;
     QVector<QVariant> values; // typed per field; may be shorter than the schema
     QVector<QString> expressions;

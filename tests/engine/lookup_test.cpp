@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 class LookupTest : public ::testing::Test {
@@ -243,6 +245,11 @@ TEST(OrderTest, ScatteredInsertsKeepEveryPositionRight)
         const int position = i % 3 == 0 ? next(expected.size() + 1) : next(1 + expected.size() / 8);
         ASSERT_TRUE(t.insert(position, r));
         expected.insert(position, r.id());
+        // Positions asked between inserts, behind the insert in the same chunk as well.
+        if (i % 97 == 0) {
+            const int behind = std::min(position + 1 + next(8), expected.size() - 1);
+            ASSERT_EQ(t.findByID(expected[behind]).recNo(), behind) << "after insert " << i;
+        }
     }
     ASSERT_EQ(t.recordCount(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
