@@ -117,6 +117,13 @@ TEST(WindowOnXvfb, TheWindowComesUpDrawn)
     env.insert(QStringLiteral("DISPLAY"), name);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    // The X keyboard library hands strndup a buffer of exactly n bytes without a terminating
+    // zero, which is legal but fails AddressSanitizer's strict string checks.
+    if (env.contains(QStringLiteral("ASAN_OPTIONS")))
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS"))
+                       .replace(QStringLiteral("strict_string_checks=1"),
+                                QStringLiteral("strict_string_checks=0")));
     QProcess viewer;
     viewer.setProcessEnvironment(env);
     viewer.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));

@@ -113,6 +113,20 @@ bool parse(const QStringList &arguments, Options *options, QTextStream &out, QTe
     return true;
 }
 
+QtMessageHandler g_qtMessages = nullptr;
+
+// Two notes of the platform layer that say nothing to people (an unset runtime folder, the
+// offscreen platform's missing size hints) would open every picture's output; everything else
+// Qt says passes on.
+void quietPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg &&
+        (text.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")) ||
+         text.contains(QLatin1String("propagateSizeHints"))))
+        return;
+    g_qtMessages(type, context, text);
+}
+
 int takeScreenshot(hlj::MainWindow &window, const Options &options, QTextStream &out,
                    QTextStream &err)
 {
@@ -151,6 +165,7 @@ int main(int argc, char **argv)
     // A picture needs no screen.
     if (!options.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_qtMessages = qInstallMessageHandler(quietPlatformNotes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hlj-view"));
 
