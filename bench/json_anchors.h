@@ -13,6 +13,7 @@
 #include <QByteArray>
 
 #include <cmath>
+#include <cstring>
 
 namespace bench {
 
@@ -87,17 +88,18 @@ inline QByteArray rapidjsonSave(const TDXModel &model)
                 w.Int(record->id);
                 w.Key("values");
                 w.StartObject();
-                for (int f = 0; f < record->values.size(); ++f) {
-                    const QVariant &v = record->values.at(f);
-                    if (f == table->keyField || v.isNull())
+                for (int f = 0; f < record->width; ++f) {
+                    if (f == table->keyField || !record->holds(f))
                         continue;
+                    const quint64 bits = *record->valueSlot(f);
                     text(w, table->fields.at(f).name);
                     switch (table->fields.at(f).type) {
                     case host::FieldType::Integer:
-                        w.Int(v.toInt());
+                        w.Int(int(qint64(bits)));
                         break;
                     case host::FieldType::Float: {
-                        const double d = v.toDouble();
+                        double d = 0;
+                        std::memcpy(&d, &bits, sizeof(d));
                         if (d == std::trunc(d) && std::fabs(d) < 1e15)
                             w.Int64(int64_t(d));
                         else
@@ -105,10 +107,10 @@ inline QByteArray rapidjsonSave(const TDXModel &model)
                         break;
                     }
                     case host::FieldType::Boolean:
-                        w.Bool(v.toBool());
+                        w.Bool(bits != 0);
                         break;
                     default:
-                        text(w, v.toString());
+                        text(w, record->textAt(f));
                     }
                 }
                 w.EndObject();

@@ -899,55 +899,50 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
                         QStringLiteral(" value for field ") + quoted(def.name) +
                         QStringLiteral(", found ") + kindName(kind));
     };
-    QVariant typed;
+    int integer = 0;
+    double real = 0;
     switch (def.type) {
-    case FieldType::Integer: {
-        int i = 0;
-        if (kind != Kind::Number || !toInt(s, n, &i))
+    case FieldType::Integer:
+        if (kind != Kind::Number || !toInt(s, n, &integer))
             return wrongType();
-        typed = i;
         break;
-    }
-    case FieldType::Float: {
-        double d = 0;
+    case FieldType::Float:
         if (kind != Kind::Number)
             return wrongType();
-        if (!toDouble(s, n, &d))
+        if (!toDouble(s, n, &real))
             return fail(currentPlace(), valueStart(kind),
                         QStringLiteral("the number is too large for a float"));
-        typed = d;
-        break;
-    }
+        setStoredReal(map.record, field, real);
+        return true;
     case FieldType::String:
         if (kind != Kind::String)
             return wrongType();
         if (n > 0)
-            typed = QString::fromUtf8(s, int(n));
-        break;
+            setStoredText(map.record, field, QString::fromUtf8(s, int(n)));
+        return true;
     case FieldType::Boolean:
         if (kind != Kind::Bool)
             return wrongType();
-        typed = b;
-        break;
+        setStoredFlag(map.record, field, b);
+        return true;
     case FieldType::Table:
-        break;
+        return true;
     }
     if (field == table->keyField) {
         Frame &record = m_frames[m_frames.size() - 2];
-        const int key = typed.toInt();
         if (!record.idKnown) {
             record.hasKeyValue = true;
-            record.keyValue = key;
+            record.keyValue = integer;
             record.keyValueAt = valueStart(kind);
-        } else if (key != map.record->id) {
+        } else if (integer != map.record->id) {
             return fail(currentPlace(), valueStart(kind),
-                        QStringLiteral("key field value ") + QString::number(key) +
+                        QStringLiteral("key field value ") + QString::number(integer) +
                             QStringLiteral(" differs from the id ") +
                             QString::number(map.record->id));
         }
         return true;
     }
-    setStoredValue(map.record, field, typed);
+    setStoredInteger(map.record, field, integer);
     return true;
 }
 
@@ -1096,8 +1091,10 @@ QString Reader::placeOfId(int id) const
         const TableData *table = pending.back();
         pending.pop_back();
         found = table->byId.value(id);
-        for (const auto &record : table->storage) {
-            for (const auto &sub : record->subTables)
+        for (const RecordData *record : table->storage) {
+            if (!record->extras)
+                continue;
+            for (const auto &sub : record->extras->subTables)
                 pending.push_back(sub.second.get());
         }
     }

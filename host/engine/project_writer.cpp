@@ -329,11 +329,18 @@ private:
         closeList(']', !first, depth);
     }
 
-    static bool written(const FieldDef &def, const QVariant &v)
+    static bool written(const FieldDef &def, const RecordData *record, int field)
     {
-        if (v.isNull() || def.type == FieldType::Table)
+        if (!record->holds(field) || def.type == FieldType::Table)
             return false;
-        return def.type != FieldType::Float || std::isfinite(v.toDouble());
+        return def.type != FieldType::Float || std::isfinite(realAt(record, field));
+    }
+
+    static double realAt(const RecordData *record, int field)
+    {
+        double d = 0;
+        std::memcpy(&d, record->valueSlot(field), sizeof(d));
+        return d;
     }
 
     // Sub-table records nest only as deep as table fields do.
@@ -357,38 +364,39 @@ private:
         out.integer(record->id);
 
         bool open = false;
-        const int values = std::min(record->values.size(), defs.size());
+        const int values = std::min(record->width, defs.size());
         for (int f = 0; f < values; ++f) {
             const FieldDef &def = defs.at(f);
-            const QVariant &v = record->values.at(f);
-            if (f == table->keyField || !written(def, v))
+            if (f == table->keyField || !written(def, record, f))
                 continue;
             startMap(&open, "values", depth);
             out.put(keys->field[size_t(f)]);
             switch (def.type) {
             case FieldType::Integer:
-                out.integer(v.toInt());
+                out.integer(int(qint64(*record->valueSlot(f))));
                 break;
             case FieldType::Float:
-                out.number(v.toDouble());
+                out.number(realAt(record, f));
                 break;
             case FieldType::Boolean:
-                if (v.toBool())
+                if (*record->valueSlot(f))
                     out.put("true", 4);
                 else
                     out.put("false", 5);
                 break;
             default:
-                out.string(v.toString());
+                out.string(record->textAt(f));
                 break;
             }
         }
         endMap(open, depth);
 
         open = false;
-        const int expressions = std::min(record->expressions.size(), defs.size());
+        const QVector<QString> none;
+        const QVector<QString> &texts = record->extras ? record->extras->expressions : none;
+        const int expressions = std::min(texts.size(), defs.size());
         for (int f = 0; f < expressions; ++f) {
-            const QString &text = record->expressions.at(f);
+            const QString &text = texts.at(f);
             if (text.isEmpty())
                 continue;
             startMap(&open, "expressions", depth);

@@ -136,18 +136,69 @@ struct CompiledFilter {
 // Filters are built from ids (one text per parent), so the cache is bounded.
 constexpr int kMaxCachedFilters = 4096;
 
-struct RecordData {
-    TableData *table = nullptr;
-    int id = 0;
-    OrderChunk *chunk = nullptr; // where the record sits in table->order; null while not placed
-    int slot = -1;               // read through slotOf: an insert leaves the slots behind it stale
-    int tag = 0;
-    QVector<QVariant> values; // typed per field; may be shorter than the schema
+// What few records have: expressions, sub-tables, and values moved out of the record once its
+// table gained fields.
+struct RecordExtras {
     QVector<QString> expressions;
     std::vector<std::pair<int, std::unique_ptr<TableData>>> subTables;
+    std::unique_ptr<quint64[]> widerCells;
+};
+
+// A record's values are one 8-byte slot per field, read by the field's type: an int, a double
+// or a bool in its bits, or a text as a QString placed in it. A bit per field says whether the
+// slot holds a value at all (null otherwise). The cells (the bit words, then the slots) sit
+// right behind the record in its table's arena; a record made before its table gained fields
+// moves them to a wider block when one of the new fields is set.
+struct RecordData {
+    TableData *table = nullptr;
+    OrderChunk *chunk = nullptr; // where the record sits in table->order; null while not placed
+    quint64 *cells = nullptr;
+    std::unique_ptr<RecordExtras> extras;
+    int id = 0;
+    int slot = -1; // read through slotOf: an insert leaves the slots behind it stale
+    int tag = 0;
+    int width = 0; // value slots held
+
+    static int bitWords(int width) { return (width + 63) / 64; }
+    bool holds(int field) const
+    {
+        return field >= 0 && field < width && (cells[field >> 6] >> (field & 63) & 1u);
+    }
+    const quint64 *valueSlot(int field) const { return cells + bitWords(width) + field; }
+    quint64 *valueSlot(int field) { return cells + bitWords(width) + field; }
+    const QString &textAt(int field) const
+    {
+        return *reinterpret_cast<const QString *>(valueSlot(field));
+    }
+    RecordExtras &extra()
+    {
+        if (!extras)
+            extras = std::make_unique<RecordExtras>();
+        return *extras;
+    }
+};
+
+static_assert(sizeof(QString) <= sizeof(quint64) && alignof(QString) <= alignof(quint64),
+              "a text fits a value slot");
+
+// Records of one table, carved from blocks that grow with the table. Records are never moved
+// (handles point at them) nor freed one by one (a record lives as long as its model).
+class RecordArena {
+public:
+    void *allocate(size_t bytes);
+
+private:
+    std::vector<std::unique_ptr<quint64[]>> m_blocks;
+    size_t m_used = 0;     // bytes used of the last block
+    size_t m_capacity = 0; // bytes of the last block
 };
 
 struct TableData {
+    TableData() = default;
+    TableData(const TableData &) = delete;
+    TableData &operator=(const TableData &) = delete;
+    ~TableData(); // destroys the records before the schema their values are read by
+
     ModelData *model = nullptr;
     DatabaseData *database = nullptr;
     RecordData *owner = nullptr;
@@ -157,7 +208,8 @@ struct TableData {
     QHash<QString, int> fieldByName;      // exact names
     QHash<QString, int> fieldByLowerName; // lower-case names
     int keyField = -1;
-    std::vector<std::unique_ptr<RecordData>> storage;
+    RecordArena arena;
+    std::vector<RecordData *> storage; // every record made in the table, in the arena
     RecordOrder order;
     IdMap byId;                                       // placed records
     std::vector<std::unique_ptr<ValueIndex>> indexes; // per field, built on first use
@@ -241,6 +293,11 @@ QString shortestText(double value);
 
 QVariant storedValue(const RecordData *record, int field);
 void setStoredValue(RecordData *record, int field, const QVariant &typedValue);
+// Setters of a value already of the field's type, without a variant in between (the reader's).
+void setStoredInteger(RecordData *record, int field, int value);
+void setStoredReal(RecordData *record, int field, double value);
+void setStoredFlag(RecordData *record, int field, bool value);
+void setStoredText(RecordData *record, int field, QString value);
 QString expression(const RecordData *record, int field);
 void setExpression(RecordData *record, int field, const QString &text);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace host {
@@ -31,6 +32,34 @@ bool isNumberValue(const QVariant &v)
         return true;
     default:
         return false;
+    }
+}
+
+void *RecordArena::allocate(size_t bytes)
+{
+    // Blocks double from one record up to 64 KiB: a table of a few records stays small, a
+    // large one pays one allocation per several hundred records.
+    constexpr size_t kLargestBlock = 64 * 1024;
+    bytes = (bytes + sizeof(quint64) - 1) / sizeof(quint64) * sizeof(quint64);
+    if (m_capacity - m_used < bytes) {
+        const size_t capacity = std::max(bytes, std::min(kLargestBlock, m_capacity * 2));
+        m_blocks.emplace_back(new quint64[capacity / sizeof(quint64)]);
+        m_capacity = capacity;
+        m_used = 0;
+    }
+    void *memory = reinterpret_cast<unsigned char *>(m_blocks.back().get()) + m_used;
+    m_used += bytes;
+    return memory;
+}
+
+TableData::~TableData()
+{
+    for (RecordData *record : storage) {
+        for (int f = 0; f < record->width; ++f) {
+            if (fields.at(f).type == FieldType::String && record->holds(f))
+                reinterpret_cast<QString *>(record->valueSlot(f))->~QString();
+        }
+        record->~RecordData();
     }
 }
 
@@ -65,6 +94,131 @@ void bucketRemove(ValueIndex *index, const IndexKey &key, RecordData *record)
 bool isKeyFieldName(const TableData *table, const QString &name)
 {
     return name.compare(table->name + QLatin1String("ID"), Qt::CaseInsensitive) == 0;
+}
+
+// One key for +0 and -0, one for every NaN.
+qint64 realKeyBits(double d)
+{
+    if (d == 0.0)
+        d = 0.0;
+    if (std::isnan(d))
+        d = std::numeric_limits<double>::quiet_NaN();
+    qint64 bits = 0;
+    static_assert(sizeof(d) == sizeof(bits), "a double fills the key");
+    std::memcpy(&bits, &d, sizeof(d));
+    return bits;
+}
+
+double realOf(quint64 bits)
+{
+    double d = 0;
+    std::memcpy(&d, &bits, sizeof(d));
+    return d;
+}
+
+size_t cellBytes(int width)
+{
+    return size_t(RecordData::bitWords(width) + width) * sizeof(quint64);
+}
+
+QString *textSlot(RecordData *record, int field)
+{
+    return reinterpret_cast<QString *>(record->valueSlot(field));
+}
+
+// Empties a slot, releasing the text it holds.
+void clearSlot(RecordData *record, int field, FieldType type)
+{
+    if (!record->holds(field))
+        return;
+    if (type == FieldType::String)
+        textSlot(record, field)->~QString();
+    record->cells[field >> 6] &= ~(quint64(1) << (field & 63));
+}
+
+// Gives a record made before its table gained fields a slot for every field. Slots are moved
+// bit for bit: a QString may be relocated so.
+void widen(RecordData *record)
+{
+    const int width = record->table->fields.size();
+    const int words = RecordData::bitWords(width);
+    auto cells = std::make_unique<quint64[]>(size_t(words + width));
+    std::copy(record->cells, record->cells + RecordData::bitWords(record->width), cells.get());
+    std::memcpy(static_cast<void *>(cells.get() + words), record->valueSlot(0),
+                size_t(record->width) * sizeof(quint64));
+    record->cells = cells.get();
+    record->width = width;
+    record->extra().widerCells = std::move(cells);
+}
+
+// A value on its way into a slot.
+struct Cell {
+    bool set = false;
+    quint64 bits = 0; // an int, a double or a bool
+    QString text;
+};
+
+Cell cellOf(FieldType type, const QVariant &value)
+{
+    Cell cell;
+    if (!value.isValid() || value.isNull())
+        return cell;
+    cell.set = true;
+    switch (type) {
+    case FieldType::Integer:
+        cell.bits = quint64(qint64(value.toInt()));
+        break;
+    case FieldType::Float: {
+        const double d = value.toDouble();
+        std::memcpy(&cell.bits, &d, sizeof(d));
+        break;
+    }
+    case FieldType::Boolean:
+        cell.bits = value.toBool() ? 1 : 0;
+        break;
+    case FieldType::String:
+        cell.text = value.toString();
+        cell.set = !cell.text.isEmpty();
+        break;
+    case FieldType::Table:
+        cell.set = false;
+        break;
+    }
+    return cell;
+}
+
+// Puts a value into a field's slot, noting the change and keeping an index of the field
+// current.
+void change(RecordData *record, int field, Cell &&cell)
+{
+    TableData *table = record->table;
+    if (field < 0 || field >= table->fields.size() || field == table->keyField)
+        return;
+    const FieldType type = table->fields.at(field).type;
+    if (type == FieldType::Table)
+        return;
+    // Index keys are worked out only where an index has to follow the change.
+    ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
+    const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
+    if (ChangeLog *log = table->model->changeLog)
+        log->noteValue(record, field, storedValue(record, field));
+    if (field >= record->width)
+        widen(record);
+    clearSlot(record, field, type);
+    if (cell.set) {
+        if (type == FieldType::String)
+            new (textSlot(record, field)) QString(std::move(cell.text));
+        else
+            *record->valueSlot(field) = cell.bits;
+        record->cells[field >> 6] |= quint64(1) << (field & 63);
+    }
+    if (!index)
+        return;
+    const IndexKey newKey = keyOf(type, storedValue(record, field));
+    if (oldKey == newKey)
+        return;
+    bucketRemove(index, oldKey, record);
+    bucketInsert(index->buckets[newKey], record);
 }
 
 int toIntChecked(double d, bool *ok)
@@ -190,17 +344,10 @@ IndexKey keyOf(FieldType type, const QVariant &typedValue)
         key.kind = IndexKey::Number;
         key.bits = typedValue.toBool() ? 1 : 0;
         break;
-    case FieldType::Float: {
-        double d = typedValue.toDouble();
-        if (d == 0.0)
-            d = 0.0; // one key for +0 and -0
-        if (std::isnan(d))
-            d = std::numeric_limits<double>::quiet_NaN();
+    case FieldType::Float:
         key.kind = IndexKey::Real;
-        static_assert(sizeof(d) == sizeof(key.bits), "a double fills the key");
-        std::memcpy(&key.bits, &d, sizeof(d));
+        key.bits = realKeyBits(typedValue.toDouble());
         break;
-    }
     case FieldType::String:
     case FieldType::Table:
         key.kind = IndexKey::Text;
@@ -305,34 +452,63 @@ int fieldIndex(const TableData *table, const QString &name)
 
 QVariant storedValue(const RecordData *record, int field)
 {
-    if (field == record->table->keyField)
+    const TableData *table = record->table;
+    if (field == table->keyField)
         return record->id;
-    return field < record->values.size() ? record->values.at(field) : QVariant();
+    if (!record->holds(field))
+        return QVariant();
+    const quint64 bits = *record->valueSlot(field);
+    switch (table->fields.at(field).type) {
+    case FieldType::Integer:
+        return int(qint64(bits));
+    case FieldType::Float:
+        return realOf(bits);
+    case FieldType::Boolean:
+        return bits != 0;
+    case FieldType::String:
+        return record->textAt(field);
+    case FieldType::Table:
+        break;
+    }
+    return QVariant();
 }
 
 void setStoredValue(RecordData *record, int field, const QVariant &typedValue)
 {
-    TableData *table = record->table;
-    if (field < 0 || field >= table->fields.size() || field == table->keyField)
-        return;
-    const FieldType type = table->fields.at(field).type;
-    if (type == FieldType::Table)
-        return;
-    // Index keys are worked out only where an index has to follow the change.
-    ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
-    const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
-    if (ChangeLog *log = table->model->changeLog)
-        log->noteValue(record, field, storedValue(record, field));
-    if (record->values.size() <= field)
-        record->values.resize(table->fields.size());
-    record->values[field] = typedValue;
-    if (!index)
-        return;
-    const IndexKey newKey = keyOf(type, typedValue);
-    if (oldKey == newKey)
-        return;
-    bucketRemove(index, oldKey, record);
-    bucketInsert(index->buckets[newKey], record);
+    if (field >= 0 && field < record->table->fields.size())
+        change(record, field, cellOf(record->table->fields.at(field).type, typedValue));
+}
+
+void setStoredInteger(RecordData *record, int field, int value)
+{
+    Cell cell;
+    cell.set = true;
+    cell.bits = quint64(qint64(value));
+    change(record, field, std::move(cell));
+}
+
+void setStoredReal(RecordData *record, int field, double value)
+{
+    Cell cell;
+    cell.set = true;
+    std::memcpy(&cell.bits, &value, sizeof(value));
+    change(record, field, std::move(cell));
+}
+
+void setStoredFlag(RecordData *record, int field, bool value)
+{
+    Cell cell;
+    cell.set = true;
+    cell.bits = value ? 1 : 0;
+    change(record, field, std::move(cell));
+}
+
+void setStoredText(RecordData *record, int field, QString value)
+{
+    Cell cell;
+    cell.set = !value.isEmpty();
+    cell.text = std::move(value);
+    change(record, field, std::move(cell));
 }
 
 bool holdsKey(const RecordData *record, int field, const IndexKey &key)
@@ -340,29 +516,22 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
     const TableData *table = record->table;
     if (field == table->keyField)
         return key.kind == IndexKey::Number && key.bits == record->id;
-    const QVariant *value = field < record->values.size() ? &record->values.at(field) : nullptr;
-    if (!value || !value->isValid() || value->isNull())
+    if (!record->holds(field))
         return key.null();
-    // Stored values are typed, so the common cases read the variant's data directly.
+    const quint64 bits = *record->valueSlot(field);
     switch (table->fields.at(field).type) {
     case FieldType::Integer:
-        return key.kind == IndexKey::Number &&
-               key.bits == (value->userType() == QMetaType::Int
-                                ? *static_cast<const int *>(value->constData())
-                                : value->toInt());
-    case FieldType::Boolean: {
-        const bool flag = value->userType() == QMetaType::Bool
-                              ? *static_cast<const bool *>(value->constData())
-                              : value->toBool();
-        return key.kind == IndexKey::Number && key.bits == (flag ? 1 : 0);
-    }
+        return key.kind == IndexKey::Number && key.bits == qint64(bits);
+    case FieldType::Boolean:
+        return key.kind == IndexKey::Number && key.bits == (bits ? 1 : 0);
     case FieldType::Float:
-        return keyOf(FieldType::Float, *value) == key;
+        return key.kind == IndexKey::Real && key.bits == realKeyBits(realOf(bits));
     case FieldType::String:
+        return key.kind == IndexKey::Text && record->textAt(field) == key.text;
     case FieldType::Table:
         break;
     }
-    return key.kind == IndexKey::Text && value->toString() == key.text;
+    return false;
 }
 
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
@@ -386,8 +555,10 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
 
 QString expression(const RecordData *record, int field)
 {
-    return field >= 0 && field < record->expressions.size() ? record->expressions.at(field)
-                                                            : QString();
+    const RecordExtras *extras = record->extras.get();
+    return extras && field >= 0 && field < extras->expressions.size()
+               ? extras->expressions.at(field)
+               : QString();
 }
 
 void setExpression(RecordData *record, int field, const QString &text)
@@ -396,12 +567,12 @@ void setExpression(RecordData *record, int field, const QString &text)
         return;
     if (ChangeLog *log = record->table->model->changeLog)
         log->noteExpression(record, field, expression(record, field));
-    if (record->expressions.size() <= field) {
+    if (!record->extras || record->extras->expressions.size() <= field) {
         if (text.isEmpty())
             return;
-        record->expressions.resize(record->table->fields.size());
+        record->extra().expressions.resize(record->table->fields.size());
     }
-    record->expressions[field] = text;
+    record->extras->expressions[field] = text;
 }
 
 ValueIndex *valueIndex(TableData *table, int field)
@@ -444,7 +615,14 @@ QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey
 
 RecordData *createRecord(TableData *table, int id)
 {
-    auto record = std::make_unique<RecordData>();
+    const int width = table->fields.size();
+    static_assert(sizeof(RecordData) % alignof(quint64) == 0, "cells follow the record aligned");
+    unsigned char *memory =
+        static_cast<unsigned char *>(table->arena.allocate(sizeof(RecordData) + cellBytes(width)));
+    RecordData *record = new (memory) RecordData;
+    record->cells = reinterpret_cast<quint64 *>(memory + sizeof(RecordData));
+    std::fill(record->cells, record->cells + RecordData::bitWords(width), quint64(0));
+    record->width = width;
     record->table = table;
     record->id = id;
     ModelData *model = table->model;
@@ -452,9 +630,9 @@ RecordData *createRecord(TableData *table, int id)
     if (model->usedIds)
         model->usedIds->insert(id);
     if (ChangeLog *log = model->changeLog)
-        log->noteCreated(record.get());
-    table->storage.push_back(std::move(record));
-    return table->storage.back().get();
+        log->noteCreated(record);
+    table->storage.push_back(record);
+    return record;
 }
 
 namespace {
@@ -472,10 +650,12 @@ QSet<int> idsInUse(const ModelData *model)
     while (!tables.empty()) {
         const TableData *table = tables.back();
         tables.pop_back();
-        for (const auto &record : table->storage) {
+        for (const RecordData *record : table->storage) {
             ids.insert(record->id);
-            for (const auto &sub : record->subTables)
-                tables.push_back(sub.second.get());
+            if (record->extras) {
+                for (const auto &sub : record->extras->subTables)
+                    tables.push_back(sub.second.get());
+            }
         }
     }
     return ids;
@@ -515,7 +695,9 @@ bool place(TableData *table, RecordData *record, int position)
 
 const TableData *existingSubTable(const RecordData *record, int field)
 {
-    for (const auto &entry : record->subTables) {
+    if (!record->extras)
+        return nullptr;
+    for (const auto &entry : record->extras->subTables) {
         if (entry.first == field)
             return entry.second.get();
     }
@@ -537,8 +719,9 @@ TableData *subTable(RecordData *record, int field)
     sub->name = table->fields.at(field).name;
     for (const FieldDef &def : table->fields.at(field).subFields)
         addField(sub.get(), def);
-    record->subTables.emplace_back(field, std::move(sub));
-    return record->subTables.back().second.get();
+    auto &subTables = record->extra().subTables;
+    subTables.emplace_back(field, std::move(sub));
+    return subTables.back().second.get();
 }
 
 } // namespace engine

@@ -204,4 +204,27 @@ TEST(SchemaTest, FieldsAndTables)
     EXPECT_EQ(model.findDatabase("db").table(0), t);
 }
 
+// Records made before their table grew past 64 fields keep every value, texts included, once
+// a new field is set on them; the others read the new fields as null.
+TEST(SchemaTest, RecordsOfAGrownTableKeepTheirValues)
+{
+    TDXModel model;
+    TDXTable t = testsupport::makeTable(model, "DB", "Item", {"ItemID", "Code", "Qty:float"});
+    TDXRecord first = testsupport::addRow(t, {{"Code", "a-long-enough-text"}, {"Qty", 1.5}});
+    TDXRecord second = testsupport::addRow(t, {{"Code", "b"}});
+    t.locate("Code", "b"); // an index to keep current
+    for (int i = 0; i < 70; ++i)
+        ASSERT_TRUE(t.addField(testsupport::fieldSpec(QStringLiteral("F%1").arg(i))));
+    first.setAsString("F69", "late");
+    first.setAsString("Code", "changed");
+    EXPECT_EQ(first.asString("Code"), "changed");
+    EXPECT_EQ(first.asFloat("Qty"), 1.5);
+    EXPECT_EQ(first.asString("F69"), "late");
+    EXPECT_TRUE(first.isNull("F68"));
+    EXPECT_EQ(second.asString("Code"), "b");
+    EXPECT_TRUE(second.isNull("F69"));
+    EXPECT_EQ(t.locate("Code", "changed"), first);
+    EXPECT_EQ(t.locate("F69", "late"), first);
+}
+
 } // namespace
