@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace windowtest {
 namespace {
@@ -127,6 +129,71 @@ TEST(WindowViews, FrameNamedByFunctionMovesToTheViewThatHasIt)
     EXPECT_FALSE(f.window().showFrame(QStringLiteral("noSuchFrameURL")));
     ASSERT_EQ(f.dialogs().failures.size(), 1);
     EXPECT_TRUE(f.dialogs().failures[0].contains(QStringLiteral("noSuchFrameURL")));
+}
+
+// The menu of that title in the menu bar, and an entry of a menu by its text.
+QMenu *menuOf(hlj::MainWindow &window, const QString &title)
+{
+    for (QAction *action : window.menuBar()->actions()) {
+        if (action->menu() && action->text().remove(QLatin1Char('&')) == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QAction *entryOf(QMenu *menu, const QString &text)
+{
+    if (!menu)
+        return nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text().remove(QLatin1Char('&')) == text)
+            return action;
+        if (QAction *inner = action->menu() ? entryOf(action->menu(), text) : nullptr)
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST(WindowMenus, AuditAndViewMenusOfferWhatShowsTheProject)
+{
+    WindowFixture f;
+    ASSERT_TRUE(f.window().openProject(samplePath(QStringLiteral("bid.TDX"))));
+    QMenu *views = menuOf(f.window(), QStringLiteral("View"));
+    QMenu *audits = menuOf(f.window(), QStringLiteral("Audit"));
+    ASSERT_TRUE(views && audits);
+
+    QAction *unit = entryOf(views, QStringLiteral("unit project"));
+    QAction *summary = entryOf(views, QStringLiteral("construction-project summary"));
+    ASSERT_TRUE(unit && summary);
+    EXPECT_FALSE(unit->isEnabled());
+    EXPECT_TRUE(summary->isEnabled());
+    summary->trigger();
+    EXPECT_EQ(f.window().currentView()->viewName, QStringLiteral("bid-sum"));
+
+    QAction *inside = entryOf(audits, QStringLiteral("settlement inside the contract (JSHTN)"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_TRUE(inside->isEnabled());
+    inside->trigger();
+    EXPECT_EQ(f.window().currentView()->auditName, QStringLiteral("inside"));
+    EXPECT_TRUE(
+        entryOf(audits, QStringLiteral("settlement inside the contract (JSHTN)"))->isChecked());
+}
+
+TEST(WindowMenus, OpenAndRecentEntriesOpenProjects)
+{
+    WindowFixture f;
+    QMenu *file = menuOf(f.window(), QStringLiteral("File"));
+    ASSERT_NE(file, nullptr);
+    f.dialogs().fileToOpen = f.copyOfSample(QStringLiteral("job.TDX"));
+    entryOf(file, QStringLiteral("Open…"))->trigger();
+    EXPECT_EQ(f.window().projectPath(), f.dialogs().fileToOpen);
+
+    const QString bid = f.copyOfSample(QStringLiteral("bid.TDX"));
+    ASSERT_TRUE(f.window().openProject(bid));
+    QAction *recent = entryOf(file, f.dialogs().fileToOpen);
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_EQ(f.window().projectPath(), f.dialogs().fileToOpen);
 }
 
 // Bad input opens nothing, keeps the project that is shown and says why.

@@ -210,12 +210,21 @@ bool MainWindow::ensureRegion()
     if (m_region)
         return true;
     auto region = std::make_unique<host::RegionViews>(m_setup.pluginFile, m_setup.languageRoot);
+    auto loader = std::make_unique<host::PluginLoader>(m_setup.pluginFile);
     QString error;
-    if (!region->load(&error)) {
-        fail(QStringLiteral("Cannot load the plug-in"), error);
+    if (!region->load(&error) || !loader->load(&error)) {
+        fail(QStringLiteral("Cannot load the plug-in"),
+             QStringLiteral("cannot load the plug-in %1: %2").arg(m_setup.pluginFile, error));
+        return false;
+    }
+    m_serviceFacade.reset(loader->getAXMServicePluginFacade()(m_setup.pluginFile));
+    if (!m_serviceFacade) {
+        fail(QStringLiteral("Cannot load the plug-in"),
+             QStringLiteral("the plug-in gave no service facade"));
         return false;
     }
     m_region = std::move(region);
+    m_serviceLoader = std::move(loader);
     return true;
 }
 

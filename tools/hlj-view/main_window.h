@@ -109,8 +109,11 @@ private:
     QStringList m_pendingMessages;
     host::ScopedMessageSink m_messageSink;
 
-    // Declared before the view: the view's plug-in comes from the region's facade.
+    // Declared before the view: the view's plug-in comes from the region's facade, and grid
+    // frames run flag ticks through the service facade.
     std::unique_ptr<host::RegionViews> m_region;
+    std::unique_ptr<host::PluginLoader> m_serviceLoader;
+    std::unique_ptr<IAXMServicePluginFacade> m_serviceFacade;
     TDXModel m_model;
     QString m_path;
     QByteArray m_diskDigest; // of the bytes last read from or written to the file
