@@ -131,9 +131,23 @@ void BM_IifColumnBody(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * f.records.size() * kPlain.size());
 }
 
+// The rows of a flat table in the host's order: what a view on demand can skip when
+// rowsAreTableOrder says so.
+void BM_RowsInHostOrder(benchmark::State &state)
+{
+    const Lines &f = bench::fixtureOfSize<Lines>(int(state.range(0)));
+    check(host::rowsInHostOrder({f.lines}).size() == f.records.size() &&
+              host::rowsAreTableOrder({f.lines}),
+          state, "rows");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::rowsInHostOrder({f.lines}));
+    state.SetItemsProcessed(state.iterations() * f.records.size());
+}
+
 BENCHMARK(BM_RawFieldValues)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridBody)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IifColumnBody)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowsInHostOrder)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <memory>
+#include <typeinfo>
 
 namespace host {
 
@@ -63,9 +64,12 @@ struct TableBindings {
     QVector<FontRule> rules;
 };
 
-class BodyBuilder {
+class Bindings {
 public:
-    BodyBuilder(const KMVGridSetting &setting, GridBody &body) : m_setting(setting), m_body(body) {}
+    Bindings(const KMVGridSetting &setting, QVector<GridFault> &errors)
+        : m_setting(setting), m_errors(errors)
+    {
+    }
 
     const TableBindings &bindingsFor(const TDXTable &table)
     {
@@ -84,7 +88,7 @@ public:
         if (m_faultKeys.contains(key))
             return;
         m_faultKeys.insert(key);
-        m_body.errors.append({column, table, text, position, message});
+        m_errors.append({column, table, text, position, message});
     }
 
     std::shared_ptr<const Expression> compiled(const QString &text, const QString &column,
@@ -96,8 +100,6 @@ public:
             fault(column, table, text, error.position, error.message);
         return expression;
     }
-
-    ExpressionCache &cache() { return m_cache; }
 
 private:
     TableBindings bind(const TDXTable &table)
@@ -189,7 +191,7 @@ private:
     }
 
     const KMVGridSetting &m_setting;
-    GridBody &m_body;
+    QVector<GridFault> &m_errors;
     ExpressionCache m_cache;
     QVector<TableBindings> m_tables;
     QSet<QString> m_faultKeys;
@@ -208,7 +210,7 @@ QString joinedBinding(const KMVGridSetting &setting, int column)
     return parts.join(QLatin1Char('|'));
 }
 
-GridColumn describeColumn(const KMVColSetting &col, int index, BodyBuilder &builder,
+GridColumn describeColumn(const KMVColSetting &col, int index, Bindings &builder,
                           const TDXRecord &current)
 {
     GridColumn out;
@@ -229,14 +231,14 @@ GridColumn describeColumn(const KMVColSetting &col, int index, BodyBuilder &buil
     return out;
 }
 
-void markChanges(GridBody &body, const KMVGridSetting &setting,
+void markChanges(QVector<GridColumn> &columns, const KMVGridSetting &setting,
                  const QVector<ColumnSnapshot> &defaults)
 {
     QHash<QString, const ColumnSnapshot *> byId;
     for (const ColumnSnapshot &c : defaults)
         byId.insert(lower(c.identity), &c);
     const QVector<ColumnSnapshot> now = snapshotColumns(setting);
-    for (GridColumn &col : body.columns) {
+    for (GridColumn &col : columns) {
         const ColumnSnapshot *before = byId.value(lower(col.identity), nullptr);
         const ColumnSnapshot &after = now.at(col.index);
         if (!before)
@@ -317,6 +319,67 @@ QVector<int> GridBody::visibleColumns() const
     return out;
 }
 
+namespace {
+
+// The link field by which the first table's records are details of the master's table (other
+// than a parent link), or empty.
+QString masterLinkOf(const TDXTable &primary, const TDXRecord &master)
+{
+    if (master.isNull())
+        return QString();
+    const QString masterTable = master.table().name();
+    const QString primaryName = primary.name();
+    for (int f = 0; f < primary.fieldCount(); ++f) {
+        const FieldDef def = primary.fieldDef(f);
+        if (!def.linkTable.isEmpty() &&
+            def.linkTable.compare(masterTable, Qt::CaseInsensitive) == 0 &&
+            def.linkTable.compare(primaryName, Qt::CaseInsensitive) != 0)
+            return def.name;
+    }
+    return QString();
+}
+
+// The parent link of a tree table, or empty.
+QString parentLinkOf(const TDXTable &table)
+{
+    const QString name = table.name();
+    for (int f = 0; f < table.fieldCount(); ++f) {
+        const FieldDef def = table.fieldDef(f);
+        if (def.linkTable.compare(name, Qt::CaseInsensitive) == 0)
+            return def.name;
+    }
+    return QString();
+}
+
+// The link field by which the records of tables[t] hang under those of an earlier table.
+QString attachLinkOf(const QVector<TDXTable> &tables, int t)
+{
+    const TDXTable table = tables[t];
+    for (int f = 0; f < table.fieldCount(); ++f) {
+        const QString target = table.fieldDef(f).linkTable;
+        for (int e = 0; e < t; ++e) {
+            if (!tables[e].isNull() && target.compare(tables[e].name(), Qt::CaseInsensitive) == 0)
+                return table.fieldDef(f).name;
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+bool rowsAreTableOrder(const QVector<TDXTable> &tables, const TDXRecord &master)
+{
+    if (tables.isEmpty() || tables.first().isNull())
+        return false;
+    if (!masterLinkOf(tables.first(), master).isEmpty() || !parentLinkOf(tables.first()).isEmpty())
+        return false;
+    for (int t = 1; t < tables.size(); ++t) {
+        if (!tables[t].isNull() && !attachLinkOf(tables, t).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord &master,
                                 bool *restricted)
 {
@@ -329,35 +392,25 @@ QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord
     const QString primaryName = primary.name();
 
     QVector<TDXRecord> own;
-    bool detail = false;
-    if (!master.isNull()) {
-        const QString masterTable = master.table().name();
-        for (int f = 0; f < primary.fieldCount() && !detail; ++f) {
-            const FieldDef def = primary.fieldDef(f);
-            if (!def.linkTable.isEmpty() &&
-                def.linkTable.compare(masterTable, Qt::CaseInsensitive) == 0 &&
-                def.linkTable.compare(primaryName, Qt::CaseInsensitive) != 0) {
-                own = master.detailRecords(primaryName, QStringLiteral("~") + def.name, false)
-                          .records();
-                detail = true;
-            }
-        }
-    }
+    const QString masterField = masterLinkOf(primary, master);
+    const bool detail = !masterField.isEmpty();
+    if (detail)
+        own = master.detailRecords(primaryName, QStringLiteral("~") + masterField, false).records();
     if (restricted)
         *restricted = detail;
+    if (!detail && rowsAreTableOrder(tables, master)) {
+        out.reserve(primary.recordCount());
+        for (int i = 0; i < primary.recordCount(); ++i)
+            out.append({primary.records(i), 0});
+        return out;
+    }
     if (!detail) {
         own.reserve(primary.recordCount());
         for (int i = 0; i < primary.recordCount(); ++i)
             own.append(primary.records(i));
     }
 
-    // The parent link of a tree table.
-    QString parentLink;
-    for (int f = 0; f < primary.fieldCount() && parentLink.isEmpty(); ++f) {
-        const FieldDef def = primary.fieldDef(f);
-        if (def.linkTable.compare(primaryName, Qt::CaseInsensitive) == 0)
-            parentLink = def.name;
-    }
+    const QString parentLink = parentLinkOf(primary);
     QSet<int> shown;
     shown.reserve(own.size());
     for (const TDXRecord &r : qAsConst(own))
@@ -376,15 +429,7 @@ QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord
     QHash<int, QVector<TDXRecord>> attached;
     for (int t = 1; t < tables.size(); ++t) {
         const TDXTable table = tables[t];
-        QString link;
-        for (int f = 0; f < table.fieldCount() && link.isEmpty(); ++f) {
-            const QString target = table.fieldDef(f).linkTable;
-            for (int e = 0; e < t && link.isEmpty(); ++e) {
-                if (!tables[e].isNull() &&
-                    target.compare(tables[e].name(), Qt::CaseInsensitive) == 0)
-                    link = table.fieldDef(f).name;
-            }
-        }
+        const QString link = attachLinkOf(tables, t);
         if (link.isEmpty())
             continue;
         for (int i = 0; i < table.recordCount(); ++i) {
@@ -425,83 +470,186 @@ QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord
     return out;
 }
 
+struct GridBodyBuilder::Impl {
+    Impl(const KMVGridSetting &setting, KMVGridEventHandler &root, TDXGridDataSource &source)
+        : setting(setting), root(root), source(source), bindings(setting, errors),
+          derivedRoot(typeid(root) != typeid(KMVGridEventHandler))
+    {
+    }
+
+    TDXCustomRowNode *nodeFor(const TDXRecord &record, int rowNo)
+    {
+        TDXCustomRowNode *node = source.rootRowNode()->child(rowNo - 1);
+        if (node && node->rowNo() == rowNo && node->record() == record)
+            return node;
+        scratch.setRecord(record);
+        scratch.setRowNo(rowNo);
+        return &scratch;
+    }
+
+    QVariant startValue(const Binding &b, const TDXRecord &record, const TDXField &field,
+                        GridCell &cell, int column, const TableBindings &bound);
+    void computeRow(const RowRef &row, const TDXTable &table, int rowNo, GridCell *cells);
+
+    const KMVGridSetting &setting;
+    KMVGridEventHandler &root;
+    TDXGridDataSource &source;
+    QVector<GridFault> errors;
+    Bindings bindings;
+    QVector<GridColumn> columns;
+    const bool derivedRoot;
+    const TableBindings *last = nullptr; // of the previous row's table
+    TDXCustomRowNode scratch;
+};
+
+// The value of a cell before the handlers, from the column's display entry.
+QVariant GridBodyBuilder::Impl::startValue(const Binding &b, const TDXRecord &record,
+                                           const TDXField &field, GridCell &cell, int column,
+                                           const TableBindings &bound)
+{
+    switch (b.kind) {
+    case Binding::Plain:
+        cell.source = CellSource::Field;
+        if (b.valueField < 0)
+            return QVariant();
+        if (b.valueField == b.handlerField && !field.isNull())
+            return field.value();
+        return record.field(b.valueField).value();
+    case Binding::ExpressionText: {
+        cell.source = CellSource::Expression;
+        const QString text =
+            b.valueField >= 0 ? record.field(b.valueField).expression() : QString();
+        return text.isNull() ? QString(QLatin1String("")) : text;
+    }
+    case Binding::Evaluated: {
+        cell.source = CellSource::Expression;
+        QString fault;
+        QVariant value = b.expression->evaluate(record, nullptr, &fault);
+        if (!fault.isEmpty()) {
+            cell.error = true;
+            bindings.fault(columns[column].identity, bound.table.name(), b.expression->text(), -1,
+                           fault);
+        }
+        return value;
+    }
+    case Binding::Broken:
+        cell.source = CellSource::Expression;
+        cell.error = true;
+        return QVariant();
+    }
+    return QVariant();
+}
+
+GridBodyBuilder::GridBodyBuilder(const KMVGridSetting &setting, KMVGridEventHandler &root,
+                                 TDXGridDataSource &source, const QVector<ColumnSnapshot> *defaults)
+    : d(std::make_unique<Impl>(setting, root, source))
+{
+    const KMVColSettings *cols = setting.colSettings();
+    d->columns.reserve(cols->count());
+    for (int c = 0; c < cols->count(); ++c)
+        d->columns.append(describeColumn(*cols->items(c), c, d->bindings, source.currentRecord()));
+    if (defaults)
+        markChanges(d->columns, setting, *defaults);
+}
+
+GridBodyBuilder::~GridBodyBuilder() = default;
+
+const QVector<GridColumn> &GridBodyBuilder::columns() const
+{
+    return d->columns;
+}
+
+const QVector<GridFault> &GridBodyBuilder::errors() const
+{
+    return d->errors;
+}
+
+bool GridBodyBuilder::dispatches() const
+{
+    return d->derivedRoot || d->root.handlerCount() > 0;
+}
+
+void GridBodyBuilder::computeRow(const RowRef &row, int rowNo, GridCell *cells)
+{
+    d->computeRow(row, row.record.table(), rowNo, cells);
+}
+
+void GridBodyBuilder::Impl::computeRow(const RowRef &row, const TDXTable &table, int rowNo,
+                                       GridCell *cells)
+{
+    const TDXRecord &record = row.record;
+    if (!last || !(last->table == table))
+        last = &bindings.bindingsFor(table);
+    const TableBindings &bound = *last;
+    const bool dispatch = derivedRoot || root.handlerCount() > 0;
+    TDXCustomRowNode *node = dispatch ? nodeFor(record, rowNo) : nullptr;
+
+    const int count = columns.size();
+    for (int c = 0; c < count; ++c) {
+        GridCell &cell = cells[c];
+        cell.error = false;
+        cell.font = CellFont();
+        const Binding &b = bound.columns[c];
+        if (!dispatch && b.kind == Binding::Plain) {
+            // The common case without handlers: no field handle beyond the one value read.
+            cell.source = CellSource::Field;
+            cell.value = b.valueField >= 0 ? record.field(b.valueField).value() : QVariant();
+            if (!cell.value.isValid() && b.handlerField >= 0)
+                cell.value = record.field(b.handlerField).value();
+            continue;
+        }
+        const TDXField field = b.handlerField >= 0 ? record.field(b.handlerField) : TDXField();
+        QVariant start = startValue(b, record, field, cell, c, bound);
+        // The base handler fills an empty value from the field; doing it here keeps that from
+        // reading as the region's change.
+        if (!start.isValid() && !field.isNull())
+            start = field.value();
+        if (!dispatch) {
+            cell.value = std::move(start);
+            continue;
+        }
+        cell.value = root.queryCellValue(node, c, field, record, start);
+        if (!sameValue(cell.value, start)) {
+            cell.source = CellSource::Region;
+            cell.error = false;
+        }
+    }
+    for (const FontRule &rule : bound.rules) {
+        if (rule.condition && !rule.condition->isTrue(record))
+            continue;
+        for (int c : rule.columns)
+            cells[c].font = rule.font;
+    }
+}
+
 GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &rows,
                        KMVGridEventHandler &root, TDXGridDataSource &source,
                        const QVector<ColumnSnapshot> *defaults)
 {
     GridBody body;
-    BodyBuilder builder(setting, body);
-    const KMVColSettings *cols = setting.colSettings();
-    const int columns = cols->count();
-    for (int c = 0; c < columns; ++c)
-        body.columns.append(describeColumn(*cols->items(c), c, builder, source.currentRecord()));
-    if (defaults)
-        markChanges(body, setting, *defaults);
-
+    GridBodyBuilder builder(setting, root, source, defaults);
+    body.columns = builder.columns();
+    const int columns = body.columns.size();
+    const bool nodes = builder.dispatches();
     TDXCustomRowNode *top = source.rootRowNode();
     top->clearChildren();
     body.rows.reserve(rows.size());
     body.cells.resize(rows.size() * columns);
-    GridCell *cell = body.cells.data();
-    const TableBindings *bindings = nullptr;
+    TDXTable table;
+    QString tableName;
     for (int r = 0; r < rows.size(); ++r) {
         const TDXRecord &record = rows[r].record;
-        const TDXTable table = record.table();
-        if (!bindings || !(bindings->table == table))
-            bindings = &builder.bindingsFor(table);
-        body.rows.append({record, table.name(), record.id(), rows[r].level});
-        TDXCustomRowNode *node = top->addChild(record, r + 1);
-
-        for (int c = 0; c < columns; ++c, ++cell) {
-            const Binding &b = bindings->columns[c];
-            const TDXField field = b.handlerField >= 0 ? record.field(b.handlerField) : TDXField();
-            QVariant start;
-            QString fault;
-            switch (b.kind) {
-            case Binding::Plain:
-                cell->source = CellSource::Field;
-                if (b.valueField >= 0)
-                    start = b.valueField == b.handlerField ? field.value()
-                                                           : record.field(b.valueField).value();
-                break;
-            case Binding::ExpressionText:
-                cell->source = CellSource::Expression;
-                start = b.valueField >= 0 ? record.field(b.valueField).expression() : QString();
-                if (start.toString().isNull())
-                    start = QString(QLatin1String(""));
-                break;
-            case Binding::Evaluated:
-                cell->source = CellSource::Expression;
-                start = b.expression->evaluate(record, nullptr, &fault);
-                if (!fault.isEmpty()) {
-                    cell->error = true;
-                    builder.fault(cols->items(c)->identity(), table.name(), b.expression->text(),
-                                  -1, fault);
-                }
-                break;
-            case Binding::Broken:
-                cell->source = CellSource::Expression;
-                cell->error = true;
-                break;
-            }
-            // The base handler fills an empty value from the field; doing it here keeps that
-            // from reading as the region's change.
-            if (!start.isValid() && !field.isNull())
-                start = field.value();
-            cell->value = root.queryCellValue(node, c, field, record, start);
-            if (!sameValue(cell->value, start)) {
-                cell->source = CellSource::Region;
-                cell->error = false;
-            }
+        const TDXTable rowTable = record.table();
+        if (!(rowTable == table)) {
+            table = rowTable;
+            tableName = table.name();
         }
-        GridCell *rowCells = cell - columns;
-        for (const FontRule &rule : bindings->rules) {
-            if (rule.condition && !rule.condition->isTrue(record))
-                continue;
-            for (int c : rule.columns)
-                rowCells[c].font = rule.font;
-        }
+        body.rows.append({record, tableName, record.id(), rows[r].level});
+        if (nodes)
+            top->addChild(record, r + 1);
+        builder.d->computeRow(rows[r], table, r + 1, body.cells.data() + r * columns);
     }
+    body.errors = builder.errors();
     return body;
 }
 

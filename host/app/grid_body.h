@@ -22,6 +22,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
+
 class KMVGridEventHandler;
 class TDXGridDataSource;
 
@@ -113,12 +115,60 @@ struct RowRef {
 
 // The rows of the tables in the host's order (see above). The first table is the grid's own;
 // when it has a link field to the master's table (other than a parent link), its rows are the
-// master's details, and *restricted (when given) tells so.
+// master's details, and *restricted (when given) tells so. O(n) in the records of the tables: a
+// handle per row where the rows are in table order (about 45 ms for 1,000,000 rows), a few hash
+// entries more per record where it walks a tree (about 0.35 s).
 QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables,
                                 const TDXRecord &master = TDXRecord(), bool *restricted = nullptr);
 
+// Whether the rows in the host's order are simply the first table's records in table order, at
+// level 0: no master restricts them, the table has no parent link and no further table hangs
+// records under it. Then row i is tables.first().records(i), and a caller that shows rows on
+// demand need not build the list. Costs a look at the tables' field definitions, not at records.
+bool rowsAreTableOrder(const QVector<TDXTable> &tables, const TDXRecord &master = TDXRecord());
+
+// Prepares the body of a grid once (columns, compiled display entries, visibility conditions,
+// font rules, the columns' changes against defaults) and computes the cells of one row when
+// asked, so a view computes only the rows it shows. buildGridBody is a loop over it.
+//
+// The setting, root handler and data source must outlive the builder. Cells of a row are asked
+// of the root handler with the row's node: the data source's node at that row number when it
+// holds the row's record, else a node of the builder's own carrying the record and row number.
+// With nothing attached to a plain root handler the handlers are not called at all (they would
+// answer the display entry's value unchanged).
+class GridBodyBuilder {
+public:
+    GridBodyBuilder(const KMVGridSetting &setting, KMVGridEventHandler &root,
+                    TDXGridDataSource &source, const QVector<ColumnSnapshot> *defaults = nullptr);
+    ~GridBodyBuilder();
+    GridBodyBuilder(const GridBodyBuilder &) = delete;
+    GridBodyBuilder &operator=(const GridBodyBuilder &) = delete;
+
+    // Every column of the setting, in column order, with visibility evaluated for the grid.
+    const QVector<GridColumn> &columns() const;
+    // Faults of the grid's texts, each once: what does not compile is known after construction
+    // for the visibility conditions, and for a table's display entries and rules from its first
+    // row on; a column bound to a missing field and an evaluation fault as rows reveal them.
+    const QVector<GridFault> &errors() const;
+
+    // Fills cells[0 .. columns().size()) for the row; rowNo is its 1-based place in the grid, as
+    // the host counts. Every member of each cell is set, so cells may be reused.
+    void computeRow(const RowRef &row, int rowNo, GridCell *cells);
+    // Whether computeRow calls the handlers (something is attached or the root is a derived one).
+    bool dispatches() const;
+
+private:
+    friend GridBody buildGridBody(const KMVGridSetting &, const QVector<RowRef> &,
+                                  KMVGridEventHandler &, TDXGridDataSource &,
+                                  const QVector<ColumnSnapshot> *);
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // Builds the body of a setting over rows, asking the root handler for every cell. defaults, when
-// given, marks the columns the region added or changed.
+// given, marks the columns the region added or changed. When the builder dispatches, the data
+// source's row nodes are loaded with the rows first (flat, numbered from 1), since handlers read
+// them, also after a sort.
 GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &rows,
                        KMVGridEventHandler &root, TDXGridDataSource &source,
                        const QVector<ColumnSnapshot> *defaults = nullptr);

@@ -23,6 +23,7 @@ public:
     TDXCustomRowNode &operator=(const TDXCustomRowNode &) = delete;
 
     TDXRecord record() const { return m_record; }
+    void setRecord(const TDXRecord &record) { m_record = record; }
     int rowNo() const { return m_rowNo; }
     void setRowNo(int rowNo) { m_rowNo = rowNo; }
     TDXCustomRowNode *parent() const { return m_parent; }

@@ -327,6 +327,81 @@ TEST(GridCells, BadTextsShowErrorAndAreReportedOncePerGrid)
     EXPECT_TRUE(body.errors[2].message.contains("R00001"));
 }
 
+// Records the node each cell was asked with.
+struct NodeWitness : KMVGridEventHandler {
+    QList<QPair<int, int>> seen; // row number, record id
+    void onQueryCellValue(TDXCustomRowNode *node, int column, const TDXField &, const TDXRecord &,
+                          QVariant &, bool &) override
+    {
+        if (column == 0)
+            seen.append({node ? node->rowNo() : -1, node ? node->record().id() : -1});
+    }
+};
+
+TEST(GridCells, RowsComputedOnDemandEqualTheWholeBody)
+{
+    LmmLines f;
+    for (int i = 0; i < 4; ++i)
+        f.line({{"Code", i % 2 ? "R00001" : "C1"}},
+               {{"OverHighZHGRQuantity", 1.5 + i}, {"DE_BudgetRate", 10.0 * i}});
+    auto setting = settingOf(
+        "FBFXLMMDetail",
+        {{"Rate", "DE_BudgetRate", "DE_BudgetRate"},
+         {"Over", "", "IIF(~ResID.Code = 'R00001', FloatToStr(OverHighZHGRQuantity), '')"},
+         {"Gone", "NoSuchField", "NoSuchField"}});
+    const host::GridBody whole = bodyOf(*setting, {f.lines});
+
+    TDXGridDataSource source(setting.get());
+    KMVGridEventHandler root(&source);
+    NodeWitness witness;
+    root.addHandler(&witness);
+    host::GridBodyBuilder builder(*setting, root, source);
+    EXPECT_TRUE(builder.errors().isEmpty()); // the missing field shows with the first row
+    ASSERT_TRUE(host::rowsAreTableOrder({f.lines}));
+    QVector<host::GridCell> cells(builder.columns().size());
+    cells[0].font.set = true; // stale content of a reused buffer
+    for (int r : {3, 0, 2}) {
+        builder.computeRow({f.lines.records(r), 0}, r + 1, cells.data());
+        for (int c = 0; c < cells.size(); ++c) {
+            EXPECT_EQ(cells[c].value, whole.cell(r, c).value) << r << c;
+            EXPECT_EQ(cells[c].source, whole.cell(r, c).source) << r << c;
+            EXPECT_FALSE(cells[c].font.set);
+        }
+    }
+    // Without the data source's nodes the handlers still see each row's number and record.
+    const QList<QPair<int, int>> expected{
+        {4, f.lines.records(3).id()}, {1, f.lines.records(0).id()}, {3, f.lines.records(2).id()}};
+    EXPECT_EQ(witness.seen, expected);
+    ASSERT_EQ(builder.errors().size(), 1);
+    EXPECT_EQ(builder.errors()[0].text, QString("NoSuchField"));
+}
+
+TEST(GridRows, TableOrderIsRecognisedOnlyWhereNothingReordersTheRows)
+{
+    TDXModel model = TDXModel::create();
+    TDXTable flat = testsupport::makeTable(model, "DB", "Flat", {"FlatID:int!0", "Code"});
+    TDXTable tree = testsupport::makeTable(model, "DB", "Tree", {"TreeID:int!0", "PID:int>Tree"});
+    TDXTable details =
+        testsupport::makeTable(model, "DB", "Detail", {"DetailID:int!0", "FlatID:int>Flat"});
+    const TDXRecord master = testsupport::addRow(flat);
+    struct Case {
+        const char *name;
+        QVector<TDXTable> tables;
+        TDXRecord master;
+        bool flat;
+    };
+    const QList<Case> cases{
+        {"one plain table", {flat}, {}, true},
+        {"a master of an unrelated table", {flat}, testsupport::addRow(tree), true},
+        {"a tree table", {tree}, {}, false},
+        {"details of a master", {details}, master, false},
+        {"a further table hanging under the first", {flat, details}, {}, false},
+        {"no table", {}, {}, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(host::rowsAreTableOrder(c.tables, c.master), c.flat) << c.name;
+}
+
 TEST(GridCells, NumbersWithFixedDecimalsAndSeparators)
 {
     struct Case {
