@@ -7,13 +7,13 @@
 //   value  := integer | number | 'text' | "text" | bare text up to ")"
 // Every term is an equality on one field (a bare boolean field means "= true"). The smallest
 // value-index bucket among the terms on non-boolean fields is filtered by the other terms;
-// boolean terms are checked per candidate, and with only boolean terms the table is walked.
+// boolean terms test each candidate's stored flag, and with only boolean terms the table is
+// walked.
 // Parentheses nest at most kMaxNesting deep, so no filter text can exhaust the stack.
 
 #include "host/engine/tdx_data.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace host {
 namespace engine {
@@ -22,13 +22,13 @@ namespace {
 
 constexpr int kMaxNesting = 64;
 
-using Term = FilterTerm;
+using Terms = CompiledFilter;
 
 class FilterParser {
 public:
     FilterParser(const TableData *table, const QString &text) : m_table(table), m_text(text) {}
 
-    bool parse(QVector<Term> *terms)
+    bool parse(Terms *terms)
     {
         skipSpace();
         if (!term(terms))
@@ -75,7 +75,7 @@ private:
         return m_text.mid(start, m_pos - start);
     }
 
-    bool term(QVector<Term> *terms)
+    bool term(Terms *terms)
     {
         skipSpace();
         if (peek() != QLatin1Char('('))
@@ -88,7 +88,7 @@ private:
         return ok;
     }
 
-    bool parenthesised(QVector<Term> *terms)
+    bool parenthesised(Terms *terms)
     {
         ++m_pos;
         skipSpace();
@@ -112,17 +112,17 @@ private:
         return true;
     }
 
-    bool booleanTerm(const QString &fieldName, QVector<Term> *terms)
+    bool booleanTerm(const QString &fieldName, Terms *terms)
     {
         const int field = fieldIndex(m_table, fieldName);
         if (fieldName.isEmpty() || field < 0 ||
             m_table->fields.at(field).type != FieldType::Boolean)
             return false;
-        terms->append(Term{field, keyOf(FieldType::Boolean, true)});
+        terms->flags.append(FlagTerm{field, 1});
         return true;
     }
 
-    bool condition(QVector<Term> *terms)
+    bool condition(Terms *terms)
     {
         const QString fieldName = name();
         skipSpace();
@@ -143,7 +143,10 @@ private:
         const QVariant typed = convert(type, value, &ok);
         if (!ok)
             return false;
-        terms->append(Term{field, keyOf(type, typed)});
+        if (type == FieldType::Boolean)
+            terms->flags.append(FlagTerm{field, typed.isNull() ? -1 : typed.toBool() ? 1 : 0});
+        else
+            terms->terms.append(FilterTerm{field, keyOf(type, typed)});
         return true;
     }
 
@@ -216,68 +219,89 @@ const CompiledFilter &compiled(TableData *table, const QString &filter)
     CompiledFilter parsed;
     parsed.fieldCount = table->fields.size();
     parsed.all = filter.trimmed().isEmpty();
-    parsed.valid =
-        parsed.all || (FilterParser(table, filter).parse(&parsed.terms) && !parsed.terms.isEmpty());
+    parsed.valid = parsed.all || (FilterParser(table, filter).parse(&parsed) &&
+                                  !(parsed.terms.isEmpty() && parsed.flags.isEmpty()));
     return *table->filters.insert(filter, parsed);
 }
 
 } // namespace
 
-void select(TableData *table, const QString &filter, const std::function<void(RecordData *)> &visit)
+namespace {
+
+// The records of an index term: the bucket of its key, or the one record of a key-field term.
+struct Candidates {
+    RecordData *const *bucket = nullptr;
+    RecordData *byId = nullptr;
+    int size = 0;
+    RecordData *at(int i) const { return byId ? byId : bucket[i]; }
+};
+
+Candidates candidatesOf(TableData *table, const FilterTerm &term)
+{
+    Candidates found;
+    if (term.field == table->keyField) {
+        if (term.key.kind == IndexKey::Number)
+            found.byId = table->byId.value(static_cast<int>(term.key.bits));
+        found.size = found.byId ? 1 : 0;
+        return found;
+    }
+    const ValueIndex *index = valueIndex(table, term.field);
+    auto it = index->buckets.constFind(term.key);
+    if (it != index->buckets.constEnd()) {
+        found.bucket = it->constData();
+        found.size = it->size();
+    }
+    return found;
+}
+
+} // namespace
+
+void select(TableData *table, const QString &filter, Selection *out)
 {
     const CompiledFilter &parsed = compiled(table, filter);
     if (parsed.all) {
         for (RecordData *record : table->order)
-            visit(record);
+            out->append(record);
         return;
     }
     if (!parsed.valid)
         return;
-    const QVector<Term> &terms = parsed.terms;
-    // Start from the smallest bucket of a term on a non-boolean field; the others only filter
-    // it. A boolean field has no index, so its terms are checked per candidate.
-    static const QVector<RecordData *> none;
-    const QVector<RecordData *> *best = nullptr;
-    QVector<RecordData *> byId; // the one record of a term on the key field
+    const QVector<FilterTerm> &terms = parsed.terms;
+    const QVector<FlagTerm> &flags = parsed.flags;
+    // Start from the smallest bucket among the index terms; the others only filter it.
+    Candidates best;
     int bestTerm = -1;
     for (int i = 0; i < terms.size(); ++i) {
-        const int field = terms[i].field;
-        if (table->fields.at(field).type == FieldType::Boolean)
-            continue;
-        const QVector<RecordData *> *candidates = &none;
-        if (field == table->keyField) {
-            byId = recordsWithKey(table, field, terms[i].key);
-            candidates = &byId;
-        } else {
-            const ValueIndex *index = valueIndex(table, field);
-            auto it = index->buckets.constFind(terms[i].key);
-            if (it != index->buckets.constEnd())
-                candidates = &it.value();
-        }
-        if (bestTerm < 0 || candidates->size() < best->size()) {
+        const Candidates candidates = candidatesOf(table, terms[i]);
+        if (bestTerm < 0 || candidates.size < best.size) {
             best = candidates;
             bestTerm = i;
         }
-        if (best->isEmpty())
+        if (best.size == 0)
             return;
     }
     const auto matches = [&](const RecordData *record) {
+        for (const FlagTerm &term : flags) {
+            if (storedFlag(record, term.field) != term.flag)
+                return false;
+        }
         for (int i = 0; i < terms.size(); ++i) {
             if (i != bestTerm && !holdsKey(record, terms[i].field, terms[i].key))
                 return false;
         }
         return true;
     };
-    if (!best) {
+    if (bestTerm < 0) {
         for (RecordData *record : table->order) {
             if (matches(record))
-                visit(record);
+                out->append(record);
         }
         return;
     }
-    for (RecordData *record : *best) {
+    for (int i = 0; i < best.size; ++i) {
+        RecordData *record = best.at(i);
         if (matches(record))
-            visit(record);
+            out->append(record);
     }
 }
 

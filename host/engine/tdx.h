@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
@@ -247,19 +248,29 @@ private:
     int m_index = -1;
 };
 
+// Records of one model keep one reference to it and make their handles when asked, so a list
+// that is only counted, or read by index, costs no handle per record. A record of another model
+// turns the list into plain handles.
 class HOST_EXPORT TDXRecordList {
 public:
     TDXRecordList() = default;
-    int count() const { return m_items.count(); }
-    bool isEmpty() const { return m_items.isEmpty(); }
+    int count() const { return m_mixed ? m_handles.size() : m_records.size(); }
+    bool isEmpty() const { return count() == 0; }
     TDXRecord items(int index) const; // null out of range
     TDXRecord operator[](int index) const { return items(index); }
-    void append(const TDXRecord &record) { m_items.append(record); }
-    void reserve(int size) { m_items.reserve(size); }
-    const QVector<TDXRecord> &records() const { return m_items; }
+    void append(const TDXRecord &record);
+    void reserve(int size);
+    const QVector<TDXRecord> &records() const; // the handles, made on the first call
 
 private:
-    QVector<TDXRecord> m_items;
+    friend class TDXTable;
+    friend class TDXRecord;
+    void appendStored(host::RecordData *record) { m_records.append(record); }
+    std::shared_ptr<host::ModelData> m_model; // of every record, unless m_mixed
+    QVarLengthArray<host::RecordData *, 8> m_records;
+    mutable QVector<TDXRecord> m_handles; // every record's handle, once made
+    mutable bool m_handlesMade = false;
+    bool m_mixed = false; // records of several models: m_handles alone holds them
 };
 
 // A table viewed as a settings record: its first record's fields are the options.

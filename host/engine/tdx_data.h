@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 
@@ -126,11 +127,18 @@ struct FilterTerm {
     IndexKey key;
 };
 
+// A term on a boolean field: the record's flag must be this one (1 true, 0 false, -1 null).
+struct FlagTerm {
+    int field = -1;
+    int flag = 1;
+};
+
 struct CompiledFilter {
-    int fieldCount = 0; // the table's field count when parsed
-    bool valid = false; // false: the text does not parse, and the filter selects nothing
-    bool all = false;   // an empty text selects every record
-    QVector<FilterTerm> terms;
+    int fieldCount = 0;        // the table's field count when parsed
+    bool valid = false;        // false: the text does not parse, and the filter selects nothing
+    bool all = false;          // an empty text selects every record
+    QVector<FilterTerm> terms; // on fields with an index (all but boolean ones)
+    QVector<FlagTerm> flags;   // tested on each candidate the terms leave
 };
 
 // Filters are built from ids (one text per parent), so the cache is bounded.
@@ -304,6 +312,8 @@ void setExpression(RecordData *record, int field, const QString &text);
 ValueIndex *valueIndex(TableData *table, int field);
 // Whether the record's field holds the key (no index, no copy of the value).
 bool holdsKey(const RecordData *record, int field, const IndexKey &key);
+// A boolean field's stored value: 1 true, 0 false, -1 null.
+int storedFlag(const RecordData *record, int field);
 // The first placed record in table order whose field holds the key, or null.
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key);
 // Placed records whose field holds the key, in table order. Boolean fields are walked, never
@@ -318,9 +328,9 @@ TableData *subTable(RecordData *record, int field);
 const TableData *existingSubTable(const RecordData *record, int field);
 
 // Filter and sort (filter.cpp).
-// Calls visit with each placed record the filter selects, in table order.
-void select(TableData *table, const QString &filter,
-            const std::function<void(RecordData *)> &visit);
+using Selection = QVarLengthArray<RecordData *, 32>;
+// Appends each placed record the filter selects to *out, in table order.
+void select(TableData *table, const QString &filter, Selection *out);
 bool sortTable(TableData *table, const QString &order);
 
 } // namespace engine

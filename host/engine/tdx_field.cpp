@@ -142,7 +142,53 @@ TDXRecord TDXField::masterRecord() const
 
 TDXRecord TDXRecordList::items(int index) const
 {
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : TDXRecord();
+    if (index < 0 || index >= count())
+        return TDXRecord();
+    if (m_mixed)
+        return m_handles.at(index);
+    host::RecordData *record = m_records[index];
+    return record ? TDXRecord(m_model, record) : TDXRecord();
+}
+
+void TDXRecordList::append(const TDXRecord &record)
+{
+    host::RecordData *stored = host::HandleAccess::record(record);
+    if (!m_mixed && stored && m_model != record.m_model) {
+        if (!m_model && m_records.isEmpty()) {
+            m_model = record.m_model;
+        } else {
+            records();
+            m_mixed = true;
+            m_records.clear();
+            m_model.reset();
+        }
+    }
+    if (m_mixed) {
+        m_handles.append(stored ? record : TDXRecord());
+        return;
+    }
+    m_records.append(stored);
+    if (m_handlesMade)
+        m_handles.append(stored ? record : TDXRecord());
+}
+
+void TDXRecordList::reserve(int size)
+{
+    if (m_mixed)
+        m_handles.reserve(size);
+    else
+        m_records.reserve(size);
+}
+
+const QVector<TDXRecord> &TDXRecordList::records() const
+{
+    if (!m_handlesMade && !m_mixed) {
+        m_handles.reserve(m_records.size());
+        for (host::RecordData *record : m_records)
+            m_handles.append(record ? TDXRecord(m_model, record) : TDXRecord());
+        m_handlesMade = true;
+    }
+    return m_handles;
 }
 
 TDXPropTable::TDXPropTable(const TDXTable &table) : m_table(table) {}

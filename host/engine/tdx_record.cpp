@@ -159,9 +159,12 @@ TDXRecordList TDXRecord::detailRecords(const QString &tableName, const QString &
         return list;
     bool ok = false;
     const QVariant typed = engine::convert(type, m_record->id, &ok);
-    for (host::RecordData *record :
-         engine::recordsWithKey(detail, field, engine::keyOf(type, typed)))
-        list.append(TDXRecord(m_model, record));
+    const QVector<host::RecordData *> found =
+        engine::recordsWithKey(detail, field, engine::keyOf(type, typed));
+    list.m_model = m_model;
+    list.reserve(found.size());
+    for (host::RecordData *record : found)
+        list.appendStored(record);
     return list;
 }
 

@@ -4,8 +4,6 @@
 #include "host/engine/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 
-#include <QVarLengthArray>
-
 using host::HandleAccess;
 namespace engine = host::engine;
 
@@ -143,12 +141,12 @@ TDXRecordList TDXTable::createRecordList(const QString &filter, void *) const
     TDXRecordList list;
     if (isNull())
         return list;
-    QVarLengthArray<host::RecordData *, 64> selected;
-    engine::select(m_table, filter,
-                   [&selected](host::RecordData *record) { selected.append(record); });
+    engine::Selection selected;
+    engine::select(m_table, filter, &selected);
+    list.m_model = m_model;
     list.reserve(selected.size());
     for (host::RecordData *record : selected)
-        list.append(TDXRecord(m_model, record));
+        list.appendStored(record);
     return list;
 }
 

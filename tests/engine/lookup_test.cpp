@@ -168,6 +168,9 @@ TEST_F(LookupTest, FilterSelectsInTableOrder)
         // Boolean terms next to indexed ones are checked per candidate.
         {"(IsDJSG = false) and (PID = " + p1Id + ")", {b.id()}},
         {"(Code = A) and IsDJSG and (IsDJSG = 1)", {a.id(), c.id()}},
+        {"(ItemID = " + QString::number(a.id()) + ") and (ItemID = " + QString::number(b.id()) +
+             ")",
+         {}},
     };
     for (const Case &k : cases)
         EXPECT_EQ(ids(items.createRecordList(k.filter, nullptr)), k.expected)
@@ -182,6 +185,9 @@ TEST_F(LookupTest, FilterSelectsInTableOrder)
     EXPECT_EQ(ids(items.createRecordList("IsDJSG", nullptr)), (QList<int>{a.id(), e.id()}));
     EXPECT_EQ(ids(items.createRecordList("(IsDJSG = False)", nullptr)),
               (QList<int>{b.id(), d.id()}));
+    EXPECT_EQ(ids(items.createRecordList(
+                  "(IsDJSG = '') and (PID = " + QString::number(p2.id()) + ")", nullptr)),
+              (QList<int>{c.id()}));
 }
 
 TEST_F(LookupTest, LocateOnABooleanFieldFollowsChangesAndSorts)
@@ -290,4 +296,33 @@ TEST(OrderTest, KeptFilterFollowsFieldsAddedLater)
     EXPECT_EQ(t.createRecordList("(A = 1) and Flag", nullptr).count(), 1);
     t.records(0).setAsBoolean("Flag", false);
     EXPECT_EQ(t.createRecordList("(A = 1) and Flag", nullptr).count(), 0);
+}
+
+// A list holds records of one model by reference to it, and turns into plain handles when a
+// record of another model joins.
+TEST(RecordListTest, HoldsRecordsOfOneModelOrOfSeveral)
+{
+    TDXModel first, second;
+    TDXTable a = testsupport::makeTable(first, "DB", "A", {"Name"});
+    TDXTable b = testsupport::makeTable(second, "DB", "B", {"Name"});
+    const TDXRecord a1 = testsupport::addRow(a, {{"Name", "a1"}});
+    const TDXRecord a2 = testsupport::addRow(a, {{"Name", "a2"}});
+    const TDXRecord b1 = testsupport::addRow(b, {{"Name", "b1"}});
+
+    TDXRecordList same = a.createRecordList("", nullptr);
+    ASSERT_EQ(same.records(), (QVector<TDXRecord>{a1, a2}));
+    same.append(a1); // after the handles were made
+    EXPECT_EQ(same.records(), (QVector<TDXRecord>{a1, a2, a1}));
+
+    TDXRecordList mixed;
+    mixed.append(TDXRecord());
+    mixed.append(a1);
+    mixed.append(b1);
+    mixed.append(a2);
+    ASSERT_EQ(mixed.count(), 4);
+    EXPECT_TRUE(mixed.items(0).isNull());
+    EXPECT_EQ(mixed.items(1), a1);
+    EXPECT_EQ(mixed[2].asString("Name"), "b1");
+    EXPECT_EQ(mixed.records(), (QVector<TDXRecord>{TDXRecord(), a1, b1, a2}));
+    EXPECT_TRUE(mixed.items(4).isNull());
 }
