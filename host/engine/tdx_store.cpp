@@ -536,17 +536,9 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
 
 int storedFlag(const RecordData *record, int field)
 {
-    if (field >= record->values.size())
+    if (!record->holds(field))
         return -1;
-    const QVariant &value = record->values.at(field);
-    // Filters test flags per candidate: read a stored boolean without QVariant's out-of-line
-    // type queries.
-    const QVariant::DataPtr &data = value.data_ptr();
-    if (data.type == QMetaType::Bool && !data.is_shared)
-        return data.data.b ? 1 : 0;
-    if (!value.isValid() || value.isNull())
-        return -1;
-    return value.toBool() ? 1 : 0;
+    return *record->valueSlot(field) ? 1 : 0;
 }
 
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
