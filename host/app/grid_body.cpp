@@ -598,12 +598,18 @@ void GridBodyBuilder::Impl::computeRow(const RowRef &row, const TDXTable &table,
                 cell.value = record.field(b.handlerField).value();
             continue;
         }
-        const TDXField field = b.handlerField >= 0 ? record.field(b.handlerField) : TDXField();
+        // The handlers' field: without handlers only an empty start value needs it.
+        TDXField field;
+        if (dispatch && b.handlerField >= 0)
+            field = record.field(b.handlerField);
         QVariant start = startValue(b, record, field, cell, c, bound);
         // The base handler fills an empty value from the field; doing it here keeps that from
         // reading as the region's change.
-        if (!start.isValid() && !field.isNull())
+        if (!start.isValid() && b.handlerField >= 0) {
+            if (field.isNull())
+                field = record.field(b.handlerField);
             start = field.value();
+        }
         if (!dispatch) {
             cell.value = std::move(start);
             continue;

@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <cstring>
 
 namespace host {
 
@@ -162,15 +163,17 @@ struct Expression::Node {
     Cmp op = Cmp::Eq;
     int a = -1, b = -1;             // operands of not and of comparisons
     int argBegin = 0, argCount = 0; // into m_args: and/or operands, function arguments
-    QVariant literal;
+    Val literal;
     QString name; // the field; for links the field of the linked record
     QString link; // the link field of the row's record
     // Lookups cached per table: rows of one grid come from one table, so the hash lookup of a
     // name runs once per grid, not once per cell.
     mutable const TableData *table = nullptr;
     mutable int field = -1;
+    mutable QString fieldName; // the schema's own text of that field's name, shared
     mutable const TableData *target = nullptr;
     mutable int targetField = -1;
+    mutable QString targetFieldName;
     mutable const TableData *linkOwner = nullptr;
     mutable const TableData *linkTable = nullptr;
 };
@@ -178,16 +181,58 @@ struct Expression::Node {
 namespace {
 
 // The field index of a name in a table, through a one-entry cache that is checked against the
-// schema, so a cache left from another model can never pick a wrong field.
+// schema, so a cache left from another model can never pick a wrong field. The cache holds the
+// schema's own name text: while it is held its storage cannot be reused, so the same storage in
+// the schema is the same name, and the check costs a pointer comparison.
 int cachedField(const TableData *table, const QString &name, const TableData *&cacheTable,
-                int &cacheField)
+                int &cacheField, QString &cacheName)
 {
-    if (table == cacheTable && cacheField >= 0 && cacheField < table->fields.size() &&
-        table->fields.at(cacheField).name == name)
-        return cacheField;
+    if (table == cacheTable && cacheField >= 0 && cacheField < table->fields.size()) {
+        const QString &current = table->fields.at(cacheField).name;
+        if (current.constData() == cacheName.constData() || current == name)
+            return cacheField;
+    }
     cacheTable = table;
     cacheField = engine::fieldIndex(table, name);
+    cacheName = cacheField >= 0 ? table->fields.at(cacheField).name : QString();
     return cacheField;
+}
+
+// A stored value read straight into a Val, as engine::storedValue reads it but without a QVariant
+// in between: the key field answers the id, an unset slot null.
+Val storedVal(const RecordData *record, int field)
+{
+    const TableData *table = record->table;
+    Val r;
+    if (field == table->keyField) {
+        r.kind = Val::Int;
+        r.i = record->id;
+        return r;
+    }
+    if (!record->holds(field))
+        return r;
+    const quint64 bits = *record->valueSlot(field);
+    switch (table->fields.at(field).type) {
+    case FieldType::Integer:
+        r.kind = Val::Int;
+        r.i = int(qint64(bits));
+        break;
+    case FieldType::Float:
+        r.kind = Val::Float;
+        std::memcpy(&r.d, &bits, sizeof(r.d));
+        break;
+    case FieldType::Boolean:
+        r.kind = Val::Bool;
+        r.b = bits != 0;
+        break;
+    case FieldType::String:
+        r.kind = Val::Text;
+        r.s = record->textAt(field);
+        break;
+    case FieldType::Table:
+        break;
+    }
+    return r;
 }
 
 // The table a link field points at, cached per table of the row like the field index.
@@ -261,7 +306,7 @@ struct ExpressionCompiler {
     int literal(const QVariant &value)
     {
         Expression::Node n(Expression::Node::Literal);
-        n.literal = value;
+        n.literal = fromVariant(value);
         return add(std::move(n));
     }
 
@@ -592,25 +637,29 @@ struct Evaluator {
         }
         if (!record)
             return Val();
-        const int index = cachedField(record->table, n.name, n.table, n.field);
-        return index < 0 ? Val() : fromVariant(engine::storedValue(record, index));
+        const int index = cachedField(record->table, n.name, n.table, n.field, n.fieldName);
+        return index < 0 ? Val() : storedVal(record, index);
     }
 
     Val link(const Expression::Node &n) const
     {
         if (!record)
             return Val();
-        const int linkIndex = cachedField(record->table, n.link, n.table, n.field);
+        const int linkIndex = cachedField(record->table, n.link, n.table, n.field, n.fieldName);
         if (linkIndex < 0)
             return Val();
         const TableData *table = linkTarget(record->table, linkIndex, n.linkOwner, n.linkTable);
-        const QVariant id = engine::storedValue(record, linkIndex);
-        const RecordData *target =
-            table && id.isValid() && !id.isNull() ? table->byId.value(id.toInt()) : nullptr;
+        const Val id = storedVal(record, linkIndex);
+        const int key = id.kind == Val::Int     ? int(id.i)
+                        : id.kind == Val::Float ? int(id.d)
+                        : id.kind == Val::Text  ? id.s.toInt()
+                                                : 0;
+        const RecordData *target = table && key != 0 ? table->byId.value(key) : nullptr;
         if (!target)
             return Val();
-        const int index = cachedField(target->table, n.name, n.target, n.targetField);
-        return index < 0 ? Val() : fromVariant(engine::storedValue(target, index));
+        const int index =
+            cachedField(target->table, n.name, n.target, n.targetField, n.targetFieldName);
+        return index < 0 ? Val() : storedVal(target, index);
     }
 
     Val floatToStr(const Val &v) const
@@ -645,7 +694,7 @@ struct Evaluator {
         const Expression::Node &n = nodes[size_t(index)];
         switch (n.kind) {
         case Expression::Node::Literal:
-            return fromVariant(n.literal);
+            return n.literal;
         case Expression::Node::Field:
             return field(n);
         case Expression::Node::Link:
