@@ -1,5 +1,6 @@
 #include "host/app/grid_render.h"
 
+#include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
 #include <QJsonArray>
@@ -142,6 +143,66 @@ QString frameTitle(const FrameRun &run)
     return function.isEmpty() ? run.frameURL : function;
 }
 
+// The heading of a standalone section: the frame, its extension and the master record.
+QString sectionTitle(const FrameRun &run)
+{
+    QString html = QStringLiteral("<h2>%1</h2>\n<p>%2 &middot; <code>%3</code></p>\n")
+                       .arg(frameTitle(run).toHtmlEscaped(),
+                            (run.extensionClass.isEmpty() ? QStringLiteral("the host's own grid")
+                                                          : run.extensionClass)
+                                .toHtmlEscaped(),
+                            run.frameURL.toHtmlEscaped());
+    const TDXRecord &master = run.body.master;
+    if (!master.isNull())
+        html += QStringLiteral("<p>Details of %1 record %2 (current in %3)</p>\n")
+                    .arg(master.table().name().toHtmlEscaped())
+                    .arg(master.id())
+                    .arg(run.masterFrame.toHtmlEscaped());
+    return html;
+}
+
+// The colgroup and thead of a grid: title rows over the caption row. A merged title cell names
+// the columns beneath it, so a reader of the DOM can check each merge.
+QString headerHtml(const GridHeader &h, const GridBody &body)
+{
+    QString html = QStringLiteral("<colgroup>");
+    for (int c : h.columns)
+        html += QStringLiteral("<col style=\"width:%1px\">").arg(body.columns[c].width);
+    html += QStringLiteral("</colgroup>\n<thead>\n");
+    for (int r = 0; r < h.rows; ++r) {
+        html += QStringLiteral("<tr>");
+        for (const GridHeaderCell &cell : h.cells) {
+            if (cell.row != r)
+                continue;
+            html += QStringLiteral("<th");
+            if (cell.colSpan > 1)
+                html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
+            if (cell.rowSpan > 1)
+                html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
+            if (cell.column >= 0) {
+                const GridColumn &col = body.columns[cell.column];
+                html += QStringLiteral(" data-column=\"%1\"").arg(col.identity.toHtmlEscaped());
+                if (col.change == ColumnChange::Added)
+                    html += QStringLiteral(" class=\"col-added\" title=\"added by the region\"");
+                else if (col.change == ColumnChange::Changed)
+                    html +=
+                        QStringLiteral(" class=\"col-changed\" title=\"changed by the region\"");
+            } else if (cell.group) {
+                QStringList members;
+                for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+                    members << body.columns[h.columns[c]].identity;
+                html += QStringLiteral(" class=\"group\" data-columns=\"%1\"")
+                            .arg(members.join(QLatin1Char(' ')).toHtmlEscaped());
+            } else {
+                html += QStringLiteral(" class=\"title\"");
+            }
+            html += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</th>");
+        }
+        html += QStringLiteral("</tr>\n");
+    }
+    return html + QStringLiteral("</thead>\n");
+}
+
 } // namespace
 
 GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body)
@@ -167,6 +228,7 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body)
                 cell.column = h.columns[c];
             } else if (const TitleGroup *group = groupOf(row, identity(c))) {
                 cell.text = group->caption;
+                cell.group = true;
                 while (c + cell.colSpan < n && !taken[r][c + cell.colSpan] &&
                        groupOf(row, identity(c + cell.colSpan)) == group &&
                        !row.verticallyMerged.contains(identity(c + cell.colSpan).toLower()))
@@ -411,52 +473,15 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
     const GridBody &body = run.body;
     QString html = QStringLiteral("<section class=\"grid-frame\" data-frame=\"%1\">\n")
                        .arg(run.frameURL.toHtmlEscaped());
-    html += QStringLiteral("<h2>%1</h2>\n<p>%2 &middot; <code>%3</code></p>\n")
-                .arg(frameTitle(run).toHtmlEscaped(),
-                     (run.extensionClass.isEmpty() ? QStringLiteral("the host's own grid")
-                                                   : run.extensionClass)
-                         .toHtmlEscaped(),
-                     run.frameURL.toHtmlEscaped());
-    if (!body.master.isNull())
-        html += QStringLiteral("<p>Details of %1 record %2 (current in %3)</p>\n")
-                    .arg(body.master.table().name().toHtmlEscaped())
-                    .arg(body.master.id())
-                    .arg(run.masterFrame.toHtmlEscaped());
+    if (context.titled)
+        html += sectionTitle(run);
     if (!run.setting) {
         html += QStringLiteral("</section>\n");
         return html;
     }
     const GridHeader h = gridHeader(*run.setting, body);
-    html += QStringLiteral("<table class=\"grid\">\n<colgroup>");
-    for (int c : h.columns)
-        html += QStringLiteral("<col style=\"width:%1px\">").arg(body.columns[c].width);
-    html += QStringLiteral("</colgroup>\n<thead>\n");
-    for (int r = 0; r < h.rows; ++r) {
-        html += QStringLiteral("<tr>");
-        for (const GridHeaderCell &cell : h.cells) {
-            if (cell.row != r)
-                continue;
-            html += QStringLiteral("<th");
-            if (cell.colSpan > 1)
-                html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
-            if (cell.rowSpan > 1)
-                html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
-            if (cell.column >= 0) {
-                const GridColumn &col = body.columns[cell.column];
-                html += QStringLiteral(" data-column=\"%1\"").arg(col.identity.toHtmlEscaped());
-                if (col.change == ColumnChange::Added)
-                    html += QStringLiteral(" class=\"col-added\" title=\"added by the region\"");
-                else if (col.change == ColumnChange::Changed)
-                    html +=
-                        QStringLiteral(" class=\"col-changed\" title=\"changed by the region\"");
-            } else {
-                html += QStringLiteral(" class=\"title\"");
-            }
-            html += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</th>");
-        }
-        html += QStringLiteral("</tr>\n");
-    }
-    html += QStringLiteral("</thead>\n<tbody>\n");
+    html += QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(body.rows.size()) +
+            headerHtml(h, body) + QStringLiteral("<tbody>\n");
     const int rows = shownRows(run, context);
     for (int r = 0; r < rows; ++r) {
         const GridRow &row = body.rows[r];
@@ -495,10 +520,8 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                     .arg(body.rows.size());
     if (body.rows.isEmpty())
         html += QStringLiteral("<p class=\"more\">No rows.</p>\n");
-    html +=
-        QStringLiteral("<p class=\"legend\"><span class=\"region\">value supplied by the region "
-                       "&#x25C6;</span><span class=\"col-added\">column added by the region</span>"
-                       "<span class=\"col-changed\">column changed by the region</span></p>\n");
+    if (context.titled)
+        html += gridHtmlLegend();
     if (!body.errors.isEmpty()) {
         html += QStringLiteral("<ul class=\"faults\">\n");
         for (const GridFault &f : body.errors)
@@ -507,6 +530,25 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
     }
     html += QStringLiteral("</section>\n");
     return html;
+}
+
+QString gridHtmlLegend()
+{
+    return QStringLiteral(
+        "<p class=\"legend\"><span class=\"region\">value supplied by the region "
+        "&#x25C6;</span><span class=\"col-added\">column added by the region</span>"
+        "<span class=\"col-changed\">column changed by the region</span></p>\n");
+}
+
+QString renderGridHtmlHeader(const KMVGridSetting &setting)
+{
+    // The columns as the builder sees them, for their visibility; nothing is attached.
+    TDXGridDataSource source(nullptr);
+    KMVGridEventHandler root(&source);
+    GridBody body;
+    body.columns = GridBodyBuilder(setting, root, source).columns();
+    return QStringLiteral("<table class=\"grid header-only\">\n") +
+           headerHtml(gridHeader(setting, body), body) + QStringLiteral("</table>\n");
 }
 
 QString htmlPage(const QString &title, const QString &body)

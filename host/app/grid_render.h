@@ -13,12 +13,15 @@
 namespace host {
 
 struct GridRenderContext {
-    QString project; // the project file (or a title) the rows come from
-    QString audit;   // "budget", ...
-    QString view;    // "job", ...
-    QString date;    // shown in the HTML title; empty: left out
-    int limit = 50;  // rows the text and HTML outputs show; 0 for all
+    QString project;  // the project file (or a title) the rows come from
+    QString audit;    // "budget", ...
+    QString view;     // "job", ...
+    QString date;     // shown in the HTML title; empty: left out
+    int limit = 50;   // rows the text and HTML outputs show; 0 for all
     int maxWidth = 0; // terminal columns the text table may take; 0: no limit
+    // HTML section: false when the page around it names the frame, its master record and the
+    // marks (the report), so the section holds the grid and its faults alone.
+    bool titled = true;
 };
 
 // The header's cells over the visible columns of the body: title rows above the caption row,
@@ -29,7 +32,8 @@ struct GridHeaderCell {
     int col = 0; // among the visible columns
     int rowSpan = 1;
     int colSpan = 1;
-    int column = -1; // index into body.columns for a column's own caption cell, else -1
+    int column = -1;    // index into body.columns for a column's own caption cell, else -1
+    bool group = false; // a horizontal title group over the columns col .. col + colSpan - 1
 };
 struct GridHeader {
     QVector<int> columns; // visible, as indexes into body.columns
@@ -48,10 +52,16 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 QString renderGridCsv(const FrameRun &run);
 QString renderGridTsv(const FrameRun &run);
 QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context);
-// One <section class="grid-frame"> with the grid's table and its legend, for any page that
-// includes gridHtmlStyle().
+// One <section class="grid-frame"> with the grid's table, its legend and its faults, for any page
+// that includes gridHtmlStyle(). A merged title cell is a th of class "group" whose
+// data-columns names the columns beneath it; a column's caption cell carries data-column.
 QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context);
 QString gridHtmlStyle();
+// The key to the marks of the sections.
+QString gridHtmlLegend();
+// The header alone of a setting as the host lays it out (no rows, no marks), as a table of class
+// "grid header-only" drawn like the sections' headers.
+QString renderGridHtmlHeader(const KMVGridSetting &setting);
 // A complete standalone page (inline CSS, no scripts, no external resources).
 QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context);
 // The page around any sections: title, style, body.

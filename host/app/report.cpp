@@ -1,5 +1,7 @@
 #include "host/app/report.h"
 
+#include "host/app/grid_render.h"
+
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
@@ -39,194 +41,6 @@ QString argText(const QVariant &value)
 QString arg(const JournalEntry &entry, int index)
 {
     return argText(entry.arguments.value(index));
-}
-
-const KMVColSetting *findColumn(const KMVGridSetting *setting, const QString &identity)
-{
-    if (!setting)
-        return nullptr;
-    const int index = setting->colSettings()->indexOf(identity);
-    return index < 0 ? nullptr : setting->colSettings()->items(index);
-}
-
-// How the region treated a column against the host's layout: "added", "changed" or "".
-QString columnMark(const KMVColSetting *column, const KMVGridSetting *before)
-{
-    const KMVColSetting *old = findColumn(before, column->identity());
-    if (!old)
-        return QStringLiteral("added");
-    if (old->caption() != column->caption() || old->visible() != column->visible() ||
-        old->visibleCondition() != column->visibleCondition())
-        return QStringLiteral("changed");
-    return QString();
-}
-
-QList<const KMVColSetting *> visibleColumns(const KMVGridSetting &setting)
-{
-    QList<const KMVColSetting *> visible;
-    for (int c = 0; c < setting.colSettings()->count(); ++c) {
-        if (setting.colSettings()->items(c)->visible())
-            visible << setting.colSettings()->items(c);
-    }
-    return visible;
-}
-
-const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
-{
-    for (const TitleGroup &group : row.groups) {
-        if (group.columns.contains(identity, Qt::CaseInsensitive))
-            return &group;
-    }
-    return nullptr;
-}
-
-// The header as the host draws it (title rows over the caption row, a horizontal group over its
-// adjacent visible members, a vertically merged title cell down through the caption row). Each
-// title cell names the columns beneath it, each caption cell its column, so a reader of the
-// page's DOM can check the merges.
-QString headerRows(const KMVGridSetting &setting, const KMVGridSetting *before)
-{
-    const QList<const KMVColSetting *> columns = visibleColumns(setting);
-    const int titles = setting.titleRows().size();
-    const int rows = titles + 1;
-    const int n = columns.size();
-    QVector<QVector<bool>> taken(rows, QVector<bool>(n, false));
-    QString html;
-    auto captionCell = [&](int c, int rowSpan) {
-        const KMVColSetting *col = columns.at(c);
-        const QString mark = before ? columnMark(col, before) : QString();
-        QString th = QStringLiteral("<th data-column=\"%1\"").arg(esc(col->identity()));
-        if (rowSpan > 1)
-            th += QStringLiteral(" rowspan=\"%1\"").arg(rowSpan);
-        if (!mark.isEmpty())
-            th += QStringLiteral(" class=\"col-%1\"").arg(mark);
-        return th + QLatin1Char('>') + esc(col->caption()) + QStringLiteral("</th>");
-    };
-    for (int r = 0; r < titles; ++r) {
-        const TitleRow &row = setting.titleRows().at(r);
-        html += QStringLiteral("<tr class=\"title\">");
-        for (int c = 0; c < n; ++c) {
-            if (taken[r][c])
-                continue;
-            const QString id = columns.at(c)->identity();
-            int rowSpan = 1;
-            int colSpan = 1;
-            if (row.verticallyMerged.contains(id.toLower())) {
-                rowSpan = rows - r;
-                html += captionCell(c, rowSpan);
-            } else if (const TitleGroup *group = groupOf(row, id)) {
-                QStringList members{id};
-                while (
-                    c + colSpan < n && !taken[r][c + colSpan] &&
-                    groupOf(row, columns.at(c + colSpan)->identity()) == group &&
-                    !row.verticallyMerged.contains(columns.at(c + colSpan)->identity().toLower()))
-                    members << columns.at(c + colSpan++)->identity();
-                html +=
-                    QStringLiteral("<th class=\"group\" colspan=\"%1\" data-columns=\"%2\">%3</th>")
-                        .arg(colSpan)
-                        .arg(esc(members.join(QLatin1Char(' '))), esc(group->caption));
-            } else {
-                html += QStringLiteral("<th class=\"blank\"></th>");
-            }
-            for (int rr = r; rr < r + rowSpan; ++rr) {
-                for (int cc = c; cc < c + colSpan; ++cc)
-                    taken[rr][cc] = true;
-            }
-        }
-        html += QStringLiteral("</tr>\n");
-    }
-    html += QStringLiteral("<tr class=\"captions\">");
-    for (int c = 0; c < n; ++c) {
-        if (!taken[titles][c])
-            html += captionCell(c, 1);
-    }
-    return html + QStringLiteral("</tr>\n");
-}
-
-QString colGroup(const KMVGridSetting &setting)
-{
-    QString html = QStringLiteral("<colgroup>");
-    for (const KMVColSetting *col : visibleColumns(setting))
-        html += QStringLiteral("<col style=\"width:%1px\">").arg(col->displayWidth());
-    return html + QStringLiteral("</colgroup>\n");
-}
-
-QString headerTable(const KMVGridSetting &setting, const KMVGridSetting *before)
-{
-    return QStringLiteral("<table class=\"grid header-only\">\n") + colGroup(setting) +
-           QStringLiteral("<thead>\n") + headerRows(setting, before) +
-           QStringLiteral("</thead>\n</table>\n");
-}
-
-const char *alignClass(int alignment)
-{
-    switch (alignment) {
-    case 1:
-        return "r";
-    case 2:
-        return "c";
-    default:
-        return "l";
-    }
-}
-
-QString fontStyle(const CellFont &font)
-{
-    if (!font.set)
-        return QString();
-    QString style =
-        QStringLiteral("color:#%1;").arg(font.color & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    if (font.styles & 1)
-        style += QStringLiteral("font-weight:bold;");
-    if (font.styles & 2)
-        style += QStringLiteral("font-style:italic;");
-    if (font.styles & 4)
-        style += QStringLiteral("text-decoration:underline;");
-    return style;
-}
-
-// The body as the grid shows it: its rows after the sort, each cell's text, the region's marks
-// and the fonts rules gave.
-QString gridTable(const FrameRun &run, const KMVGridSetting *before)
-{
-    const KMVGridSetting &setting = *run.setting;
-    const GridBody &body = run.body;
-    const QVector<int> visible = body.visibleColumns();
-    QString html =
-        QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(body.rows.size()) +
-        colGroup(setting) + QStringLiteral("<thead>\n") + headerRows(setting, before) +
-        QStringLiteral("</thead>\n<tbody>\n");
-    for (int r = 0; r < body.rows.size(); ++r) {
-        const GridRow &row = body.rows.at(r);
-        html += QStringLiteral("<tr data-table=\"%1\" data-id=\"%2\" data-level=\"%3\">")
-                    .arg(esc(row.table))
-                    .arg(row.id)
-                    .arg(row.level);
-        bool first = true;
-        for (int c : visible) {
-            const GridColumn &column = body.columns.at(c);
-            const GridCell &cell = body.cell(r, c);
-            QString cls = QString::fromLatin1(alignClass(column.alignment));
-            if (cell.source == CellSource::Region)
-                cls += QStringLiteral(" region");
-            if (cell.error)
-                cls += QStringLiteral(" error");
-            QString style = fontStyle(cell.font);
-            if (first && row.level > 0)
-                style += QStringLiteral("padding-left:%1em;").arg(0.4 + 1.2 * row.level);
-            first = false;
-            html +=
-                QStringLiteral("<td class=\"%1\"%2>%3</td>")
-                    .arg(cls,
-                         style.isEmpty() ? QString() : QStringLiteral(" style=\"%1\"").arg(style),
-                         esc(cellText(column, cell)));
-        }
-        html += QStringLiteral("</tr>\n");
-    }
-    if (body.rows.isEmpty())
-        html += QStringLiteral("<tr class=\"empty\"><td colspan=\"%1\">no rows</td></tr>\n")
-                    .arg(qMax(1, visible.size()));
-    return html + QStringLiteral("</tbody>\n</table>\n");
 }
 
 // The record a detail grid's rows belong to, named as people find it.
@@ -296,7 +110,7 @@ QString frameSection(const ReportFrame &frame, int index)
         QStringLiteral("<h3>What the region changed</h3>\n") + changesList(run.setting->journal());
     if (frame.before)
         html += QStringLiteral("<h3>Header as the host lays it out</h3>\n") +
-                headerTable(*frame.before, nullptr);
+                renderGridHtmlHeader(*frame.before);
     html += QStringLiteral("<h3>The grid after the region's customisation</h3>\n");
     html += QStringLiteral("<p>%1 rows%2")
                 .arg(run.body.rows.size())
@@ -306,31 +120,23 @@ QString frameSection(const ReportFrame &frame, int index)
         html += QStringLiteral(": the details of ") + esc(recordName(run.body.master)) +
                 QStringLiteral(" of ") + esc(frameURLFunctionOf(run.masterFrame));
     html += QStringLiteral(".</p>\n");
-    for (const GridFault &fault : run.body.errors)
-        html += QStringLiteral("<p class=\"error\">") + esc(fault.describe()) +
-                QStringLiteral("</p>\n");
-    html += gridTable(run, frame.before.get());
+    // Every row; the page names the frame and its master and shows the legend once.
+    GridRenderContext context;
+    context.limit = 0;
+    context.titled = false;
+    html += renderGridHtmlSection(run, context);
     return html + QStringLiteral("</section>\n");
 }
 
+// The page around the grids; the grids draw with gridHtmlStyle().
 const char *kStyle = R"(
-body { font-family: "Noto Sans CJK SC", "Noto Sans", sans-serif; margin: 1.5em; color: #222; }
-h1 { font-size: 1.5em; } h2 { font-size: 1.2em; margin-top: 2em; border-bottom: 1px solid #888; }
+h2 { border-bottom: 1px solid #888; }
 h3 { font-size: 1em; margin-bottom: .3em; }
-table { border-collapse: collapse; margin: .3em 0 1em; }
-table.grid th, table.grid td { border: 1px solid #777; padding: 2px 6px; font-size: 13px; }
-table.grid th { background: #e8edf3; font-weight: normal; }
-table.grid th.group { background: #d4dde8; font-weight: bold; }
-table.grid th.col-added { background: #c8e6c9; } table.grid th.col-changed { background: #fff0b3; }
-td.r { text-align: right; } td.c { text-align: center; }
-td.region { background: #ffe0b2; box-shadow: inset 3px 0 #e65100; }
-td.error { color: #b00; font-weight: bold; }
+table.facts { border-collapse: collapse; margin: .3em 0 1em; }
 table.facts th { text-align: left; padding-right: 1em; font-weight: normal; color: #555; }
 dl.changes dt { font-weight: bold; margin-top: .3em; } dl.changes dd { margin-left: 1.5em; }
-.legend span { display: inline-block; padding: 0 .5em; border: 1px solid #777; margin-right: .5em; }
 .error { color: #b00; }
 )";
-
 } // namespace
 
 QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal)
@@ -462,7 +268,8 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta "
                                   "charset=\"utf-8\">\n<title>%1 · region report</title>\n<style>")
                        .arg(esc(project)) +
-                   QString::fromLatin1(kStyle) + QStringLiteral("</style>\n</head>\n<body>\n");
+                   gridHtmlStyle() + QString::fromLatin1(kStyle) +
+                   QStringLiteral("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>What the region does to %1</h1>\n").arg(esc(project));
     html += QStringLiteral("<table class=\"facts\">\n"
                            "<tr><th>project</th><td><code>%1</code></td></tr>\n"
@@ -474,10 +281,7 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
                                                  : auditTitle(request.views.first()->audit)),
                      esc(request.auditSource), esc(viewNames.join(QStringLiteral(", "))),
                      esc(request.when.toString(Qt::ISODate)));
-    html += QStringLiteral("<p class=\"legend\">Marks: <span class=\"col-added\" "
-                           "style=\"background:#c8e6c9\">column the region added</span><span "
-                           "style=\"background:#fff0b3\">column the region changed</span><span "
-                           "style=\"background:#ffe0b2\">cell the region supplied</span></p>\n");
+    html += gridHtmlLegend();
     html += QStringLiteral("<nav>\n<h2>Contents</h2>\n<ol>\n<li><a href=\"#rules\">The region's "
                            "rules for this project</a></li>\n");
     for (int i = 0; i < frames.size(); ++i)

@@ -539,10 +539,12 @@ TEST(GridRender, HtmlHeaderSpansMatchTheColumnsAndMarksAreThere)
     EXPECT_FALSE(page.contains("http"));
     EXPECT_TRUE(page.contains("<title>job.TDX · NRTJobFrameURLUtils::bqLMMDetailGridFrameURL · "
                               "SomeExtension · 2026-12-23</title>"));
-    // Row 0 of the header: the merged Seq cell, 送审 over two columns, 审定 over one.
-    EXPECT_TRUE(page.contains("<th rowspan=\"2\" data-column=\"Seq\">Seq</th>"
-                              "<th colspan=\"2\" class=\"title\">送审</th>"
-                              "<th class=\"title\">审定</th>"));
+    // Row 0 of the header: the merged Seq cell, 送审 over two columns, 审定 over one, each group
+    // naming the columns beneath it.
+    EXPECT_TRUE(page.contains(
+        "<th rowspan=\"2\" data-column=\"Seq\">Seq</th>"
+        "<th colspan=\"2\" class=\"group\" data-columns=\"SS_Rate SS_Days\">送审</th>"
+        "<th class=\"group\" data-columns=\"SD_Rate\">审定</th>"));
     const QRegularExpression cols("<col ");
     EXPECT_EQ(page.count(cols), 4);
     EXPECT_EQ(page.count(QRegularExpression("<tr data-table")), 2);
