@@ -1,6 +1,7 @@
 // --format json of every command: one document on standard output that carries the facts the
 // text form shows, the plug-in's messages included.
 
+#include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,67 @@ TEST(HljHostJson, ViewsAndGridCarryTheirRegistrations)
     EXPECT_TRUE(grid.text.out.startsWith(grid.doc.value("extension").toString() + " · "));
     EXPECT_TRUE(grid.text.out.contains(grid.doc.value("function").toString() + " (" +
                                        grid.doc.value("url").toString() + ")\n"));
+}
+
+const char kBadLayout[] = R"json({"frame": "nrt://job/bq", "columns": [
+  {"identity": "Code", "caption": "Code"},
+  {"identity": "Bad", "caption": "Bad"},
+  {"identity": "Parent", "caption": "Parent"},
+  {"identity": "Mixed", "caption": "Mixed"},
+  {"identity": "Gone", "caption": "Gone"}],
+ "tables": [{"refTableName": "BQItem", "fields": {
+  "Code": {"editField": "Code", "display": "Code"},
+  "Bad": {"editField": "", "display": "IIF(Code = '1' 1, 2)"},
+  "Parent": {"editField": "", "display": "IIF(~PID.Code = null, 'top', ~PID.Code)"},
+  "Mixed": {"editField": "", "display": "IIF(Description <> 5, 'differs', 'neither')"},
+  "Gone": {"editField": "NoSuchField", "display": "NoSuchField"}}}]})json";
+
+// The bad inputs of a layout, end to end: a text that does not parse, a link that names no
+// record, a text compared with a number and a column bound to a missing field. Each has its
+// documented result in every row and the faults are reported once, never a crash.
+TEST(HljHostJson, BadTextsOfALayoutHaveTheirDocumentedResults)
+{
+    QTemporaryDir dir;
+    const QString layout = dir.filePath("bq.json");
+    ASSERT_TRUE(testsupport::writeAll(layout, kBadLayout));
+    const QStringList args{"grid",     "--url", "nrt://job/bq", "--project", kSamples + "job.TDX",
+                           "--layout", layout,  "--limit",      "0"};
+    const Pair grid = runBoth(args);
+    ASSERT_EQ(grid.json.status, 0) << qPrintable(grid.json.err);
+
+    const QJsonArray rows = grid.doc.value("rows").toArray();
+    ASSERT_GT(rows.size(), 1);
+    int children = 0;
+    for (const QJsonValue &row : rows) {
+        const QJsonObject cells = row.toObject().value("cells").toObject();
+        auto text = [&](const char *column) {
+            return cells.value(column).toObject().value("text").toString();
+        };
+        EXPECT_EQ(text("Bad"), QString("#ERROR"));
+        // Top rows link to no parent record: the link reads null.
+        if (row.toObject().value("level").toInt() == 0) {
+            EXPECT_EQ(text("Parent"), QString("top"));
+        } else {
+            EXPECT_NE(text("Parent"), QString("top"));
+            ++children;
+        }
+        // A text that reads as no number compares false with a number, whatever the operator.
+        EXPECT_EQ(text("Mixed"), QString("neither"));
+        EXPECT_EQ(text("Gone"), QString());
+    }
+    EXPECT_GT(children, 0);
+
+    const QJsonArray errors = grid.doc.value("errors").toArray();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_EQ(errors[0].toObject().value("column").toString(), QString("Bad"));
+    EXPECT_EQ(errors[0].toObject().value("position").toInt(), 15);
+    EXPECT_EQ(errors[1].toObject().value("column").toString(), QString("Gone"));
+    for (const HostRun *run : {&grid.text, &grid.json}) {
+        EXPECT_EQ(run->err.count("does not parse at position 15"), 1) << qPrintable(run->err);
+        EXPECT_EQ(run->err.count("shows field NoSuchField, which table BQItem does not hold"), 1)
+            << qPrintable(run->err);
+    }
+    EXPECT_EQ(grid.text.out.count("#ERROR"), rows.size());
 }
 
 } // namespace
