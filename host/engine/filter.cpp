@@ -214,7 +214,7 @@ const CompiledFilter &compiled(TableData *table, const QString &filter)
     auto it = table->filters.find(filter);
     if (it != table->filters.end() && it->fieldCount == table->fields.size())
         return *it;
-    if (table->filters.size() >= kMaxCachedFilters)
+    if (table->filters.size() >= std::max(kMinCachedFilters, table->order.size()))
         table->filters.clear();
     CompiledFilter parsed;
     parsed.fieldCount = table->fields.size();
@@ -266,8 +266,8 @@ void select(TableData *table, const QString &filter, Selection *out)
     }
     if (!parsed.valid)
         return;
-    const QVector<FilterTerm> &terms = parsed.terms;
-    const QVector<FlagTerm> &flags = parsed.flags;
+    const auto &terms = parsed.terms;
+    const auto &flags = parsed.flags;
     // Start from the smallest bucket among the index terms; the others only filter it.
     Candidates best;
     int bestTerm = -1;

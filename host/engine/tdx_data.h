@@ -134,15 +134,17 @@ struct FlagTerm {
 };
 
 struct CompiledFilter {
-    int fieldCount = 0;        // the table's field count when parsed
-    bool valid = false;        // false: the text does not parse, and the filter selects nothing
-    bool all = false;          // an empty text selects every record
-    QVector<FilterTerm> terms; // on fields with an index (all but boolean ones)
-    QVector<FlagTerm> flags;   // tested on each candidate the terms leave
+    int fieldCount = 0; // the table's field count when parsed
+    bool valid = false; // false: the text does not parse, and the filter selects nothing
+    bool all = false;   // an empty text selects every record
+    // Kept inline: a lookup reads the parsed filter without a further indirection.
+    QVarLengthArray<FilterTerm, 2> terms; // on fields with an index (all but boolean ones)
+    QVarLengthArray<FlagTerm, 2> flags;   // tested on each candidate the terms leave
 };
 
-// Filters are built from ids (one text per parent), so the cache is bounded.
-constexpr int kMaxCachedFilters = 4096;
+// Filters are built from ids, one text per parent record, so a table keeps as many parsed texts
+// as it has records (at least kMinCachedFilters) and starts afresh past that.
+constexpr int kMinCachedFilters = 4096;
 
 // What few records have: expressions, sub-tables, and values moved out of the record once its
 // table gained fields.
