@@ -1,5 +1,7 @@
 #include "host/app/grid_frame.h"
 
+#include "host/app/grid_session.h"
+
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
 #include "host/grid/grid_events.h"
@@ -207,34 +209,6 @@ QString normalized(const QString &name, std::initializer_list<Alias> aliases)
 
 // The field a column of the grid shows for the rows' table: the column's edit field in that
 // table's setting, else the field its display entry names, else a field named like the column.
-TDXField fieldOf(const KMVGridSetting &setting, int column, const TDXRecord &record)
-{
-    const KMVColSetting *col = setting.colSettings()->items(column);
-    if (!col || record.isNull())
-        return TDXField();
-    const KMVTableSetting *table = setting.tableSettings()->find(record.table().name());
-    const KMVCustomFieldSetting *field = table ? table->fieldSettings()->items(column) : nullptr;
-    if (field) {
-        for (const QString &name : {field->editField(), field->displayField()}) {
-            const TDXField bound = name.isEmpty() ? TDXField() : record.findField(name);
-            if (!bound.isNull())
-                return bound;
-        }
-    }
-    return record.findField(col->identity());
-}
-
-int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows)
-{
-    const TDXRecord first = rows.records(0);
-    for (int c = 0; c < setting.colSettings()->count(); ++c) {
-        const KMVColSetting *col = setting.colSettings()->items(c);
-        if (col && col->visible() && !fieldOf(setting, c, first).isNull())
-            return c;
-    }
-    return 0;
-}
-
 } // namespace
 
 QList<ViewSpec> viewCatalog()
@@ -450,6 +424,16 @@ QString masterFrameOf(const QString &frameURL)
     return masters.value(frameURL);
 }
 
+QStringList detailFramesOf(const QString &masterURL)
+{
+    QStringList details;
+    for (const FrameURL &frame : allFrameURLs()) {
+        if (!masterURL.isEmpty() && masterFrameOf(frame.url) == masterURL)
+            details.append(frame.url);
+    }
+    return details;
+}
+
 QString frameURLFunctionOf(const QString &frameURL)
 {
     for (const FrameURL &entry : allFrameURLs()) {
@@ -538,42 +522,15 @@ void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, con
 {
     if (!setting)
         return;
-    run.defaultColumns = snapshotColumns(*setting);
-    if (extension)
-        extension->customizeGridSetting(setting);
-
-    const QVector<TDXTable> tables = gridTablesOf(rows, *setting);
-    TDXGridDataSource source(setting);
-    const QVector<RowRef> firstRows = rowsInHostOrder(tables, options.master);
-    source.setCurrentRecord(firstRows.isEmpty() ? TDXRecord() : firstRows.first().record);
-    KMVGridEventHandler root(&source);
-    if (extension)
-        extension->attachGridEvent(&root);
-
-    run.cells = cellValues(buildGridBody(*setting, firstRows, root, source));
-
+    GridSession session(extension, setting, rows, options.master);
+    run.defaultColumns = session.defaultColumns();
+    run.cells = cellValues(session.body());
     run.sortColumn =
         options.sortColumn >= 0 ? options.sortColumn : defaultSortColumn(*setting, rows);
-    const TDXField sortField = fieldOf(*setting, run.sortColumn, rows.records(0));
-    if (!sortField.isNull()) {
-        TDXTable table = rows;
-        table.sort(sortField.fieldName() +
-                   (options.ascending ? QString() : QStringLiteral(" Desc")));
-    }
-    bool handled = false;
-    root.afterSort(run.sortColumn, options.ascending, &handled);
-    run.sortHandled = handled;
-    // A handler may have reordered the table itself, so the order is read again.
-    bool details = false;
-    const QVector<RowRef> sortedRows = rowsInHostOrder(tables, options.master, &details);
-    run.body = buildGridBody(*setting, sortedRows, root, source, &run.defaultColumns);
-    if (details)
-        run.body.master = options.master;
+    run.sortHandled = session.sort(run.sortColumn, options.ascending);
+    run.body = session.body();
     run.sortedCells = cellValues(run.body);
-
-    if (extension)
-        extension->detachGridEvent(&root);
-    run.handlersAfterDetach = root.handlerCount();
+    run.handlersAfterDetach = session.detach();
 }
 
 FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGridSetting> layout,
@@ -664,13 +621,14 @@ FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDi
 }
 
 RegionViews::RegionViews(const QString &pluginPath, const QString &languageRoot)
-    : m_loader(pluginPath), m_languageRoot(languageRoot)
+    : m_loader(pluginPath), m_pluginPath(pluginPath), m_languageRoot(languageRoot)
 {
 }
 
 RegionViews::~RegionViews()
 {
     m_facade.reset();
+    m_serviceFacade.reset();
 }
 
 bool RegionViews::load(QString *error)
@@ -680,6 +638,7 @@ bool RegionViews::load(QString *error)
     const QString workingDir = QDir::currentPath();
     const bool moved = !m_languageRoot.isEmpty() && QDir::setCurrent(m_languageRoot);
     m_facade.reset(m_loader.getAXMUIPluginFacade()(nullptr));
+    m_serviceFacade.reset(m_loader.getAXMServicePluginFacade()(m_pluginPath));
     if (moved)
         QDir::setCurrent(workingDir);
     if (!m_facade) {

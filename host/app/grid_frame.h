@@ -153,6 +153,8 @@ struct GridFrameOptions {
 
 // The frame whose current record a detail frame shows the details of, or empty.
 QString masterFrameOf(const QString &frameURL);
+// The detail frames that show the details of a master frame's current record.
+QStringList detailFramesOf(const QString &masterURL);
 
 // What one frame's life showed.
 struct FrameRun {
@@ -222,11 +224,15 @@ public:
     // Loads the library and asks it for its view facade; false and a reason when it cannot.
     bool load(QString *error = nullptr);
     IKMVUIPluginFacade *facade() const { return m_facade.get(); }
+    // The plug-in's service facade, for the business steps a view's frames start (a flag tick).
+    IKMVServicePluginFacade *serviceFacade() const { return m_serviceFacade.get(); }
 
 private:
     PluginLoader m_loader;
+    QString m_pluginPath;
     QString m_languageRoot;
     std::unique_ptr<IKMVUIPluginFacade> m_facade;
+    std::unique_ptr<IAXMServicePluginFacade> m_serviceFacade;
 };
 
 } // namespace host

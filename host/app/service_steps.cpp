@@ -198,6 +198,60 @@ bool setRowFlag(JobSession &job, TDXRecord row, const QString &field, bool value
     return true;
 }
 
+namespace {
+
+// Every record of every table that has the field, in database, table and record order.
+template <class Visit> void forEachRowWith(const TDXModel &model, const QString &field, Visit visit)
+{
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXDatabase db = model.database(d);
+        for (int t = 0; t < db.tableCount(); ++t) {
+            const TDXTable table = db.table(t);
+            if (table.fieldIndex(field) < 0)
+                continue;
+            for (int r = 0; r < table.recordCount(); ++r)
+                visit(table, table.records(r));
+        }
+    }
+}
+
+} // namespace
+
+QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field)
+{
+    QHash<int, bool> flags;
+    forEachRowWith(model, field, [&](const TDXTable &, const TDXRecord &row) {
+        flags.insert(row.id(), row.asBoolean(field));
+    });
+    return flags;
+}
+
+QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
+                               const QHash<int, bool> &before)
+{
+    QList<FlagChange> changes;
+    forEachRowWith(model, field, [&](const TDXTable &table, const TDXRecord &row) {
+        const bool now = row.asBoolean(field);
+        if (before.value(row.id()) != now)
+            changes.append({table.name(), row.id(), now});
+    });
+    return changes;
+}
+
+bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind,
+                 const TDXRecord &row, const QString &field, bool value, QList<FlagChange> *changes)
+{
+    const QHash<int, bool> before = flagSnapshot(config.model, field);
+    {
+        JobSession job(facade, config, kind);
+        if (!setRowFlag(job, row, field, value))
+            return false;
+    }
+    if (changes)
+        *changes = changedFlags(config.model, field, before);
+    return true;
+}
+
 QString matchWindowFile(JobSession &job, int kind)
 {
     const QList<IAXMMatchSSRXLPlugin *> plugins = job.jobProjectPlugin.matchSSRXLPlugins();

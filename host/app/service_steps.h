@@ -7,6 +7,7 @@
 
 #include "host/framework/host_services.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -115,6 +116,25 @@ void transferRecord(JobSession &job, const TDXRecord &record,
 // Ticks or unticks a boolean field of a row, then transfers the row. False when the row has no
 // such boolean field.
 bool setRowFlag(JobSession &job, TDXRecord row, const QString &field, bool value);
+
+// A row whose flag a step changed.
+struct FlagChange {
+    QString table;
+    int id = 0;
+    bool value = false;
+};
+// The flag of every record of every table that has the field, by record id.
+QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field);
+// The rows whose flag differs from the snapshot, in database, table and record order.
+QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
+                               const QHash<int, bool> &before);
+// Ticks or unticks the flag of a row of the unit project in config, as the application does:
+// a unit-project service is opened over the project, the flag is set and the row transferred
+// through the region's hooks, the service is closed. Answers every row whose flag changed; false
+// when the row has no such boolean field.
+bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind,
+                 const TDXRecord &row, const QString &field, bool value,
+                 QList<FlagChange> *changes = nullptr);
 
 // The first non-empty matching-window file answered by the registered plug-ins.
 QString matchWindowFile(JobSession &job, int kind);

@@ -73,32 +73,6 @@ void insertValue(QJsonObject &object, const QString &key, const QJsonValue &valu
         object.insert(key, value);
 }
 
-// Every record of every table that has the field, in database, table and record order.
-void forEachRowWith(const TDXModel &model, const QString &field,
-                    const std::function<void(const TDXTable &, const TDXRecord &)> &visit)
-{
-    for (int d = 0; d < model.databaseCount(); ++d) {
-        const TDXDatabase db = model.database(d);
-        for (int t = 0; t < db.tableCount(); ++t) {
-            const TDXTable table = db.table(t);
-            if (table.fieldIndex(field) < 0)
-                continue;
-            for (int r = 0; r < table.recordCount(); ++r)
-                visit(table, table.records(r));
-        }
-    }
-}
-
-// The flag of every record that has it, to report what a step changed.
-QHash<int, bool> flagSnapshot(const TDXModel &model, const QString &field)
-{
-    QHash<int, bool> flags;
-    forEachRowWith(model, field, [&](const TDXTable &, const TDXRecord &row) {
-        flags.insert(row.id(), row.asBoolean(field));
-    });
-    return flags;
-}
-
 // The record with the id in a table of that name, in whichever database holds it.
 TDXRecord findRow(const TDXModel &model, const QString &tableName, int id)
 {
@@ -108,24 +82,6 @@ TDXRecord findRow(const TDXModel &model, const QString &tableName, int id)
             return row;
     }
     return TDXRecord();
-}
-
-struct FlagChange {
-    QString table;
-    int id;
-    bool value;
-};
-
-QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
-                               const QHash<int, bool> &before)
-{
-    QList<FlagChange> changes;
-    forEachRowWith(model, field, [&](const TDXTable &table, const TDXRecord &row) {
-        const bool now = row.asBoolean(field);
-        if (before.value(row.id()) != now)
-            changes.append({table.name(), row.id(), now});
-    });
-    return changes;
 }
 
 // Standard input holds one document: two inputs cannot both be "-".
@@ -321,19 +277,16 @@ int runFlag(Context &ctx, const Args &args)
     LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;
-    const QHash<int, bool> before = flagSnapshot(config.model, field);
-    {
-        host::JobSession job(plugin.facade(), config);
-        if (!host::setRowFlag(job, row, field, args.has(QStringLiteral("set")))) {
-            ctx.fail(QStringLiteral("%1 has no boolean field %2").arg(tableName, field));
-            return ExitUsage;
-        }
+    QList<host::FlagChange> changes;
+    if (!host::tickRowFlag(plugin.facade(), config, host::JobKind::Budget, row, field,
+                           args.has(QStringLiteral("set")), &changes)) {
+        ctx.fail(QStringLiteral("%1 has no boolean field %2").arg(tableName, field));
+        return ExitUsage;
     }
-    const QList<FlagChange> changes = changedFlags(config.model, field, before);
     // With the project on standard output, the report goes to standard error.
     QTextStream &report = isStdio(output) ? ctx.err : ctx.out;
     if (!args.json()) {
-        for (const FlagChange &change : changes)
+        for (const host::FlagChange &change : changes)
             report << "  " << change.table << " " << change.id << " " << field << " "
                    << (change.value ? "true" : "false") << "\n";
         report << changes.size() << " row(s) changed\n";
@@ -341,7 +294,7 @@ int runFlag(Context &ctx, const Args &args)
     const bool saved = change.write(ctx, config.model);
     if (args.json()) {
         QJsonArray list;
-        for (const FlagChange &change : changes)
+        for (const host::FlagChange &change : changes)
             list.append(QJsonObject{{QStringLiteral("table"), change.table},
                                     {QStringLiteral("id"), change.id},
                                     {QStringLiteral("field"), field},

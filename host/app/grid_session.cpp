@@ -1,0 +1,241 @@
+#include "host/app/grid_session.h"
+
+#include "host/app/grid_frame.h"
+
+#include <initializer_list>
+
+namespace host {
+
+namespace {
+
+// Computed rows kept at most; a window shows a few pages, so scrolling far drops the rest.
+constexpr int kCachedRows = 4096;
+
+bool linksTo(const FieldDef &def, const QString &table)
+{
+    return !def.linkTable.isEmpty() && def.linkTable.compare(table, Qt::CaseInsensitive) == 0;
+}
+
+// Whether the grid's rows are the first table's records in table order: no master whose details
+// they would be, no parent link, no further table with records to hang under them.
+bool plainOrder(const QVector<TDXTable> &tables, const TDXRecord &master)
+{
+    if (tables.isEmpty())
+        return true;
+    const TDXTable primary = tables.first();
+    const QString name = primary.name();
+    const QString masterTable = master.isNull() ? QString() : master.table().name();
+    for (int f = 0; f < primary.fieldCount(); ++f) {
+        const FieldDef def = primary.fieldDef(f);
+        if (linksTo(def, name) || (!masterTable.isEmpty() && linksTo(def, masterTable)))
+            return false;
+    }
+    for (int t = 1; t < tables.size(); ++t) {
+        if (tables[t].recordCount() > 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TDXField columnField(const KMVGridSetting &setting, int column, const TDXRecord &record)
+{
+    const KMVColSetting *col = setting.colSettings()->items(column);
+    if (!col || record.isNull())
+        return TDXField();
+    const KMVTableSetting *table = setting.tableSettings()->find(record.table().name());
+    const KMVCustomFieldSetting *field = table ? table->fieldSettings()->items(column) : nullptr;
+    if (field) {
+        for (const QString &name : {field->editField(), field->displayField()}) {
+            const TDXField bound = name.isEmpty() ? TDXField() : record.findField(name);
+            if (!bound.isNull())
+                return bound;
+        }
+    }
+    return record.findField(col->identity());
+}
+
+int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows)
+{
+    const TDXRecord first = rows.records(0);
+    for (int c = 0; c < setting.colSettings()->count(); ++c) {
+        const KMVColSetting *col = setting.colSettings()->items(c);
+        if (col && col->visible() && !columnField(setting, c, first).isNull())
+            return c;
+    }
+    return 0;
+}
+
+GridSession::GridSession(IKMVGridFrameExtension *extension, TDXGridSetting *setting,
+                         const TDXTable &rows, const TDXRecord &master)
+    : m_extension(extension), m_setting(setting), m_rows(rows), m_master(master), m_source(setting),
+      m_scratch(setting), m_root(&m_source)
+{
+    if (!m_setting)
+        return;
+    m_defaults = snapshotColumns(*m_setting);
+    if (m_extension)
+        m_extension->customizeGridSetting(m_setting);
+    m_tables = gridTablesOf(m_rows, *m_setting);
+    loadOrder();
+    m_source.setCurrentRecord(rowCount() > 0 ? row(0).record : TDXRecord());
+    if (m_extension) {
+        m_extension->attachGridEvent(&m_root);
+        m_attached = true;
+    }
+    describeColumns();
+}
+
+GridSession::~GridSession()
+{
+    detach();
+}
+
+int GridSession::detach()
+{
+    if (m_attached && m_extension)
+        m_extension->detachGridEvent(&m_root);
+    m_attached = false;
+    return m_root.handlerCount();
+}
+
+void GridSession::loadOrder()
+{
+    m_cells.clear();
+    m_order.clear();
+    m_flat = plainOrder(m_tables, m_master);
+    m_detail = false;
+    if (!m_flat)
+        m_order = rowsInHostOrder(m_tables, m_master, &m_detail);
+}
+
+void GridSession::describeColumns()
+{
+    // A body without rows: the columns with their visibility for the current record and marks.
+    m_scratch.setCurrentRecord(m_source.currentRecord());
+    const GridBody head = buildGridBody(*m_setting, {}, m_root, m_scratch, &m_defaults);
+    m_columns = head.columns;
+    addFaults(head.errors);
+}
+
+void GridSession::addFaults(const QVector<GridFault> &faults)
+{
+    for (const GridFault &fault : faults) {
+        const QString key = fault.describe();
+        if (!m_faultKeys.contains(key)) {
+            m_faultKeys.insert(key);
+            m_faults.append(fault);
+        }
+    }
+}
+
+QVector<int> GridSession::visibleColumns() const
+{
+    QVector<int> out;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c].visible)
+            out.append(c);
+    }
+    return out;
+}
+
+int GridSession::rowCount() const
+{
+    if (m_flat)
+        return m_tables.isEmpty() ? 0 : m_tables.first().recordCount();
+    return m_order.size();
+}
+
+RowRef GridSession::row(int index) const
+{
+    if (index < 0 || index >= rowCount())
+        return RowRef();
+    if (m_flat)
+        return {m_tables.first().records(index), 0};
+    return m_order.at(index);
+}
+
+int GridSession::rowOf(const TDXRecord &record) const
+{
+    if (record.isNull())
+        return -1;
+    if (m_flat) {
+        const int index = record.table() == m_tables.first() ? record.recNo() : -1;
+        return index >= 0 && index < rowCount() ? index : -1;
+    }
+    for (int i = 0; i < m_order.size(); ++i) {
+        if (m_order[i].record == record)
+            return i;
+    }
+    return -1;
+}
+
+const QVector<GridCell> &GridSession::cells(int index)
+{
+    static const QVector<GridCell> none;
+    if (!m_setting || index < 0 || index >= rowCount())
+        return none;
+    const auto found = m_cells.constFind(index);
+    if (found != m_cells.constEnd())
+        return *found;
+    if (m_cells.size() >= kCachedRows)
+        m_cells.clear();
+    m_scratch.setCurrentRecord(m_source.currentRecord());
+    GridBody one = buildGridBody(*m_setting, {row(index)}, m_root, m_scratch);
+    addFaults(one.errors);
+    ++m_computed;
+    return *m_cells.insert(index, one.cells);
+}
+
+bool GridSession::sort(int column, bool ascending)
+{
+    if (!m_setting)
+        return false;
+    const TDXField field = columnField(*m_setting, column, m_rows.records(0));
+    if (!field.isNull()) {
+        TDXTable table = m_rows;
+        table.sort(field.fieldName() + (ascending ? QString() : QStringLiteral(" Desc")));
+    }
+    // The handlers read the grid's rows from the data source's nodes.
+    loadOrder();
+    TDXCustomRowNode *top = m_source.rootRowNode();
+    top->clearChildren();
+    const int rows = rowCount();
+    for (int r = 0; r < rows; ++r)
+        top->addChild(row(r).record, r + 1);
+    bool handled = false;
+    m_root.afterSort(column, ascending, &handled);
+    loadOrder();
+    return handled;
+}
+
+void GridSession::setMaster(const TDXRecord &master)
+{
+    m_master = master;
+    reload();
+}
+
+void GridSession::reload()
+{
+    loadOrder();
+    describeColumns();
+}
+
+GridBody GridSession::body()
+{
+    if (!m_setting)
+        return GridBody();
+    QVector<RowRef> rows;
+    const int count = rowCount();
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r)
+        rows.append(row(r));
+    GridBody out = buildGridBody(*m_setting, rows, m_root, m_source, &m_defaults);
+    addFaults(out.errors);
+    if (m_detail)
+        out.master = m_master;
+    return out;
+}
+
+} // namespace host

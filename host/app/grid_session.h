@@ -1,0 +1,113 @@
+#pragma once
+
+// The live life of one grid frame while a window shows it: the default layout is customised by
+// the frame's extension (with the setting's journal on), the extension attaches its handlers,
+// and from then on rows and their cells are computed when asked for. A sort is the host's table
+// sort, then the root handler's after-sort step, then the order read again (a handler may have
+// reordered the table itself). The destructor detaches the handlers.
+//
+// The rows of a plain table (no master, no parent link, no further table with records) are the
+// table's records in table order, so opening such a grid reads nothing per row; other grids
+// walk their rows in the host's order once per (re)load.
+
+#include "host/app/grid_body.h"
+#include "host/framework/ui.h"
+#include "host/grid/grid_events.h"
+
+#include <QHash>
+#include <QSet>
+#include <QVector>
+
+#include <memory>
+
+namespace host {
+
+// The field a column shows for a record: its edit field, else its display field, else the field
+// named like the column; null when the record has none of them.
+TDXField columnField(const KMVGridSetting &setting, int column, const TDXRecord &record);
+// The first visible column bound to a field of the table's rows; 0 when none is.
+int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows);
+
+class GridSession {
+public:
+    // Customises the setting (kept by the caller, who outlives the session) and attaches the
+    // extension's handlers; a null extension runs the host's own grid. A detail grid shows the
+    // details of master.
+    GridSession(IKMVGridFrameExtension *extension, TDXGridSetting *setting, const TDXTable &rows,
+                const TDXRecord &master = TDXRecord());
+    ~GridSession();
+    GridSession(const GridSession &) = delete;
+    GridSession &operator=(const GridSession &) = delete;
+
+    TDXGridSetting *setting() const { return m_setting; }
+    // The default layout's columns before the extension customised them.
+    const QVector<ColumnSnapshot> &defaultColumns() const { return m_defaults; }
+    // Every column of the setting, with its visibility and what the region did to it.
+    const QVector<GridColumn> &columns() const { return m_columns; }
+    QVector<int> visibleColumns() const;
+    TDXTable rowTable() const { return m_rows; }
+    TDXRecord master() const { return m_master; }
+    // Whether the rows are the master's details (the grid's table links to the master's).
+    bool isDetail() const { return m_detail; }
+
+    int rowCount() const;
+    RowRef row(int index) const;
+    // The row showing the record, or -1.
+    int rowOf(const TDXRecord &record) const;
+    // The cells of a row, one per column of the setting, computed when first asked for. An index
+    // out of range gives no cells.
+    const QVector<GridCell> &cells(int row);
+    // Rows whose cells were computed since the session started (for tests and benchmarks).
+    int computedRows() const { return m_computed; }
+
+    // The record current in the grid (the handlers and visibility conditions read it).
+    TDXRecord currentRecord() const { return m_source.currentRecord(); }
+    void setCurrentRecord(const TDXRecord &record) { m_source.setCurrentRecord(record); }
+
+    // Sorts by the column: the host's sort of the rows' table by the column's field, then
+    // onAfterSort. Answers whether a handler took the sort over.
+    bool sort(int column, bool ascending);
+    // Shows the details of another master record.
+    void setMaster(const TDXRecord &master);
+    // Reads the rows again and drops every computed cell (after the project changed).
+    void reload();
+
+    // Every row with its cells, as the one-shot renderers take it; columns the region added or
+    // changed are marked.
+    GridBody body();
+    // The texts of the grid that do not compile, once each, as far as cells were computed.
+    const QVector<GridFault> &faults() const { return m_faults; }
+
+    // Detaches the extension's handlers now (the destructor does it otherwise) and answers how
+    // many sub-handlers the root still holds.
+    int detach();
+
+private:
+    void loadOrder();
+    void addFaults(const QVector<GridFault> &faults);
+    void describeColumns();
+
+    IKMVGridFrameExtension *m_extension;
+    TDXGridSetting *m_setting;
+    TDXTable m_rows;
+    TDXRecord m_master;
+    QVector<TDXTable> m_tables;
+    QVector<ColumnSnapshot> m_defaults;
+    QVector<GridColumn> m_columns;
+    TDXGridDataSource m_source;
+    // Row nodes of cells computed one row at a time; the handlers get the row's node.
+    TDXGridDataSource m_scratch;
+    KMVGridEventHandler m_root;
+    bool m_attached = false;
+
+    bool m_flat = true; // rows are m_rows' records in table order
+    bool m_detail = false;
+    QVector<RowRef> m_order; // the rows when not flat
+
+    QHash<int, QVector<GridCell>> m_cells; // by row index
+    int m_computed = 0;
+    QVector<GridFault> m_faults;
+    QSet<QString> m_faultKeys;
+};
+
+} // namespace host

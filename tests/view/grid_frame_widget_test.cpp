@@ -1,0 +1,385 @@
+// Grid frames in hlj-view, driven as people use them: header clicks, row selection, flag ticks,
+// the keyboard and the clipboard, over the samples and the built plug-in. Each test keeps a
+// screenshot of its frame under the build folder.
+
+#include "tests/view/view_fixture.h"
+
+#include "host/engine/project_file.h"
+#include "host/engine/save_file.h"
+#include "host/framework/frame_urls.h"
+#include "host/framework/names.h"
+#include "host/grid/grid_layout.h"
+#include "tools/hlj-view/grid_frame_widget.h"
+#include "tools/hlj-view/grid_header.h"
+#include "tools/hlj-view/grid_model.h"
+
+#include "tests/support/grid_fixture.h"
+#include "tests/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using hlj::GridFrameWidget;
+using hlj::GridModel;
+
+int columnOf(const GridModel &model, const QString &identity)
+{
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (model.column(c)->identity.compare(identity, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+int rowOf(const GridModel &model, const QString &table, int id)
+{
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const TDXRecord record = model.session()->row(r).record;
+        if (record.id() == id && record.table().name() == table)
+            return r;
+    }
+    return -1;
+}
+
+QList<int> rowIds(const GridModel &model)
+{
+    QList<int> ids;
+    for (int r = 0; r < model.rowCount(); ++r)
+        ids.append(model.session()->row(r).record.id());
+    return ids;
+}
+
+class GridFrameWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(viewtest::region(&error)) << qPrintable(error);
+    }
+
+    void TearDown() override
+    {
+        if (m_widget) {
+            const QString name = QString::fromLatin1(
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            EXPECT_FALSE(
+                viewtest::keepScreenshot(*m_widget, QStringLiteral("grid_") + name).isEmpty());
+        }
+        m_widget.reset(); // before the view and its plug-in
+        m_view.reset();
+    }
+
+    void open(const QString &sample, const QString &audit, const QString &view)
+    {
+        m_model = host::ProjectFiles::load(viewtest::samplePath(sample));
+        ASSERT_FALSE(m_model.isNull()) << qPrintable(sample);
+        m_view = viewtest::openView(m_model, audit, view);
+        ASSERT_TRUE(m_view && m_view->plugin());
+    }
+
+    GridFrameWidget &frame(const QString &url)
+    {
+        auto layout = host::loadGridLayout(
+            host::defaultLayoutPath(viewtest::dataDir(), url, m_view->spec().comparison));
+        EXPECT_TRUE(layout) << qPrintable(url);
+        m_widget = std::make_unique<GridFrameWidget>(*m_view, url, std::move(layout));
+        m_widget->setServiceFacade(viewtest::region()->serviceFacade());
+        m_widget->loadDetailFrames(viewtest::dataDir());
+        m_widget->resize(1400, 800);
+        m_widget->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_widget.get()));
+        EXPECT_TRUE(m_widget->error().isEmpty()) << qPrintable(m_widget->error());
+        return *m_widget;
+    }
+
+    void clickHeader(GridFrameWidget &w, int column)
+    {
+        hlj::GridHeader *header = w.header();
+        QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() - 4);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    void clickCell(GridFrameWidget &w, int row, int column)
+    {
+        QTableView *table = w.tableView();
+        const QModelIndex index = table->model()->index(row, column);
+        table->scrollTo(index);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(index).center());
+    }
+
+    TDXModel m_model;
+    std::unique_ptr<host::HostView> m_view;
+    std::unique_ptr<GridFrameWidget> m_widget;
+};
+
+// The budget rate of the resource each row shows, top to bottom.
+QList<double> budgetRates(const GridModel &model, int column)
+{
+    QList<double> rates;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rates.append(model.session()->cells(r).at(model.settingColumn(column)).value.toDouble());
+    return rates;
+}
+
+TEST_F(GridFrameWidgetTest, HeaderClickSortsTheBidResourceSummaryByTheRegionsBudgetRate)
+{
+    open(QStringLiteral("bid.TDX"), QStringLiteral("budget"), QStringLiteral("bid-sum"));
+    GridFrameWidget &w = frame(NRTBidFrameURLUtils::bidResSumGridFrameURL());
+    GridModel &model = *w.model();
+    const int rate = columnOf(model, c_sIdentity_SS_BudgetRate);
+    ASSERT_GE(rate, 0);
+    clickHeader(w, columnOf(model, QStringLiteral("ResCode"))); // the host's own sort first
+    const QList<double> before = budgetRates(model, rate);
+    ASSERT_GE(before.size(), 3);
+    QList<double> ascending = before;
+    std::sort(ascending.begin(), ascending.end());
+    ASSERT_NE(before, ascending) << "the sample must start out of budget-rate order";
+    QList<int> ids = rowIds(model);
+
+    QSignalSpy sorted(&w, &GridFrameWidget::sortedBy);
+    clickHeader(w, rate);
+    ASSERT_EQ(sorted.count(), 1);
+    EXPECT_EQ(sorted.first().at(0).toInt(), rate);
+    EXPECT_EQ(budgetRates(model, rate), ascending);
+    QList<int> after = rowIds(model);
+    std::sort(ids.begin(), ids.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, ids) << "a sort keeps every row";
+
+    clickHeader(w, rate); // again: descending
+    QList<double> descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(budgetRates(model, rate), descending);
+    EXPECT_EQ(w.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(GridFrameWidgetTest, SelectingAMasterRowShowsItsDetails)
+{
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    GridFrameWidget &w = frame(NRTJobFrameURLUtils::bqGridFrameURL());
+    GridFrameWidget *detail = w.detailFrame();
+    ASSERT_TRUE(detail);
+    EXPECT_TRUE(host::detailFramesOf(w.frameURL()).contains(detail->frameURL()));
+
+    // Norm item 100's lines, line 402's mixed resources under it; norm item 101 has none; a
+    // bill item shows the lines of all its norm items.
+    const QList<int> lines100{400, 401, 402, 420, 421, 422, 403};
+    const struct {
+        const char *table;
+        int id;
+        QList<int> details;
+    } cases[] = {{"NormItem", 100, lines100}, {"NormItem", 101, {}}, {"BQItem", 10, lines100}};
+    for (const auto &c : cases) {
+        const int row = rowOf(*w.model(), QString::fromLatin1(c.table), c.id);
+        ASSERT_GE(row, 0) << c.table << " " << c.id;
+        clickCell(w, row, 1);
+        EXPECT_EQ(m_view->currentRecord(w.frameURL()).id(), c.id);
+        EXPECT_EQ(rowIds(*detail->model()), c.details) << c.table << " " << c.id;
+        EXPECT_EQ(detail->session()->master().id(), c.id);
+    }
+}
+
+TEST_F(GridFrameWidgetTest, TickingAFlagUpdatesEveryChangedRowAndTheSavedFile)
+{
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    GridFrameWidget &w = frame(NRTJobFrameURLUtils::bqGridFrameURL());
+    GridModel &model = *w.model();
+    const int flag = columnOf(model, QStringLiteral("冬季施工"));
+    ASSERT_GE(flag, 0);
+    const int norm = rowOf(model, QStringLiteral("NormItem"), 101);
+    const int bill = rowOf(model, QStringLiteral("BQItem"), 10);
+    ASSERT_GE(norm, 0);
+    ASSERT_GE(bill, 0);
+    ASSERT_EQ(model.index(bill, flag).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    QSignalSpy modified(&w, &GridFrameWidget::projectModified);
+    clickCell(w, norm, flag);
+    QTest::keyClick(w.tableView(), Qt::Key_Space);
+    ASSERT_TRUE(w.lastTickError().isEmpty()) << qPrintable(w.lastTickError());
+    EXPECT_EQ(modified.count(), 1);
+    QStringList changed;
+    for (const host::FlagChange &c : w.lastFlagChanges())
+        changed << QStringLiteral("%1 %2 %3").arg(c.table).arg(c.id).arg(c.value);
+    EXPECT_TRUE(changed.contains(QStringLiteral("NormItem 101 1")))
+        << qPrintable(changed.join(','));
+    EXPECT_TRUE(changed.contains(QStringLiteral("BQItem 10 1"))) << qPrintable(changed.join(','));
+    for (const host::FlagChange &c : w.lastFlagChanges()) {
+        const int row = rowOf(model, c.table, c.id);
+        if (row < 0)
+            continue;
+        EXPECT_EQ(model.index(row, flag).data(Qt::CheckStateRole).toInt(),
+                  c.value ? Qt::Checked : Qt::Unchecked)
+            << qPrintable(c.table) << " " << c.id;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("job.TDX"));
+    ASSERT_TRUE(host::saveFile(path, host::ProjectFiles::serialize(m_model)).ok());
+    const TDXModel saved = host::ProjectFiles::load(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_TRUE(
+        saved.findTable(pdnBusinessDB, ptnBQItem).findByID(10).asBoolean(QStringLiteral("IsDJSG")));
+}
+
+TEST_F(GridFrameWidgetTest, CtrlCCopiesTheSelectedCellsUnderTheirCaptions)
+{
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    GridFrameWidget &w = frame(NRTJobFrameURLUtils::bqGridFrameURL());
+    GridModel &model = *w.model();
+    const int code = columnOf(model, QStringLiteral("Code"));
+    const int name = columnOf(model, QStringLiteral("Name"));
+    ASSERT_EQ(name, code + 1);
+    clickCell(w, 0, code);
+    QTest::mouseClick(w.tableView()->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      w.tableView()->visualRect(model.index(1, name)).center());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(w.tableView(), Qt::Key_C, Qt::ControlModifier);
+
+    const QString expected = QStringLiteral("项目编码\t项目名称\n"
+                                            "010101001\t挖一般土方\n"
+                                            "1-1\t人工挖一般土方\n");
+    EXPECT_EQ(QApplication::clipboard()->text(), expected);
+}
+
+TEST_F(GridFrameWidgetTest, ArrowAndPageKeysMoveTheCurrentCell)
+{
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    GridFrameWidget &w = frame(NRTJobFrameURLUtils::bqGridFrameURL());
+    QTableView *table = w.tableView();
+    table->setFocus();
+    clickCell(w, 0, 1);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 1);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(table->currentIndex().column(), 2);
+    QTest::keyClick(table, Qt::Key_PageDown);
+    EXPECT_GT(table->currentIndex().row(), 1);
+    const int down = table->currentIndex().row();
+    QTest::keyClick(table, Qt::Key_PageUp);
+    EXPECT_LT(table->currentIndex().row(), down);
+    EXPECT_EQ(m_view->currentRecord(w.frameURL()),
+              w.session()->row(table->currentIndex().row()).record);
+}
+
+TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
+{
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    GridFrameWidget &w = frame(NRTJobFrameURLUtils::overallServiceCostGridFrameURL());
+    GridModel &model = *w.model();
+
+    // The region's handler supplies cells of the detail lines under the service fees.
+    GridFrameWidget *detail = w.detailFrame();
+    ASSERT_TRUE(detail);
+    int regionCells = 0;
+    for (int master = 0; master < model.rowCount(); ++master) {
+        clickCell(w, master, 0);
+        const GridModel &lines = *detail->model();
+        for (int r = 0; r < lines.rowCount(); ++r) {
+            for (int c = 0; c < lines.columnCount(); ++c) {
+                const QModelIndex index = lines.index(r, c);
+                const auto source =
+                    static_cast<host::CellSource>(index.data(GridModel::SourceRole).toInt());
+                const QString tip = index.data(Qt::ToolTipRole).toString();
+                const char *prefix = source == host::CellSource::Region  ? "supplied by the region"
+                                     : source == host::CellSource::Field ? "field "
+                                                                         : "expression ";
+                EXPECT_TRUE(tip.startsWith(QLatin1String(prefix))) << qPrintable(tip);
+                EXPECT_EQ(index.data(Qt::BackgroundRole).isValid(),
+                          source == host::CellSource::Region);
+                regionCells += source == host::CellSource::Region;
+            }
+        }
+    }
+    EXPECT_GT(regionCells, 0);
+
+    QStringList changedHeaders;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (model.column(c)->change != host::ColumnChange::None)
+            changedHeaders << model.headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
+    }
+    ASSERT_FALSE(changedHeaders.isEmpty());
+    EXPECT_TRUE(changedHeaders.first().contains(QStringLiteral("by the region")));
+
+    QStringList panel;
+    for (int i = 0; i < w.journalPanel()->count(); ++i)
+        panel << w.journalPanel()->item(i)->text();
+    EXPECT_TRUE(panel.contains(QStringLiteral("Region extension"))) << qPrintable(panel.join('|'));
+    EXPECT_GT(panel.size(), 3) << qPrintable(panel.join('|'));
+
+    // Without the region: the host's own columns, no region cells, no marks.
+    w.setHostLayout(true);
+    GridModel &host = *w.model();
+    EXPECT_NE(&host, &model);
+    const auto layout =
+        testsupport::loadLayout(NRTJobFrameURLUtils::overallServiceCostGridFrameURL());
+    QStringList shown;
+    for (int c = 0; c < host.columnCount(); ++c) {
+        shown << host.column(c)->identity;
+        EXPECT_EQ(host.column(c)->change, host::ColumnChange::None);
+        for (int r = 0; r < host.rowCount(); ++r)
+            EXPECT_NE(host.index(r, c).data(GridModel::SourceRole).toInt(),
+                      static_cast<int>(host::CellSource::Region));
+    }
+    EXPECT_EQ(shown, host::visibleColumnOrder(*layout));
+    w.setHostLayout(false);
+    EXPECT_EQ(w.model(), &model);
+}
+
+TEST_F(GridFrameWidgetTest, AFrameWithoutLayoutSaysWhy)
+{
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    GridFrameWidget w(*m_view, NRTJobFrameURLUtils::bqGridFrameURL(), nullptr);
+    EXPECT_FALSE(w.error().isEmpty());
+    ASSERT_TRUE(w.tableView());
+    EXPECT_FALSE(w.model());
+    w.setHostLayout(true);
+    w.sortByColumn(0, Qt::AscendingOrder);
+    w.loadDetailFrames(viewtest::dataDir());
+    EXPECT_TRUE(w.selectionText().isEmpty());
+}
+
+// A plain table of many rows: the window computes the cells of the rows it shows, not more.
+TEST(GridSessionLaziness, OpeningAndScrollingComputeOnlyTheRowsShown)
+{
+    TDXModel model;
+    TDXTable rows = testsupport::makeTable(model, QStringLiteral("DB"), QStringLiteral("Line"),
+                                           {QStringLiteral("Code"), QStringLiteral("Qty:float")});
+    for (int i = 0; i < 20000; ++i)
+        testsupport::addRow(rows, {{QStringLiteral("Code"), QStringLiteral("L%1").arg(i)},
+                                   {QStringLiteral("Qty"), i * 0.5}});
+    auto setting = testsupport::makeSetting({QStringLiteral("Code"), QStringLiteral("Qty")},
+                                            {QStringLiteral("Line")});
+    host::GridSession session(nullptr, setting.get(), rows);
+    EXPECT_EQ(session.rowCount(), 20000);
+    EXPECT_EQ(session.computedRows(), 0);
+
+    GridModel grid(&session);
+    QTableView table;
+    table.setModel(&grid);
+    table.resize(400, 300);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const int opened = session.computedRows();
+    EXPECT_GT(opened, 0);
+    EXPECT_LT(opened, 100);
+
+    table.scrollToBottom();
+    QTest::qWait(0);
+    QApplication::processEvents();
+    table.viewport()->repaint();
+    EXPECT_LT(session.computedRows(), 2 * opened + 20);
+    EXPECT_EQ(grid.cellText(19999, 0), QStringLiteral("L19999"));
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+#include "tools/hlj-view/grid_frame_widget.h"
+
+#include "host/app/report.h"
+#include "host/grid/grid_layout.h"
+#include "tools/hlj-view/grid_header.h"
+#include "tools/hlj-view/grid_model.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace hlj {
+
+namespace {
+
+host::JobKind jobKindOf(host::AuditKind audit)
+{
+    switch (audit) {
+    case host::AuditKind::SettlementInside:
+    case host::AuditKind::CompareInside:
+        return host::JobKind::SettlementInsideContract;
+    case host::AuditKind::SettlementOutside:
+    case host::AuditKind::CompareOutside:
+        return host::JobKind::SettlementOutsideContract;
+    default:
+        return host::JobKind::Budget;
+    }
+}
+
+std::unique_ptr<TDXGridSetting> copyOf(const TDXGridSetting &setting)
+{
+    return host::parseGridLayout(QJsonDocument(host::gridSettingToJson(setting)).toJson());
+}
+
+QString swatch(const QColor &color, const QString &text)
+{
+    return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>"
+                          "&nbsp;%2")
+        .arg(color.name(), text.toHtmlEscaped());
+}
+
+} // namespace
+
+GridFrameWidget::GridFrameWidget(host::HostView &view, const QString &frameURL,
+                                 std::unique_ptr<TDXGridSetting> layout, QWidget *parent)
+    : QWidget(parent), m_view(view), m_url(frameURL), m_masterURL(host::masterFrameOf(frameURL))
+{
+    buildUi();
+    if (host::frameKindOf(frameURL) != host::FrameKind::Grid) {
+        m_error = QStringLiteral("%1 is not a grid frame").arg(frameURL);
+    } else if (!layout) {
+        m_error = QStringLiteral("no grid layout for %1").arg(frameURL);
+    }
+    if (!m_error.isEmpty()) {
+        showError();
+        return;
+    }
+    IKMVUIPlugin *plugin = view.plugin();
+    m_extension = dynamic_cast<IKMVGridFrameExtension *>(
+        plugin ? plugin->getFrameExtension(frameURL) : nullptr);
+    m_setting = std::move(layout);
+    m_hostSetting = copyOf(*m_setting);
+    m_setting->enableJournal();
+
+    const TDXTable rows = host::rowTableOf(view.config().model, *m_setting);
+    const TDXRecord master = m_masterURL.isEmpty() ? TDXRecord() : view.currentRecord(m_masterURL);
+    // The frame's current record is its first row, while the extension customises the grid too.
+    const QVector<host::RowRef> first =
+        master.isNull() ? QVector<host::RowRef>{{rows.records(0), 0}}
+                        : host::rowsInHostOrder(host::gridTablesOf(rows, *m_setting), master);
+    view.setCurrentRecord(frameURL, first.isEmpty() ? TDXRecord() : first.first().record);
+    m_session = std::make_unique<host::GridSession>(m_extension, m_setting.get(), rows, master);
+    view.setCurrentRecord(frameURL, m_session->row(0).record);
+    m_model = std::make_unique<GridModel>(m_session.get());
+    connect(m_model.get(), &GridModel::flagToggled, this, &GridFrameWidget::onFlagToggled);
+    attachModel();
+    fillJournal();
+}
+
+GridFrameWidget::~GridFrameWidget()
+{
+    // The view asks the models while it goes; the sessions detach the region's handlers after.
+    m_table->setModel(nullptr);
+    delete m_detail;
+}
+
+GridModel *GridFrameWidget::model() const
+{
+    return m_hostOnly ? m_hostModel.get() : m_model.get();
+}
+
+host::GridSession *GridFrameWidget::session() const
+{
+    return m_hostOnly ? m_hostSession.get() : m_session.get();
+}
+
+void GridFrameWidget::buildUi()
+{
+    m_legend = new QLabel(this);
+    m_legend->setTextFormat(Qt::RichText);
+    m_legend->setText(swatch(regionCellColor(), QStringLiteral("value from the region's handler")) +
+                      QStringLiteral("&nbsp;&nbsp;&nbsp;") +
+                      swatch(addedColumnColor(), QStringLiteral("column added by the region")) +
+                      QStringLiteral("&nbsp;&nbsp;&nbsp;") +
+                      swatch(changedColumnColor(), QStringLiteral("column changed by the region")));
+    m_legend->setToolTip(QStringLiteral("Point at a cell to see where its value came from."));
+    m_hostToggle = new QCheckBox(QStringLiteral("Host layout without the region"), this);
+    connect(m_hostToggle, &QCheckBox::toggled, this, &GridFrameWidget::setHostLayout);
+    m_status = new QLabel(this);
+
+    m_table = new QTableView(this);
+    m_header = new GridHeader(m_table);
+    m_table->setHorizontalHeader(m_header);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    connect(m_header, &QHeaderView::sectionClicked, this, &GridFrameWidget::onHeaderClicked);
+
+    auto *copy = new QAction(QStringLiteral("Copy"), m_table);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(copy, &QAction::triggered, this, &GridFrameWidget::copySelection);
+    m_table->addAction(copy);
+
+    m_journal = new QListWidget(this);
+    m_journal->setMinimumWidth(180);
+
+    m_gridSplitter = new QSplitter(Qt::Vertical);
+    m_gridSplitter->addWidget(m_table);
+    auto *sides = new QSplitter(Qt::Horizontal);
+    sides->addWidget(m_gridSplitter);
+    sides->addWidget(m_journal);
+    sides->setStretchFactor(0, 4);
+    sides->setStretchFactor(1, 1);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_legend);
+    top->addStretch(1);
+    top->addWidget(m_hostToggle);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(sides, 1);
+    layout->addWidget(m_status);
+}
+
+void GridFrameWidget::showError()
+{
+    m_status->setText(m_error);
+    m_hostToggle->setEnabled(false);
+}
+
+void GridFrameWidget::attachModel()
+{
+    GridModel *shown = model();
+    host::GridSession *s = session();
+    m_table->setModel(shown);
+    host::GridBody columns;
+    columns.columns = s->columns();
+    QVector<host::ColumnChange> changes;
+    for (int c = 0; c < shown->columnCount(); ++c) {
+        const host::GridColumn *col = shown->column(c);
+        changes.append(col->change);
+        m_table->setColumnWidth(c, col->width);
+    }
+    m_header->setCells(host::gridHeader(*s->setting(), columns), changes);
+    m_header->setSortIndicatorShown(false);
+    m_sortSection = -1;
+    if (auto *selection = m_table->selectionModel())
+        connect(selection, &QItemSelectionModel::currentRowChanged, this,
+                &GridFrameWidget::onCurrentRowChanged, Qt::UniqueConnection);
+    if (shown->rowCount() > 0 && shown->columnCount() > 0)
+        m_table->setCurrentIndex(shown->index(0, 0));
+}
+
+void GridFrameWidget::fillJournal()
+{
+    m_journal->clear();
+    auto heading = [this](const QString &text) {
+        auto *item = new QListWidgetItem(text, m_journal);
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    };
+    heading(m_extension ? QStringLiteral("Region extension")
+                        : QStringLiteral("No region extension: the host's own grid"));
+    if (m_extension)
+        m_journal->addItem(host::className(m_extension));
+    const auto summary = host::summarizeJournal(m_setting->journal());
+    if (m_extension && summary.isEmpty())
+        m_journal->addItem(QStringLiteral("The region leaves the host's layout as it is."));
+    for (const auto &group : summary) {
+        heading(group.first);
+        m_journal->addItems(group.second);
+    }
+    if (!m_session->faults().isEmpty()) {
+        heading(QStringLiteral("Faults"));
+        for (const host::GridFault &fault : m_session->faults())
+            m_journal->addItem(fault.describe());
+    }
+}
+
+void GridFrameWidget::setHostLayout(bool hostOnly)
+{
+    if (!m_error.isEmpty() || hostOnly == m_hostOnly)
+        return;
+    if (hostOnly && !m_hostSession) {
+        m_hostSession = std::make_unique<host::GridSession>(
+            nullptr, m_hostSetting.get(), m_session->rowTable(), m_session->master());
+        m_hostModel = std::make_unique<GridModel>(m_hostSession.get());
+        connect(m_hostModel.get(), &GridModel::flagToggled, this, &GridFrameWidget::onFlagToggled);
+    }
+    m_hostOnly = hostOnly;
+    if (m_hostToggle->isChecked() != hostOnly)
+        m_hostToggle->setChecked(hostOnly);
+    session()->reload();
+    model()->reset();
+    attachModel();
+}
+
+void GridFrameWidget::setServiceFacade(IKMVServicePluginFacade *facade)
+{
+    m_serviceFacade = facade;
+    if (m_detail)
+        m_detail->setServiceFacade(facade);
+}
+
+void GridFrameWidget::loadDetailFrames(const QString &dataDir)
+{
+    if (!m_error.isEmpty() || m_detail)
+        return;
+    const QStringList details = host::detailFramesOf(m_url);
+    IKMVUIPlugin *plugin = m_view.plugin();
+    const bool comparison = m_view.spec().comparison;
+    QString chosen;
+    for (const QString &url : details) {
+        if (plugin && plugin->getFrameExtension(url)) {
+            chosen = url;
+            break;
+        }
+    }
+    for (int i = 0; chosen.isEmpty() && i < details.size(); ++i) {
+        if (QFileInfo::exists(host::defaultLayoutPath(dataDir, details[i], comparison)))
+            chosen = details[i];
+    }
+    if (chosen.isEmpty())
+        return;
+    m_view.setCurrentRecord(m_url, m_session->currentRecord());
+    m_detail = new GridFrameWidget(
+        m_view, chosen, host::loadGridLayout(host::defaultLayoutPath(dataDir, chosen, comparison)));
+    m_detail->setServiceFacade(m_serviceFacade);
+    connect(m_detail, &GridFrameWidget::projectModified, this, [this] {
+        model()->refresh();
+        emit projectModified();
+    });
+    m_gridSplitter->addWidget(m_detail);
+}
+
+void GridFrameWidget::setMaster(const TDXRecord &master)
+{
+    if (!m_error.isEmpty())
+        return;
+    for (host::GridSession *s : {m_session.get(), m_hostSession.get()}) {
+        if (s)
+            s->setMaster(master);
+    }
+    model()->reset();
+    attachModel();
+}
+
+void GridFrameWidget::onCurrentRowChanged(const QModelIndex &current)
+{
+    const int row = current.row();
+    host::GridSession *s = session();
+    if (!s || row < 0)
+        return;
+    const TDXRecord record = s->row(row).record;
+    if (record == s->currentRecord())
+        return;
+    s->setCurrentRecord(record);
+    m_view.setCurrentRecord(m_url, record);
+    if (m_detail)
+        m_detail->setMaster(record);
+}
+
+void GridFrameWidget::onHeaderClicked(int section)
+{
+    const Qt::SortOrder order = section == m_sortSection && m_sortOrder == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
+    sortByColumn(section, order);
+}
+
+void GridFrameWidget::sortByColumn(int column, Qt::SortOrder order)
+{
+    GridModel *shown = model();
+    if (!shown || column < 0 || column >= shown->columnCount())
+        return;
+    m_sortSection = column;
+    m_sortOrder = order;
+    m_header->setSortIndicatorShown(true);
+    m_header->setSortIndicator(column, order);
+    bool handled = false;
+    const auto once = connect(shown, &GridModel::sorted, this,
+                              [&handled](int, Qt::SortOrder, bool h) { handled = h; });
+    shown->sort(column, order);
+    disconnect(once);
+    emit sortedBy(column, order, handled);
+}
+
+QString GridFrameWidget::selectionText() const
+{
+    const GridModel *shown = model();
+    const QItemSelectionModel *selection = m_table->selectionModel();
+    if (!shown || !selection)
+        return QString();
+    QVector<int> rows;
+    QVector<int> columns;
+    QSet<QPair<int, int>> chosen;
+    for (const QModelIndex &index : selection->selectedIndexes()) {
+        rows.append(index.row());
+        columns.append(index.column());
+        chosen.insert({index.row(), index.column()});
+    }
+    if (chosen.isEmpty())
+        return QString();
+    for (QVector<int> *list : {&rows, &columns}) {
+        std::sort(list->begin(), list->end());
+        list->erase(std::unique(list->begin(), list->end()), list->end());
+    }
+    QStringList lines;
+    QStringList captions;
+    for (int c : columns)
+        captions.append(shown->headerData(c, Qt::Horizontal).toString());
+    lines.append(captions.join(QLatin1Char('\t')));
+    for (int r : rows) {
+        QStringList cells;
+        for (int c : columns)
+            cells.append(chosen.contains({r, c}) ? shown->cellText(r, c) : QString());
+        lines.append(cells.join(QLatin1Char('\t')));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void GridFrameWidget::copySelection() const
+{
+    const QString text = selectionText();
+    if (!text.isEmpty())
+        QApplication::clipboard()->setText(text);
+}
+
+void GridFrameWidget::onFlagToggled(int row, int column, bool value)
+{
+    GridModel *shown = model();
+    const QString field = shown->flagField(shown->index(row, column));
+    const TDXRecord record = session()->row(row).record;
+    m_changes.clear();
+    m_tickError.clear();
+    if (!m_serviceFacade) {
+        m_tickError = QStringLiteral("flags cannot be ticked without the plug-in's services");
+    } else if (!host::tickRowFlag(m_serviceFacade, m_view.config(), jobKindOf(m_view.spec().audit),
+                                  record, field, value, &m_changes)) {
+        m_tickError =
+            QStringLiteral("%1 has no boolean field %2").arg(record.table().name(), field);
+    }
+    if (!m_tickError.isEmpty()) {
+        m_status->setText(m_tickError);
+        return;
+    }
+    m_status->setText(QStringLiteral("%1 row(s) changed").arg(m_changes.size()));
+    for (GridModel *m : {m_model.get(), m_hostModel.get()}) {
+        if (m)
+            m->refresh();
+    }
+    if (m_detail)
+        m_detail->model()->refresh();
+    emit projectModified();
+}
+
+} // namespace hlj

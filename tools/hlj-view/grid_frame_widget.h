@@ -1,0 +1,120 @@
+#pragma once
+
+// One grid frame of a view, live: the region's extension customises the frame's default layout
+// and attaches its handlers while the widget lives, and everything the user does runs the
+// region's code as the application would. Above the grid a legend of the marks; beside it the
+// panel of what the region changed in this frame; below it, for a master frame, its detail
+// frame, showing the details of the selected row.
+//
+// Clicking a column header sorts (the host's sort, then the region's after-sort step); ticking
+// a seasonal-work flag runs the host's data-transfer step and the region's hooks and updates
+// every row whose flag changed; Ctrl+C copies the selected cells as tab-separated text under
+// their captions. The widget must be destroyed before the view's plug-in is released.
+
+#include "host/app/grid_frame.h"
+#include "host/app/grid_session.h"
+#include "host/app/service_steps.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QModelIndex;
+class QSplitter;
+class QTableView;
+
+namespace hlj {
+
+class GridHeader;
+class GridModel;
+
+class GridFrameWidget : public QWidget {
+    Q_OBJECT
+public:
+    // Runs the frame's life in the view (whose plug-in exists) on that default layout.
+    GridFrameWidget(host::HostView &view, const QString &frameURL,
+                    std::unique_ptr<TDXGridSetting> layout, QWidget *parent = nullptr);
+    ~GridFrameWidget() override;
+
+    QString frameURL() const { return m_url; }
+    QString error() const { return m_error; } // why the frame could not be shown; empty if fine
+    QTableView *tableView() const { return m_table; }
+    GridHeader *header() const { return m_header; }
+    GridModel *model() const;
+    host::GridSession *session() const;
+    QListWidget *journalPanel() const { return m_journal; }
+    QLabel *legend() const { return m_legend; }
+
+    // The frame as the host lays it out without the region (true), or as the region made it.
+    void setHostLayout(bool hostOnly);
+    bool hostLayout() const { return m_hostOnly; }
+
+    // Flag ticks need the plug-in's service facade (kept by the caller); without one a tick is
+    // refused. Handed on to the detail frame.
+    void setServiceFacade(IKMVServicePluginFacade *facade);
+    // Shows below a master frame the detail frame the view's plug-in extends (else the first
+    // whose layout exists), its layout read from the data folder. Nothing for other frames.
+    void loadDetailFrames(const QString &dataDir);
+    GridFrameWidget *detailFrame() const { return m_detail; }
+    // For a detail frame: shows the details of another master record.
+    void setMaster(const TDXRecord &master);
+
+    // Sorts as a click on the column's header does (model column).
+    void sortByColumn(int column, Qt::SortOrder order);
+    // The selected cells as tab-separated text: the captions of their columns, then one line
+    // per row; Ctrl+C puts it on the clipboard.
+    QString selectionText() const;
+    void copySelection() const;
+    // The rows the last flag tick changed, and why a tick was refused.
+    const QList<host::FlagChange> &lastFlagChanges() const { return m_changes; }
+    QString lastTickError() const { return m_tickError; }
+
+signals:
+    void projectModified(); // a flag tick (or other edit) changed the project
+    void sortedBy(int column, Qt::SortOrder order, bool handled);
+
+private:
+    void buildUi();
+    void showError();
+    void attachModel();
+    void fillJournal();
+    void onHeaderClicked(int section);
+    void onCurrentRowChanged(const QModelIndex &current);
+    void onFlagToggled(int row, int column, bool value);
+
+    host::HostView &m_view;
+    QString m_url;
+    QString m_error;
+    QString m_masterURL;
+    IKMVGridFrameExtension *m_extension = nullptr;
+    IKMVServicePluginFacade *m_serviceFacade = nullptr;
+
+    std::unique_ptr<TDXGridSetting> m_setting;     // customised by the region
+    std::unique_ptr<TDXGridSetting> m_hostSetting; // the default layout, untouched
+    std::unique_ptr<host::GridSession> m_session;
+    std::unique_ptr<host::GridSession> m_hostSession; // made when first shown
+    std::unique_ptr<GridModel> m_model;
+    std::unique_ptr<GridModel> m_hostModel;
+    bool m_hostOnly = false;
+
+    int m_sortSection = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<host::FlagChange> m_changes;
+    QString m_tickError;
+
+    QTableView *m_table = nullptr;
+    GridHeader *m_header = nullptr;
+    QListWidget *m_journal = nullptr;
+    QLabel *m_legend = nullptr;
+    QLabel *m_status = nullptr;
+    QCheckBox *m_hostToggle = nullptr;
+    QSplitter *m_gridSplitter = nullptr;
+    GridFrameWidget *m_detail = nullptr;
+};
+
+} // namespace hlj

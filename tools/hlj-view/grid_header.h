@@ -1,0 +1,44 @@
+#pragma once
+
+// The horizontal header of a grid as the host draws it: title rows above the caption row, a
+// title cell spanning the columns its group merges, a vertically merged title cell reaching down
+// over the caption row. Columns the region added or changed are tinted.
+
+#include "host/app/grid_render.h"
+
+#include <QHeaderView>
+#include <QVector>
+
+namespace hlj {
+
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit GridHeader(QWidget *parent = nullptr);
+
+    // The cells to draw, over the model's columns (the header's sections); changes: per
+    // section, what the region did to its column.
+    void setCells(const host::GridHeader &cells, const QVector<host::ColumnChange> &changes);
+    const host::GridHeader &cells() const { return m_cells; }
+    // The header cell drawn at a point of the header, or null.
+    const host::GridHeaderCell *cellAt(const QPoint &point) const;
+    QRect cellRect(const host::GridHeaderCell &cell) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int rowHeight() const;
+
+    host::GridHeader m_cells;
+    QVector<host::ColumnChange> m_changes;
+};
+
+// Tints of what the region did, shared by the header, the cells and the legend.
+QColor addedColumnColor();
+QColor changedColumnColor();
+QColor regionCellColor();
+
+} // namespace hlj

@@ -1,0 +1,244 @@
+#include "tools/hlj-view/grid_model.h"
+
+#include "tools/hlj-view/grid_header.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+
+namespace hlj {
+
+namespace {
+
+Qt::Alignment alignmentOf(const host::GridColumn &column, const QVariant &value)
+{
+    switch (column.alignment) {
+    case haRight:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case haCenter:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    case haGeneral:
+        return (host::isNumberValue(value) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+QFont fontOf(const host::CellFont &font)
+{
+    QFont out;
+    out.setBold(font.styles & 1);
+    out.setItalic(font.styles & 2);
+    out.setUnderline(font.styles & 4);
+    out.setStrikeOut(font.styles & 8);
+    return out;
+}
+
+QString changeText(host::ColumnChange change)
+{
+    switch (change) {
+    case host::ColumnChange::Added:
+        return QStringLiteral("added by the region");
+    case host::ColumnChange::Changed:
+        return QStringLiteral("changed by the region");
+    case host::ColumnChange::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+GridModel::GridModel(host::GridSession *session, QObject *parent)
+    : QAbstractTableModel(parent), m_session(session)
+{
+    if (m_session)
+        m_visible = m_session->visibleColumns();
+}
+
+int GridModel::settingColumn(int modelColumn) const
+{
+    return modelColumn >= 0 && modelColumn < m_visible.size() ? m_visible[modelColumn] : -1;
+}
+
+const host::GridColumn *GridModel::column(int modelColumn) const
+{
+    const int c = settingColumn(modelColumn);
+    return c >= 0 && c < m_session->columns().size() ? &m_session->columns()[c] : nullptr;
+}
+
+const QVector<host::GridCell> &GridModel::rowCells(int row) const
+{
+    return m_session->cells(row);
+}
+
+QString GridModel::cellText(int row, int modelColumn) const
+{
+    const host::GridColumn *col = column(modelColumn);
+    const QVector<host::GridCell> &cells = col ? rowCells(row) : QVector<host::GridCell>();
+    if (!col || col->index >= cells.size())
+        return QString();
+    return host::cellText(*col, cells[col->index]);
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_session ? 0 : m_session->rowCount();
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_visible.size();
+}
+
+QString GridModel::flagField(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_session || !m_session->setting())
+        return QString();
+    const TDXRecord record = m_session->row(index.row()).record;
+    const TDXField field =
+        host::columnField(*m_session->setting(), settingColumn(index.column()), record);
+    return !field.isNull() && field.fieldType() == host::FieldType::Boolean ? field.fieldName()
+                                                                            : QString();
+}
+
+bool GridModel::isFlagCell(const QModelIndex &index) const
+{
+    return !flagField(index).isEmpty();
+}
+
+QString GridModel::sourceText(const QModelIndex &index) const
+{
+    const host::GridColumn *col = column(index.column());
+    const QVector<host::GridCell> &cells = col ? rowCells(index.row()) : QVector<host::GridCell>();
+    if (!col || col->index >= cells.size())
+        return QString();
+    const host::GridCell &cell = cells[col->index];
+    const TDXRecord record = m_session->row(index.row()).record;
+    const KMVTableSetting *ts = m_session->setting()->tableSettings()->find(record.table().name());
+    const KMVCustomFieldSetting *fs = ts ? ts->fieldSettings()->items(col->index) : nullptr;
+    switch (cell.source) {
+    case host::CellSource::Region:
+        return QStringLiteral("supplied by the region's handler");
+    case host::CellSource::Expression:
+        return QStringLiteral("expression %1").arg(fs ? fs->displayExpr() : QString());
+    case host::CellSource::Field:
+        break;
+    }
+    const TDXField field = host::columnField(*m_session->setting(), col->index, record);
+    return QStringLiteral("field %1.%2")
+        .arg(record.table().name(), field.isNull() ? col->identity : field.fieldName());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    const host::GridColumn *col = index.isValid() ? column(index.column()) : nullptr;
+    if (!col || index.row() >= rowCount())
+        return QVariant();
+    if (role == RecordIdRole)
+        return m_session->row(index.row()).record.id();
+    const QVector<host::GridCell> &cells = rowCells(index.row());
+    if (col->index >= cells.size())
+        return QVariant();
+    const host::GridCell &cell = cells[col->index];
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (isFlagCell(index))
+            return QVariant();
+        const int level = index.column() == 0 ? m_session->row(index.row()).level : 0;
+        return QString(level * 2, QLatin1Char(' ')) + host::cellText(*col, cell);
+    }
+    case Qt::CheckStateRole:
+        if (isFlagCell(index))
+            return cell.value.toBool() ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return static_cast<int>(alignmentOf(*col, cell.value));
+    case Qt::FontRole:
+        return cell.font.set ? QVariant(fontOf(cell.font)) : QVariant();
+    case Qt::ForegroundRole:
+        return cell.font.set ? QVariant(QBrush(QColor::fromRgba(cell.font.color))) : QVariant();
+    case Qt::BackgroundRole:
+        return cell.source == host::CellSource::Region ? QVariant(QBrush(regionCellColor()))
+                                                       : QVariant();
+    case Qt::ToolTipRole:
+        return sourceText(index);
+    case SourceRole:
+        return static_cast<int>(cell.source);
+    case ColumnChangeRole:
+        return static_cast<int>(col->change);
+    default:
+        return QVariant();
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    const host::GridColumn *col = column(section);
+    if (!col)
+        return QVariant();
+    switch (role) {
+    case Qt::DisplayRole:
+        return col->caption;
+    case Qt::ToolTipRole: {
+        const QString change = changeText(col->change);
+        return change.isEmpty() ? col->identity : col->identity + QStringLiteral(": ") + change;
+    }
+    case ColumnChangeRole:
+        return static_cast<int>(col->change);
+    default:
+        return QVariant();
+    }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags out = QAbstractTableModel::flags(index);
+    if (isFlagCell(index))
+        out |= Qt::ItemIsUserCheckable;
+    return out;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !isFlagCell(index))
+        return false;
+    emit flagToggled(index.row(), index.column(), value.toInt() == Qt::Checked);
+    return true;
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    const int c = settingColumn(column);
+    if (c < 0)
+        return;
+    emit layoutAboutToBeChanged();
+    const bool handled = m_session->sort(c, order == Qt::AscendingOrder);
+    emit layoutChanged();
+    emit sorted(column, order, handled);
+}
+
+void GridModel::refresh()
+{
+    if (!m_session)
+        return;
+    const int before = rowCount();
+    m_session->reload();
+    if (m_session->rowCount() != before || m_session->visibleColumns() != m_visible) {
+        reset();
+        return;
+    }
+    if (before > 0 && !m_visible.isEmpty())
+        emit dataChanged(index(0, 0), index(before - 1, m_visible.size() - 1));
+}
+
+void GridModel::reset()
+{
+    beginResetModel();
+    m_visible = m_session ? m_session->visibleColumns() : QVector<int>();
+    endResetModel();
+}
+
+} // namespace hlj

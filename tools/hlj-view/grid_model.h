@@ -1,0 +1,66 @@
+#pragma once
+
+// A grid frame's rows as a table model: one row per grid row, one column per visible column of
+// the customised setting. Cells are computed by the session when the view first asks for them,
+// so a grid of a million rows opens as fast as one of a thousand.
+
+#include "host/app/grid_session.h"
+
+#include <QAbstractTableModel>
+
+namespace hlj {
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Role {
+        SourceRole = Qt::UserRole + 1, // host::CellSource of the cell, as an int
+        ColumnChangeRole,              // host::ColumnChange of the column, as an int
+        RecordIdRole,                  // id of the row's record
+    };
+
+    // The session stays the caller's and outlives the model.
+    explicit GridModel(host::GridSession *session, QObject *parent = nullptr);
+
+    host::GridSession *session() const { return m_session; }
+    // The setting's column index of a model column, or -1.
+    int settingColumn(int modelColumn) const;
+    const host::GridColumn *column(int modelColumn) const;
+    // The text a cell shows (without the indent of the row's level).
+    QString cellText(int row, int modelColumn) const;
+    // Whether the cell ticks a boolean field of its row.
+    bool isFlagCell(const QModelIndex &index) const;
+    // The field the cell's flag ticks; empty when it is no flag cell.
+    QString flagField(const QModelIndex &index) const;
+    // Where the cell's value comes from, in words.
+    QString sourceText(const QModelIndex &index) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A check-state change asks for the flag tick (flagToggled); nothing changes until the
+    // owner has run it and called refresh().
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The project changed: the rows are read again and every cell is computed anew when shown.
+    void refresh();
+    // The visible columns may differ (a master or current record changed): a full reset.
+    void reset();
+
+signals:
+    void flagToggled(int row, int column, bool value);
+    // A sort ran; handled: a region handler took it over.
+    void sorted(int column, Qt::SortOrder order, bool handled);
+
+private:
+    const QVector<host::GridCell> &rowCells(int row) const;
+
+    host::GridSession *m_session;
+    QVector<int> m_visible; // setting column per model column
+};
+
+} // namespace hlj
