@@ -1,0 +1,213 @@
+// Opening a grid frame in hlj-view, 1,000,000 rows against 10,000, once the project is loaded:
+// the frame's life starts (layout customised, handlers attached), the table view takes the lazy
+// model and draws its first page. Target: the 1,000,000-row grid opens in at most 1.5x the time
+// of the 10,000-row one, since only the rows in view are computed.
+//
+// Scrolling a page of the open grid (the view moved to rows never shown and drawn) against
+// computing the same rows' cells with the grid body: the target is the same cost.
+
+#include "bench/bench_support.h"
+#include "host/app/grid_session.h"
+#include "host/grid/grid_layout.h"
+#include "host/grid/grid_utils.h"
+#include "tools/hlj-view/grid_model.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <memory>
+
+namespace {
+
+using bench::append;
+using bench::field;
+
+constexpr auto Int = host::FieldType::Integer;
+constexpr auto Float = host::FieldType::Float;
+constexpr auto Text = host::FieldType::String;
+
+const QByteArray kLayout = R"({
+  "frame": "bench://view/lines",
+  "columns": [
+    {"identity": "Code", "caption": "编码", "width": 90},
+    {"identity": "Name", "caption": "名称", "width": 160},
+    {"identity": "Qty", "caption": "数量", "width": 80, "alignment": 1},
+    {"identity": "Rate", "caption": "单价", "width": 80, "alignment": 1},
+    {"identity": "Amount", "caption": "合价", "width": 90, "alignment": 1}
+  ],
+  "tables": [{
+    "refTableName": "Line",
+    "fields": {
+      "Code": {"editField": "Code", "display": "Code"},
+      "Name": {"editField": "Name", "display": "Name"},
+      "Qty": {"editField": "Qty", "display": "Qty"},
+      "Rate": {"editField": "Rate", "display": "Rate"},
+      "Amount": {"display": "Qty * Rate"}
+    }
+  }]
+})";
+
+// Doubles the rate of every other row, as a region handler changes values.
+class RateHandler : public KMVGridEventHandler {
+public:
+    void onQueryCellValue(TDXCustomRowNode *node, int column, const TDXField &field,
+                          const TDXRecord &record, QVariant &value, bool &handled) override
+    {
+        KMVGridEventHandler::onQueryCellValue(node, column, field, record, value, handled);
+        if (column == 3 && node && node->rowNo() % 2 == 0)
+            value = value.toDouble() * 2;
+    }
+};
+
+// Adds a column under a title group and attaches the handler, as the region's extensions do.
+class Extension : public KMVGridFrameExtension {
+public:
+    Extension() : KMVGridFrameExtension(nullptr) {}
+    void customizeGridSetting(TDXGridSetting *setting) override
+    {
+        NRTBaseGridSettingUtils::addColSetting(
+            setting, QStringLiteral("Note"), QString(), QStringLiteral("备注"),
+            {QStringLiteral("Line")}, {QStringLiteral("Note")}, {QStringLiteral("Note")},
+            cstEdit, QStringLiteral("Rate"), 0, haLeft);
+        NRTBaseGridSettingUtils::addOneTitleRow(setting, 0);
+        NRTBaseGridSettingUtils::combTitleCellHorizontal(setting, QStringLiteral("送审"),
+                                                         QStringLiteral("Qty"),
+                                                         QStringLiteral("Amount"));
+    }
+    void attachGridEvent(KMVGridEventHandler *handler) override { handler->addHandler(&m_handler); }
+    void detachGridEvent(KMVGridEventHandler *handler) override
+    {
+        handler->removeHandler(&m_handler);
+    }
+
+private:
+    RateHandler m_handler;
+};
+
+struct Project {
+    TDXModel model = TDXModel::create();
+    TDXTable lines;
+
+    explicit Project(int size)
+    {
+        TDXDatabase db = model.addDatabase(QStringLiteral("BusinessDB"));
+        lines = db.addTable(QStringLiteral("Line"));
+        lines.addField(field(QStringLiteral("LineID"), Int));
+        lines.addField(field(QStringLiteral("Code"), Text));
+        lines.addField(field(QStringLiteral("Name"), Text));
+        lines.addField(field(QStringLiteral("Qty"), Float));
+        lines.addField(field(QStringLiteral("Rate"), Float));
+        lines.addField(field(QStringLiteral("Note"), Text));
+        for (int i = 0; i < size; ++i)
+            append(lines, {{QStringLiteral("Code"), QString::number(100000 + i)},
+                           {QStringLiteral("Name"), QStringLiteral("line %1").arg(i)},
+                           {QStringLiteral("Qty"), 1.5 + i % 7},
+                           {QStringLiteral("Rate"), 12.25 + i % 3}});
+    }
+};
+
+// One open grid frame: its layout, life, model and view.
+struct OpenGrid {
+    Extension extension;
+    std::unique_ptr<TDXGridSetting> setting;
+    std::unique_ptr<host::GridSession> session;
+    std::unique_ptr<hljview::GridModel> model;
+    std::unique_ptr<QTableView> view;
+
+    explicit OpenGrid(const TDXTable &rows)
+        : setting(host::parseGridLayout(kLayout)),
+          session(std::make_unique<host::GridSession>(&extension, setting.get(), rows)),
+          model(std::make_unique<hljview::GridModel>(session.get())),
+          view(std::make_unique<QTableView>())
+    {
+        view->resize(800, 600);
+        view->setModel(model.get());
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->show();
+        view->viewport()->repaint();
+    }
+    ~OpenGrid()
+    {
+        view.reset();
+        model.reset();
+        session.reset(); // detaches before the extension goes
+    }
+};
+
+void BM_OpenGrid(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        OpenGrid grid(project.lines);
+        benchmark::DoNotOptimize(grid.session->computedRows());
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_OpenGrid)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Rows a page shows, and where the next page starts: never a row drawn before.
+struct Pages {
+    int rowsPerPage = 0;
+    int next = 0;
+    int take(int total)
+    {
+        const int start = next;
+        next += rowsPerPage;
+        if (next + rowsPerPage >= total)
+            next = 0;
+        return start;
+    }
+};
+
+void BM_ScrollPage(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    OpenGrid grid(project.lines);
+    QTableView &view = *grid.view;
+    Pages pages;
+    pages.rowsPerPage = view.verticalHeader()->visualIndexAt(view.viewport()->height() - 1) + 1;
+    pages.next = 100 * pages.rowsPerPage;
+    for (auto _ : state) {
+        view.verticalScrollBar()->setValue(pages.take(project.lines.recordCount()));
+        view.viewport()->repaint();
+    }
+    state.counters["rows/page"] = pages.rowsPerPage;
+}
+BENCHMARK(BM_ScrollPage)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The anchor: the same number of rows' cells computed by the grid session, no view.
+void BM_PageCells(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    OpenGrid grid(project.lines);
+    const int rowsPerPage =
+        grid.view->verticalHeader()->visualIndexAt(grid.view->viewport()->height() - 1) + 1;
+    host::GridSession &session = *grid.session;
+    Pages pages;
+    pages.rowsPerPage = rowsPerPage;
+    pages.next = 100 * rowsPerPage;
+    for (auto _ : state) {
+        const int start = pages.take(project.lines.recordCount());
+        for (int r = start; r < start + rowsPerPage; ++r)
+            benchmark::DoNotOptimize(session.cells(r).constData());
+    }
+    state.counters["rows/page"] = rowsPerPage;
+}
+BENCHMARK(BM_PageCells)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
