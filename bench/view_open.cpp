@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -68,14 +69,13 @@ public:
     Extension() : KMVGridFrameExtension(nullptr) {}
     void customizeGridSetting(TDXGridSetting *setting) override
     {
-        NRTBaseGridSettingUtils::addColSetting(
-            setting, QStringLiteral("Note"), QString(), QStringLiteral("备注"),
-            {QStringLiteral("Line")}, {QStringLiteral("Note")}, {QStringLiteral("Note")},
-            cstEdit, QStringLiteral("Rate"), 0, haLeft);
+        NRTBaseGridSettingUtils::addColSetting(setting, QStringLiteral("Note"), QString(),
+                                               QStringLiteral("备注"), {QStringLiteral("Line")},
+                                               {QStringLiteral("Note")}, {QStringLiteral("Note")},
+                                               cstEdit, QStringLiteral("Rate"), 0, haLeft);
         NRTBaseGridSettingUtils::addOneTitleRow(setting, 0);
-        NRTBaseGridSettingUtils::combTitleCellHorizontal(setting, QStringLiteral("送审"),
-                                                         QStringLiteral("Qty"),
-                                                         QStringLiteral("Amount"));
+        NRTBaseGridSettingUtils::combTitleCellHorizontal(
+            setting, QStringLiteral("送审"), QStringLiteral("Qty"), QStringLiteral("Amount"));
     }
     void attachGridEvent(KMVGridEventHandler *handler) override { handler->addHandler(&m_handler); }
     void detachGridEvent(KMVGridEventHandler *handler) override
@@ -114,13 +114,13 @@ struct OpenGrid {
     Extension extension;
     std::unique_ptr<TDXGridSetting> setting;
     std::unique_ptr<host::GridSession> session;
-    std::unique_ptr<hljview::GridModel> model;
+    std::unique_ptr<hlj::GridModel> model;
     std::unique_ptr<QTableView> view;
 
     explicit OpenGrid(const TDXTable &rows)
         : setting(host::parseGridLayout(kLayout)),
           session(std::make_unique<host::GridSession>(&extension, setting.get(), rows)),
-          model(std::make_unique<hljview::GridModel>(session.get())),
+          model(std::make_unique<hlj::GridModel>(session.get())),
           view(std::make_unique<QTableView>())
     {
         view->resize(800, 600);
