@@ -3,8 +3,9 @@
 // model and draws its first page. Target: the 1,000,000-row grid opens in at most 1.5x the time
 // of the 10,000-row one, since only the rows in view are computed.
 //
-// Scrolling a page of the open grid (the view moved to rows never shown and drawn) against
-// computing the same rows' cells with the grid body: the target is the same cost.
+// Scrolling a page of the open grid (the view moved to rows never shown, and drawn) against
+// scrolling between pages already shown (the drawing alone) and against computing that many
+// rows' cells: the target is that a new page costs its drawing plus its cells, nothing more.
 
 #include "bench/bench_support.h"
 #include "host/app/grid_session.h"
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QWindow>
 
 #include <memory>
 
@@ -127,6 +129,9 @@ struct OpenGrid {
         view->setModel(model.get());
         view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         view->show();
+        // Drawn once exposed, as the window's first page.
+        while (!view->windowHandle() || !view->windowHandle()->isExposed())
+            QApplication::processEvents();
         view->viewport()->repaint();
     }
     ~OpenGrid()
@@ -177,6 +182,23 @@ void BM_ScrollPage(benchmark::State &state)
     state.counters["rows/page"] = pages.rowsPerPage;
 }
 BENCHMARK(BM_ScrollPage)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// The same scrolling between two pages already shown: the drawing alone, no cell computed.
+void BM_ScrollShownPage(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    OpenGrid grid(project.lines);
+    QTableView &view = *grid.view;
+    const int rowsPerPage = view.verticalHeader()->visualIndexAt(view.viewport()->height() - 1) + 1;
+    int page = 0;
+    for (auto _ : state) {
+        page = 1 - page;
+        view.verticalScrollBar()->setValue(100 * rowsPerPage + page * rowsPerPage);
+        view.viewport()->repaint();
+    }
+    state.counters["rows/page"] = rowsPerPage;
+}
+BENCHMARK(BM_ScrollShownPage)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The anchor: the same number of rows' cells computed by the grid session, no view.
 void BM_PageCells(benchmark::State &state)

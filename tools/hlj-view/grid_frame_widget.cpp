@@ -135,6 +135,20 @@ void GridFrameWidget::buildUi()
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &GridFrameWidget::copySelection);
     m_table->addAction(copy);
+    // The view knows the rows in chunks; the jump to the end hands it the rest first.
+    auto *end = new QAction(QStringLiteral("Last row"), m_table);
+    end->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_End));
+    end->setShortcutContext(Qt::WidgetShortcut);
+    connect(end, &QAction::triggered, this, [this] {
+        GridModel *shown = model();
+        if (!shown || shown->columnCount() == 0)
+            return;
+        shown->fetchAll();
+        const int column = qMax(0, m_table->currentIndex().column());
+        if (shown->rowCount() > 0)
+            m_table->setCurrentIndex(shown->index(shown->rowCount() - 1, column));
+    });
+    m_table->addAction(end);
 
     m_journal = new QListWidget(this);
     m_journal->setMinimumWidth(180);
@@ -184,6 +198,7 @@ void GridFrameWidget::attachModel()
                 &GridFrameWidget::onCurrentRowChanged, Qt::UniqueConnection);
     if (shown->rowCount() > 0 && shown->columnCount() > 0)
         m_table->setCurrentIndex(shown->index(0, 0));
+    m_status->setText(QStringLiteral("%1 rows").arg(shown->totalRows()));
 }
 
 void GridFrameWidget::fillJournal()

@@ -54,6 +54,7 @@ GridModel::GridModel(host::GridSession *session, QObject *parent)
 {
     if (m_session)
         m_visible = m_session->visibleColumns();
+    m_fetched = qMin(totalRows(), kFetchChunk);
 }
 
 int GridModel::settingColumn(int modelColumn) const
@@ -83,7 +84,36 @@ QString GridModel::cellText(int row, int modelColumn) const
 
 int GridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_session ? 0 : m_session->rowCount();
+    return parent.isValid() ? 0 : m_fetched;
+}
+
+int GridModel::totalRows() const
+{
+    return m_session ? m_session->rowCount() : 0;
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_fetched < totalRows();
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    const int more = qMin(totalRows() - m_fetched, kFetchChunk);
+    beginInsertRows(QModelIndex(), m_fetched, m_fetched + more - 1);
+    m_fetched += more;
+    endInsertRows();
+}
+
+void GridModel::fetchAll()
+{
+    if (!canFetchMore(QModelIndex()))
+        return;
+    beginInsertRows(QModelIndex(), m_fetched, totalRows() - 1);
+    m_fetched = totalRows();
+    endInsertRows();
 }
 
 int GridModel::columnCount(const QModelIndex &parent) const
@@ -225,8 +255,9 @@ void GridModel::refresh()
     if (!m_session)
         return;
     const int before = rowCount();
+    const int total = totalRows();
     m_session->reload();
-    if (m_session->rowCount() != before || m_session->visibleColumns() != m_visible) {
+    if (totalRows() != total || m_session->visibleColumns() != m_visible) {
         reset();
         return;
     }
@@ -238,6 +269,7 @@ void GridModel::reset()
 {
     beginResetModel();
     m_visible = m_session ? m_session->visibleColumns() : QVector<int>();
+    m_fetched = qMin(totalRows(), qMax(m_fetched, kFetchChunk));
     endResetModel();
 }
 

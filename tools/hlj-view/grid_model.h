@@ -1,8 +1,9 @@
 #pragma once
 
 // A grid frame's rows as a table model: one row per grid row, one column per visible column of
-// the customised setting. Cells are computed by the session when the view first asks for them,
-// so a grid of a million rows opens as fast as one of a thousand.
+// the customised setting. Cells are computed by the session when the view first asks for them.
+// The view is handed the rows in chunks (fetchMore as it scrolls to the end): Qt's header keeps
+// a record per row it knows, which would make opening a grid of a million rows cost in its size.
 
 #include "host/app/grid_session.h"
 
@@ -35,7 +36,14 @@ public:
     // Where the cell's value comes from, in words.
     QString sourceText(const QModelIndex &index) const;
 
+    // Rows the view knows so far; totalRows() has them all.
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int totalRows() const;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // Hands the view every row (before a jump to the last one).
+    void fetchAll();
+    static constexpr int kFetchChunk = 65536;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
@@ -61,6 +69,7 @@ private:
 
     host::GridSession *m_session;
     QVector<int> m_visible; // setting column per model column
+    int m_fetched = 0;
 };
 
 } // namespace hlj
