@@ -11,32 +11,6 @@ namespace {
 // Computed rows kept at most; a window shows a few pages, so scrolling far drops the rest.
 constexpr int kCachedRows = 4096;
 
-bool linksTo(const FieldDef &def, const QString &table)
-{
-    return !def.linkTable.isEmpty() && def.linkTable.compare(table, Qt::CaseInsensitive) == 0;
-}
-
-// Whether the grid's rows are the first table's records in table order: no master whose details
-// they would be, no parent link, no further table with records to hang under them.
-bool plainOrder(const QVector<TDXTable> &tables, const TDXRecord &master)
-{
-    if (tables.isEmpty())
-        return true;
-    const TDXTable primary = tables.first();
-    const QString name = primary.name();
-    const QString masterTable = master.isNull() ? QString() : master.table().name();
-    for (int f = 0; f < primary.fieldCount(); ++f) {
-        const FieldDef def = primary.fieldDef(f);
-        if (linksTo(def, name) || (!masterTable.isEmpty() && linksTo(def, masterTable)))
-            return false;
-    }
-    for (int t = 1; t < tables.size(); ++t) {
-        if (tables[t].recordCount() > 0)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 TDXField columnField(const KMVGridSetting &setting, int column, const TDXRecord &record)
@@ -70,7 +44,7 @@ int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows)
 GridSession::GridSession(IKMVGridFrameExtension *extension, TDXGridSetting *setting,
                          const TDXTable &rows, const TDXRecord &master)
     : m_extension(extension), m_setting(setting), m_rows(rows), m_master(master), m_source(setting),
-      m_scratch(setting), m_root(&m_source)
+      m_root(&m_source)
 {
     if (!m_setting)
         return;
@@ -104,7 +78,7 @@ void GridSession::loadOrder()
 {
     m_cells.clear();
     m_order.clear();
-    m_flat = plainOrder(m_tables, m_master);
+    m_flat = rowsAreTableOrder(m_tables, m_master);
     m_detail = false;
     if (!m_flat)
         m_order = rowsInHostOrder(m_tables, m_master, &m_detail);
@@ -112,11 +86,11 @@ void GridSession::loadOrder()
 
 void GridSession::describeColumns()
 {
-    // A body without rows: the columns with their visibility for the current record and marks.
-    m_scratch.setCurrentRecord(m_source.currentRecord());
-    const GridBody head = buildGridBody(*m_setting, {}, m_root, m_scratch, &m_defaults);
-    m_columns = head.columns;
-    addFaults(head.errors);
+    // Visibility conditions are evaluated for the record current now.
+    if (m_builder)
+        addFaults(m_builder->errors());
+    m_builder = std::make_unique<GridBodyBuilder>(*m_setting, m_root, m_source, &m_defaults);
+    m_columns = m_builder->columns();
 }
 
 void GridSession::addFaults(const QVector<GridFault> &faults)
@@ -174,18 +148,30 @@ int GridSession::rowOf(const TDXRecord &record) const
 const QVector<GridCell> &GridSession::cells(int index)
 {
     static const QVector<GridCell> none;
-    if (!m_setting || index < 0 || index >= rowCount())
+    if (!m_builder || index < 0 || index >= rowCount())
         return none;
     const auto found = m_cells.constFind(index);
     if (found != m_cells.constEnd())
         return *found;
     if (m_cells.size() >= kCachedRows)
         m_cells.clear();
-    m_scratch.setCurrentRecord(m_source.currentRecord());
-    GridBody one = buildGridBody(*m_setting, {row(index)}, m_root, m_scratch);
-    addFaults(one.errors);
+    QVector<GridCell> cells(m_columns.size());
+    m_builder->computeRow(row(index), index + 1, cells.data());
     ++m_computed;
-    return *m_cells.insert(index, one.cells);
+    return *m_cells.insert(index, cells);
+}
+
+QVector<GridFault> GridSession::faults() const
+{
+    QVector<GridFault> out = m_faults;
+    QSet<QString> seen = m_faultKeys;
+    for (const GridFault &fault : m_builder ? m_builder->errors() : QVector<GridFault>()) {
+        if (!seen.contains(fault.describe())) {
+            seen.insert(fault.describe());
+            out.append(fault);
+        }
+    }
+    return out;
 }
 
 bool GridSession::sort(int column, bool ascending)

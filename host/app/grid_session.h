@@ -6,9 +6,9 @@
 // sort, then the root handler's after-sort step, then the order read again (a handler may have
 // reordered the table itself). The destructor detaches the handlers.
 //
-// The rows of a plain table (no master, no parent link, no further table with records) are the
-// table's records in table order, so opening such a grid reads nothing per row; other grids
-// walk their rows in the host's order once per (re)load.
+// The rows of a plain table (rowsAreTableOrder) are the table's records in table order, so
+// opening such a grid reads nothing per row; other grids walk their rows in the host's order
+// once per (re)load.
 
 #include "host/app/grid_body.h"
 #include "host/framework/ui.h"
@@ -76,7 +76,7 @@ public:
     // changed are marked.
     GridBody body();
     // The texts of the grid that do not compile, once each, as far as cells were computed.
-    const QVector<GridFault> &faults() const { return m_faults; }
+    QVector<GridFault> faults() const;
 
     // Detaches the extension's handlers now (the destructor does it otherwise) and answers how
     // many sub-handlers the root still holds.
@@ -95,9 +95,8 @@ private:
     QVector<ColumnSnapshot> m_defaults;
     QVector<GridColumn> m_columns;
     TDXGridDataSource m_source;
-    // Row nodes of cells computed one row at a time; the handlers get the row's node.
-    TDXGridDataSource m_scratch;
     KMVGridEventHandler m_root;
+    std::unique_ptr<GridBodyBuilder> m_builder; // made again when the rows are read again
     bool m_attached = false;
 
     bool m_flat = true; // rows are m_rows' records in table order
