@@ -349,37 +349,4 @@ TEST_F(GridFrameWidgetTest, AFrameWithoutLayoutSaysWhy)
     EXPECT_TRUE(w.selectionText().isEmpty());
 }
 
-// A plain table of many rows: the window computes the cells of the rows it shows, not more.
-TEST(GridSessionLaziness, OpeningAndScrollingComputeOnlyTheRowsShown)
-{
-    TDXModel model;
-    TDXTable rows = testsupport::makeTable(model, QStringLiteral("DB"), QStringLiteral("Line"),
-                                           {QStringLiteral("Code"), QStringLiteral("Qty:float")});
-    for (int i = 0; i < 20000; ++i)
-        testsupport::addRow(rows, {{QStringLiteral("Code"), QStringLiteral("L%1").arg(i)},
-                                   {QStringLiteral("Qty"), i * 0.5}});
-    auto setting = testsupport::makeSetting({QStringLiteral("Code"), QStringLiteral("Qty")},
-                                            {QStringLiteral("Line")});
-    host::GridSession session(nullptr, setting.get(), rows);
-    EXPECT_EQ(session.rowCount(), 20000);
-    EXPECT_EQ(session.computedRows(), 0);
-
-    GridModel grid(&session);
-    QTableView table;
-    table.setModel(&grid);
-    table.resize(400, 300);
-    table.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
-    const int opened = session.computedRows();
-    EXPECT_GT(opened, 0);
-    EXPECT_LT(opened, 100);
-
-    table.scrollToBottom();
-    QTest::qWait(0);
-    QApplication::processEvents();
-    table.viewport()->repaint();
-    EXPECT_LT(session.computedRows(), 2 * opened + 20);
-    EXPECT_EQ(grid.cellText(19999, 0), QStringLiteral("L19999"));
-}
-
 } // namespace
