@@ -28,7 +28,7 @@ inline bool rapidjsonSaxParse(const QByteArray &bytes)
 
 using Pretty = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-inline void text(Pretty &w, const QString &s)
+inline void text(Pretty &w, QStringView s)
 {
     const QByteArray utf8 = s.toUtf8();
     w.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
@@ -110,7 +110,7 @@ inline QByteArray rapidjsonSave(const TDXModel &model)
                         w.Bool(bits != 0);
                         break;
                     default:
-                        text(w, record->textAt(f));
+                        text(w, record->textView(f));
                     }
                 }
                 w.EndObject();

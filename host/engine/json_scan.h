@@ -127,6 +127,54 @@ inline size_t invalidUtf8At(const char *text, size_t n)
     return n;
 }
 
+// The UTF-16 length of valid UTF-8: a unit per sequence, two for a four-byte one.
+inline size_t utf16Length(const char *text, size_t n)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text);
+    size_t units = n;
+    for (size_t i = 0; i < n; ++i)
+        units = units - ((s[i] & 0xC0) == 0x80) + (s[i] >= 0xF0);
+    return units;
+}
+
+// Decodes valid UTF-8 (as invalidUtf8At found it) into utf16Length(text, n) units at out.
+inline void decodeValidUtf8(const char *text, size_t n, char16_t *out)
+{
+    const auto *s = reinterpret_cast<const unsigned char *>(text);
+    size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, s + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = char16_t(s[i + k]);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = s[i];
+        if (c < 0x80) {
+            *out++ = char16_t(c);
+            i += 1;
+        } else if (c < 0xE0) {
+            *out++ = char16_t((c & 0x1F) << 6 | (s[i + 1] & 0x3F));
+            i += 2;
+        } else if (c < 0xF0) {
+            *out++ = char16_t((c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+            i += 3;
+        } else {
+            const unsigned point = ((c & 0x07) << 18 | (s[i + 1] & 0x3F) << 12 |
+                                    (s[i + 2] & 0x3F) << 6 | (s[i + 3] & 0x3F)) -
+                                   0x10000;
+            *out++ = char16_t(0xD800 + (point >> 10));
+            *out++ = char16_t(0xDC00 + (point & 0x3FF));
+            i += 4;
+        }
+    }
+}
+
 // The first offset from `from` on that is not JSON white space.
 inline size_t skipSpace(const QByteArray &text, size_t from)
 {

@@ -848,7 +848,7 @@ bool Reader::setId(Frame &record, Kind kind, const char *s, size_t n)
                         QStringLiteral(" (first at ") + placeOfId(id) + QLatin1Char(')'));
     record.record->id = id;
     m_model->maxId = std::max(m_model->maxId, id);
-    place(record.table, record.record, record.table->order.size());
+    placeLoaded(record.table, record.record);
     record.idKnown = true;
     if (record.hasKeyValue && record.keyValue != id)
         return fail(objectPlace() + QStringLiteral(".values.") +
@@ -918,7 +918,7 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
         if (kind != Kind::String)
             return wrongType();
         if (n > 0)
-            setStoredText(map.record, field, QString::fromUtf8(s, int(n)));
+            setStoredUtf8(map.record, field, s, n);
         return true;
     case FieldType::Boolean:
         if (kind != Kind::Bool)
@@ -970,6 +970,9 @@ bool Reader::close()
         break;
     case Ctx::Fields:
         m_fieldNames.pop_back();
+        break;
+    case Ctx::Records:
+        indexLoaded(m_frames.back().table);
         break;
     default:
         break;
@@ -1090,8 +1093,10 @@ QString Reader::placeOfId(int id) const
     while (!found && !pending.empty()) {
         const TableData *table = pending.back();
         pending.pop_back();
-        found = table->byId.value(id);
+        // Ids go into the id map once their records array is read, so the records are searched.
         for (const RecordData *record : table->storage) {
+            if (record->id == id && record->chunk)
+                found = record;
             if (!record->extras)
                 continue;
             for (const auto &sub : record->extras->subTables)

@@ -95,14 +95,14 @@ public:
         advance(size_t(end - cursor()));
     }
 
-    void string(const QString &text)
+    void string(QStringView text)
     {
         // UTF-8 takes at most three bytes per UTF-16 unit, an escape six.
-        const int n = text.size();
+        const int n = int(text.size());
         reserve(size_t(n) * 6 + 2);
         char *p = cursor();
         *p++ = '"';
-        const ushort *u = text.utf16();
+        const auto *u = reinterpret_cast<const ushort *>(text.data());
         for (int i = 0; i < n; ++i) {
             const ushort c = u[i];
             if (c < 0x80) {
@@ -385,7 +385,7 @@ private:
                     out.put("false", 5);
                 break;
             default:
-                out.string(record->textAt(f));
+                out.string(record->textView(f));
                 break;
             }
         }

@@ -13,6 +13,7 @@
 #include <QPair>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 #include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
@@ -83,21 +84,49 @@ public:
         }
     }
 
+    // Inserts many at once: the table is sized for all of them first, and each slot is fetched
+    // a few records ahead, as the slots of a large table are each a miss of every cache.
+    template <class Records> void insertAll(const Records &records, size_t count)
+    {
+        size_t size = m_slots.empty() ? 16 : m_slots.size();
+        while ((m_count + count) * 4 > size * 3)
+            size *= 2;
+        if (size != m_slots.size())
+            rebuild(size);
+        constexpr size_t kAhead = 16;
+        RecordData *pending[kAhead] = {};
+        size_t n = 0;
+        for (RecordData *record : records) {
+            RecordData *&due = pending[n++ % kAhead];
+            if (due)
+                insert(idOf(due), due);
+            due = record;
+#if defined(__GNUC__)
+            __builtin_prefetch(&m_slots[slotOf(idOf(record))], 1);
+#endif
+        }
+        for (RecordData *due : pending) {
+            if (due)
+                insert(idOf(due), due);
+        }
+    }
+
 private:
     struct Slot {
         int id = 0;
         RecordData *record = nullptr;
     };
+    static int idOf(const RecordData *record);
     size_t slotOf(int id) const
     {
         // Fibonacci hashing spreads consecutive ids over the table.
         return static_cast<size_t>(
             (static_cast<quint64>(static_cast<quint32>(id)) * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
-    void grow()
+    void grow() { rebuild(m_slots.empty() ? 16 : m_slots.size() * 2); }
+    void rebuild(size_t size)
     {
         std::vector<Slot> old = std::move(m_slots);
-        const size_t size = old.empty() ? 16 : old.size() * 2;
         m_slots.assign(size, Slot());
         m_mask = size - 1;
         m_shift = 64;
@@ -155,10 +184,15 @@ struct RecordExtras {
 };
 
 // A record's values are one 8-byte slot per field, read by the field's type: an int, a double
-// or a bool in its bits, or a text as a QString placed in it. A bit per field says whether the
-// slot holds a value at all (null otherwise). The cells (the bit words, then the slots) sit
-// right behind the record in its table's arena; a record made before its table gained fields
-// moves them to a wider block when one of the new fields is set.
+// or a bool in its bits, or a text. A bit per field says whether the slot holds a value at all
+// (null otherwise). The cells (the bit words, then the slots) sit right behind the record in its
+// table's arena; a record made before its table gained fields moves them to a wider block when
+// one of the new fields is set.
+//
+// A text slot holds either a QString or, with its lowest bit set, the address of a text in the
+// table's text arena (a quint32 length, then the UTF-16 units). Texts read from a file go to the
+// arena, which spares an allocation per text; texts set later are QStrings, so changes use no
+// arena space.
 struct RecordData {
     TableData *table = nullptr;
     OrderChunk *chunk = nullptr; // where the record sits in table->order; null while not placed
@@ -176,8 +210,23 @@ struct RecordData {
     }
     const quint64 *valueSlot(int field) const { return cells + bitWords(width) + field; }
     quint64 *valueSlot(int field) { return cells + bitWords(width) + field; }
-    const QString &textAt(int field) const
+
+    static bool inTextArena(quint64 bits) { return bits & 1u; }
+    // The text a text slot holds, without a copy.
+    QStringView textView(int field) const
     {
+        const quint64 bits = *valueSlot(field);
+        if (inTextArena(bits)) {
+            const auto *entry = reinterpret_cast<const quint32 *>(quintptr(bits & ~quint64(1)));
+            return QStringView(reinterpret_cast<const QChar *>(entry + 1), qsizetype(*entry));
+        }
+        return QStringView(*reinterpret_cast<const QString *>(valueSlot(field)));
+    }
+    QString textAt(int field) const
+    {
+        const quint64 bits = *valueSlot(field);
+        if (inTextArena(bits))
+            return textView(field).toString();
         return *reinterpret_cast<const QString *>(valueSlot(field));
     }
     RecordExtras &extra()
@@ -190,6 +239,11 @@ struct RecordData {
 
 static_assert(sizeof(QString) <= sizeof(quint64) && alignof(QString) <= alignof(quint64),
               "a text fits a value slot");
+
+inline int IdMap::idOf(const RecordData *record)
+{
+    return record->id;
+}
 
 // Records of one table, carved from blocks that grow with the table. Records are never moved
 // (handles point at them) nor freed one by one (a record lives as long as its model).
@@ -219,6 +273,7 @@ struct TableData {
     QHash<QString, int> fieldByLowerName; // lower-case names
     int keyField = -1;
     RecordArena arena;
+    RecordArena texts; // texts read from a file
     std::vector<RecordData *> storage; // every record made in the table, in the arena
     RecordOrder order;
     IdMap byId;                                       // placed records
@@ -308,6 +363,8 @@ void setStoredInteger(RecordData *record, int field, int value);
 void setStoredReal(RecordData *record, int field, double value);
 void setStoredFlag(RecordData *record, int field, bool value);
 void setStoredText(RecordData *record, int field, QString value);
+// A text given as UTF-8 already checked to be valid, kept in the table's text arena.
+void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size);
 QString expression(const RecordData *record, int field);
 void setExpression(RecordData *record, int field, const QString &text);
 
@@ -326,6 +383,10 @@ RecordData *createRecord(TableData *table, int id);
 // An id no record of the model holds, or 0 when none is left (the model then says so).
 int freeId(ModelData *model);
 bool place(TableData *table, RecordData *record, int position);
+// The reader's place: appends to the order and leaves the id map to indexLoaded.
+void placeLoaded(TableData *table, RecordData *record);
+// Puts every record of a freshly read table into its id map, in one go.
+void indexLoaded(TableData *table);
 TableData *subTable(RecordData *record, int field);
 const TableData *existingSubTable(const RecordData *record, int field);
 

@@ -1,5 +1,6 @@
 // The storage behind the engine handles: tables, records, values, indexes and record ids.
 
+#include "host/engine/json_scan.h"
 #include "host/engine/tdx.h"
 #include "host/engine/tdx_data.h"
 #include "host/engine/tdx_utils.h"
@@ -56,7 +57,8 @@ TableData::~TableData()
 {
     for (RecordData *record : storage) {
         for (int f = 0; f < record->width; ++f) {
-            if (fields.at(f).type == FieldType::String && record->holds(f))
+            if (fields.at(f).type == FieldType::String && record->holds(f) &&
+                !RecordData::inTextArena(*record->valueSlot(f)))
                 reinterpret_cast<QString *>(record->valueSlot(f))->~QString();
         }
         record->~RecordData();
@@ -131,7 +133,7 @@ void clearSlot(RecordData *record, int field, FieldType type)
 {
     if (!record->holds(field))
         return;
-    if (type == FieldType::String)
+    if (type == FieldType::String && !RecordData::inTextArena(*record->valueSlot(field)))
         textSlot(record, field)->~QString();
     record->cells[field >> 6] &= ~(quint64(1) << (field & 63));
 }
@@ -154,7 +156,7 @@ void widen(RecordData *record)
 // A value on its way into a slot.
 struct Cell {
     bool set = false;
-    quint64 bits = 0; // an int, a double or a bool
+    quint64 bits = 0; // an int, a double, a bool or a text in the text arena
     QString text;
 };
 
@@ -206,7 +208,7 @@ void change(RecordData *record, int field, Cell &&cell)
         widen(record);
     clearSlot(record, field, type);
     if (cell.set) {
-        if (type == FieldType::String)
+        if (type == FieldType::String && !RecordData::inTextArena(cell.bits))
             new (textSlot(record, field)) QString(std::move(cell.text));
         else
             *record->valueSlot(field) = cell.bits;
@@ -511,6 +513,23 @@ void setStoredText(RecordData *record, int field, QString value)
     change(record, field, std::move(cell));
 }
 
+void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size)
+{
+    if (size == 0) {
+        change(record, field, Cell());
+        return;
+    }
+    const size_t units = json::utf16Length(utf8, size);
+    auto *entry = static_cast<quint32 *>(
+        record->table->texts.allocate(sizeof(quint32) + units * sizeof(char16_t)));
+    *entry = quint32(units);
+    json::decodeValidUtf8(utf8, size, reinterpret_cast<char16_t *>(entry + 1));
+    Cell cell;
+    cell.set = true;
+    cell.bits = quint64(quintptr(entry)) | 1u;
+    change(record, field, std::move(cell));
+}
+
 bool holdsKey(const RecordData *record, int field, const IndexKey &key)
 {
     const TableData *table = record->table;
@@ -527,7 +546,7 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
     case FieldType::Float:
         return key.kind == IndexKey::Real && key.bits == realKeyBits(realOf(bits));
     case FieldType::String:
-        return key.kind == IndexKey::Text && record->textAt(field) == key.text;
+        return key.kind == IndexKey::Text && record->textView(field) == key.text;
     case FieldType::Table:
         break;
     }
@@ -698,6 +717,22 @@ bool place(TableData *table, RecordData *record, int position)
                          record);
     }
     return true;
+}
+
+void placeLoaded(TableData *table, RecordData *record)
+{
+    table->order.append(record);
+    for (int f = 0; f < table->fields.size(); ++f) {
+        ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
+        if (index)
+            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
+                         record);
+    }
+}
+
+void indexLoaded(TableData *table)
+{
+    table->byId.insertAll(table->order, size_t(table->order.size()));
 }
 
 const TableData *existingSubTable(const RecordData *record, int field)
