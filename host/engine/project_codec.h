@@ -15,6 +15,10 @@ namespace engine {
 // A fresh model from a project document, or null with the first fault (its place in the
 // document, what is wrong, line and column) in *error.
 std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error);
+// The same with the shortcut for plain records on or off; both answer the same for every
+// document (tests compare them).
+HOST_EXPORT std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error,
+                                                       bool plainRecords);
 
 // The document in its one canonical form.
 QByteArray writeProjectJson(const ModelData *model);

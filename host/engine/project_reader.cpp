@@ -225,7 +225,9 @@ struct LinkCheck {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &text) : m_text(text) {}
+    Reader(const QByteArray &text, bool plainRecords) : m_text(text), m_plainRecords(plainRecords)
+    {
+    }
 
     QString error;
 
@@ -399,6 +401,30 @@ private:
     bool endTop();
     bool replay(Range range, Member member);
 
+    // ---- Plain records, read without the SAX parser ---------------------------------------
+
+    // A value of a plain record, checked and waiting for its record to be kept.
+    struct Scanned {
+        int field;
+        Kind kind;
+        int integer;
+        double real;
+        const char *text;
+        size_t size;
+    };
+    void takePlainRecords(bool atOpen);
+    const char *scanRecord(const Frame &list, const char *p);
+    const char *scanValues(const Frame &list, const char *p, int id);
+    void keepScanned(Frame &list);
+    bool idTaken(int id) const
+    {
+        if (id < (1 << 26)) {
+            const size_t word = size_t(id) / 64;
+            return word < m_idBits.size() && (m_idBits[word] >> (id % 64) & 1u);
+        }
+        return m_bigIds.count(id) != 0;
+    }
+
     void push(Ctx ctx)
     {
         m_frames.emplace_back();
@@ -436,7 +462,8 @@ private:
     QString placeOfId(int id) const;
 
     const QByteArray &m_text;
-    const rj::StringStream *m_stream = nullptr;
+    const bool m_plainRecords;
+    rj::StringStream *m_stream = nullptr;
     size_t m_base = 0; // offset of the stream's start in the text (replays)
 
     std::shared_ptr<ModelData> m_model;
@@ -461,7 +488,264 @@ private:
     std::vector<std::unique_ptr<Schema>> m_schemas;
     std::vector<quint64> m_idBits;
     std::unordered_set<int> m_bigIds;
+    int m_scannedId = 0;
+    std::vector<Scanned> m_scanned;
 };
+
+// ---- Plain records ---------------------------------------------------------------------------
+//
+// Most records of a file are {"id": n, "values": {...}} with texts free of escapes. Those are
+// read here straight from the bytes, which is several times faster than the SAX events. A record
+// is only taken when every check the events would make passes and what follows it is a comma and
+// another record or the closing bracket; anything else (a fault, an escape, expressions, a key
+// spelled for the first time) is left to the parser, which goes on from that record as if it had
+// read the ones before itself. The text ends in a NUL, which none of these scans accepts.
+
+const char *skipSpace(const char *p)
+{
+    for (;;) {
+        // Indentation comes in runs of spaces.
+        quint64 word;
+        std::memcpy(&word, p, sizeof(word));
+        if (word == 0x2020202020202020ull) {
+            p += 8;
+            continue;
+        }
+        if (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        return p;
+    }
+}
+
+// The end of a JSON number starting at p, or null.
+const char *scanNumber(const char *p)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (*p == '-')
+        ++p;
+    if (*p == '0') {
+        ++p;
+    } else if (*p >= '1' && *p <= '9') {
+        while (digit(*p))
+            ++p;
+    } else {
+        return nullptr;
+    }
+    if (*p == '.') {
+        if (!digit(*++p))
+            return nullptr;
+        while (digit(*p))
+            ++p;
+    }
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (!digit(*p))
+            return nullptr;
+        while (digit(*p))
+            ++p;
+    }
+    return p;
+}
+
+// The closing quote of a text starting at p (behind its opening quote), or null when it holds
+// an escape or a control character.
+const char *scanPlainText(const char *p)
+{
+    for (;; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"')
+            return p;
+        if (c == '\\' || c < 0x20)
+            return nullptr;
+    }
+}
+
+// p behind the key text `"name"` and its colon, or null.
+const char *scanKey(const char *p, const char *name, size_t size)
+{
+    if (std::memcmp(p, name, size) != 0)
+        return nullptr;
+    p = skipSpace(p + size);
+    return *p == ':' ? skipSpace(p + 1) : nullptr;
+}
+
+// Called as a records array opens (the parser goes on before an element or the bracket) and
+// after each record the parser read (it goes on behind an element).
+void Reader::takePlainRecords(bool atOpen)
+{
+    if (!m_plainRecords)
+        return;
+    Frame &list = m_frames.back();
+    const char *resume = m_stream->src_;
+    const char *p = skipSpace(resume);
+    if (!atOpen) {
+        if (*p != ',')
+            return;
+        p = skipSpace(p + 1);
+    }
+    while (*p == '{') {
+        const char *end = scanRecord(list, p);
+        if (!end)
+            break;
+        const char *q = skipSpace(end);
+        if (*q == ',') {
+            q = skipSpace(q + 1);
+            if (*q != '{')
+                break;
+        } else if (*q != ']') {
+            break;
+        }
+        keepScanned(list);
+        resume = atOpen ? q : end;
+        p = q;
+    }
+    m_stream->src_ = resume;
+}
+
+// Behind the record starting at p, or null when it is not a plain record.
+const char *Reader::scanRecord(const Frame &list, const char *p)
+{
+    p = scanKey(skipSpace(p + 1), "\"id\"", 4);
+    if (!p)
+        return nullptr;
+    const char *number = p;
+    p = scanNumber(p);
+    int id = 0;
+    if (!p || !toInt(number, size_t(p - number), &id) || id < 1 || idTaken(id))
+        return nullptr;
+    m_scannedId = id;
+    m_scanned.clear();
+    p = skipSpace(p);
+    if (*p == ',') {
+        p = scanKey(skipSpace(p + 1), "\"values\"", 8);
+        if (!p || *p != '{')
+            return nullptr;
+        p = scanValues(list, p, id);
+        if (!p)
+            return nullptr;
+        p = skipSpace(p);
+    }
+    return *p == '}' ? p + 1 : nullptr;
+}
+
+const char *Reader::scanValues(const Frame &list, const char *p, int id)
+{
+    const TableData *table = list.table;
+    Schema *schema = list.schema;
+    const uint32_t serial = ++m_serial;
+    int last = -1;
+    p = skipSpace(p + 1);
+    if (*p == '}')
+        return p + 1;
+    for (;;) {
+        if (*p != '"')
+            return nullptr;
+        const char *key = p + 1;
+        const char *close = scanPlainText(key);
+        if (!close)
+            return nullptr;
+        const size_t keySize = size_t(close - key);
+        int &next = schema->next[size_t(last + 1)];
+        int field = next;
+        if (field < 0 || size_t(schema->spelling[size_t(field)].size()) != keySize ||
+            std::memcmp(schema->spelling[size_t(field)].constData(), key, keySize) != 0) {
+            const auto known =
+                schema->fieldOfKey.constFind(QByteArray::fromRawData(key, int(keySize)));
+            if (known == schema->fieldOfKey.constEnd())
+                return nullptr;
+            field = known.value();
+            next = field;
+            schema->spelling[size_t(field)] = QByteArray(key, int(keySize));
+        }
+        uint32_t &stamp = schema->stamp[size_t(field)];
+        if (stamp == serial)
+            return nullptr;
+        stamp = serial;
+        last = field;
+        p = skipSpace(close + 1);
+        if (*p != ':')
+            return nullptr;
+        p = skipSpace(p + 1);
+
+        const FieldType type = table->fields.at(field).type;
+        Scanned value{field, Kind::Null, 0, 0.0, nullptr, 0};
+        if (*p == '"') {
+            const char *text = p + 1;
+            close = scanPlainText(text);
+            if (!close || type != FieldType::String)
+                return nullptr;
+            value.kind = Kind::String;
+            value.text = text;
+            value.size = size_t(close - text);
+            if (json::invalidUtf8At(text, value.size) != value.size)
+                return nullptr;
+            p = close + 1;
+        } else if (std::memcmp(p, "true", 4) == 0 || std::memcmp(p, "false", 5) == 0) {
+            if (type != FieldType::Boolean)
+                return nullptr;
+            value.kind = Kind::Bool;
+            value.integer = *p == 't';
+            p += *p == 't' ? 4 : 5;
+        } else if (std::memcmp(p, "null", 4) == 0) {
+            if (field == table->keyField)
+                return nullptr;
+            p += 4;
+        } else {
+            const char *number = p;
+            p = scanNumber(p);
+            if (!p)
+                return nullptr;
+            const size_t size = size_t(p - number);
+            value.kind = Kind::Number;
+            if (type == FieldType::Integer) {
+                if (!toInt(number, size, &value.integer) ||
+                    (field == table->keyField && value.integer != id))
+                    return nullptr;
+            } else if (type != FieldType::Float || !toDouble(number, size, &value.real)) {
+                return nullptr;
+            }
+        }
+        if (value.kind != Kind::Null && field != table->keyField)
+            m_scanned.push_back(value);
+        p = skipSpace(p);
+        if (*p == '}')
+            return p + 1;
+        if (*p != ',')
+            return nullptr;
+        p = skipSpace(p + 1);
+    }
+}
+
+void Reader::keepScanned(Frame &list)
+{
+    ++list.count;
+    RecordData *record = createRecord(list.table, 0);
+    idSeen(m_scannedId);
+    record->id = m_scannedId;
+    m_model->maxId = std::max(m_model->maxId, m_scannedId);
+    placeLoaded(list.table, record);
+    for (const Scanned &value : m_scanned) {
+        switch (value.kind) {
+        case Kind::String:
+            if (value.size > 0)
+                setStoredUtf8(record, value.field, value.text, value.size);
+            break;
+        case Kind::Bool:
+            setStoredFlag(record, value.field, value.integer != 0);
+            break;
+        default:
+            if (list.table->fields.at(value.field).type == FieldType::Integer)
+                setStoredInteger(record, value.field, value.integer);
+            else
+                setStoredReal(record, value.field, value.real);
+            break;
+        }
+    }
+}
 
 bool Reader::scalar(Kind kind, const char *s, size_t n, bool b)
 {
@@ -757,6 +1041,7 @@ bool Reader::tableMember(Member which, Kind kind, const char *s, size_t n)
         Frame &records = m_frames.back();
         records.table = m_table;
         records.schema = schemaOf(records);
+        takePlainRecords(true);
         return true;
     }
     }
@@ -880,6 +1165,7 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
         records.table = sub;
         records.field = field;
         records.schema = schemaOf(records);
+        takePlainRecords(true);
         return true;
     }
     const TableData *table = map.table;
@@ -967,7 +1253,9 @@ bool Reader::close()
         if (!m_frames.back().idKnown)
             return fail(objectPlace(), m_frames.back().start,
                         QStringLiteral("\"id\" must be a positive integer, found nothing"));
-        break;
+        m_frames.pop_back();
+        takePlainRecords(false);
+        return true;
     case Ctx::Fields:
         m_fieldNames.pop_back();
         break;
@@ -1069,7 +1357,7 @@ bool Reader::replay(Range range, Member member)
 {
     if (range.end == 0)
         return true;
-    const rj::StringStream *outer = m_stream;
+    rj::StringStream *outer = m_stream;
     const size_t outerBase = m_base;
     rj::StringStream stream(m_text.constData() + range.begin);
     m_stream = &stream;
@@ -1130,8 +1418,14 @@ QString Reader::placeOfId(int id) const
 
 std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error)
 {
+    return readProjectJson(json, error, true);
+}
+
+std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error,
+                                           bool plainRecords)
+{
     const QByteArray text = json::withRoomBehind(json);
-    Reader reader(text);
+    Reader reader(text, plainRecords);
     std::shared_ptr<ModelData> model = reader.read();
     if (!model && error)
         *error = reader.error;

@@ -123,7 +123,10 @@ private:
         return static_cast<size_t>(
             (static_cast<quint64>(static_cast<quint32>(id)) * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
-    void grow() { rebuild(m_slots.empty() ? 16 : m_slots.size() * 2); }
+    void grow()
+    {
+        rebuild(m_slots.empty() ? 16 : m_slots.size() * 2);
+    }
     void rebuild(size_t size)
     {
         std::vector<Slot> old = std::move(m_slots);
@@ -273,7 +276,7 @@ struct TableData {
     QHash<QString, int> fieldByLowerName; // lower-case names
     int keyField = -1;
     RecordArena arena;
-    RecordArena texts; // texts read from a file
+    RecordArena texts;                 // texts read from a file
     std::vector<RecordData *> storage; // every record made in the table, in the arena
     RecordOrder order;
     IdMap byId;                                       // placed records

@@ -1,0 +1,165 @@
+// The project reader with and without its shortcut for plain records: the same model, or the
+// same refusal word for word, for every sample, every fuzz corpus file, faults placed in records
+// the shortcut would take, and random damage to a file of plain records.
+
+#include "host/engine/project_codec.h"
+#include "host/engine/project_file.h"
+#include "tests/support/files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+#include <random>
+
+namespace {
+
+using host::ProjectFiles;
+
+struct Outcome {
+    QString error;
+    QByteArray saved;
+    int maxId = 0;
+};
+
+Outcome readWith(const QByteArray &json, bool plainRecords)
+{
+    Outcome out;
+    std::shared_ptr<host::ModelData> data =
+        host::engine::readProjectJson(json, &out.error, plainRecords);
+    if (data) {
+        out.maxId = data->maxId;
+        out.saved = ProjectFiles::serialize(host::HandleAccess::model(std::move(data)));
+    }
+    return out;
+}
+
+// Both readers agree on json; answers whether it was read.
+bool agree(const QByteArray &json, const std::string &what)
+{
+    const Outcome plain = readWith(json, true);
+    const Outcome full = readWith(json, false);
+    EXPECT_EQ(plain.error.toStdString(), full.error.toStdString()) << what;
+    EXPECT_TRUE(plain.saved == full.saved) << what;
+    EXPECT_EQ(plain.maxId, full.maxId) << what;
+    return plain.error.isEmpty();
+}
+
+// A table of plain records: the first spells every key once, so the shortcut takes the rest.
+QByteArray plainTable(const QByteArray &third)
+{
+    return R"({"format": "TDX", "version": 1, "databases": [{"name": "DB", "tables": [
+ {"name": "Item", "fields": [{"name": "ItemID", "type": "integer", "kind": "system"},
+  {"name": "PID", "type": "integer"}, {"name": "Qty", "type": "float"},
+  {"name": "Done", "type": "boolean"}, {"name": "Code", "type": "string"},
+  {"name": "Parts", "type": "table", "fields": [{"name": "Code", "type": "string"}]}],
+  "records": [
+  {"id": 1, "values": {"ItemID": 1, "PID": 0, "Qty": 1.5, "Done": true, "Code": "a", "Parts": null}},
+  {"id": 2, "values": {"PID": 1, "Qty": -2e3, "Done": false, "Code": "b"}},
+  )" + third +
+           R"(,
+  {"id": 9, "values": {"Code": "z"}}]}]}]})";
+}
+
+TEST(ReaderAgreementTest, FaultsInRecordsTheShortcutTakes)
+{
+    const char *const thirds[] = {
+        R"({"id": 3, "values": {"Code": "c"}})",
+        R"({"id": 3})",
+        R"({"id": 3, "values": {}})",
+        R"({"id": 3, "values": {"Code": "", "Qty": null, "Done": null}})",
+        R"({"id": 3, "values": {"ItemID": 3, "Qty": 1.0e2, "PID": 1e1}})",
+        R"({  "id"  :  3 ,  "values" : { "Code" :"c" ,"Qty":0 } })",
+        R"({"id": 3, "values": {"code": "other spelling"}})",
+        R"({"id": 3, "values": {"Code": "c\u00e9\n"}})",
+        R"({"id": 3, "values": {"Code": "现浇"}})",
+        R"({"id": 3, "values": {"Code": "c"}, "expressions": {"Qty": "=1"}})",
+        R"({"id": 3, "values": {"Code": "c"}, "tables": {"Parts": [{"id": 4, "values": {"Code": "p"}}]}})",
+        R"({"values": {"Code": "c"}, "id": 3})",
+        // Faults: every one must be refused with the words of the reader without the shortcut.
+        R"({"id": 2, "values": {"Code": "duplicate id"}})",
+        R"({"id": 0})",
+        R"({"id": -3})",
+        R"({"id": 3.5})",
+        R"({"id": 03})",
+        R"({"id": 3, "values": {"ItemID": 4}})",
+        R"({"id": 3, "values": {"ItemID": null}})",
+        R"({"id": 3, "values": {"Code": "c", "Code": "d"}})",
+        R"({"id": 3, "values": {"Code": "c", "CODE": "d"}})",
+        R"({"id": 3, "values": {"Nope": 1}})",
+        R"({"id": 3, "values": {"Code": 1}})",
+        R"({"id": 3, "values": {"Qty": "1"}})",
+        R"({"id": 3, "values": {"Qty": 1e999}})",
+        R"({"id": 3, "values": {"PID": 1.5}})",
+        R"({"id": 3, "values": {"PID": 99999999999}})",
+        R"({"id": 3, "values": {"Done": 1}})",
+        R"({"id": 3, "values": {"Parts": 1}})",
+        R"({"id": 3, "values": {"Qty": 1.}})",
+        R"({"id": 3, "values": {"Qty": -}})",
+        R"({"id": 3, "values": {"Qty": +1}})",
+        R"({"id": 3, "values": {"Done": tru}})",
+        R"({"id": 3, "values": {"Done": truex}})",
+        R"({"id": 3, "values": {"Code": "c",}})",
+        R"({"id": 3, "values": {"Code" "c"}})",
+        R"({"id": 3, "values": {"Code": "tab	inside"}})",
+        "{\"id\": 3, \"values\": {\"Code\": \"\xff\"}}",
+        "{\"id\": 3, \"values\": {\"Code\": \"\xed\xa0\x80\"}}",
+        R"({"id": 3, "values": {"Code": "\ud800"}})",
+        R"({"id": 3, "values": {"Code": "c"}},)",
+        R"({"id": 3, "values": {"Code": "c"}} x)",
+        R"({"id": 3, "values": {"Code": "c"}, "id": 4})",
+        R"({"id": 3, "values": {"Code": "c"}, "other": 1})",
+        R"({"id": 3, "values": [1]})",
+        R"({"id": 3 "values": {}})",
+        R"({"id": 3, "values": {"Code": "c"}})",
+    };
+    int read = 0;
+    for (const char *third : thirds)
+        read += agree(plainTable(third), third);
+    EXPECT_GT(read, 5);
+    EXPECT_LT(read, int(std::size(thirds)));
+}
+
+TEST(ReaderAgreementTest, SamplesAndCorpora)
+{
+    for (const char *folder : {HLJ_SOURCE_DIR "/data", HLJ_SOURCE_DIR "/fuzz/corpus"}) {
+        QDirIterator it(QString::fromUtf8(folder), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            agree(testsupport::readAll(path), path.toStdString());
+        }
+    }
+}
+
+// Bytes overwritten, dropped or doubled at random places of a file of plain records.
+TEST(ReaderAgreementTest, RandomDamage)
+{
+    const QByteArray base = plainTable(R"({"id": 3, "values": {"Code": "c", "Qty": 7}})");
+    const QByteArray alphabet = R"( {}[]:,"\0123456789.eE+-tfnul)";
+    std::mt19937 random(5);
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray damaged = base;
+        for (int k = 1 + int(random() % 3); k > 0; --k) {
+            const int at = int(random() % unsigned(damaged.size()));
+            const char c = alphabet.at(int(random() % unsigned(alphabet.size())));
+            switch (random() % 3) {
+            case 0:
+                damaged[at] = c;
+                break;
+            case 1:
+                damaged.remove(at, 1);
+                break;
+            default:
+                damaged.insert(at, c);
+                break;
+            }
+        }
+        read += agree(damaged, damaged.toStdString());
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(read, 0);
+}
+
+} // namespace
