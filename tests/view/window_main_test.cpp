@@ -3,6 +3,8 @@
 
 #include "tests/view/window_fixture.h"
 
+#include "tools/hlj-view/grid_frame_widget.h"
+
 #include "tests/support/files.h"
 
 #include "host/engine/project_file.h"
@@ -17,6 +19,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
+#include <QTest>
 
 namespace windowtest {
 namespace {
@@ -53,7 +57,11 @@ TEST(WindowSamples, EveryFrameOfEveryViewOfEverySampleShows)
             for (int i = 0; i < urls.size(); ++i) {
                 ASSERT_TRUE(f.window().showFrame(urls[i]));
                 EXPECT_EQ(f.window().currentFrame(), i);
-                EXPECT_NE(f.window().framePage(i), nullptr) << urls[i].toStdString();
+                QWidget *page = f.window().framePage(i);
+                ASSERT_NE(page, nullptr) << urls[i].toStdString();
+                if (auto *grid = qobject_cast<hlj::GridFrameWidget *>(page)) {
+                    EXPECT_EQ(grid->error(), QString()) << urls[i].toStdString();
+                }
             }
         }
         f.window().flushMessages();
@@ -300,6 +308,50 @@ TEST(WindowSave, FailedSaveKeepsTheFileAndTheChanges)
     }
     EXPECT_EQ(QDir(f.tempPath(QString())).entryList({QStringLiteral("job.TDX*")}, QDir::Files),
               QStringList{QStringLiteral("job.TDX")});
+}
+
+// A flag ticked in a grid is a change of the project: the title says so, and Save writes it.
+TEST(WindowSave, FlagTickedInAGridIsSaved)
+{
+    WindowFixture f;
+    const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
+    ASSERT_TRUE(f.window().openProject(path));
+    ASSERT_TRUE(f.window().showFrame(QStringLiteral("NRTJobFrameURLUtils::bqGridFrameURL")));
+    auto *grid =
+        qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
+    ASSERT_NE(grid, nullptr);
+    QAbstractItemModel *model = grid->tableView()->model();
+    int flag = -1;
+    for (int c = 0; c < model->columnCount() && flag < 0; ++c) {
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("冬季施工"))
+            flag = c;
+    }
+    ASSERT_GE(flag, 0);
+    int row = -1;
+    for (int r = 0; r < model->rowCount() && row < 0; ++r) {
+        if (model->index(r, flag).flags() & Qt::ItemIsUserCheckable)
+            row = r;
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(f.window().isWindowModified());
+
+    grid->tableView()->setFocus();
+    grid->tableView()->setCurrentIndex(model->index(row, flag));
+    QTest::keyClick(grid->tableView(), Qt::Key_Space);
+    ASSERT_EQ(grid->lastTickError(), QString());
+    ASSERT_FALSE(grid->lastFlagChanges().isEmpty());
+    EXPECT_TRUE(f.window().isWindowModified());
+
+    ASSERT_TRUE(f.window().save());
+    const TDXModel saved = host::ProjectFiles::load(path);
+    for (const host::FlagChange &change : grid->lastFlagChanges())
+        EXPECT_EQ(saved.findTable(pdnBusinessDB, change.table)
+                      .findByID(change.id)
+                      .asBoolean(QStringLiteral("IsDJSG")),
+                  change.value)
+            << change.table.toStdString() << " " << change.id;
+    EXPECT_TRUE(f.window().closeProject());
+    EXPECT_EQ(f.dialogs().asked, 0);
 }
 
 // Closing with changes asks; the answer decides.

@@ -1,7 +1,7 @@
 #include "tools/hlj-view/main_window.h"
 
 #include "tools/hlj-view/frame_pages.h"
-#include "tools/hlj-view/grid_placeholder.h"
+#include "tools/hlj-view/grid_frame_widget.h"
 
 #include "host/engine/project_file.h"
 #include "host/grid/grid_layout.h"
@@ -498,8 +498,10 @@ QWidget *MainWindow::makeFramePage(const QString &url)
         return makeErrorPage(url,
                              error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error);
     layout->enableJournal();
-    auto *grid = new GridPlaceholder(*m_view, url, std::move(layout));
-    connect(grid, &GridPlaceholder::projectModified, this, &MainWindow::markModified);
+    auto *grid = new GridFrameWidget(*m_view, url, std::move(layout));
+    grid->setServiceFacade(m_serviceFacade.get());
+    grid->loadDetailFrames(m_setup.dataDir);
+    connect(grid, &GridFrameWidget::projectModified, this, &MainWindow::markModified);
     return grid;
 }
 
