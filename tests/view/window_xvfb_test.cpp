@@ -18,8 +18,8 @@ namespace {
 
 #ifdef Q_OS_UNIX
 
-constexpr int kScreenWidth = 1600;
-constexpr int kScreenHeight = 1000;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1200;
 
 // A display number that no server holds.
 int freeDisplay()

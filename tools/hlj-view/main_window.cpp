@@ -93,13 +93,13 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
     auto *splitter = new QSplitter(this);
     m_frameTree = new QTreeWidget(splitter);
     m_frameTree->setHeaderHidden(true);
-    m_frameTree->setMinimumWidth(220);
+    m_frameTree->setMinimumWidth(260);
     m_pages = new QStackedWidget(splitter);
     m_emptyPage = new QLabel(QStringLiteral("Open a project with File › Open."), m_pages);
     static_cast<QLabel *>(m_emptyPage)->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(m_emptyPage);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({260, 1000});
+    splitter->setSizes({280, 1000});
     setCentralWidget(splitter);
     m_statusView = new QLabel(this);
     statusBar()->addPermanentWidget(m_statusView);
