@@ -147,6 +147,8 @@ TEST_F(GridFrameWidgetTest, HeaderClickSortsTheBidResourceSummaryByTheRegionsBud
     ASSERT_NE(before, ascending) << "the sample must start out of budget-rate order";
     QList<int> ids = rowIds(model);
 
+    clickCell(w, 1, 0);
+    const TDXRecord selected = model.session()->row(1).record;
     QSignalSpy sorted(&w, &GridFrameWidget::sortedBy);
     clickHeader(w, rate);
     ASSERT_EQ(sorted.count(), 1);
@@ -156,6 +158,8 @@ TEST_F(GridFrameWidgetTest, HeaderClickSortsTheBidResourceSummaryByTheRegionsBud
     std::sort(ids.begin(), ids.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, ids) << "a sort keeps every row";
+    EXPECT_EQ(model.session()->row(w.tableView()->currentIndex().row()).record, selected);
+    EXPECT_EQ(m_view->currentRecord(w.frameURL()), selected);
 
     clickHeader(w, rate); // again: descending
     QList<double> descending = ascending;

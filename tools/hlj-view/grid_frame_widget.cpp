@@ -84,6 +84,7 @@ GridFrameWidget::GridFrameWidget(host::HostView &view, const QString &frameURL,
     m_session = std::make_unique<host::GridSession>(m_extension, m_setting.get(), rows, master);
     view.setCurrentRecord(frameURL, m_session->row(0).record);
     m_model = std::make_unique<GridModel>(m_session.get());
+    m_model->setRegionName(host::className(m_extension));
     connect(m_model.get(), &GridModel::flagToggled, this, &GridFrameWidget::onFlagToggled);
     attachModel();
     fillJournal();
@@ -128,6 +129,10 @@ void GridFrameWidget::buildUi()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A header click sorts, as in the host; it does not select the column (and move the
+    // current record away).
+    QObject::disconnect(m_header, SIGNAL(sectionPressed(int)), m_table, nullptr);
+    QObject::disconnect(m_header, SIGNAL(sectionEntered(int)), m_table, nullptr);
     connect(m_header, &QHeaderView::sectionClicked, this, &GridFrameWidget::onHeaderClicked);
 
     auto *copy = new QAction(QStringLiteral("Copy"), m_table);
@@ -331,8 +336,13 @@ void GridFrameWidget::sortByColumn(int column, Qt::SortOrder order)
     bool handled = false;
     const auto once = connect(shown, &GridModel::sorted, this,
                               [&handled](int, Qt::SortOrder, bool h) { handled = h; });
+    const TDXRecord current = session()->currentRecord();
     shown->sort(column, order);
     disconnect(once);
+    // The current record stays current wherever the sort put it.
+    const int row = session()->rowOf(current);
+    if (row >= 0 && row < shown->rowCount())
+        m_table->setCurrentIndex(shown->index(row, qMax(0, m_table->currentIndex().column())));
     emit sortedBy(column, order, handled);
 }
 

@@ -149,7 +149,9 @@ QString GridModel::sourceText(const QModelIndex &index) const
     const KMVCustomFieldSetting *fs = ts ? ts->fieldSettings()->items(col->index) : nullptr;
     switch (cell.source) {
     case host::CellSource::Region:
-        return QStringLiteral("supplied by the region's handler");
+        return m_regionName.isEmpty()
+                   ? QStringLiteral("supplied by the region's handler")
+                   : QStringLiteral("supplied by the region's handler (%1)").arg(m_regionName);
     case host::CellSource::Expression:
         return QStringLiteral("expression %1").arg(fs ? fs->displayExpr() : QString());
     case host::CellSource::Field:

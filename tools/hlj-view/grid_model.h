@@ -24,6 +24,8 @@ public:
     explicit GridModel(host::GridSession *session, QObject *parent = nullptr);
 
     host::GridSession *session() const { return m_session; }
+    // The region's extension, named in the tooltips of the cells its handlers supplied.
+    void setRegionName(const QString &name) { m_regionName = name; }
     // The setting's column index of a model column, or -1.
     int settingColumn(int modelColumn) const;
     const host::GridColumn *column(int modelColumn) const;
@@ -70,6 +72,7 @@ private:
     host::GridSession *m_session;
     QVector<int> m_visible; // setting column per model column
     int m_fetched = 0;
+    QString m_regionName;
 };
 
 } // namespace hlj
