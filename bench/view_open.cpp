@@ -1,7 +1,7 @@
 // Opening a grid frame in hlj-view, 1,000,000 rows against 10,000, once the project is loaded:
-// the frame's life starts (layout customised, handlers attached), the table view takes the lazy
-// model and draws its first page. Target: the 1,000,000-row grid opens in at most 1.5x the time
-// of the 10,000-row one, since only the rows in view are computed.
+// the frame's life starts (layout customised, handlers attached) and the table view on screen
+// takes the lazy model and draws its first page. Target: the 1,000,000-row grid opens in at
+// most 1.5x the time of the 10,000-row one, since only the rows in view are computed.
 //
 // Scrolling a page of the open grid (the view moved to rows never shown, and drawn) against
 // scrolling between pages already shown (the drawing alone) and against computing that many
@@ -111,32 +111,38 @@ struct Project {
     }
 };
 
-// One open grid frame: its layout, life, model and view.
+// A table view on screen, drawn once exposed, as the window's grid pane.
+std::unique_ptr<QTableView> shownView()
+{
+    auto view = std::make_unique<QTableView>();
+    view->resize(800, 600);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->show();
+    while (!view->windowHandle() || !view->windowHandle()->isExposed())
+        QApplication::processEvents();
+    return view;
+}
+
+// One grid frame opened in a view: its layout customised, its life started, the lazy model
+// handed to the view and the first page drawn.
 struct OpenGrid {
     Extension extension;
     std::unique_ptr<TDXGridSetting> setting;
     std::unique_ptr<host::GridSession> session;
     std::unique_ptr<hlj::GridModel> model;
-    std::unique_ptr<QTableView> view;
+    QTableView &view;
 
-    explicit OpenGrid(const TDXTable &rows)
+    OpenGrid(const TDXTable &rows, QTableView &shown)
         : setting(host::parseGridLayout(kLayout)),
           session(std::make_unique<host::GridSession>(&extension, setting.get(), rows)),
-          model(std::make_unique<hlj::GridModel>(session.get())),
-          view(std::make_unique<QTableView>())
+          model(std::make_unique<hlj::GridModel>(session.get())), view(shown)
     {
-        view->resize(800, 600);
-        view->setModel(model.get());
-        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view->show();
-        // Drawn once exposed, as the window's first page.
-        while (!view->windowHandle() || !view->windowHandle()->isExposed())
-            QApplication::processEvents();
-        view->viewport()->repaint();
+        view.setModel(model.get());
+        view.viewport()->repaint();
     }
     ~OpenGrid()
     {
-        view.reset();
+        view.setModel(nullptr);
         model.reset();
         session.reset(); // detaches before the extension goes
     }
@@ -145,9 +151,14 @@ struct OpenGrid {
 void BM_OpenGrid(benchmark::State &state)
 {
     Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    const std::unique_ptr<QTableView> view = shownView();
     for (auto _ : state) {
-        OpenGrid grid(project.lines);
-        benchmark::DoNotOptimize(grid.session->computedRows());
+        auto grid = std::make_unique<OpenGrid>(project.lines, *view);
+        if (grid->session->computedRows() == 0)
+            state.SkipWithError("the first page computed no row");
+        state.PauseTiming();
+        grid.reset();
+        state.ResumeTiming();
     }
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
@@ -170,8 +181,9 @@ struct Pages {
 void BM_ScrollPage(benchmark::State &state)
 {
     Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
-    OpenGrid grid(project.lines);
-    QTableView &view = *grid.view;
+    const std::unique_ptr<QTableView> shown = shownView();
+    OpenGrid grid(project.lines, *shown);
+    QTableView &view = grid.view;
     Pages pages;
     pages.rowsPerPage = view.verticalHeader()->visualIndexAt(view.viewport()->height() - 1) + 1;
     pages.next = 100 * pages.rowsPerPage;
@@ -187,8 +199,9 @@ BENCHMARK(BM_ScrollPage)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 void BM_ScrollShownPage(benchmark::State &state)
 {
     Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
-    OpenGrid grid(project.lines);
-    QTableView &view = *grid.view;
+    const std::unique_ptr<QTableView> shown = shownView();
+    OpenGrid grid(project.lines, *shown);
+    QTableView &view = grid.view;
     const int rowsPerPage = view.verticalHeader()->visualIndexAt(view.viewport()->height() - 1) + 1;
     int page = 0;
     for (auto _ : state) {
@@ -204,9 +217,10 @@ BENCHMARK(BM_ScrollShownPage)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 void BM_PageCells(benchmark::State &state)
 {
     Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
-    OpenGrid grid(project.lines);
+    const std::unique_ptr<QTableView> shown = shownView();
+    OpenGrid grid(project.lines, *shown);
     const int rowsPerPage =
-        grid.view->verticalHeader()->visualIndexAt(grid.view->viewport()->height() - 1) + 1;
+        shown->verticalHeader()->visualIndexAt(shown->viewport()->height() - 1) + 1;
     host::GridSession &session = *grid.session;
     Pages pages;
     pages.rowsPerPage = rowsPerPage;

@@ -354,3 +354,53 @@ TEST_F(GridFrameWidgetTest, AFrameWithoutLayoutSaysWhy)
 }
 
 } // namespace
+
+namespace {
+
+// Every grid frame the region customises in the views of every sample: the widget opens without
+// a fault and shows, row by row, the cells of the frame's one-shot life (computed whole and
+// eagerly there, row by row as shown here).
+TEST(GridFramesOfTheSamples, ShowTheCellsOfTheFramesLife)
+{
+    QString error;
+    ASSERT_TRUE(viewtest::region(&error)) << qPrintable(error);
+    const QStringList samples{"job.TDX",        "job_2010.TDX",   "job_complete_rate.TDX",
+                              "job_jshtn.TDX",  "job_jshtw.TDX",  "bid.TDX",
+                              "bid_js.TDX",     "compare_ss.TDX", "compare_sd.TDX"};
+    int frames = 0;
+    for (const QString &sample : samples) {
+        const TDXModel model = host::ProjectFiles::load(viewtest::samplePath(sample));
+        ASSERT_FALSE(model.isNull()) << qPrintable(sample);
+        for (const host::ViewSpec *spec : host::projectViews(model)) {
+            auto view = viewtest::openView(model, spec->auditName, spec->viewName);
+            ASSERT_TRUE(view);
+            const auto *plugin = dynamic_cast<const KMVUIPlugin *>(view->plugin());
+            if (!plugin)
+                continue; // a view the region leaves to the host
+            for (const QString &url : plugin->registeredURLs()) {
+                if (host::frameKindOf(url) != host::FrameKind::Grid ||
+                    !host::masterFrameOf(url).isEmpty())
+                    continue;
+                SCOPED_TRACE(qPrintable(sample + QLatin1Char(' ') + url));
+                const host::FrameRun run = host::runFrame(*view, url, viewtest::dataDir());
+                ASSERT_TRUE(run.ok()) << qPrintable(run.error);
+                const QString layout =
+                    host::defaultLayoutPath(viewtest::dataDir(), url, spec->comparison);
+                GridFrameWidget widget(*view, url, host::loadGridLayout(layout));
+                ASSERT_TRUE(widget.error().isEmpty()) << qPrintable(widget.error());
+                GridModel &grid = *widget.model();
+                ASSERT_EQ(grid.totalRows(), run.sortedCells.size());
+                for (int r = 0; r < grid.totalRows(); ++r) {
+                    for (int c = 0; c < grid.columnCount(); ++c)
+                        EXPECT_EQ(grid.session()->cells(r).at(grid.settingColumn(c)).value,
+                                  run.sortedCells[r].at(grid.settingColumn(c)))
+                            << "row " << r << " column " << qPrintable(grid.column(c)->identity);
+                }
+                ++frames;
+            }
+        }
+    }
+    EXPECT_GT(frames, 20) << frames;
+}
+
+} // namespace
