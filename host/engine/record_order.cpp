@@ -107,7 +107,6 @@ void RecordOrder::pushChunk()
 {
     auto chunk = std::make_unique<OrderChunk>();
     chunk->index = static_cast<int>(m_chunks.size());
-    chunk->items.reserve(kChunk);
     m_chunks.push_back(std::move(chunk));
     // Tree node i covers chunks (i - lowBit(i), i]; the new chunk is still empty.
     const int i = static_cast<int>(m_chunks.size());
@@ -118,9 +117,7 @@ void RecordOrder::split(int chunkIndex)
 {
     OrderChunk *full = m_chunks[static_cast<size_t>(chunkIndex)].get();
     auto half = std::make_unique<OrderChunk>();
-    const auto middle = full->items.begin() + static_cast<std::ptrdiff_t>(full->items.size() / 2);
-    half->items.assign(middle, full->items.end());
-    full->items.erase(middle, full->items.end());
+    full->items.moveTail(full->items.size() / 2, &half->items);
     full->settled = std::min(full->settled, full->items.size());
     half->settle(); // its records must point at it
     m_chunks.insert(m_chunks.begin() + chunkIndex + 1, std::move(half));
@@ -148,7 +145,7 @@ void RecordOrder::insert(int position, RecordData *record)
     int offset = 0;
     const int chunkIndex = chunkOf(position, &offset);
     OrderChunk *chunk = m_chunks[static_cast<size_t>(chunkIndex)].get();
-    chunk->items.insert(chunk->items.begin() + offset, record);
+    chunk->items.insert(static_cast<size_t>(offset), record);
     record->chunk = chunk;
     record->slot = offset;
     chunk->settled = std::min(chunk->settled, static_cast<size_t>(offset));

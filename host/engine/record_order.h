@@ -13,6 +13,7 @@
 
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -20,9 +21,39 @@ namespace host {
 
 struct RecordData;
 
+constexpr int kOrderChunk = 64;
+
+// A chunk's records, held in the chunk itself: an insert at a random place then reads one
+// allocation instead of two.
+class ChunkItems {
+public:
+    size_t size() const { return m_size; }
+    RecordData *operator[](size_t i) const { return m_items[i]; }
+    RecordData *const *begin() const { return m_items; }
+    RecordData *const *end() const { return m_items + m_size; }
+    void insert(size_t at, RecordData *record)
+    {
+        std::copy_backward(m_items + at, m_items + m_size, m_items + m_size + 1);
+        m_items[at] = record;
+        ++m_size;
+    }
+    void push_back(RecordData *record) { m_items[m_size++] = record; }
+    // Moves the items from `from` on to the end of `to`.
+    void moveTail(size_t from, ChunkItems *to)
+    {
+        std::copy(m_items + from, m_items + m_size, to->m_items + to->m_size);
+        to->m_size += m_size - from;
+        m_size = from;
+    }
+
+private:
+    size_t m_size = 0;
+    RecordData *m_items[2 * kOrderChunk + 1]; // one over: an insert splits a chunk after it
+};
+
 struct OrderChunk {
     int index = 0; // place among the order's chunks
-    std::vector<RecordData *> items;
+    ChunkItems items;
     size_t settled = 0; // the slots of items[0, settled) are right
     // Makes the slots of every item right.
     void settle();
@@ -30,7 +61,7 @@ struct OrderChunk {
 
 class RecordOrder {
 public:
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = kOrderChunk;
 
     int size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
