@@ -73,7 +73,7 @@ std::unique_ptr<host::HostView> openView(const TDXModel &model, const QString &a
 
 QString keepScreenshot(QWidget &widget, const QString &name)
 {
-    const QString folder = QStringLiteral(HLJ_BIN_DIR "/../screenshots");
+    const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
     if (!QDir().mkpath(folder))
         return QString();
     QByteArray png;
