@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -213,6 +214,17 @@ TEST(HljHostSaves, AKillDuringASaveLeavesTheOldOrTheNewFile)
         EXPECT_TRUE(now == old || now == changed) << now.size() << " bytes";
         QStringList left = entries(dir.path());
         left.removeAll("big.TDX.lock");
+        // Killed between the commit's link of the new file under a temporary name and its
+        // rename over the target, the new file stays whole under that name beside it.
+        for (const QString &name : QStringList(left)) {
+            if (name == "big.TDX")
+                continue;
+            EXPECT_TRUE(QRegularExpression("^big\\.TDX\\.[A-Za-z0-9]{6}$").match(name).hasMatch())
+                << qPrintable(name);
+            EXPECT_EQ(testsupport::readAll(dir.filePath(name)), changed) << qPrintable(name);
+            QFile::remove(dir.filePath(name));
+            left.removeAll(name);
+        }
         EXPECT_EQ(left, QStringList{"big.TDX"});
         ASSERT_TRUE(testsupport::writeAll(target, old));
     }
