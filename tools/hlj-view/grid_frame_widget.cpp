@@ -157,6 +157,10 @@ void GridFrameWidget::buildUi()
 
     m_journal = new QListWidget(this);
     m_journal->setMinimumWidth(180);
+    // Long entries wrap within the panel instead of running off its edge.
+    m_journal->setWordWrap(true);
+    m_journal->setResizeMode(QListView::Adjust);
+    m_journal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_gridSplitter = new QSplitter(Qt::Vertical);
     m_gridSplitter->addWidget(m_table);
@@ -231,6 +235,8 @@ void GridFrameWidget::fillJournal()
         for (const host::GridFault &fault : m_session->faults())
             m_journal->addItem(fault.describe());
     }
+    for (int i = 0; i < m_journal->count(); ++i)
+        m_journal->item(i)->setToolTip(m_journal->item(i)->text());
 }
 
 void GridFrameWidget::setHostLayout(bool hostOnly)

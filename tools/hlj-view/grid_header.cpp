@@ -85,7 +85,10 @@ void GridHeader::paintEvent(QPaintEvent *event)
         initStyleOption(&option);
         option.rect = rect;
         option.section = cell.col;
-        option.text = cell.text;
+        // Narrow layout widths: elide rather than clip the caption on both sides.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+        option.text =
+            option.fontMetrics.elidedText(cell.text, Qt::ElideRight, rect.width() - 2 * margin);
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::Middle;
         const bool caption = cell.row + cell.rowSpan == m_cells.rows;

@@ -215,8 +215,12 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     case Qt::DisplayRole:
         return col->caption;
     case Qt::ToolTipRole: {
+        // The full caption too: narrow columns elide it.
+        const QString named = col->caption.isEmpty() ? col->identity
+                                                     : col->caption + QStringLiteral(" (") +
+                                                           col->identity + QLatin1Char(')');
         const QString change = changeText(col->change);
-        return change.isEmpty() ? col->identity : col->identity + QStringLiteral(": ") + change;
+        return change.isEmpty() ? named : named + QStringLiteral(": ") + change;
     }
     case ColumnChangeRole:
         return static_cast<int>(col->change);
