@@ -6,6 +6,7 @@
 // (placed or not), a record its sub-tables. Nothing is deleted while the model lives, so the raw
 // pointers that handles carry next to their shared model pointer stay valid.
 
+#include "host/engine/folded_name_index.h"
 #include "host/engine/record_order.h"
 #include "host/engine/tdx.h"
 
@@ -284,11 +285,16 @@ struct TableData {
     QHash<QString, CompiledFilter> filters;           // parsed filter texts
 };
 
+template <class T> struct NameMember {
+    const QString &operator()(const T *item) const { return item->name; }
+};
+
 struct DatabaseData {
     ModelData *model = nullptr;
     QString name;
     std::vector<std::unique_ptr<TableData>> tables;
-    QHash<QString, TableData *> tableByFoldedName; // no two tables differ only in case
+    // No two tables differ only in case.
+    FoldedNameIndex<TableData, NameMember<TableData>> tableByName;
 };
 
 // What a TDXChangeRecorder collects (change_log.cpp); the engine notes each change before it
@@ -307,7 +313,8 @@ struct ChangeLog {
 
 struct ModelData {
     std::vector<std::unique_ptr<DatabaseData>> databases;
-    QHash<QString, DatabaseData *> databaseByFoldedName; // no two databases differ only in case
+    // No two databases differ only in case.
+    FoldedNameIndex<DatabaseData, NameMember<DatabaseData>> databaseByName;
     int maxId = 0;
     // Ids go up to idCeiling; past it, new records take the lowest free ids, found through the
     // set of every id in use (built the first time it is needed, then kept current).

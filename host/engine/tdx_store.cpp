@@ -389,7 +389,7 @@ IndexKey keyFor(FieldType type, const QVariant &value, bool *ok)
 
 DatabaseData *findDatabase(const ModelData *model, const QString &name)
 {
-    return model->databaseByFoldedName.value(name.toCaseFolded());
+    return model->databaseByName.value(name);
 }
 
 DatabaseData *addDatabase(ModelData *model, const QString &name)
@@ -399,14 +399,14 @@ DatabaseData *addDatabase(ModelData *model, const QString &name)
     auto db = std::make_unique<DatabaseData>();
     db->model = model;
     db->name = name;
-    model->databaseByFoldedName.insert(name.toCaseFolded(), db.get());
+    model->databaseByName.insert(db.get());
     model->databases.push_back(std::move(db));
     return model->databases.back().get();
 }
 
 TableData *findTable(const DatabaseData *db, const QString &name)
 {
-    return db->tableByFoldedName.value(name.toCaseFolded());
+    return db->tableByName.value(name);
 }
 
 TableData *addTable(DatabaseData *db, const QString &name, const QString &nameSpace)
@@ -418,7 +418,7 @@ TableData *addTable(DatabaseData *db, const QString &name, const QString &nameSp
     t->database = db;
     t->name = name;
     t->nameSpace = nameSpace;
-    db->tableByFoldedName.insert(name.toCaseFolded(), t.get());
+    db->tableByName.insert(t.get());
     db->tables.push_back(std::move(t));
     return db->tables.back().get();
 }
