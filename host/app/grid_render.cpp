@@ -3,6 +3,7 @@
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -11,13 +12,24 @@ namespace host {
 
 namespace {
 
-const TitleGroup *groupOf(const TitleRow &row, const QString &identity)
+// The group of each of the columns in one title row (null where none), the first group that
+// lists a column winning; one pass over the groups, whatever their sizes.
+QVector<const TitleGroup *> groupsOf(const TitleRow &row, const QVector<QString> &foldedIds)
 {
+    QVector<const TitleGroup *> groups(foldedIds.size(), nullptr);
+    if (row.groups.isEmpty())
+        return groups;
+    QHash<QString, const TitleGroup *> byId;
     for (const TitleGroup &group : row.groups) {
-        if (group.columns.contains(identity, Qt::CaseInsensitive))
-            return &group;
+        for (const QString &id : group.columns) {
+            const QString folded = id.toCaseFolded();
+            if (!byId.contains(folded))
+                byId.insert(folded, &group);
+        }
     }
-    return nullptr;
+    for (int c = 0; c < foldedIds.size(); ++c)
+        groups[c] = byId.value(foldedIds.at(c));
+    return groups;
 }
 
 int shownRows(const FrameRun &run, const GridRenderContext &context)
@@ -169,11 +181,11 @@ QString headerHtml(const GridHeader &h, const GridBody &body)
     for (int c : h.columns)
         html += QStringLiteral("<col style=\"width:%1px\">").arg(body.columns[c].width);
     html += QStringLiteral("</colgroup>\n<thead>\n");
+    int next = 0; // the cells come by row
     for (int r = 0; r < h.rows; ++r) {
         html += QStringLiteral("<tr>");
-        for (const GridHeaderCell &cell : h.cells) {
-            if (cell.row != r)
-                continue;
+        for (; next < h.cells.size() && h.cells.at(next).row == r; ++next) {
+            const GridHeaderCell &cell = h.cells.at(next);
             html += QStringLiteral("<th");
             if (cell.colSpan > 1)
                 html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
@@ -213,25 +225,31 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body)
     h.rows = titleRows + 1;
     const int n = h.columns.size();
     QVector<QVector<bool>> taken(h.rows, QVector<bool>(n, false));
-    auto identity = [&](int c) { return body.columns[h.columns[c]].identity; };
+    QVector<QString> lowerIds(n), foldedIds(n);
+    for (int c = 0; c < n; ++c) {
+        const QString &identity = body.columns[h.columns[c]].identity;
+        lowerIds[c] = identity.toLower();
+        foldedIds[c] = identity.toCaseFolded();
+    }
     for (int r = 0; r < titleRows; ++r) {
         const TitleRow &row = setting.titleRows().at(r);
+        const QVector<const TitleGroup *> groups = groupsOf(row, foldedIds);
+        const auto merged = [&](int c) { return row.verticallyMerged.contains(lowerIds.at(c)); };
         for (int c = 0; c < n; ++c) {
             if (taken[r][c])
                 continue;
             GridHeaderCell cell;
             cell.row = r;
             cell.col = c;
-            if (row.verticallyMerged.contains(identity(c).toLower())) {
+            if (merged(c)) {
                 cell.text = body.columns[h.columns[c]].caption;
                 cell.rowSpan = h.rows - r;
                 cell.column = h.columns[c];
-            } else if (const TitleGroup *group = groupOf(row, identity(c))) {
+            } else if (const TitleGroup *group = groups.at(c)) {
                 cell.text = group->caption;
                 cell.group = true;
                 while (c + cell.colSpan < n && !taken[r][c + cell.colSpan] &&
-                       groupOf(row, identity(c + cell.colSpan)) == group &&
-                       !row.verticallyMerged.contains(identity(c + cell.colSpan).toLower()))
+                       groups.at(c + cell.colSpan) == group && !merged(c + cell.colSpan))
                     ++cell.colSpan;
             }
             for (int rr = r; rr < r + cell.rowSpan; ++rr) {

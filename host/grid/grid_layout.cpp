@@ -641,83 +641,141 @@ struct HeaderCell {
     int colSpan = 1;
 };
 
+// The header's cells row by row: a title cell that is merged vertically shows the caption down
+// to the caption row; a horizontal group spans its adjacent visible members. Rows are laid out
+// in order, each from the columns' state left by the rows above, so a caller can draw a row and
+// drop it; work follows the number of cells drawn.
+class HeaderLayout {
+public:
+    explicit HeaderLayout(const KMVGridSetting &setting)
+        : m_setting(setting), m_columns(visibleColumns(setting)),
+          m_titleRows(setting.titleRows().size()), m_lowerIds(m_columns.size()),
+          m_foldedIds(m_columns.size()), m_freeFrom(m_columns.size(), 0)
+    {
+        for (int c = 0; c < m_columns.size(); ++c) {
+            m_lowerIds[c] = m_columns.at(c)->identity().toLower();
+            m_foldedIds[c] = m_columns.at(c)->identity().toCaseFolded();
+        }
+    }
+    const QList<const KMVColSetting *> &columns() const { return m_columns; }
+    int rows() const { return m_titleRows + 1; } // title rows + the caption row
+
+    // The cells of row r, left to right, into cells (cleared first); rows come in order.
+    void row(int r, QVector<HeaderCell> &cells)
+    {
+        cells.clear();
+        const int n = m_columns.size();
+        if (r == m_titleRows) {
+            for (int c = 0; c < n; ++c) {
+                if (m_freeFrom[c] <= r)
+                    cells << cell(r, c, m_columns.at(c)->caption());
+            }
+            return;
+        }
+        const TitleRow &row = m_setting.titleRows().at(r);
+        const QVector<const TitleGroup *> &groups = groupsOf(row);
+        const auto merged = [&](int c) {
+            return !row.verticallyMerged.isEmpty() &&
+                   row.verticallyMerged.contains(m_lowerIds.at(c));
+        };
+        for (int c = 0; c < n; ++c) {
+            if (m_freeFrom[c] > r)
+                continue;
+            HeaderCell next = cell(r, c, QString());
+            if (merged(c)) {
+                next.text = m_columns.at(c)->caption();
+                next.rowSpan = rows() - r;
+                m_freeFrom[c] = rows();
+            } else if (const TitleGroup *group = groups.at(c)) {
+                next.text = group->caption;
+                while (c + next.colSpan < n && m_freeFrom[c + next.colSpan] <= r &&
+                       groups.at(c + next.colSpan) == group && !merged(c + next.colSpan))
+                    ++next.colSpan;
+            }
+            cells << next;
+            c += next.colSpan - 1;
+        }
+    }
+
+private:
+    // The group of each visible column in the row (null where none), the first group that
+    // lists it winning; the vector is reused from row to row.
+    const QVector<const TitleGroup *> &groupsOf(const TitleRow &row)
+    {
+        m_groups.fill(nullptr, m_columns.size());
+        if (row.groups.isEmpty())
+            return m_groups;
+        QHash<QString, const TitleGroup *> byId;
+        for (const TitleGroup &group : row.groups) {
+            for (const QString &id : group.columns) {
+                const QString folded = id.toCaseFolded();
+                if (!byId.contains(folded))
+                    byId.insert(folded, &group);
+            }
+        }
+        for (int c = 0; c < m_foldedIds.size(); ++c)
+            m_groups[c] = byId.value(m_foldedIds.at(c));
+        return m_groups;
+    }
+    static HeaderCell cell(int r, int c, const QString &text)
+    {
+        HeaderCell cell;
+        cell.text = text;
+        cell.row = r;
+        cell.col = c;
+        return cell;
+    }
+
+    const KMVGridSetting &m_setting;
+    QList<const KMVColSetting *> m_columns; // visible, in order
+    int m_titleRows;
+    QVector<QString> m_lowerIds, m_foldedIds;
+    QVector<int> m_freeFrom; // per column, the first row not covered by a merged cell above
+    QVector<const TitleGroup *> m_groups;
+};
+
 struct Header {
     QList<const KMVColSetting *> columns; // visible, in order
     int rows = 0;                         // title rows + the caption row
     QVector<HeaderCell> cells;            // by row, then by column
 };
 
-// The group of each visible column in one title row (null where none), the first group that
-// lists it winning.
-QVector<const TitleGroup *> groupsOf(const TitleRow &row, const QVector<QString> &foldedIds)
-{
-    QVector<const TitleGroup *> groups(foldedIds.size(), nullptr);
-    if (row.groups.isEmpty())
-        return groups;
-    QHash<QString, const TitleGroup *> byId;
-    for (const TitleGroup &group : row.groups) {
-        for (const QString &id : group.columns) {
-            const QString folded = id.toCaseFolded();
-            if (!byId.contains(folded))
-                byId.insert(folded, &group);
-        }
-    }
-    for (int c = 0; c < foldedIds.size(); ++c)
-        groups[c] = byId.value(foldedIds.at(c));
-    return groups;
-}
-
-// The header's cells: a title cell that is merged vertically shows the caption down to the
-// caption row; a horizontal group spans its adjacent visible members. Work and memory follow
-// the number of cells drawn.
 Header buildHeader(const KMVGridSetting &setting)
 {
+    HeaderLayout layout(setting);
     Header h;
-    h.columns = visibleColumns(setting);
-    const int titleRows = setting.titleRows().size();
-    h.rows = titleRows + 1;
-    const int n = h.columns.size();
-    QVector<QString> lowerIds(n), foldedIds(n);
-    for (int c = 0; c < n; ++c) {
-        lowerIds[c] = h.columns.at(c)->identity().toLower();
-        foldedIds[c] = h.columns.at(c)->identity().toCaseFolded();
-    }
-    // Per column, the first row not yet covered by a vertically merged cell above.
-    QVector<int> freeFrom(n, 0);
-    for (int r = 0; r < titleRows; ++r) {
-        const TitleRow &row = setting.titleRows().at(r);
-        const QVector<const TitleGroup *> groups = groupsOf(row, foldedIds);
-        const auto merged = [&](int c) { return row.verticallyMerged.contains(lowerIds.at(c)); };
-        for (int c = 0; c < n; ++c) {
-            if (freeFrom[c] > r)
-                continue;
-            HeaderCell cell;
-            cell.row = r;
-            cell.col = c;
-            if (merged(c)) {
-                cell.text = h.columns.at(c)->caption();
-                cell.rowSpan = h.rows - r;
-                freeFrom[c] = h.rows;
-            } else if (const TitleGroup *group = groups.at(c)) {
-                cell.text = group->caption;
-                while (c + cell.colSpan < n && freeFrom[c + cell.colSpan] <= r &&
-                       groups.at(c + cell.colSpan) == group && !merged(c + cell.colSpan))
-                    ++cell.colSpan;
-            }
-            h.cells << cell;
-            c += cell.colSpan - 1;
-        }
-    }
-    for (int c = 0; c < n; ++c) {
-        if (freeFrom[c] <= titleRows) {
-            HeaderCell cell;
-            cell.text = h.columns.at(c)->caption();
-            cell.row = titleRows;
-            cell.col = c;
-            h.cells << cell;
-        }
+    h.columns = layout.columns();
+    h.rows = layout.rows();
+    QVector<HeaderCell> row;
+    for (int r = 0; r < h.rows; ++r) {
+        layout.row(r, row);
+        h.cells += row;
     }
     return h;
+}
+
+void appendHtmlEscaped(QString &html, const QString &text)
+{
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case '<':
+        case '>':
+        case '&':
+        case '"':
+            html += text.toHtmlEscaped();
+            return;
+        default:
+            break;
+        }
+    }
+    html += text;
+}
+
+void appendSpan(QString &html, QLatin1String attribute, int span)
+{
+    html += attribute;
+    html += QString::number(span);
+    html += QLatin1Char('"');
 }
 
 // A text canvas in terminal columns, one code point per column; a wide character fills its
@@ -900,26 +958,30 @@ QString renderHeaderText(const KMVGridSetting &setting, int maxWidth)
 
 QString renderHeaderHtml(const KMVGridSetting &setting)
 {
-    const Header h = buildHeader(setting);
+    // Each row is written as it is laid out and dropped, and cells go into the page without a
+    // text of their own, so memory follows the page alone.
+    HeaderLayout layout(setting);
     QString html = QStringLiteral("<table class=\"grid-header\">\n<colgroup>");
-    for (const KMVColSetting *col : h.columns)
+    for (const KMVColSetting *col : layout.columns())
         html += QStringLiteral("<col style=\"width:%1px\">").arg(col->displayWidth());
-    html += QStringLiteral("</colgroup>\n");
-    int next = 0; // cells come by row
-    for (int r = 0; r < h.rows; ++r) {
-        html += QStringLiteral("<tr>");
-        for (; next < h.cells.size() && h.cells.at(next).row == r; ++next) {
-            const HeaderCell &cell = h.cells.at(next);
-            html += QStringLiteral("<th");
+    html += QLatin1String("</colgroup>\n");
+    QVector<HeaderCell> cells;
+    for (int r = 0; r < layout.rows(); ++r) {
+        layout.row(r, cells);
+        html += QLatin1String("<tr>");
+        for (const HeaderCell &cell : qAsConst(cells)) {
+            html += QLatin1String("<th");
             if (cell.colSpan > 1)
-                html += QStringLiteral(" colspan=\"%1\"").arg(cell.colSpan);
+                appendSpan(html, QLatin1String(" colspan=\""), cell.colSpan);
             if (cell.rowSpan > 1)
-                html += QStringLiteral(" rowspan=\"%1\"").arg(cell.rowSpan);
-            html += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</th>");
+                appendSpan(html, QLatin1String(" rowspan=\""), cell.rowSpan);
+            html += QLatin1Char('>');
+            appendHtmlEscaped(html, cell.text);
+            html += QLatin1String("</th>");
         }
-        html += QStringLiteral("</tr>\n");
+        html += QLatin1String("</tr>\n");
     }
-    html += QStringLiteral("</table>\n");
+    html += QLatin1String("</table>\n");
     return html;
 }
 
