@@ -87,7 +87,7 @@ KMVColSetting *KMVColSettings::findColSetting(const QString &identity) const
 
 int KMVColSettings::indexOf(const QString &identity) const
 {
-    const KMVColSetting *column = m_byIdentity.value(identity.toCaseFolded());
+    const KMVColSetting *column = m_byIdentity.value(identity);
     return column ? column->m_position : -1;
 }
 
@@ -109,7 +109,7 @@ KMVColSetting *KMVColSettings::insertAt(int index, const QString &identity)
     if (index < 0 || index > count())
         index = count();
     auto column = std::make_unique<KMVColSetting>(m_owner, identity);
-    m_byIdentity.insert(identity.toCaseFolded(), column.get());
+    m_byIdentity.insert(column.get());
     m_items.insert(m_items.begin() + index, std::move(column));
     renumberFrom(index);
     if (m_owner) {
@@ -126,7 +126,7 @@ void KMVColSettings::removeAt(int index)
 {
     if (!inRange(index, count()))
         return;
-    m_byIdentity.remove(m_items[static_cast<size_t>(index)]->identity().toCaseFolded());
+    m_byIdentity.remove(m_items[static_cast<size_t>(index)].get());
     m_items.erase(m_items.begin() + index);
     renumberFrom(index);
     if (m_owner) {

@@ -4,6 +4,7 @@
 // per column (kept parallel to the columns), title rows above the caption row, and the number
 // of fixed editable columns. Column identities are compared without regard to letter case.
 
+#include "host/engine/folded_name_index.h"
 #include "host/hostglobal.h"
 
 #include <QHash>
@@ -104,11 +105,14 @@ public:
 
 private:
     void renumberFrom(int index);
+    struct IdentityOf {
+        const QString &operator()(const KMVColSetting *column) const { return column->m_identity; }
+    };
 
     KMVGridSetting *m_owner;
     std::vector<std::unique_ptr<KMVColSetting>> m_items;
-    // Identities case-folded, so lookups and the duplicate check of insertAt take constant time.
-    QHash<QString, KMVColSetting *> m_byIdentity;
+    // Lookups and the duplicate check of insertAt take constant time, regardless of case.
+    host::FoldedNameIndex<KMVColSetting, IdentityOf> m_byIdentity;
 };
 
 // One column's binding within a table setting.
