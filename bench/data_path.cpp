@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -60,15 +61,26 @@ double median(int runs, const std::function<void()> &f)
     return times[times.size() / 2];
 }
 
-// Nanoseconds per call of f(i) over `calls` calls, median of 5 rounds.
-double perCall(int calls, const std::function<void(int)> &f)
+// Nanoseconds per call of each f(i) over `calls` calls, median of 7 rounds. The functions take
+// turns round by round, so a burst of load on the shared machine lands on all of them.
+std::vector<double> perCall(int calls, const std::vector<std::function<void(int)>> &fs)
 {
-    return median(5,
-                  [&] {
-                      for (int i = 0; i < calls; ++i)
-                          f(i);
-                  }) *
-           1e9 / calls;
+    constexpr int rounds = 7;
+    std::vector<std::vector<double>> times(fs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t f = 0; f < fs.size(); ++f) {
+            const auto start = Clock::now();
+            for (int i = 0; i < calls; ++i)
+                fs[f](i);
+            times[f].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+    }
+    std::vector<double> medians;
+    for (std::vector<double> &t : times) {
+        std::sort(t.begin(), t.end());
+        medians.push_back(t[t.size() / 2] * 1e9 / calls);
+    }
+    return medians;
 }
 
 struct Row {
@@ -371,6 +383,19 @@ struct LookupFixture {
 void lookups(int n)
 {
     LookupFixture f(n);
+    // Record i (id i + 1) of every tenth heads the nine behind it, a third of all are flagged.
+    for (const int i : {0, n / 2 / 10 * 10, (n - 1) / 10 * 10}) {
+        int flagged = 0;
+        for (int j = i + 1; j < std::min(n, i + 10); ++j)
+            flagged += j % 3 == 0 ? 1 : 0;
+        if (f.items.findByID(f.ids[i]).asString(QStringLiteral("Code")) != f.codes[i] ||
+            f.items.locate(QStringLiteral("Code"), f.codes[i]).id() != f.ids[i] ||
+            f.items.createRecordList(f.filters[i / 10], nullptr).count() != flagged) {
+            std::fprintf(stderr, "bench_data_path: a lookup of record %d finds the wrong records\n",
+                         i);
+            std::exit(1);
+        }
+    }
     std::mt19937 random(3);
     const int calls = 200000;
     for (const bool hot : {true, false}) {
@@ -380,22 +405,22 @@ void lookups(int n)
             p = hot ? static_cast<int>(random() % 256) * (n / 256)
                     : static_cast<int>(random() % static_cast<unsigned>(n));
         const QString keys = hot ? QStringLiteral(" (hot keys)") : QStringLiteral(" (random keys)");
-        const double byId = perCall(calls, [&](int i) { keep(f.items.findByID(f.ids[probe[i]])); });
-        const double mapId = perCall(calls, [&](int i) { keep(f.idMap.find(f.ids[probe[i]])); });
-        report(QStringLiteral("findByID") + keys, n, byId * 1e-9, QStringLiteral("unordered_map"),
-               mapId * 1e-9, 2.0);
-        const double locate = perCall(
-            calls, [&](int i) { keep(f.items.locate(QStringLiteral("Code"), f.codes[probe[i]])); });
-        const double mapCode =
-            perCall(calls, [&](int i) { keep(f.codeMap.find(f.codes[probe[i]])); });
-        report(QStringLiteral("locate(Code)") + keys, n, locate * 1e-9,
-               QStringLiteral("hash map of texts"), mapCode * 1e-9, 3.0);
-        const double filter = perCall(calls, [&](int i) {
-            keep(f.items.createRecordList(f.filters[probe[i] / 10 % f.filters.size()], nullptr)
-                     .count());
-        });
-        report(QStringLiteral("link-and-flag filter") + keys, n, filter * 1e-9,
-               QStringLiteral("locate(Code)"), locate * 1e-9, 3.0);
+        const std::vector<double> ns = perCall(
+            calls,
+            {[&](int i) { keep(f.items.findByID(f.ids[probe[i]])); },
+             [&](int i) { keep(f.idMap.find(f.ids[probe[i]])); },
+             [&](int i) { keep(f.items.locate(QStringLiteral("Code"), f.codes[probe[i]])); },
+             [&](int i) { keep(f.codeMap.find(f.codes[probe[i]])); },
+             [&](int i) {
+                 keep(f.items.createRecordList(f.filters[probe[i] / 10 % f.filters.size()], nullptr)
+                          .count());
+             }});
+        report(QStringLiteral("findByID") + keys, n, ns[0] * 1e-9, QStringLiteral("unordered_map"),
+               ns[1] * 1e-9, 2.0);
+        report(QStringLiteral("locate(Code)") + keys, n, ns[2] * 1e-9,
+               QStringLiteral("hash map of texts"), ns[3] * 1e-9, 3.0);
+        report(QStringLiteral("link-and-flag filter") + keys, n, ns[4] * 1e-9,
+               QStringLiteral("locate(Code)"), ns[2] * 1e-9, 3.0);
     }
 }
 

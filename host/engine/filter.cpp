@@ -207,21 +207,56 @@ int compareValues(FieldType type, const QVariant &a, const QVariant &b)
     return a.toString().compare(b.toString());
 }
 
+// Records a table's texts are worth remembering by address for: about one text per parent.
+int recentFilterBits(const TableData *table)
+{
+    int bits = 3;
+    while (bits < 9 && (1 << bits) < table->order.size())
+        ++bits;
+    return bits;
+}
+
+size_t recentSlot(const QString &filter, int bits)
+{
+    return static_cast<size_t>(
+        (static_cast<quint64>(quintptr(filter.constData())) * 0x9E3779B97F4A7C15ull) >>
+        (64 - bits));
+}
+
 // A filter's terms, parsed once per text and table; a table's fields only grow, so the terms
 // stay right while the field count is the one they were parsed against.
-const CompiledFilter &compiled(TableData *table, const QString &filter)
+CompiledFilter &compiled(TableData *table, const QString &filter)
 {
+    if (table->recentFilters) {
+        const RecentFilter &recent =
+            table->recentFilters[recentSlot(filter, table->recentFilterBits)];
+        if (recent.parsed && recent.text.isSharedWith(filter) &&
+            recent.parsed->fieldCount == table->fields.size())
+            return *recent.parsed;
+    }
     auto it = table->filters.find(filter);
-    if (it != table->filters.end() && it->fieldCount == table->fields.size())
-        return *it;
-    if (table->filters.size() >= std::max(kMinCachedFilters, table->order.size()))
-        table->filters.clear();
-    CompiledFilter parsed;
-    parsed.fieldCount = table->fields.size();
-    parsed.all = filter.trimmed().isEmpty();
-    parsed.valid = parsed.all || (FilterParser(table, filter).parse(&parsed) &&
-                                  !(parsed.terms.isEmpty() && parsed.flags.isEmpty()));
-    return *table->filters.insert(filter, parsed);
+    if (it == table->filters.end() || it->fieldCount != table->fields.size()) {
+        if (table->filters.size() >= std::max(kMinCachedFilters, table->order.size())) {
+            table->filters.clear();
+            table->recentFilters.reset();
+        }
+        CompiledFilter parsed;
+        parsed.fieldCount = table->fields.size();
+        parsed.all = filter.trimmed().isEmpty();
+        parsed.valid = parsed.all || (FilterParser(table, filter).parse(&parsed) &&
+                                      !(parsed.terms.isEmpty() && parsed.flags.isEmpty()));
+        it = table->filters.insert(filter, parsed);
+    }
+    // The nodes of a QHash stay where they are until removed, so the slot may point into one.
+    const int bits = recentFilterBits(table);
+    if (!table->recentFilters || table->recentFilterBits < bits) {
+        table->recentFilters = std::make_unique<RecentFilter[]>(size_t(1) << bits);
+        table->recentFilterBits = bits;
+    }
+    RecentFilter &recent = table->recentFilters[recentSlot(filter, table->recentFilterBits)];
+    recent.text = filter;
+    recent.parsed = &*it;
+    return *it;
 }
 
 } // namespace
@@ -233,10 +268,9 @@ struct Candidates {
     RecordData *const *bucket = nullptr;
     RecordData *byId = nullptr;
     int size = 0;
-    RecordData *at(int i) const { return byId ? byId : bucket[i]; }
 };
 
-Candidates candidatesOf(TableData *table, const FilterTerm &term)
+Candidates candidatesOf(TableData *table, FilterTerm &term)
 {
     Candidates found;
     if (term.field == table->keyField) {
@@ -245,12 +279,16 @@ Candidates candidatesOf(TableData *table, const FilterTerm &term)
         found.size = found.byId ? 1 : 0;
         return found;
     }
-    const ValueIndex *index = valueIndex(table, term.field);
-    auto it = index->buckets.constFind(term.key);
-    if (it != index->buckets.constEnd()) {
-        found.bucket = it->constData();
-        found.size = it->size();
+    if (term.epoch != table->indexEpoch) {
+        const ValueIndex *index = valueIndex(table, term.field);
+        auto it = index->buckets.constFind(term.key);
+        const bool any = it != index->buckets.constEnd();
+        term.bucket = any ? it->constData() : nullptr;
+        term.size = any ? it->size() : 0;
+        term.epoch = table->indexEpoch;
     }
+    found.bucket = term.bucket;
+    found.size = term.size;
     return found;
 }
 
@@ -258,7 +296,7 @@ Candidates candidatesOf(TableData *table, const FilterTerm &term)
 
 void select(TableData *table, const QString &filter, Selection *out)
 {
-    const CompiledFilter &parsed = compiled(table, filter);
+    CompiledFilter &parsed = compiled(table, filter);
     if (parsed.all) {
         for (RecordData *record : table->order)
             out->append(record);
@@ -266,7 +304,7 @@ void select(TableData *table, const QString &filter, Selection *out)
     }
     if (!parsed.valid)
         return;
-    const auto &terms = parsed.terms;
+    auto &terms = parsed.terms;
     const auto &flags = parsed.flags;
     // Start from the smallest bucket among the index terms; the others only filter it.
     Candidates best;
@@ -281,15 +319,14 @@ void select(TableData *table, const QString &filter, Selection *out)
             return;
     }
     const auto matches = [&](const RecordData *record) {
-        for (const FlagTerm &term : flags) {
-            if (storedFlag(record, term.field) != term.flag)
-                return false;
-        }
-        for (int i = 0; i < terms.size(); ++i) {
+        bool match = true;
+        for (const FlagTerm &term : flags)
+            match &= storedFlag(record, term.field) == term.flag;
+        for (int i = 0; match && i < terms.size(); ++i) {
             if (i != bestTerm && !holdsKey(record, terms[i].field, terms[i].key))
-                return false;
+                match = false;
         }
-        return true;
+        return match;
     };
     if (bestTerm < 0) {
         for (RecordData *record : table->order) {
@@ -298,10 +335,29 @@ void select(TableData *table, const QString &filter, Selection *out)
         }
         return;
     }
+    RecordData *const *records = best.byId ? &best.byId : best.bucket;
+#if defined(__GNUC__)
+    // The candidates sit scattered in memory: fetch them all before testing the first. A
+    // record's cells usually follow it, so the first flag's slot is fetched with it.
+    const size_t flagOffset =
+        flags.isEmpty() ? 0 : sizeof(RecordData) + sizeof(quint64) * size_t(1 + flags[0].field);
     for (int i = 0; i < best.size; ++i) {
-        RecordData *record = best.at(i);
-        if (matches(record))
-            out->append(record);
+        __builtin_prefetch(records[i]);
+        __builtin_prefetch(reinterpret_cast<const char *>(records[i]) + flagOffset);
+    }
+#endif
+    // Every candidate is written, and the count moves past those that match: no branch on a
+    // flag that goes either way record by record.
+    constexpr int kBatch = 64;
+    RecordData *kept[kBatch];
+    for (int from = 0; from < best.size; from += kBatch) {
+        const int to = std::min(best.size, from + kBatch);
+        int count = 0;
+        for (int i = from; i < to; ++i) {
+            kept[count] = records[i];
+            count += matches(records[i]) ? 1 : 0;
+        }
+        out->append(kept, count);
     }
 }
 
@@ -349,6 +405,7 @@ bool sortTable(TableData *table, const QString &order)
         for (auto it = index->buckets.begin(); it != index->buckets.end(); ++it)
             std::sort(it->begin(), it->end(), beforeInOrder);
     }
+    ++table->indexEpoch;
     return true;
 }
 

@@ -158,6 +158,10 @@ struct ValueIndex {
 struct FilterTerm {
     int field = -1;
     IndexKey key;
+    // The key's bucket as last found; good while the table's indexEpoch is this one.
+    quint64 epoch = 0;
+    RecordData *const *bucket = nullptr;
+    int size = 0;
 };
 
 // A term on a boolean field: the record's flag must be this one (1 true, 0 false, -1 null).
@@ -178,6 +182,15 @@ struct CompiledFilter {
 // Filters are built from ids, one text per parent record, so a table keeps as many parsed texts
 // as it has records (at least kMinCachedFilters) and starts afresh past that.
 constexpr int kMinCachedFilters = 4096;
+
+// A parsed text recently asked for, found by the address of its text's data: a caller passing
+// the same QString again is answered without hashing and comparing the text. The slot holds a
+// copy of the text, so that data cannot be freed (and its address reused by another text) nor
+// changed in place while the slot points at it.
+struct RecentFilter {
+    QString text;
+    CompiledFilter *parsed = nullptr; // into TableData::filters
+};
 
 // What few records have: expressions, sub-tables, and values moved out of the record once its
 // table gained fields.
@@ -282,7 +295,11 @@ struct TableData {
     RecordOrder order;
     IdMap byId;                                       // placed records
     std::vector<std::unique_ptr<ValueIndex>> indexes; // per field, built on first use
-    QHash<QString, CompiledFilter> filters;           // parsed filter texts
+    quint64 indexEpoch =
+        1; // counts changes of any bucket of the indexes (records in or out, moves)
+    QHash<QString, CompiledFilter> filters;        // parsed filter texts
+    std::unique_ptr<RecentFilter[]> recentFilters; // a power of two of them, or none
+    int recentFilterBits = 0;
 };
 
 template <class T> struct NameMember {
@@ -382,7 +399,12 @@ ValueIndex *valueIndex(TableData *table, int field);
 // Whether the record's field holds the key (no index, no copy of the value).
 bool holdsKey(const RecordData *record, int field, const IndexKey &key);
 // A boolean field's stored value: 1 true, 0 false, -1 null.
-int storedFlag(const RecordData *record, int field);
+inline int storedFlag(const RecordData *record, int field)
+{
+    if (!record->holds(field))
+        return -1;
+    return *record->valueSlot(field) ? 1 : 0;
+}
 // The first placed record in table order whose field holds the key, or null.
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key);
 // Placed records whose field holds the key, in table order. Boolean fields are walked, never
@@ -401,7 +423,7 @@ TableData *subTable(RecordData *record, int field);
 const TableData *existingSubTable(const RecordData *record, int field);
 
 // Filter and sort (filter.cpp).
-using Selection = QVarLengthArray<RecordData *, 32>;
+using Selection = QVarLengthArray<RecordData *, 8>; // a TDXRecordList's own storage
 // Appends each placed record the filter selects to *out, in table order.
 void select(TableData *table, const QString &filter, Selection *out);
 bool sortTable(TableData *table, const QString &order);

@@ -71,6 +71,7 @@ namespace {
 
 void bucketInsert(QVector<RecordData *> &bucket, RecordData *record)
 {
+    ++record->table->indexEpoch;
     // Appends land behind every record of the bucket: no search.
     if (bucket.isEmpty() || beforeInOrder(bucket.constLast(), record)) {
         bucket.append(record);
@@ -85,6 +86,7 @@ void bucketRemove(ValueIndex *index, const IndexKey &key, RecordData *record)
     auto found = index->buckets.find(key);
     if (found == index->buckets.end())
         return;
+    ++record->table->indexEpoch;
     QVector<RecordData *> &bucket = found.value();
     auto it = std::lower_bound(bucket.begin(), bucket.end(), record, beforeInOrder);
     if (it != bucket.end() && *it == record)
@@ -553,13 +555,6 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
     return false;
 }
 
-int storedFlag(const RecordData *record, int field)
-{
-    if (!record->holds(field))
-        return -1;
-    return *record->valueSlot(field) ? 1 : 0;
-}
-
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
 {
     if (field < 0 || field >= table->fields.size())
@@ -607,6 +602,7 @@ ValueIndex *valueIndex(TableData *table, int field)
         return nullptr;
     auto &slot = table->indexes[static_cast<size_t>(field)];
     if (!slot) {
+        ++table->indexEpoch;
         slot = std::make_unique<ValueIndex>();
         const FieldType type = table->fields.at(field).type;
         for (RecordData *record : qAsConst(table->order))

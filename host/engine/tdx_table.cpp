@@ -4,6 +4,8 @@
 #include "host/engine/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 
+#include <type_traits>
+
 using host::HandleAccess;
 namespace engine = host::engine;
 
@@ -86,7 +88,7 @@ TDXRecord TDXTable::records(int index) const
 
 TDXRecord TDXTable::findByID(int id) const
 {
-    if (isNull())
+    if (!m_model || !m_table)
         return TDXRecord();
     host::RecordData *record = m_table->byId.value(id);
     return record ? TDXRecord(m_model, record) : TDXRecord();
@@ -94,7 +96,7 @@ TDXRecord TDXTable::findByID(int id) const
 
 TDXRecord TDXTable::locate(const QString &fieldName, const QVariant &value) const
 {
-    if (isNull())
+    if (!m_model || !m_table)
         return TDXRecord();
     const int field = engine::fieldIndex(m_table, fieldName);
     if (field < 0 || m_table->fields.at(field).type == host::FieldType::Table)
@@ -141,12 +143,10 @@ TDXRecordList TDXTable::createRecordList(const QString &filter, void *) const
     TDXRecordList list;
     if (isNull())
         return list;
-    engine::Selection selected;
-    engine::select(m_table, filter, &selected);
+    static_assert(std::is_same<engine::Selection, decltype(list.m_records)>::value,
+                  "the filter selects into the list's own storage");
     list.m_model = m_model;
-    list.reserve(selected.size());
-    for (host::RecordData *record : selected)
-        list.appendStored(record);
+    engine::select(m_table, filter, &list.m_records);
     return list;
 }
 

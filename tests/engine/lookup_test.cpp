@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -188,6 +189,93 @@ TEST_F(LookupTest, FilterSelectsInTableOrder)
     EXPECT_EQ(ids(items.createRecordList(
                   "(IsDJSG = '') and (PID = " + QString::number(p2.id()) + ")", nullptr)),
               (QList<int>{c.id()}));
+}
+
+// A filter passed again as the same QString is answered through what was kept for it (its
+// parsed terms, its bucket); the answer follows every change of the table all the same.
+TEST_F(LookupTest, RepeatedFilterTextFollowsChanges)
+{
+    const QString flaggedOfP1 = "(PID = " + QString::number(p1.id()) + ") and IsDJSG";
+    const QString ofP2 = "(PID = " + QString::number(p2.id()) + ")";
+    const QString codeE = "(Code = E)"; // no such record at first
+    TDXRecord e;
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        std::function<QList<QList<int>>()> expected; // of flaggedOfP1, ofP2, codeE
+    };
+    const QList<Step> steps = {
+        {"as built", [] {},
+         [&] {
+             return QList<QList<int>>{{a.id(), d.id()}, {c.id()}, {}};
+         }},
+        {"a record moves to another parent", [&] { d.setAsInteger("PID", p2.id()); },
+         [&] {
+             return QList<QList<int>>{{a.id()}, {c.id(), d.id()}, {}};
+         }},
+        {"a record inserted in front",
+         [&] {
+             e = items.newRecord();
+             e.setAsString("Code", "E");
+             e.setAsInteger("PID", p1.id());
+             e.setAsBoolean("IsDJSG", true);
+             ASSERT_TRUE(items.insert(0, e));
+         },
+         [&] {
+             return QList<QList<int>>{{e.id(), a.id()}, {c.id(), d.id()}, {e.id()}};
+         }},
+        {"sorted", [&] { ASSERT_TRUE(items.sort("Code Desc")); }, // e d b a c
+         [&] {
+             return QList<QList<int>>{{e.id(), a.id()}, {d.id(), c.id()}, {e.id()}};
+         }},
+        {"a flag cleared", [&] { a.setAsBoolean("IsDJSG", false); },
+         [&] {
+             return QList<QList<int>>{{e.id()}, {d.id(), c.id()}, {e.id()}};
+         }},
+        {"a key changed away", [&] { e.setAsString("Code", "X"); },
+         [&] {
+             return QList<QList<int>>{{e.id()}, {d.id(), c.id()}, {}};
+         }},
+        {"a link cleared", [&] { c.setIsNull("PID"); },
+         [&] {
+             return QList<QList<int>>{{e.id()}, {d.id()}, {}};
+         }},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        const QList<QList<int>> expected = step.expected();
+        EXPECT_EQ(ids(items.createRecordList(flaggedOfP1, nullptr)), expected[0]) << step.name;
+        EXPECT_EQ(ids(items.createRecordList(ofP2, nullptr)), expected[1]) << step.name;
+        EXPECT_EQ(ids(items.createRecordList(codeE, nullptr)), expected[2]) << step.name;
+    }
+}
+
+// Texts made afresh for each call may take the memory of earlier ones, and past the number of
+// texts a table keeps it starts afresh: neither may answer a text with another one's records.
+TEST_F(LookupTest, FreshFilterTextsAreNeverTakenForEarlierOnes)
+{
+    const int probed[] = {a.id(), b.id(), c.id(), 0};
+    const auto expected = [&](int id) {
+        return id == a.id() || id == c.id() ? QList<int>{id} : QList<int>{};
+    };
+    for (int i = 0; i < 1000; ++i) {
+        const int id = probed[i % 4];
+        ASSERT_EQ(ids(items.createRecordList(QStringLiteral("(Code = A) and (ItemID = %1)").arg(id),
+                                             nullptr)),
+                  expected(id))
+            << "text " << i;
+    }
+    const QString held = "(PID = " + QString::number(p1.id()) + ") and IsDJSG";
+    for (int i = 0; i < 10000; ++i) {
+        // Every text differs, by the spaces before the id.
+        const int id = probed[i % 4];
+        const QString text =
+            QStringLiteral("(Code = A) and (ItemID = %1%2)").arg(QString(i / 4, ' ')).arg(id);
+        ASSERT_EQ(ids(items.createRecordList(text, nullptr)), expected(id)) << "text " << i;
+        if (i % 1000 == 0) {
+            ASSERT_EQ(ids(items.createRecordList(held, nullptr)), (QList<int>{a.id(), d.id()}));
+        }
+    }
 }
 
 TEST_F(LookupTest, LocateOnABooleanFieldFollowsChangesAndSorts)
