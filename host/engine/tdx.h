@@ -163,7 +163,7 @@ private:
 
 class HOST_EXPORT TDXRecord {
 public:
-    TDXRecord();
+    TDXRecord() = default;
     bool isNull() const;
     bool operator==(const TDXRecord &other) const;
     bool operator!=(const TDXRecord &other) const { return !(*this == other); }
@@ -209,7 +209,11 @@ private:
     friend class TDXTable;
     friend class TDXField;
     friend class TDXRecordList;
-    TDXRecord(std::shared_ptr<host::ModelData> model, host::RecordData *record);
+    // Inline: lookups made per cell hand out a handle per call.
+    TDXRecord(const std::shared_ptr<host::ModelData> &model, host::RecordData *record)
+        : m_model(model), m_record(record)
+    {
+    }
     std::shared_ptr<host::ModelData> m_model;
     host::RecordData *m_record = nullptr;
 };

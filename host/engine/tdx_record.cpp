@@ -6,12 +6,6 @@
 using host::HandleAccess;
 namespace engine = host::engine;
 
-TDXRecord::TDXRecord() = default;
-TDXRecord::TDXRecord(std::shared_ptr<host::ModelData> model, host::RecordData *record)
-    : m_model(std::move(model)), m_record(record)
-{
-}
-
 bool TDXRecord::isNull() const
 {
     return !m_model || !m_record;
