@@ -2,8 +2,8 @@
 // looking up, each timed in the same run as an anchor that does the same work with a plain
 // library structure, printed as one table (hot path, size, ours, anchor, ratio, target, result).
 //
-//   bench_data_path [--sizes 10000,100000,1000000] [--data DIR] [--only
-//   load|upgrade|inserts|lookups]
+//   bench_data_path [--sizes 10000,100000,1000000] [--data DIR]
+//                   [--only load,upgrade,inserts,lookups]   (any of them)
 //
 // Each figure is the median of several runs. Peak memory is measured in a child process (the
 // program runs itself with --peak), so one measurement does not inherit another's heap.
@@ -434,7 +434,7 @@ int main(int argc, char **argv)
         return childPeak(args.value(1), args.value(2), args.value(3), args.value(4));
 
     QList<int> sizes{10000, 100000, 1000000};
-    QString only; // load, upgrade, inserts or lookups
+    QStringList only; // of load, upgrade, inserts and lookups; all when empty
     QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../data");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -442,7 +442,7 @@ int main(int argc, char **argv)
             for (const QString &s : args[++i].split(QLatin1Char(',')))
                 sizes << s.toInt();
         } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
-            only = args[++i];
+            only = args[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
         } else if (args[i] == QLatin1String("--data") && i + 1 < args.size()) {
             data = args[++i];
         }
@@ -459,7 +459,7 @@ int main(int argc, char **argv)
     for (int n : sizes) {
         const bool largest = n == sizes.last();
         const auto wanted = [&only](const char *name) {
-            return only.isEmpty() || only == QLatin1String(name);
+            return only.isEmpty() || only.contains(QLatin1String(name));
         };
         if (wanted("load"))
             loadAndSave(n, dir.path(), data, largest);
