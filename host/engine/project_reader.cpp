@@ -174,16 +174,51 @@ const KeySpec kRecordKeys[] = {{"id", Member::Id},
 // Records mostly list their keys in the same order, so the key that followed the previous one
 // last time is tried first, with one comparison instead of a hash lookup.
 struct Schema {
+    // A spelling held in words, so a key in the bytes is compared with it without a call; size
+    // -1 when it cannot stand in a file as it is (longer than the words, or with a byte that
+    // only an escape writes).
+    struct Raw {
+        quint64 words[4] = {};
+        quint64 masks[4] = {};
+        int size = -1;
+    };
+
     QHash<QByteArray, int> fieldOfKey;
     std::vector<uint32_t> stamp;
     std::vector<std::unique_ptr<Schema>> sub;
     std::vector<int> next;            // per previous field + 1 (0: first key of a map)
     std::vector<QByteArray> spelling; // per field: how the key was last written
+    std::vector<Raw> raw;             // per field: the spelling in words
+    std::vector<FieldType> types;     // per field
 
-    explicit Schema(int fields)
-        : stamp(size_t(fields), 0), sub(size_t(fields)), next(size_t(fields) + 1, -1),
-          spelling(size_t(fields))
+    explicit Schema(const TableData *table)
+        : stamp(size_t(table->fields.size()), 0), sub(size_t(table->fields.size())),
+          next(size_t(table->fields.size()) + 1, -1), spelling(size_t(table->fields.size())),
+          raw(size_t(table->fields.size()))
     {
+        for (const FieldDef &def : table->fields)
+            types.push_back(def.type);
+    }
+
+    void spell(int field, const char *s, size_t n)
+    {
+        spelling[size_t(field)] = QByteArray(s, int(n));
+        Raw &r = raw[size_t(field)];
+        r = Raw();
+        if (n > sizeof(r.words))
+            return;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            if (c == '"' || c == '\\' || c < 0x20)
+                return;
+        }
+        unsigned char bytes[sizeof(r.words)] = {};
+        unsigned char mask[sizeof(r.words)] = {};
+        std::memcpy(bytes, s, n);
+        std::memset(mask, 0xFF, n);
+        std::memcpy(r.words, bytes, sizeof(bytes));
+        std::memcpy(r.masks, mask, sizeof(mask));
+        r.size = int(n);
     }
 };
 
@@ -407,10 +442,10 @@ private:
     struct Scanned {
         int field;
         Kind kind;
-        int integer;
-        double real;
+        quint64 bits; // an int, a double or a bool, as its slot holds it
         const char *text;
         size_t size;
+        size_t units; // of the text in UTF-16
     };
     void takePlainRecords(bool atOpen);
     const char *scanRecord(const Frame &list, const char *p);
@@ -435,13 +470,13 @@ private:
     Schema *schemaOf(Frame &records)
     {
         if (records.field < 0) {
-            m_schemas.push_back(std::make_unique<Schema>(records.table->fields.size()));
+            m_schemas.push_back(std::make_unique<Schema>(records.table));
             return m_schemas.back().get();
         }
         Frame &owner = m_frames[m_frames.size() - 2];
         auto &slot = owner.schema->sub[size_t(records.field)];
         if (!slot)
-            slot = std::make_unique<Schema>(records.table->fields.size());
+            slot = std::make_unique<Schema>(records.table);
         return slot.get();
     }
 
@@ -490,6 +525,7 @@ private:
     std::unordered_set<int> m_bigIds;
     int m_scannedId = 0;
     std::vector<Scanned> m_scanned;
+    size_t m_scannedCount = 0;
 };
 
 // ---- Plain records ---------------------------------------------------------------------------
@@ -519,41 +555,148 @@ const char *skipSpace(const char *p)
     }
 }
 
-// The end of a JSON number starting at p, or null.
-const char *scanNumber(const char *p)
+// A JSON number read straight from the bytes. Its digits are gathered as they are checked, so
+// most numbers of a file need no further conversion.
+struct NumberText {
+    const char *end = nullptr; // null: not a JSON number
+    quint64 digits = 0;        // all digits, the point left out (while count <= 19)
+    int count = 0;             // digits read
+    int fraction = 0;          // digits behind the point
+    bool negative = false;
+    bool exponent = false;
+};
+
+NumberText scanNumber(const char *p)
 {
+    NumberText out;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (*p == '-')
+    const auto take = [&out](char c) {
+        if (++out.count <= 19)
+            out.digits = out.digits * 10 + quint64(c - '0');
+    };
+    if (*p == '-') {
+        out.negative = true;
         ++p;
+    }
     if (*p == '0') {
-        ++p;
+        take(*p++);
     } else if (*p >= '1' && *p <= '9') {
         while (digit(*p))
-            ++p;
+            take(*p++);
     } else {
-        return nullptr;
+        return out;
     }
     if (*p == '.') {
         if (!digit(*++p))
-            return nullptr;
-        while (digit(*p))
-            ++p;
+            return out;
+        while (digit(*p)) {
+            take(*p++);
+            ++out.fraction;
+        }
     }
     if (*p == 'e' || *p == 'E') {
+        out.exponent = true;
         ++p;
         if (*p == '+' || *p == '-')
             ++p;
         if (!digit(*p))
-            return nullptr;
+            return out;
         while (digit(*p))
             ++p;
     }
-    return p;
+    out.end = p;
+    return out;
+}
+
+// The number as an int (as toInt reads it).
+bool intOf(const NumberText &number, const char *text, int *out)
+{
+    if (number.fraction == 0 && !number.exponent && number.count <= 10) {
+        const qint64 v = number.negative ? -qint64(number.digits) : qint64(number.digits);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return false;
+        *out = int(v);
+        return true;
+    }
+    return toInt(text, size_t(number.end - text), out);
+}
+
+// The number as a double (as toDouble reads it). Up to 2^53 with at most 22 digits behind the
+// point, both the digits and the power of ten are exact doubles, so one division rounds as a
+// full conversion does.
+bool doubleOf(const NumberText &number, const char *text, double *out)
+{
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!number.exponent && number.count <= 19 && number.digits <= (quint64(1) << 53) &&
+        number.fraction <= 22) {
+        const double d = double(number.digits) / kPowers[number.fraction];
+        *out = number.negative ? -d : d;
+        return true;
+    }
+    return toDouble(text, size_t(number.end - text), out);
 }
 
 // The closing quote of a text starting at p (behind its opening quote), or null when it holds
-// an escape or a control character.
-const char *scanPlainText(const char *p)
+// an escape, a control character or bytes that are not valid UTF-8 (overlong forms and
+// surrogates included). *units is its length in UTF-16 units. Eight bytes at a time while they
+// are plain ASCII; the text ends in a NUL with room behind it, so a word read never leaves it.
+const char *scanPlainText(const char *p, size_t *units)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    const auto anyZero = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
+    const auto *s = reinterpret_cast<const unsigned char *>(p);
+    size_t n = 0;
+    for (;;) {
+        quint64 word;
+        std::memcpy(&word, s, sizeof(word));
+        const quint64 special = (word & kHighs) | anyZero(word ^ (kOnes * '"')) |
+                                anyZero(word ^ (kOnes * '\\')) |
+                                ((word - kOnes * 0x20) & ~word & kHighs);
+        if (special == 0) {
+            s += 8;
+            n += 8;
+            continue;
+        }
+        const unsigned c = *s;
+        const auto more = [s](int k) {
+            for (int j = 1; j <= k; ++j) {
+                if ((s[j] & 0xC0) != 0x80)
+                    return false;
+            }
+            return true;
+        };
+        if (c < 0x80) {
+            if (c == '"') {
+                *units = n;
+                return reinterpret_cast<const char *>(s);
+            }
+            if (c == '\\' || c < 0x20)
+                return nullptr;
+            ++s;
+            ++n;
+        } else if (c >= 0xC2 && c < 0xE0 && more(1)) {
+            s += 2;
+            ++n;
+        } else if (c >= 0xE0 && c < 0xF0 && more(2) && !(c == 0xE0 && s[1] < 0xA0) &&
+                   !(c == 0xED && s[1] >= 0xA0)) {
+            s += 3;
+            ++n;
+        } else if (c >= 0xF0 && c < 0xF5 && more(3) && !(c == 0xF0 && s[1] < 0x90) &&
+                   !(c == 0xF4 && s[1] >= 0x90)) {
+            s += 4;
+            n += 2;
+        } else {
+            return nullptr;
+        }
+    }
+}
+
+// The closing quote of a key starting at p (behind its opening quote), or null when it holds an
+// escape or a control character. What it holds was checked when it was first met.
+const char *scanKeyText(const char *p)
 {
     for (;; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -562,6 +705,21 @@ const char *scanPlainText(const char *p)
         if (c == '\\' || c < 0x20)
             return nullptr;
     }
+}
+
+// Whether the key text at p (behind its opening quote) is the spelling, closing quote included.
+// The words read stay inside the text while 40 bytes of it (room included) are left.
+bool sameKey(const char *p, const Schema::Raw &raw)
+{
+    if (raw.size < 0 || p[raw.size] != '"')
+        return false;
+    for (int i = 0; i * 8 < raw.size; ++i) {
+        quint64 word;
+        std::memcpy(&word, p + i * 8, sizeof(word));
+        if ((word & raw.masks[i]) != raw.words[i])
+            return false;
+    }
+    return true;
 }
 
 // p behind the key text `"name"` and its colon, or null.
@@ -612,14 +770,14 @@ const char *Reader::scanRecord(const Frame &list, const char *p)
     p = scanKey(skipSpace(p + 1), "\"id\"", 4);
     if (!p)
         return nullptr;
-    const char *number = p;
-    p = scanNumber(p);
+    const char *text = p;
+    const NumberText number = scanNumber(p);
     int id = 0;
-    if (!p || !toInt(number, size_t(p - number), &id) || id < 1 || idTaken(id))
+    if (!number.end || !intOf(number, text, &id) || id < 1 || idTaken(id))
         return nullptr;
     m_scannedId = id;
-    m_scanned.clear();
-    p = skipSpace(p);
+    m_scannedCount = 0;
+    p = skipSpace(number.end);
     if (*p == ',') {
         p = scanKey(skipSpace(p + 1), "\"values\"", 8);
         if (!p || *p != '{')
@@ -637,7 +795,12 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
     const TableData *table = list.table;
     Schema *schema = list.schema;
     const uint32_t serial = ++m_serial;
+    const char *const safeEnd = m_text.constData() + m_text.size() - 24; // sameKey's words
     int last = -1;
+    // A map names each field once at most, so a slot per field holds what it gives. The values
+    // are written in place: a copy of a whole one would read back stores of other widths.
+    if (m_scanned.size() < schema->types.size())
+        m_scanned.resize(schema->types.size());
     p = skipSpace(p + 1);
     if (*p == '}')
         return p + 1;
@@ -645,21 +808,26 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
         if (*p != '"')
             return nullptr;
         const char *key = p + 1;
-        const char *close = scanPlainText(key);
-        if (!close)
-            return nullptr;
-        const size_t keySize = size_t(close - key);
         int &next = schema->next[size_t(last + 1)];
         int field = next;
-        if (field < 0 || size_t(schema->spelling[size_t(field)].size()) != keySize ||
-            std::memcmp(schema->spelling[size_t(field)].constData(), key, keySize) != 0) {
-            const auto known =
-                schema->fieldOfKey.constFind(QByteArray::fromRawData(key, int(keySize)));
-            if (known == schema->fieldOfKey.constEnd())
+        const char *close = nullptr;
+        if (field >= 0 && key < safeEnd && sameKey(key, schema->raw[size_t(field)])) {
+            close = key + schema->raw[size_t(field)].size;
+        } else {
+            close = scanKeyText(key);
+            if (!close)
                 return nullptr;
-            field = known.value();
-            next = field;
-            schema->spelling[size_t(field)] = QByteArray(key, int(keySize));
+            const size_t keySize = size_t(close - key);
+            if (field < 0 || size_t(schema->spelling[size_t(field)].size()) != keySize ||
+                std::memcmp(schema->spelling[size_t(field)].constData(), key, keySize) != 0) {
+                const auto known =
+                    schema->fieldOfKey.constFind(QByteArray::fromRawData(key, int(keySize)));
+                if (known == schema->fieldOfKey.constEnd())
+                    return nullptr;
+                field = known.value();
+                next = field;
+                schema->spell(field, key, keySize);
+            }
         }
         uint32_t &stamp = schema->stamp[size_t(field)];
         if (stamp == serial)
@@ -671,46 +839,52 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
             return nullptr;
         p = skipSpace(p + 1);
 
-        const FieldType type = table->fields.at(field).type;
-        Scanned value{field, Kind::Null, 0, 0.0, nullptr, 0};
+        const FieldType type = schema->types[size_t(field)];
+        Scanned &value = m_scanned[m_scannedCount];
+        value.field = field;
+        value.kind = Kind::Null;
         if (*p == '"') {
             const char *text = p + 1;
-            close = scanPlainText(text);
+            size_t units = 0;
+            close = scanPlainText(text, &units);
             if (!close || type != FieldType::String)
                 return nullptr;
             value.kind = Kind::String;
             value.text = text;
             value.size = size_t(close - text);
-            if (json::invalidUtf8At(text, value.size) != value.size)
-                return nullptr;
+            value.units = units;
             p = close + 1;
         } else if (std::memcmp(p, "true", 4) == 0 || std::memcmp(p, "false", 5) == 0) {
             if (type != FieldType::Boolean)
                 return nullptr;
             value.kind = Kind::Bool;
-            value.integer = *p == 't';
+            value.bits = *p == 't';
             p += *p == 't' ? 4 : 5;
         } else if (std::memcmp(p, "null", 4) == 0) {
             if (field == table->keyField)
                 return nullptr;
             p += 4;
         } else {
-            const char *number = p;
-            p = scanNumber(p);
-            if (!p)
+            const char *text = p;
+            const NumberText number = scanNumber(p);
+            if (!number.end)
                 return nullptr;
-            const size_t size = size_t(p - number);
+            p = number.end;
             value.kind = Kind::Number;
             if (type == FieldType::Integer) {
-                if (!toInt(number, size, &value.integer) ||
-                    (field == table->keyField && value.integer != id))
+                int integer = 0;
+                if (!intOf(number, text, &integer) || (field == table->keyField && integer != id))
                     return nullptr;
-            } else if (type != FieldType::Float || !toDouble(number, size, &value.real)) {
-                return nullptr;
+                value.bits = quint64(qint64(integer));
+            } else {
+                double real = 0;
+                if (type != FieldType::Float || !doubleOf(number, text, &real))
+                    return nullptr;
+                std::memcpy(&value.bits, &real, sizeof(real));
             }
         }
         if (value.kind != Kind::Null && field != table->keyField)
-            m_scanned.push_back(value);
+            ++m_scannedCount;
         p = skipSpace(p);
         if (*p == '}')
             return p + 1;
@@ -723,28 +897,16 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
 void Reader::keepScanned(Frame &list)
 {
     ++list.count;
-    RecordData *record = createRecord(list.table, 0);
     idSeen(m_scannedId);
-    record->id = m_scannedId;
-    m_model->maxId = std::max(m_model->maxId, m_scannedId);
-    placeLoaded(list.table, record);
-    for (const Scanned &value : m_scanned) {
-        switch (value.kind) {
-        case Kind::String:
-            if (value.size > 0)
-                setStoredUtf8(record, value.field, value.text, value.size);
-            break;
-        case Kind::Bool:
-            setStoredFlag(record, value.field, value.integer != 0);
-            break;
-        default:
-            if (list.table->fields.at(value.field).type == FieldType::Integer)
-                setStoredInteger(record, value.field, value.integer);
-            else
-                setStoredReal(record, value.field, value.real);
-            break;
-        }
+    RecordData *record = createRecord(list.table, m_scannedId);
+    for (size_t i = 0; i < m_scannedCount; ++i) {
+        const Scanned &value = m_scanned[i];
+        if (value.kind != Kind::String)
+            record->fill(value.field, value.bits);
+        else if (value.size > 0)
+            fillText(record, value.field, value.text, value.size, value.units);
     }
+    placeLoaded(list.table, record);
 }
 
 bool Reader::scalar(Kind kind, const char *s, size_t n, bool b)
@@ -917,7 +1079,7 @@ bool Reader::fieldKey(const char *s, size_t n)
             schema->fieldOfKey.insert(QByteArray(s, int(n)), field);
         }
         next = field;
-        schema->spelling[size_t(field)] = QByteArray(s, int(n));
+        schema->spell(field, s, n);
     }
     m_field = field;
     if (frame.ctx == Ctx::SubTables && table->fields.at(field).type != FieldType::Table)

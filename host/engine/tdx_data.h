@@ -228,6 +228,14 @@ struct RecordData {
     const quint64 *valueSlot(int field) const { return cells + bitWords(width) + field; }
     quint64 *valueSlot(int field) { return cells + bitWords(width) + field; }
 
+    // Puts bits into a slot that holds nothing yet, as the reader fills a record it has just
+    // made (no index nor change log follows it).
+    void fill(int field, quint64 bits)
+    {
+        *valueSlot(field) = bits;
+        cells[field >> 6] |= quint64(1) << (field & 63);
+    }
+
     static bool inTextArena(quint64 bits) { return bits & 1u; }
     // The text a text slot holds, without a copy.
     QStringView textView(int field) const
@@ -392,6 +400,9 @@ void setStoredFlag(RecordData *record, int field, bool value);
 void setStoredText(RecordData *record, int field, QString value);
 // A text given as UTF-8 already checked to be valid, kept in the table's text arena.
 void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size);
+// The same into a slot that holds nothing yet (RecordData::fill), the text's length in UTF-16
+// units known.
+void fillText(RecordData *record, int field, const char *utf8, size_t size, size_t units);
 QString expression(const RecordData *record, int field);
 void setExpression(RecordData *record, int field, const QString &text);
 

@@ -532,6 +532,23 @@ void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size)
     change(record, field, std::move(cell));
 }
 
+void fillText(RecordData *record, int field, const char *utf8, size_t size, size_t units)
+{
+    auto *entry = static_cast<quint32 *>(
+        record->table->texts.allocate(sizeof(quint32) + units * sizeof(char16_t)));
+    *entry = quint32(units);
+    auto *out = reinterpret_cast<char16_t *>(entry + 1);
+    if (units == size) {
+        // ASCII: a loop the compiler widens many bytes at a time.
+        const auto *s = reinterpret_cast<const unsigned char *>(utf8);
+        for (size_t i = 0; i < size; ++i)
+            out[i] = char16_t(s[i]);
+    } else {
+        json::decodeValidUtf8(utf8, size, out);
+    }
+    record->fill(field, quint64(quintptr(entry)) | 1u);
+}
+
 bool holdsKey(const RecordData *record, int field, const IndexKey &key)
 {
     const TableData *table = record->table;

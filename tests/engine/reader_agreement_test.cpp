@@ -120,6 +120,49 @@ TEST(ReaderAgreementTest, FaultsInRecordsTheShortcutTakes)
     EXPECT_LT(read, int(std::size(thirds)));
 }
 
+// Numbers and texts at the edges of the shortcut's own conversions: the digits gathered while
+// scanning against a full conversion, and texts checked eight bytes at a time.
+TEST(ReaderAgreementTest, NumbersAndTextsAtTheEdgesOfTheShortcut)
+{
+    const struct {
+        const char *values;
+        bool read;
+    } cases[] = {
+        {R"("Qty": 0.3, "PID": 2147483647)", true},
+        {R"("Qty": 0.30000000000000004, "PID": -2147483648)", true},
+        {R"("Qty": 9007199254740992.5, "PID": -0)", true},
+        {R"("Qty": 9007199254740993, "PID": 1.0)", true},
+        {R"("Qty": 1.2345678901234567890123)", true},
+        {R"("Qty": 0.0000000000000000000001)", true},
+        {R"("Qty": 0.00000000000000000000001)", true},
+        {R"("Qty": -0.0)", true},
+        {R"("Qty": 0.9007199254740992)", true},
+        {R"("Qty": -123456.789)", true},
+        {R"("Qty": 2.5E+3)", true},
+        {R"("Qty": 4503599627370497.5)", true},
+        {R"("Qty": 12345678901234567890123)", true},
+        {R"("PID": 2147483648)", false},
+        {R"("PID": 00)", false},
+        {R"("Code": "abcdefghijklmnopqrstuvwxyz0123456789")", true},
+        {R"("Code": "abcdefgh")", true},
+        {"\"Code\": \"\xf0\x9f\x98\x80 smile \xc3\xa9t\xc3\xa9 \xe7\x8e\xb0\"", true},
+        {R"("Code": "abcdefgh\n")", true},
+        {"\"Code\": \"abcdefg\x01\"", false},
+        {"\"Code\": \"abcdefg\xc0\xaf\"", false},
+        {"\"Code\": \"\xe0\x80\x80\"", false},
+        {"\"Code\": \"\xf4\x90\x80\x80\"", false},
+        {"\"Code\": \"\xf5\x80\x80\x80\"", false},
+        {"\"Code\": \"abcdefgh\xe4\xb8\"", false},
+        {"\"Code\": \"\xc3\"", false},
+        {R"("Cod": "prefix of a key")", false},
+        {R"("Codex": "longer than a key")", false},
+    };
+    for (const auto &c : cases) {
+        const QByteArray third = QByteArray(R"({"id": 3, "values": {)") + c.values + "}}";
+        EXPECT_EQ(agree(plainTable(third), c.values), c.read) << c.values;
+    }
+}
+
 TEST(ReaderAgreementTest, SamplesAndCorpora)
 {
     for (const char *folder : {HLJ_SOURCE_DIR "/data", HLJ_SOURCE_DIR "/fuzz/corpus"}) {
