@@ -566,7 +566,7 @@ struct NumberText {
     bool exponent = false;
 };
 
-NumberText scanNumber(const char *p)
+Q_ALWAYS_INLINE NumberText scanNumber(const char *p)
 {
     NumberText out;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };

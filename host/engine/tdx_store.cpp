@@ -55,10 +55,14 @@ void *RecordArena::allocate(size_t bytes)
 
 TableData::~TableData()
 {
+    std::vector<int> textFields;
+    for (int f = 0; f < fields.size(); ++f) {
+        if (fields.at(f).type == FieldType::String)
+            textFields.push_back(f);
+    }
     for (RecordData *record : storage) {
-        for (int f = 0; f < record->width; ++f) {
-            if (fields.at(f).type == FieldType::String && record->holds(f) &&
-                !RecordData::inTextArena(*record->valueSlot(f)))
+        for (const int f : textFields) {
+            if (record->holds(f) && !RecordData::inTextArena(*record->valueSlot(f)))
                 reinterpret_cast<QString *>(record->valueSlot(f))->~QString();
         }
         record->~RecordData();
