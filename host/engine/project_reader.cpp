@@ -795,7 +795,10 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
     const TableData *table = list.table;
     Schema *schema = list.schema;
     const uint32_t serial = ++m_serial;
-    const char *const safeEnd = m_text.constData() + m_text.size() - 24; // sameKey's words
+    // sameKey reads 32 bytes: where fewer than that (room behind included) are left, keys are
+    // compared byte by byte.
+    const size_t size = size_t(m_text.size());
+    const char *const wordsEnd = m_text.constData() + (size > 24 ? size - 24 : 0);
     int last = -1;
     // A map names each field once at most, so a slot per field holds what it gives. The values
     // are written in place: a copy of a whole one would read back stores of other widths.
@@ -811,7 +814,7 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
         int &next = schema->next[size_t(last + 1)];
         int field = next;
         const char *close = nullptr;
-        if (field >= 0 && key < safeEnd && sameKey(key, schema->raw[size_t(field)])) {
+        if (field >= 0 && key < wordsEnd && sameKey(key, schema->raw[size_t(field)])) {
             close = key + schema->raw[size_t(field)].size;
         } else {
             close = scanKeyText(key);
