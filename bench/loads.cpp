@@ -2,6 +2,7 @@
 // many columns, and the header of a wide grid under many empty title rows. Each benchmark runs
 // at n and 10n; the time per item (items_per_second) stays flat when the cost is linear.
 
+#include "host/app/grid_render.h"
 #include "host/engine/project_file.h"
 #include "host/grid/grid_layout.h"
 
@@ -96,6 +97,27 @@ BENCHMARK(BM_RenderHeaderHtml)
     ->Args({200, 200})
     ->Args({2000, 200})
     ->Args({2000, 2000})
+    ->Unit(benchmark::kMillisecond);
+
+// The header as the report draws it, with the columns each merged title cell spans.
+void BM_RenderReportHeaderHtml(benchmark::State &state)
+{
+    const int columns = static_cast<int>(state.range(0));
+    const int rows = static_cast<int>(state.range(1));
+    const auto setting = host::parseGridLayout(layoutColumns(columns, rows));
+    if (!setting || setting->titleRows().size() != rows ||
+        host::renderGridHtmlHeader(*setting).count(QLatin1String("<tr>")) != rows + 1) {
+        state.SkipWithError("layout not read or header rows missing");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::renderGridHtmlHeader(*setting));
+    state.SetItemsProcessed(state.iterations() * columns * (rows + 1));
+}
+BENCHMARK(BM_RenderReportHeaderHtml)
+    ->Args({200, 200})
+    ->Args({200, 2000})
+    ->Args({2000, 200})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

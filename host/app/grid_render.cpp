@@ -175,9 +175,11 @@ QString sectionTitle(const FrameRun &run)
 
 // The colgroup and thead of a grid: title rows over the caption row. A merged title cell names
 // the columns beneath it, so a reader of the DOM can check each merge.
-QString headerHtml(const GridHeader &h, const GridBody &body)
+void appendHeaderHtml(QString &html, const GridHeader &h, const GridBody &body)
 {
-    QString html = QStringLiteral("<colgroup>");
+    // Room for the shortest form of every cell, so a large header is not copied as it grows.
+    html.reserve(html.size() + 32 * h.columns.size() + 24 * h.cells.size() + 12 * h.rows);
+    html += QLatin1String("<colgroup>");
     for (int c : h.columns)
         html += QStringLiteral("<col style=\"width:%1px\">").arg(body.columns[c].width);
     html += QStringLiteral("</colgroup>\n<thead>\n");
@@ -208,11 +210,13 @@ QString headerHtml(const GridHeader &h, const GridBody &body)
             } else {
                 html += QStringLiteral(" class=\"title\"");
             }
-            html += QLatin1Char('>') + cell.text.toHtmlEscaped() + QStringLiteral("</th>");
+            html += QLatin1Char('>');
+            html += cell.text.toHtmlEscaped();
+            html += QLatin1String("</th>");
         }
-        html += QStringLiteral("</tr>\n");
+        html += QLatin1String("</tr>\n");
     }
-    return html + QStringLiteral("</thead>\n");
+    html += QLatin1String("</thead>\n");
 }
 
 } // namespace
@@ -498,8 +502,9 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
         return html;
     }
     const GridHeader h = gridHeader(*run.setting, body);
-    html += QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(body.rows.size()) +
-            headerHtml(h, body) + QStringLiteral("<tbody>\n");
+    html += QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(body.rows.size());
+    appendHeaderHtml(html, h, body);
+    html += QLatin1String("<tbody>\n");
     const int rows = shownRows(run, context);
     for (int r = 0; r < rows; ++r) {
         const GridRow &row = body.rows[r];
@@ -565,8 +570,10 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting)
     KMVGridEventHandler root(&source);
     GridBody body;
     body.columns = GridBodyBuilder(setting, root, source).columns();
-    return QStringLiteral("<table class=\"grid header-only\">\n") +
-           headerHtml(gridHeader(setting, body), body) + QStringLiteral("</table>\n");
+    QString html = QStringLiteral("<table class=\"grid header-only\">\n");
+    appendHeaderHtml(html, gridHeader(setting, body), body);
+    html += QLatin1String("</table>\n");
+    return html;
 }
 
 QString htmlPage(const QString &title, const QString &body)

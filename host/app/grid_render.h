@@ -35,6 +35,14 @@ struct GridHeaderCell {
     int column = -1;    // index into body.columns for a column's own caption cell, else -1
     bool group = false; // a horizontal title group over the columns col .. col + colSpan - 1
 };
+
+} // namespace host
+
+// Its vector grows by moving the cells' bytes rather than copying each cell.
+Q_DECLARE_TYPEINFO(host::GridHeaderCell, Q_MOVABLE_TYPE);
+
+namespace host {
+
 struct GridHeader {
     QVector<int> columns; // visible, as indexes into body.columns
     int rows = 1;         // title rows + the caption row
