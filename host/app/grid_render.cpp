@@ -3,7 +3,6 @@
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
-#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -11,26 +10,6 @@
 namespace host {
 
 namespace {
-
-// The group of each of the columns in one title row (null where none), the first group that
-// lists a column winning; one pass over the groups, whatever their sizes.
-QVector<const TitleGroup *> groupsOf(const TitleRow &row, const QVector<QString> &foldedIds)
-{
-    QVector<const TitleGroup *> groups(foldedIds.size(), nullptr);
-    if (row.groups.isEmpty())
-        return groups;
-    QHash<QString, const TitleGroup *> byId;
-    for (const TitleGroup &group : row.groups) {
-        for (const QString &id : group.columns) {
-            const QString folded = id.toCaseFolded();
-            if (!byId.contains(folded))
-                byId.insert(folded, &group);
-        }
-    }
-    for (int c = 0; c < foldedIds.size(); ++c)
-        groups[c] = byId.value(foldedIds.at(c));
-    return groups;
-}
 
 int shownRows(const FrameRun &run, const GridRenderContext &context)
 {
@@ -235,9 +214,10 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body)
         lowerIds[c] = identity.toLower();
         foldedIds[c] = identity.toCaseFolded();
     }
+    QVector<const TitleGroup *> groups;
     for (int r = 0; r < titleRows; ++r) {
         const TitleRow &row = setting.titleRows().at(r);
-        const QVector<const TitleGroup *> groups = groupsOf(row, foldedIds);
+        titleGroupsOf(row, foldedIds, &groups);
         const auto merged = [&](int c) { return row.verticallyMerged.contains(lowerIds.at(c)); };
         for (int c = 0; c < n; ++c) {
             if (taken[r][c])

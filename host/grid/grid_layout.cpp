@@ -698,23 +698,9 @@ public:
     }
 
 private:
-    // The group of each visible column in the row (null where none), the first group that
-    // lists it winning; the vector is reused from row to row.
     const QVector<const TitleGroup *> &groupsOf(const TitleRow &row)
     {
-        m_groups.fill(nullptr, m_columns.size());
-        if (row.groups.isEmpty())
-            return m_groups;
-        QHash<QString, const TitleGroup *> byId;
-        for (const TitleGroup &group : row.groups) {
-            for (const QString &id : group.columns) {
-                const QString folded = id.toCaseFolded();
-                if (!byId.contains(folded))
-                    byId.insert(folded, &group);
-            }
-        }
-        for (int c = 0; c < m_foldedIds.size(); ++c)
-            m_groups[c] = byId.value(m_foldedIds.at(c));
+        titleGroupsOf(row, m_foldedIds, &m_groups);
         return m_groups;
     }
     static HeaderCell cell(int r, int c, const QString &text)
@@ -954,6 +940,24 @@ QString renderHeaderText(const KMVGridSetting &setting, int maxWidth)
         canvas.put(widthLine, x[c] + 1 + (inner - number.size()) / 2, number);
     }
     return canvas.text();
+}
+
+void titleGroupsOf(const TitleRow &row, const QVector<QString> &foldedIds,
+                   QVector<const TitleGroup *> *groups)
+{
+    groups->fill(nullptr, foldedIds.size());
+    if (row.groups.isEmpty())
+        return;
+    QHash<QString, const TitleGroup *> byId;
+    for (const TitleGroup &group : row.groups) {
+        for (const QString &id : group.columns) {
+            const QString folded = id.toCaseFolded();
+            if (!byId.contains(folded))
+                byId.insert(folded, &group);
+        }
+    }
+    for (int c = 0; c < foldedIds.size(); ++c)
+        (*groups)[c] = byId.value(foldedIds.at(c));
 }
 
 QString renderHeaderHtml(const KMVGridSetting &setting)

@@ -43,6 +43,12 @@ HOST_EXPORT QString renderHeaderText(const KMVGridSetting &setting, int maxWidth
 // The header as an HTML table with colspan/rowspan and the widths in a colgroup.
 HOST_EXPORT QString renderHeaderHtml(const KMVGridSetting &setting);
 
+// The group of each column in a title row (null where none), the first group that lists a
+// column winning; foldedIds are the columns' case-folded identities. *groups is resized to
+// them and reused, so a caller walking many rows allocates once.
+HOST_EXPORT void titleGroupsOf(const TitleRow &row, const QVector<QString> &foldedIds,
+                               QVector<const TitleGroup *> *groups);
+
 // Terminal columns taken by a text (East-Asian wide and full-width characters count two).
 HOST_EXPORT int displayWidth(const QString &text);
 // The text cut to at most width terminal columns, ending in "…" when it was cut.
