@@ -283,24 +283,7 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
             w[i] = std::max(w[i], displayWidth(text));
         }
     }
-    QVector<GridHeaderCell> spanning;
-    for (const GridHeaderCell &cell : h.cells) {
-        if (cell.colSpan == 1)
-            w[cell.col] = std::max(w[cell.col], displayWidth(cell.text));
-        else
-            spanning << cell;
-    }
-    std::stable_sort(
-        spanning.begin(), spanning.end(),
-        [](const GridHeaderCell &a, const GridHeaderCell &b) { return a.colSpan < b.colSpan; });
-    for (const GridHeaderCell &cell : qAsConst(spanning)) {
-        int inner = -3;
-        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
-            inner += w[c] + 3;
-        const int need = displayWidth(cell.text);
-        if (need > inner)
-            w[cell.col + cell.colSpan - 1] += need - inner;
-    }
+    fitHeaderCellWidths(w, h.cells);
     if (context.maxWidth > 0)
         fitWidths(w, QVector<int>(n, 2), context.maxWidth - 3 * n - 1);
     QVector<int> x(n + 1, 0);

@@ -898,24 +898,7 @@ QString renderHeaderText(const KMVGridSetting &setting, int maxWidth)
     QVector<int> w(n, 1);
     for (int c = 0; c < n; ++c)
         w[c] = std::max(w[c], displayWidth(QString::number(h.columns.at(c)->displayWidth())));
-    QVector<HeaderCell> spanning;
-    for (const HeaderCell &cell : h.cells) {
-        if (cell.colSpan == 1)
-            w[cell.col] = std::max(w[cell.col], displayWidth(cell.text));
-        else
-            spanning << cell;
-    }
-    std::stable_sort(
-        spanning.begin(), spanning.end(),
-        [](const HeaderCell &a, const HeaderCell &b) { return a.colSpan < b.colSpan; });
-    for (const HeaderCell &cell : qAsConst(spanning)) {
-        int inner = -3;
-        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
-            inner += w[c] + 3;
-        const int need = displayWidth(cell.text);
-        if (need > inner)
-            w[cell.col + cell.colSpan - 1] += need - inner;
-    }
+    fitHeaderCellWidths(w, h.cells);
     // Each column keeps room for its width number; the borders take three columns per column
     // and one more.
     if (maxWidth > 0) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,30 @@ HOST_EXPORT void titleGroupsOf(const TitleRow &row, const QVector<QString> &fold
 HOST_EXPORT int displayWidth(const QString &text);
 // The text cut to at most width terminal columns, ending in "…" when it was cut.
 HOST_EXPORT QString elideToWidth(const QString &text, int width);
+// Widens inner column widths so that every header cell fits: a cell of one column widens that
+// column; a spanning cell that does not fit widens the last column it spans, narrower spans
+// first. Cell is any type with text, col and colSpan.
+template <class Cell> void fitHeaderCellWidths(QVector<int> &w, const QVector<Cell> &cells)
+{
+    QVector<const Cell *> spanning;
+    for (const Cell &cell : cells) {
+        if (cell.colSpan == 1)
+            w[cell.col] = std::max(w[cell.col], displayWidth(cell.text));
+        else
+            spanning << &cell;
+    }
+    std::stable_sort(spanning.begin(), spanning.end(),
+                     [](const Cell *a, const Cell *b) { return a->colSpan < b->colSpan; });
+    for (const Cell *cell : qAsConst(spanning)) {
+        int inner = -3;
+        for (int c = cell->col; c < cell->col + cell->colSpan; ++c)
+            inner += w[c] + 3;
+        const int need = displayWidth(cell->text);
+        if (need > inner)
+            w[cell->col + cell->colSpan - 1] += need - inner;
+    }
+}
+
 // A grid of terminal cells for drawing text tables: a wide character takes two cells, and a box
 // corner survives the lines drawn across it.
 class HOST_EXPORT TextCanvas {
