@@ -61,18 +61,27 @@ void BM_LoadLayoutColumns(benchmark::State &state)
 BENCHMARK(BM_LoadLayoutColumns)->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // Columns x empty title rows: what is drawn grows with their product.
-void BM_RenderHeaderText(benchmark::State &state)
+// Times render on the header of state.range(0) columns under state.range(1) empty title rows;
+// check (when given) must hold of the setting before timing.
+template <class Render>
+void timeHeader(benchmark::State &state, Render render,
+                bool (*check)(const TDXGridSetting &) = nullptr)
 {
     const int columns = static_cast<int>(state.range(0));
     const int rows = static_cast<int>(state.range(1));
     const auto setting = host::parseGridLayout(layoutColumns(columns, rows));
-    if (!setting || setting->titleRows().size() != rows) {
-        state.SkipWithError("layout not read");
+    if (!setting || setting->titleRows().size() != rows || (check && !check(*setting))) {
+        state.SkipWithError("layout not read or header rows missing");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(host::renderHeaderText(*setting));
+        benchmark::DoNotOptimize(render(*setting));
     state.SetItemsProcessed(state.iterations() * columns * (rows + 1));
+}
+
+void BM_RenderHeaderText(benchmark::State &state)
+{
+    timeHeader(state, [](const TDXGridSetting &s) { return host::renderHeaderText(s); });
 }
 BENCHMARK(BM_RenderHeaderText)
     ->Args({200, 200})
@@ -82,16 +91,7 @@ BENCHMARK(BM_RenderHeaderText)
 
 void BM_RenderHeaderHtml(benchmark::State &state)
 {
-    const int columns = static_cast<int>(state.range(0));
-    const int rows = static_cast<int>(state.range(1));
-    const auto setting = host::parseGridLayout(layoutColumns(columns, rows));
-    if (!setting || setting->titleRows().size() != rows) {
-        state.SkipWithError("layout not read");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(host::renderHeaderHtml(*setting));
-    state.SetItemsProcessed(state.iterations() * columns * (rows + 1));
+    timeHeader(state, [](const TDXGridSetting &s) { return host::renderHeaderHtml(s); });
 }
 BENCHMARK(BM_RenderHeaderHtml)
     ->Args({200, 200})
@@ -102,17 +102,12 @@ BENCHMARK(BM_RenderHeaderHtml)
 // The header as the report draws it, with the columns each merged title cell spans.
 void BM_RenderReportHeaderHtml(benchmark::State &state)
 {
-    const int columns = static_cast<int>(state.range(0));
-    const int rows = static_cast<int>(state.range(1));
-    const auto setting = host::parseGridLayout(layoutColumns(columns, rows));
-    if (!setting || setting->titleRows().size() != rows ||
-        host::renderGridHtmlHeader(*setting).count(QLatin1String("<tr>")) != rows + 1) {
-        state.SkipWithError("layout not read or header rows missing");
-        return;
-    }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(host::renderGridHtmlHeader(*setting));
-    state.SetItemsProcessed(state.iterations() * columns * (rows + 1));
+    timeHeader(
+        state, [](const TDXGridSetting &s) { return host::renderGridHtmlHeader(s); },
+        [](const TDXGridSetting &s) {
+            return host::renderGridHtmlHeader(s).count(QLatin1String("<tr>")) ==
+                   s.titleRows().size() + 1;
+        });
 }
 BENCHMARK(BM_RenderReportHeaderHtml)
     ->Args({200, 200})

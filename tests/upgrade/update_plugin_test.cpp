@@ -76,19 +76,25 @@ TEST(UpdatePlugin, UnregisterRemovesOnlyTheFirstOccurrence)
     EXPECT_EQ(service.afterUpdateList.size(), 2);
 }
 
+// A project of bill style 3 with its options and an empty summary table, which it answers.
+TDXTable billStyle3Project(TDXModel &model)
+{
+    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
+                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
+                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
+    testsupport::addRow(
+        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
+    return testsupport::makeTable(model, dbnBusinessDB, ptnSummary,
+                                  {pfnCostCode, pfnSummaryItemType + ":int"});
+}
+
 TEST(UpdatePlugin, StepsReadTheUpdateContextOfTheService)
 {
     UpdateService service;
     AXMHeiLongJiangUpdatePlugin plugin(nullptr, &service);
     plugin.doRegister();
     TDXModel model = TDXModel::create();
-    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
-                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
-                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
-    testsupport::addRow(
-        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
-    TDXTable summary = testsupport::makeTable(model, dbnBusinessDB, ptnSummary,
-                                              {pfnCostCode, pfnSummaryItemType + ":int"});
+    TDXTable summary = billStyle3Project(model);
     int kind = 2;
     service.updateContext.updateKind = 3;
     service.afterUpdateList.first()->afterUpdate(model, model, &kind);
@@ -109,13 +115,7 @@ TEST(UpdatePlugin, WithoutAnUpdateContextTheStepsChangeNothing)
     ASSERT_EQ(service.afterUpdateList.size(), 1);
     ASSERT_EQ(service.afterBidUpdateList.size(), 1);
     TDXModel model = TDXModel::create();
-    testsupport::addRow(testsupport::makeTable(model, dbnBusinessDB, ptnOption,
-                                               {pfnEstiType + ":int", pfnBQEstiStyle + ":int"}),
-                        {{pfnEstiType, 1}, {pfnBQEstiStyle, 3}});
-    testsupport::addRow(
-        testsupport::makeTable(model, dbnBusinessDB, ptnBidOption, {pfnBidClassificationID}));
-    TDXTable summary = testsupport::makeTable(model, dbnBusinessDB, ptnSummary,
-                                              {pfnCostCode, pfnSummaryItemType + ":int"});
+    TDXTable summary = billStyle3Project(model);
     int kind = 2;
     service.afterUpdateList.first()->afterUpdate(model, model, &kind);
     service.afterBidUpdateList.first()->afterBidUpdate(nullptr, model, QVariant(), model);
