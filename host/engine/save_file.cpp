@@ -13,7 +13,11 @@
 #include <limits>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace host {
@@ -276,12 +280,62 @@ QString saveFailureMessage(const QString &path, const FileResult &result)
     return QStringLiteral("cannot write %1: %2; nothing written").arg(path, result.reason);
 }
 
+namespace {
+
+// The file's identity on its device, or empty when the system tells none (or it does not exist).
+QByteArray fileIdentity(const QString &path)
+{
+#if defined(Q_OS_UNIX)
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    QByteArray id;
+    id.append(reinterpret_cast<const char *>(&st.st_dev), sizeof st.st_dev);
+    id.append(reinterpret_cast<const char *>(&st.st_ino), sizeof st.st_ino);
+    return id;
+#elif defined(Q_OS_WIN)
+    const HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return {};
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool known = GetFileInformationByHandle(handle, &info);
+    CloseHandle(handle);
+    if (!known)
+        return {};
+    const DWORD parts[] = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return QByteArray(reinterpret_cast<const char *>(parts), sizeof parts);
+#else
+    Q_UNUSED(path)
+    return {};
+#endif
+}
+
+} // namespace
+
 bool isSameFile(const QString &a, const QString &b)
 {
     const QFileInfo first(a), second(b);
-    if (first.exists() && second.exists())
-        return first.canonicalFilePath() == second.canonicalFilePath();
+    if (first.exists() && second.exists()) {
+        if (first.canonicalFilePath() == second.canonicalFilePath())
+            return true;
+        const QByteArray id = fileIdentity(a);
+        return !id.isEmpty() && id == fileIdentity(b);
+    }
     return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+FileResult checkOutputNotInput(const QString &output, const QStringList &inputs)
+{
+    if (output.isEmpty() || output == QLatin1String("-"))
+        return {};
+    for (const QString &input : inputs) {
+        if (input.isEmpty() || input == QLatin1String("-") || !isSameFile(output, input))
+            continue;
+        return failure(FileFault::OutputIsInput, QStringLiteral("it is the input %1").arg(input));
+    }
+    return {};
 }
 
 // ---- In-place edits -------------------------------------------------------------------

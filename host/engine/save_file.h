@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -36,6 +37,7 @@ enum class FileFault {
     FileSizeLimit,    // the process's file-size limit
     ChangedOnDisk,    // an in-place save found the file changed since it was read
     Locked,           // another writer held the file's lock too long
+    OutputIsInput,    // an output that is one of the files its command reads
     IoError,          // any other failure of the system
 };
 
@@ -65,8 +67,13 @@ HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);
 // "cannot write PATH: REASON; nothing written"
 HOST_EXPORT QString saveFailureMessage(const QString &path, const FileResult &result);
 
-// Whether the two paths name one file (through links, when it exists).
+// Whether the two paths name one file: through symbolic links and, where both exist, by the
+// file's identity on its device, so hard links count too.
 HOST_EXPORT bool isSameFile(const QString &a, const QString &b);
+
+// The check every writer of a derived output makes before it writes: refuses an output that is
+// one of the inputs it was made from ("-" and empty names stand for no file and never match).
+HOST_EXPORT FileResult checkOutputNotInput(const QString &output, const QStringList &inputs);
 
 class HOST_EXPORT FileEdit {
 public:

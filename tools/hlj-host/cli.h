@@ -100,6 +100,7 @@ struct Context {
     QString languageRoot;     // the folder holding Languages/, where the view facade is made
     int tableWidth = 0;       // the columns text tables may take (0: no limit)
     bool stdoutTaken = false; // a file goes to standard output: messages go to standard error
+    QStringList inputs;       // the files the command read: no output may replace one of them
 
     // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
     int refuse(const QString &problem);

@@ -95,18 +95,17 @@ int runReport(Context &ctx, const Args &args)
     const auto frames = host::runReportFrames(region.facade(), request);
     const QByteArray page = host::reportPage(request, frames).toUtf8();
 
-    const QString out = args.has(QStringLiteral("output"))
-                            ? args.value(QStringLiteral("output"))
+    // Read from standard input, the page goes to standard output unless -o names a file.
+    const QString out = args.has(QStringLiteral("output")) ? args.value(QStringLiteral("output"))
+                        : isStdio(path)
+                            ? QStringLiteral("-")
                             : QFileInfo(path).completeBaseName() + QStringLiteral(".html");
     if (isStdio(out)) {
         ctx.out << QString::fromUtf8(page);
         return ExitOk;
     }
-    const host::FileResult saved = host::saveFile(out, page);
-    if (!saved.ok()) {
-        ctx.fail(host::saveFailureMessage(out, saved));
+    if (!writeOutput(ctx, out, page))
         return ExitFailed;
-    }
     ctx.out << "wrote " << out << " (" << frames.size() << " frames of " << request.views.size()
             << (request.views.size() == 1 ? " view" : " views") << ")\n";
     return ExitOk;
@@ -132,8 +131,8 @@ QList<CommandSpec> reportCommands()
                            "the audit kind (budget, inside, outside, compare-...)"),
          OptionSpec::value("view", "KIND", "one view (job, bid, bid-sum, building-sum)"),
          OptionSpec::value("o,output", "FILE",
-                           "the page (default: PROJECT's name with .html, here); - for standard "
-                           "output")},
+                           "the page (default: PROJECT's name with .html, here; standard output "
+                           "when PROJECT is -); - for standard output")},
         {QStringLiteral("PROJECT")},
         {QStringLiteral("report data/samples/job.TDX -o /tmp/job.html"),
          QStringLiteral("report data/samples/bid.TDX --view bid-sum -o /tmp/bid.html")},

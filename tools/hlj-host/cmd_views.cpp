@@ -214,6 +214,7 @@ int runGrid(Context &ctx, const Args &args)
         layoutPath = args.has(QStringLiteral("layout"))
                          ? args.value(QStringLiteral("layout"))
                          : host::defaultLayoutPath(ctx.dataDir, url, view->spec().comparison);
+        ctx.inputs.append(layoutPath);
         layout = host::loadGridLayout(layoutPath, &error);
         if (!layout) {
             ctx.fail(error.isEmpty() ? layoutPath : error);

@@ -77,7 +77,8 @@ int main(int argc, char **argv)
     const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
     global.pluginPath = layout.pluginFile;
     global.dataDir = layout.dataDir;
-    hlj::Context ctx{QString(), QString(), out, err, nullptr, {}, layout.languageRoot, 0, false};
+    hlj::Context ctx{QString(), QString(),           out, err,   nullptr,
+                     {},        layout.languageRoot, 0,   false, {}};
     QString problem;
     if (!hlj::CommandLine::parseGlobal(app.arguments().mid(1), &global, &problem))
         return ctx.refuse(problem);

@@ -26,6 +26,7 @@ bool readProject(Context &ctx, const QString &path, TDXModel *model)
         else
             error = read.reason;
     } else {
+        ctx.inputs.append(path);
         *model = host::ProjectFiles::load(path, &error);
     }
     if (model->isNull()) {
@@ -34,6 +35,14 @@ bool readProject(Context &ctx, const QString &path, TDXModel *model)
         return false;
     }
     return true;
+}
+
+bool outputIsNoInput(Context &ctx, const QString &path)
+{
+    const host::FileResult checked = host::checkOutputNotInput(path, ctx.inputs);
+    if (!checked.ok())
+        ctx.fail(host::saveFailureMessage(path, checked));
+    return checked.ok();
 }
 
 bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes)
@@ -48,6 +57,8 @@ bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes)
         }
         return true;
     }
+    if (!outputIsNoInput(ctx, path))
+        return false;
     const host::FileResult saved = host::saveFile(path, bytes);
     if (!saved.ok()) {
         ctx.fail(host::saveFailureMessage(path, saved));
@@ -60,6 +71,8 @@ bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
 {
     if (isStdio(path))
         return writeOutput(ctx, path, host::ProjectFiles::serialize(model));
+    if (!outputIsNoInput(ctx, path))
+        return false;
     QString error;
     if (!host::ProjectFiles::save(model, path, &error)) {
         ctx.fail(error);

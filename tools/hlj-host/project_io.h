@@ -21,7 +21,10 @@ inline bool isStdio(const QString &path)
 
 // Says why on standard error when the file cannot be read.
 bool readProject(Context &ctx, const QString &path, TDXModel *model);
+// Refuses (saying why) an output that is one of the files the command read, ctx.inputs.
+bool outputIsNoInput(Context &ctx, const QString &path);
 // Writes a whole output file ("-": standard output); says why on standard error when it cannot.
+// Refuses an output that is one of the command's inputs.
 bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes);
 // Says why on standard error when the file cannot be written; "-" writes standard output.
 bool writeProject(Context &ctx, const TDXModel &model, const QString &path);

@@ -580,6 +580,9 @@ void MainWindow::fail(const QString &title, const QString &text)
 
 host::FileResult MainWindow::saveScreenshot(const QString &path)
 {
+    const host::FileResult free = host::checkOutputNotInput(path, {m_path});
+    if (!free.ok())
+        return free;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
