@@ -17,6 +17,7 @@
 #include "host/engine/tdx.h"
 #include "host/framework/names.h"
 
+#include <absl/container/flat_hash_map.h>
 #include <simdjson.h>
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -48,45 +50,66 @@ template <class T> void keep(const T &value)
     asm volatile("" : : "g"(&value) : "memory");
 }
 
-// Median seconds of `runs` runs of f.
-double median(int runs, const std::function<void()> &f)
+// The fastest and the middle of several timings.
+struct Stats {
+    double min = 0;
+    double median = 0;
+};
+
+Stats statsOf(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        f();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times.front(), times[times.size() / 2]};
 }
 
-// Nanoseconds per call of each f(i) over `calls` calls, median of 7 rounds. The functions take
-// turns round by round, so a burst of load on the shared machine lands on all of them.
-std::vector<double> perCall(int calls, const std::vector<std::function<void(int)>> &fs)
+// Seconds of each f over `rounds` rounds. The functions take turns round by round, so a burst
+// of load on the shared machine lands on all of them, not on one side of a ratio.
+std::vector<Stats> interleaved(int rounds, const std::vector<std::function<void()>> &fs)
 {
-    constexpr int rounds = 7;
     std::vector<std::vector<double>> times(fs.size());
     for (int round = 0; round < rounds; ++round) {
         for (size_t f = 0; f < fs.size(); ++f) {
             const auto start = Clock::now();
-            for (int i = 0; i < calls; ++i)
-                fs[f](i);
+            fs[f]();
             times[f].push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
     }
-    std::vector<double> medians;
-    for (std::vector<double> &t : times) {
-        std::sort(t.begin(), t.end());
-        medians.push_back(t[t.size() / 2] * 1e9 / calls);
-    }
-    return medians;
+    std::vector<Stats> stats;
+    for (std::vector<double> &t : times)
+        stats.push_back(statsOf(std::move(t)));
+    return stats;
 }
 
+Stats scaled(Stats s, double factor)
+{
+    return {s.min * factor, s.median * factor};
+}
+
+// Seconds per call of each f(i) over `calls` calls, over 7 interleaved rounds.
+std::vector<Stats> perCall(int calls, const std::vector<std::function<void(int)>> &fs)
+{
+    std::vector<std::function<void()>> rounds;
+    for (const auto &f : fs) {
+        rounds.push_back([&f, calls] {
+            for (int i = 0; i < calls; ++i)
+                f(i);
+        });
+    }
+    std::vector<Stats> stats = interleaved(7, rounds);
+    for (Stats &s : stats)
+        s = scaled(s, 1.0 / calls);
+    return stats;
+}
+
+// A target of kNoTarget marks a row that only informs (a second anchor beside the one that
+// carries the target).
+constexpr double kNoTarget = 0;
+
 struct Row {
-    QString path, size, ours, anchor;
-    double ratio;
+    QString path, size;
+    Stats ratio;
     double target;
+    bool met() const { return target == kNoTarget || ratio.median <= target; }
 };
 std::vector<Row> g_rows;
 
@@ -101,21 +124,48 @@ QString seconds(double s)
     return QString::number(s * 1e9, 'f', 1) + " ns";
 }
 
-void report(const QString &path, int size, double ours, const QString &anchorName, double anchor,
-            double target, bool isTime = true)
+QString megabytes(double bytes)
 {
-    Row row{path,
-            QString::number(size),
-            isTime ? seconds(ours) : QString::number(ours / 1e6, 'f', 0) + " MB",
-            anchorName + " " +
-                (isTime ? seconds(anchor) : QString::number(anchor / 1e6, 'f', 0) + " MB"),
-            ours / anchor,
-            target};
-    g_rows.push_back(row);
-    std::printf("%-34s %9s %12s  %-32s %6.2fx  <= %.1fx  %s\n", qPrintable(row.path),
-                qPrintable(row.size), qPrintable(row.ours), qPrintable(row.anchor), row.ratio,
-                row.target, row.ratio <= row.target ? "pass" : "FAIL");
+    return QString::number(bytes / 1e6, 'f', 0) + " MB";
+}
+
+void printRow(const Row &row, const QString &ours, const QString &anchor)
+{
+    const QString target =
+        row.target == kNoTarget ? QStringLiteral("-") : QStringLiteral("<= %1x").arg(row.target);
+    const QString result = row.target == kNoTarget ? QString() : row.met() ? "met" : "NOT MET";
+    std::printf("%-40s %8s %11s  %-36s %6.2fx %6.2fx  %-8s %s\n", qPrintable(row.path),
+                qPrintable(row.size), qPrintable(ours), qPrintable(anchor), row.ratio.min,
+                row.ratio.median, qPrintable(target), qPrintable(result));
     std::fflush(stdout);
+}
+
+// A timed row: the ratio of the fastest runs and of the medians; the target holds the median.
+void report(const QString &path, int size, Stats ours, const QString &anchorName, Stats anchor,
+            double target)
+{
+    const Row row{
+        path, QString::number(size), {ours.min / anchor.min, ours.median / anchor.median}, target};
+    g_rows.push_back(row);
+    printRow(row, seconds(ours.median), anchorName + " " + seconds(anchor.median));
+}
+
+// A memory row: one measurement each.
+void reportBytes(const QString &path, int size, double ours, const QString &anchorName,
+                 double anchor, double target)
+{
+    const Row row{path, QString::number(size), {ours / anchor, ours / anchor}, target};
+    g_rows.push_back(row);
+    printRow(row, megabytes(ours), anchorName + " " + megabytes(anchor));
+}
+
+// The one-minute load average, so a figure can be read against how busy the machine was.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll().split(' ').value(0));
 }
 
 host::FieldDef def(const QString &name, host::FieldType type, int kind = 1,
@@ -234,41 +284,97 @@ double peakOf(const QString &what, const QString &file, const QString &out, cons
 
 // ---- The rows -----------------------------------------------------------------------------
 
+// Every value of an on-demand document, touched once (the on-demand parser reads only what is
+// asked for). The generated files are a few levels deep, so the recursion is bounded.
+size_t touch(simdjson::ondemand::value value)
+{
+    switch (value.type().value_unsafe()) {
+    case simdjson::ondemand::json_type::object: {
+        size_t n = 0;
+        for (auto field : value.get_object().value_unsafe())
+            n += touch(field.value().value_unsafe());
+        return n + 1;
+    }
+    case simdjson::ondemand::json_type::array: {
+        size_t n = 0;
+        for (auto element : value.get_array().value_unsafe())
+            n += touch(element.value_unsafe());
+        return n + 1;
+    }
+    case simdjson::ondemand::json_type::string:
+        return value.get_string().value_unsafe().size();
+    case simdjson::ondemand::json_type::number:
+        return size_t(value.get_double().value_unsafe() != 0);
+    default:
+        return 1;
+    }
+}
+
+QByteArray readBare(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The floor of a save to disk: the same bytes written into a new file and flushed to the disk.
+void writeAndSync(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        std::exit(3);
+    file.flush();
+#ifdef Q_OS_UNIX
+    ::fsync(file.handle());
+#endif
+}
+
 void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory)
 {
     const TDXModel model = billItems(n);
     const QByteArray bytes = host::ProjectFiles::serialize(model);
-    const int runs = n >= 1000000 ? 3 : 5;
-
-    const double ours = median(runs, [&] { keep(host::ProjectFiles::parse(bytes)); });
-    const double qt = median(runs, [&] { keep(QJsonDocument::fromJson(bytes)); });
-    report(QStringLiteral("load"), n, ours, QStringLiteral("QJsonDocument"), qt, 1.0);
-    double fastest = median(runs, [&] { keep(bench::rapidjsonSaxParse(bytes)); });
-    QString fastestName = QStringLiteral("rapidjson SAX");
-    simdjson::dom::parser parser;
-    const simdjson::padded_string padded(bytes.constData(), static_cast<size_t>(bytes.size()));
-    const double simd = median(runs, [&] { keep(parser.parse(padded).error()); });
-    if (simd < fastest) {
-        fastest = simd;
-        fastestName = QStringLiteral("simdjson");
-    }
-    report(QStringLiteral("load"), n, ours, fastestName, fastest, 4.0);
-
-    const double save = median(runs, [&] { keep(host::ProjectFiles::serialize(model)); });
-    const double plain = median(runs, [&] { keep(bench::rapidjsonSave(model)); });
-    report(QStringLiteral("save"), n, save, QStringLiteral("rapidjson writer"), plain, 1.5);
-
+    const int rounds = n >= 1000000 ? 3 : 7;
     const QString path = dir + QStringLiteral("/load.TDX");
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.close();
+    writeAndSync(path, bytes);
+
+    simdjson::dom::parser dom;
+    simdjson::ondemand::parser ondemand;
+    const simdjson::padded_string padded(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const std::vector<Stats> load = interleaved(
+        rounds,
+        {[&] { keep(host::ProjectFiles::parse(bytes)); },
+         [&] { keep(QJsonDocument::fromJson(bytes)); },
+         [&] { keep(bench::rapidjsonSaxParse(bytes)); }, [&] { keep(dom.parse(padded).error()); },
+         [&] {
+             auto doc = ondemand.iterate(padded);
+             keep(touch(doc.get_value().value_unsafe()));
+         },
+         [&] { keep(host::ProjectFiles::load(path)); }, [&] { keep(readBare(path)); }});
+    report(QStringLiteral("load"), n, load[0], QStringLiteral("QJsonDocument"), load[1], 1.0);
+    report(QStringLiteral("load"), n, load[0], QStringLiteral("rapidjson SAX"), load[2], kNoTarget);
+    report(QStringLiteral("load"), n, load[0], QStringLiteral("simdjson DOM"), load[3], 2.5);
+    report(QStringLiteral("load"), n, load[0], QStringLiteral("simdjson on-demand"), load[4],
+           kNoTarget);
+    report(QStringLiteral("load from the file"), n, load[5], QStringLiteral("read()"), load[6],
+           1.6);
+
+    const bench::RapidjsonDocument document(bytes);
+    const QString saved = dir + QStringLiteral("/saved.TDX");
+    const QString floor = dir + QStringLiteral("/floor.TDX");
+    const std::vector<Stats> save =
+        interleaved(rounds, {[&] { keep(host::ProjectFiles::serialize(model)); },
+                             [&] { keep(document.write()); },
+                             [&] { keep(host::ProjectFiles::save(model, saved)); },
+                             [&] { writeAndSync(floor, bytes); }});
+    report(QStringLiteral("save (serialize)"), n, save[0], QStringLiteral("rapidjson Writer"),
+           save[1], 1.2);
+    report(QStringLiteral("save to disk"), n, save[2], QStringLiteral("write + fsync"), save[3],
+           2.0);
+
     if (withMemory) {
-        report(QStringLiteral("peak memory while loading"), n,
-               peakOf(QStringLiteral("load"), path, QString(), data), QStringLiteral("the file"),
-               bytes.size(), 2.0, false);
+        reportBytes(QStringLiteral("peak memory while loading"), n,
+                    peakOf(QStringLiteral("load"), path, QString(), data),
+                    QStringLiteral("the file"), bytes.size(), 1.6);
     }
-    Q_UNUSED(data);
 }
 
 // A construction project whose fee table holds n extra rows, upgraded once, against loading
@@ -291,20 +397,21 @@ void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
     const QString audit = data + QStringLiteral("/install/axm/EditorSHFile/TDXFiles/Bid.TDX");
 
     Upgrade upgrade(data);
-    const int runs = n >= 1000000 ? 3 : 5;
-    const double ours =
-        median(runs, [&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); });
-    const double anchor = median(runs, [&] {
-        const TDXModel m = host::ProjectFiles::load(path);
-        keep(host::ProjectFiles::load(pricing));
-        keep(host::ProjectFiles::load(audit));
-        host::ProjectFiles::save(m, out);
-    });
-    report(QStringLiteral("upgrade"), n, ours, QStringLiteral("load all + save"), anchor, 1.3);
+    const int rounds = n >= 1000000 ? 3 : 5;
+    const std::vector<Stats> times = interleaved(
+        rounds, {[&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); },
+                 [&] {
+                     const TDXModel m = host::ProjectFiles::load(path);
+                     keep(host::ProjectFiles::load(pricing));
+                     keep(host::ProjectFiles::load(audit));
+                     host::ProjectFiles::save(m, out);
+                 }});
+    report(QStringLiteral("upgrade"), n, times[0], QStringLiteral("load all + save"), times[1],
+           1.3);
     if (withMemory) {
-        report(QStringLiteral("peak memory of upgrade"), n,
-               peakOf(QStringLiteral("upgrade"), path, out, data), QStringLiteral("the file"),
-               QFileInfo(path).size(), 3.0, false);
+        reportBytes(QStringLiteral("peak memory of upgrade"), n,
+                    peakOf(QStringLiteral("upgrade"), path, out, data), QStringLiteral("the file"),
+                    QFileInfo(path).size(), 3.0);
     }
 }
 
@@ -343,12 +450,8 @@ void inserts(int n)
         atRandom.push_back(randomFirst ? first : second);
         appended.push_back(randomFirst ? second : first);
     }
-    const auto middle = [](std::vector<double> &times) {
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    };
-    report(QStringLiteral("1% inserts at random places"), n, middle(atRandom),
-           QStringLiteral("appends"), middle(appended), 2.0);
+    report(QStringLiteral("1% inserts at random places"), n, statsOf(atRandom),
+           QStringLiteral("appends"), statsOf(appended), 2.0);
 }
 
 struct LookupFixture {
@@ -361,9 +464,13 @@ struct LookupFixture {
             ids.push_back(r.id());
             codes.push_back(r.asString(QStringLiteral("Code")));
             idMap.emplace(r.id(), i);
+            flatIdMap.emplace(r.id(), i);
             codeMap.emplace(codes.back(), i);
+            flatCodeMap.emplace(codes.back(), i);
             if (i % 10 == 0)
                 filters.push_back(QStringLiteral("(PID = %1) and IsDJSG").arg(r.id()));
+            if (!r.isNull(QStringLiteral("PID")) && r.asBoolean(QStringLiteral("IsDJSG")))
+                flaggedChildren[r.asInteger(QStringLiteral("PID"))].push_back(i);
         }
         items.locate(QStringLiteral("Code"), codes[0]);
         items.createRecordList(filters[0], nullptr);
@@ -374,10 +481,14 @@ struct LookupFixture {
     std::vector<QString> codes;
     std::vector<QString> filters;
     std::unordered_map<int, int> idMap;
+    absl::flat_hash_map<int, int> flatIdMap;
     struct QStringHash {
         size_t operator()(const QString &s) const { return qHash(s); }
     };
     std::unordered_map<QString, int, QStringHash> codeMap;
+    absl::flat_hash_map<QString, int, QStringHash> flatCodeMap;
+    // The filter's anchor: the flagged children of each parent, one hash probe away.
+    std::unordered_map<int, std::vector<int>> flaggedChildren;
 };
 
 void lookups(int n)
@@ -405,22 +516,34 @@ void lookups(int n)
             p = hot ? static_cast<int>(random() % 256) * (n / 256)
                     : static_cast<int>(random() % static_cast<unsigned>(n));
         const QString keys = hot ? QStringLiteral(" (hot keys)") : QStringLiteral(" (random keys)");
-        const std::vector<double> ns = perCall(
+        const std::vector<Stats> t = perCall(
             calls,
             {[&](int i) { keep(f.items.findByID(f.ids[probe[i]])); },
              [&](int i) { keep(f.idMap.find(f.ids[probe[i]])); },
+             [&](int i) { keep(f.flatIdMap.find(f.ids[probe[i]])); },
              [&](int i) { keep(f.items.locate(QStringLiteral("Code"), f.codes[probe[i]])); },
              [&](int i) { keep(f.codeMap.find(f.codes[probe[i]])); },
+             [&](int i) { keep(f.flatCodeMap.find(f.codes[probe[i]])); },
              [&](int i) {
                  keep(f.items.createRecordList(f.filters[probe[i] / 10 % f.filters.size()], nullptr)
                           .count());
+             },
+             [&](int i) {
+                 const auto found = f.flaggedChildren.find(f.ids[probe[i] / 10 * 10]);
+                 keep(found == f.flaggedChildren.end() ? 0 : found->second.size());
              }});
-        report(QStringLiteral("findByID") + keys, n, ns[0] * 1e-9, QStringLiteral("unordered_map"),
-               ns[1] * 1e-9, 2.0);
-        report(QStringLiteral("locate(Code)") + keys, n, ns[2] * 1e-9,
-               QStringLiteral("hash map of texts"), ns[3] * 1e-9, 3.0);
-        report(QStringLiteral("link-and-flag filter") + keys, n, ns[4] * 1e-9,
-               QStringLiteral("locate(Code)"), ns[2] * 1e-9, 3.0);
+        report(QStringLiteral("findByID") + keys, n, t[0], QStringLiteral("unordered_map"), t[1],
+               hot ? 1.5 : 1.0);
+        report(QStringLiteral("findByID") + keys, n, t[0], QStringLiteral("absl flat_hash_map"),
+               t[2], kNoTarget);
+        report(QStringLiteral("locate(Code)") + keys, n, t[3], QStringLiteral("hash map of texts"),
+               t[4], 3.0);
+        report(QStringLiteral("locate(Code)") + keys, n, t[3],
+               QStringLiteral("flat_hash_map of texts"), t[5], kNoTarget);
+        report(QStringLiteral("link-and-flag filter") + keys, n, t[6],
+               QStringLiteral("locate(Code)"), t[3], 3.0);
+        report(QStringLiteral("link-and-flag filter") + keys, n, t[6],
+               QStringLiteral("hash map to the bucket"), t[7], kNoTarget);
     }
 }
 
@@ -454,8 +577,9 @@ int main(int argc, char **argv)
         return 2;
     }
     QTemporaryDir dir;
-    std::printf("%-34s %9s %12s  %-32s %7s  %6s  %s\n", "hot path", "rows", "ours", "anchor",
-                "ratio", "target", "result");
+    std::printf("load average %s\n", qPrintable(loadAverage()));
+    std::printf("%-40s %8s %11s  %-36s %7s %7s  %-8s %s\n", "hot path", "rows", "ours (median)",
+                "anchor (median)", "min", "median", "target", "result");
     for (int n : sizes) {
         const bool largest = n == sizes.last();
         const auto wanted = [&only](const char *name) {
@@ -470,8 +594,9 @@ int main(int argc, char **argv)
         if (largest && wanted("lookups"))
             lookups(n);
     }
-    const long failed = std::count_if(g_rows.begin(), g_rows.end(),
-                                      [](const Row &r) { return r.ratio > r.target; });
-    std::printf("\n%zu rows, %ld over target\n", g_rows.size(), failed);
+    const long failed =
+        std::count_if(g_rows.begin(), g_rows.end(), [](const Row &r) { return !r.met(); });
+    std::printf("\n%zu rows, %ld targets not met; load average now %s\n", g_rows.size(), failed,
+                qPrintable(loadAverage()));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "host/engine/rapidjson_config.h"
 #include "host/engine/tdx_data.h"
 
+#include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -128,5 +129,25 @@ inline QByteArray rapidjsonSave(const TDXModel &model)
     out += '\n';
     return out;
 }
+
+// The strongest writer anchor: rapidjson's own pretty writer over its own document, parsed once
+// beforehand, so the timing holds nothing but serialization (no text conversion per record).
+struct RapidjsonDocument {
+    explicit RapidjsonDocument(const QByteArray &json)
+    {
+        document.Parse(json.constData(), size_t(json.size()));
+    }
+    QByteArray write() const
+    {
+        rapidjson::StringBuffer buffer;
+        Pretty w(buffer);
+        w.SetIndent(' ', 2);
+        document.Accept(w);
+        QByteArray out(buffer.GetString(), int(buffer.GetSize()));
+        out += '\n';
+        return out;
+    }
+    rapidjson::Document document;
+};
 
 } // namespace bench
