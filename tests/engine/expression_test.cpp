@@ -59,6 +59,8 @@ const Case kCases[] = {
     {"12", NoRecord, 12},
     {"-1.25", NoRecord, -1.25},
     {".5", NoRecord, 0.5},
+    {"1e-3", NoRecord, 0.001},
+    {"2.5E+2", NoRecord, 250.0},
     {"'a''b'", NoRecord, QString("a'b")},
     {"''", NoRecord, QString()},
     {"tRUe", NoRecord, true},
@@ -85,6 +87,11 @@ const Case kCases[] = {
     {"Qty > 2", Labour, false},
     {"Qty <= 1.5", Labour, true},
     {"Qty >= 1.6", Labour, false},
+    {"Qty >= 1.5", Labour, true}, // equal values
+    {"Qty > 1.5", Labour, false},
+    {"Qty < 1.5", Labour, false},
+    {"Symbol >= 4", Labour, true},
+    {"Symbol <= 4", Labour, true},
     {"'abc' < 'abd'", NoRecord, true},
     {"~ResID.Code = 'R00001'", Labour, true},
     {"~ResID.Code = 'r00001'", Labour, false}, // texts compare exactly
@@ -253,6 +260,18 @@ TEST(ExpressionCache, CompilesEachTextOnce)
     EXPECT_FALSE(cache.get("Qty =", &error));
     EXPECT_EQ(error.position, 5);
     EXPECT_EQ(cache.size(), 2);
+}
+
+// A name the table lacks reads as null on every record, and caches nothing that a later record
+// of the same table could read.
+TEST(ExpressionRules, AMissingFieldStaysNullRecordAfterRecord)
+{
+    Lines lines;
+    const auto missing = host::Expression::compile("IIF(Missing = null, Qty, -1)");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->evaluate(lines.labour), QVariant(1.5));
+    EXPECT_EQ(missing->evaluate(lines.material), QVariant(0.1));
+    EXPECT_EQ(missing->evaluate(lines.orphan), QVariant(2.0));
 }
 
 // The cached field index of an expression must follow the table the record comes from.

@@ -24,7 +24,8 @@ protected:
                                 {{"Code", "A"}, {"PID", p1.id()}, {"IsDJSG", true}, {"Qty", 1.5}});
         b = testsupport::addRow(items, {{"Code", "B"}, {"PID", p1.id()}, {"IsDJSG", false}});
         c = testsupport::addRow(items, {{"Code", "A"}, {"PID", p2.id()}, {"IsDJSG", true}});
-        d = testsupport::addRow(items, {{"Code", "C"}, {"PID", p1.id()}, {"IsDJSG", true}});
+        d = testsupport::addRow(items,
+                                {{"Code", "C"}, {"PID", p1.id()}, {"IsDJSG", true}, {"Qty", 2.5}});
     }
 
     static QList<int> ids(const TDXRecordList &list)
@@ -172,6 +173,11 @@ TEST_F(LookupTest, FilterSelectsInTableOrder)
         {"(ItemID = " + QString::number(a.id()) + ") and (ItemID = " + QString::number(b.id()) +
              ")",
          {}},
+        // A float equality filters the narrower bucket of another term.
+        {"(PID = " + p1Id + ") and (Qty = 1.5)", {a.id()}},
+        {"(ItemID = " + QString::number(a.id()) + ") and (Qty = 1.5)", {a.id()}},
+        {"(ItemID = " + QString::number(b.id()) + ") and (Qty = 1.5)", {}},
+        {"(ItemID = " + QString::number(d.id()) + ") and (Qty = 1.5)", {}},
     };
     for (const Case &k : cases)
         EXPECT_EQ(ids(items.createRecordList(k.filter, nullptr)), k.expected)
@@ -292,12 +298,17 @@ TEST_F(LookupTest, LocateOnABooleanFieldFollowsChangesAndSorts)
 
 TEST_F(LookupTest, UnparseableFiltersSelectNothing)
 {
+    // clang-format off
     const QStringList filters = {
         "(PID = ",    "(PID = 1",    "PID = 1",        "(Missing = 1)",        "Code",
         "(Code)",     "(PID = abc)", "(Code = 'open)", "(Code = A) or IsDJSG", "(Code = A) and",
         "and IsDJSG", "(Code <> A)", "IsDJSG IsDJSG",  "(Code = A))",          "()",
         "(= 3)",
+        // a field the table lacks, alone or beside terms that match
+        "Missing", "(Missing)", "IsDJSG and Missing", "(Missing = A) and IsDJSG",
+        "(Code = A) and (Missing = 1)",
     };
+    // clang-format on
     for (const QString &f : filters)
         EXPECT_TRUE(items.createRecordList(f, nullptr).isEmpty()) << f.toStdString();
 }

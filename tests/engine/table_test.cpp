@@ -43,6 +43,11 @@ TEST(ValueTest, SettersConvertToTheFieldType)
     EXPECT_EQ(r.asInteger("I"), 42);
     r.setAsString("S", "");
     EXPECT_TRUE(r.isNull("S"));
+    // An empty or blank text clears a number field.
+    r.setAsString("F", "");
+    EXPECT_TRUE(r.isNull("F"));
+    r.setAsString("I", " ");
+    EXPECT_TRUE(r.isNull("I"));
     r.setIsNull("I");
     EXPECT_TRUE(r.isNull("I"));
     EXPECT_EQ(r.asInteger("I"), 0);

@@ -21,7 +21,7 @@ const char *const kLayout = R"({
   "fixedEditCols": 2,
   "columns": [
     {"identity": "No", "caption": "序号", "width": 40, "alignment": 2},
-    {"identity": "SS_Rate", "caption": "单价", "flagText": "True", "cellKind": 1},
+    {"identity": "SS_Rate", "caption": "单价", "flagText": "True", "cellKind": 1, "further": 3},
     {"identity": "SS_Accounts", "caption": "金额"},
     {"identity": "Hidden", "caption": "隐藏", "visible": false},
     {"identity": "Cond", "caption": "条件", "visible": false, "visibleCondition": "=True"}
@@ -116,6 +116,23 @@ TEST(LayoutFiles, JsonFormReadsBackToTheSameSetting)
     EXPECT_EQ(back->titleRows()[0].groups[0].columns, (QStringList{"SS_Rate", "SS_Accounts"}));
 }
 
+// What the round trip alone cannot show: the JSON form holds every merge and number itself.
+TEST(LayoutFiles, JsonFormKeepsTheFirstColumnsMergeAndFurtherNumbers)
+{
+    auto s = host::parseGridLayout(kLayout);
+    ASSERT_NE(s, nullptr);
+    const QJsonObject json = host::gridSettingToJson(*s);
+    const QJsonArray columns = json.value("columns").toArray();
+    EXPECT_EQ(columns.at(1).toObject().value("further"), QJsonValue(3));
+    EXPECT_FALSE(columns.at(0).toObject().contains("further"));
+    const QJsonObject row = json.value("titleRows").toArray().at(0).toObject();
+    EXPECT_EQ(row.value("verticallyMerged"), QJsonValue(QJsonArray{"No", "Hidden", "Cond"}));
+    auto back = host::parseGridLayout(QJsonDocument(json).toJson());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->colSettings()->items(1)->further(), 3);
+    EXPECT_EQ(back->titleRows()[0].verticallyMerged, s->titleRows()[0].verticallyMerged);
+}
+
 struct BadLayout {
     const char *name;
     const char *json;
@@ -179,7 +196,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"fixedEditColsNegative", R"({"fixedEditCols":-5,"columns":[{"identity":"A"}]})",
                   "\"fixedEditCols\" must be from 0 to 1, found -5 (line 1, column 18)"},
         BadLayout{"fixedEditColsHuge", R"({"fixedEditCols":1000000,"columns":[]})",
-                  "\"fixedEditCols\" must be from 0 to 0, found 1000000"}),
+                  "\"fixedEditCols\" must be from 0 to 0, found 1000000"},
+        // A fault further in names its own element.
+        BadLayout{"laterColumn",
+                  "{\"columns\":[\n {\"identity\":\"A\"},\n {\"identity\":\"B\"},\n"
+                  " {\"identity\":\"C\", \"width\":\"wide\"}]}",
+                  "columns[2]: \"width\" must be an integer (line 4, column 27)"},
+        BadLayout{"fieldBinding",
+                  "{\"columns\":[{\"identity\":\"A\"},{\"identity\":\"B\"}],\n"
+                  "\"tables\":[{\"refTableName\":\"T\",\"fields\":{\n"
+                  "  \"A\":{\"editField\":\"x\"},\n  \"B\":{\"editField\":7}}}]}",
+                  "tables[0].fields.B: \"editField\" must be a string (line 4, column 20)"},
+        BadLayout{"fieldBindingColumn",
+                  "{\"columns\":[{\"identity\":\"A\"}],\n"
+                  "\"tables\":[{\"refTableName\":\"T\",\"fields\":{\n"
+                  "  \"A\":{},\n  \"Z\":{}}}]}",
+                  "tables[0].fields.Z: no such column (line 4, column 7)"},
+        BadLayout{"groupWithoutLast",
+                  R"({"columns":[{"identity":"A"}],"titleRows":[{"groups":[{"caption":"G",
+                      "first":"A"}]}]})",
+                  "titleRows[0].groups[0]: \"last\" missing (line 1, column 55)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LayoutFiles, LoadsFromAFileAndReportsAMissingOne)
@@ -254,6 +290,24 @@ TEST(HeaderRendering, TextSpansGroupsAndMergesCaptionsDown)
                                             "+------+------+--------+----+\n"
                                             "   40     80     100     80\n");
     EXPECT_EQ(host::renderHeaderText(*s).toStdString(), expected.toStdString());
+}
+
+// A group caption wider than its columns widens the last column of its span only: neither the
+// first column of the span nor the column after it.
+TEST(HeaderRendering, AWideGroupCaptionWidensTheLastColumnOfItsSpan)
+{
+    auto s =
+        testsupport::makeSetting({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    Utils::addOneTitleRow(s.get(), 0);
+    Utils::combTitleCellHorizontal(s.get(), QStringLiteral("A much wider caption"),
+                                   QStringLiteral("A"), QStringLiteral("B"));
+    Utils::combTitleCellVertical(s.get());
+    EXPECT_EQ(host::renderHeaderText(*s).toStdString(), "+----------------------+----+\n"
+                                                        "| A much wider caption |    |\n"
+                                                        "+----+-----------------+ C  |\n"
+                                                        "| A  |        B        |    |\n"
+                                                        "+----+-----------------+----+\n"
+                                                        "  80         80          80\n");
 }
 
 TEST(HeaderRendering, TextWithoutTitleRowsIsTheCaptionRow)
