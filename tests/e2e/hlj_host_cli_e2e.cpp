@@ -33,6 +33,7 @@ TEST(HljHostCommandLine, RefusedFormsHaveOneWordingAndStatus)
     };
     const QList<Case> cases{
         {{"--bogus"}, "hlj-host: unknown option --bogus", 2},
+        {{"views", "-x"}, "hlj-host views: unknown option -x", 2},
         {{"nothing"}, "hlj-host: unknown command nothing", 2},
         {{"--data", "/no/such/dir", "views"},
          "hlj-host views: option --data: no directory /no/such/dir",
@@ -76,7 +77,8 @@ TEST(HljHostCommandLine, RefusedFormsHaveOneWordingAndStatus)
         const HostRun r = testsupport::runHljHost(c.args);
         EXPECT_EQ(r.status, c.status) << qPrintable(c.args.join(' ')) << "\n" << qPrintable(r.err);
         EXPECT_EQ(firstLine(r.err), c.message) << qPrintable(c.args.join(' '));
-        EXPECT_TRUE(r.out.isEmpty()) << qPrintable(c.args.join(' '));
+        // Under --format json the refusal is also a document on standard output.
+        EXPECT_EQ(r.out.isEmpty(), !c.args.contains("json")) << qPrintable(c.args.join(' '));
     }
 }
 

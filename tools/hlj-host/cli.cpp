@@ -182,6 +182,7 @@ int Args::integer(const QString &name) const
 
 int Context::refuse(const QString &problem)
 {
+    problems.append(problem);
     const QString name = command ? command->name : QString();
     err << "hlj-host" << (name.isEmpty() ? QString() : QLatin1Char(' ') + name) << ": " << problem
         << "\n";
@@ -195,14 +196,52 @@ int Context::refuse(const QString &problem)
 
 void Context::fail(const QString &problem)
 {
+    problems.append(problem);
     err << "hlj-host" << (command ? QLatin1Char(' ') + command->name : QString()) << ": " << problem
         << "\n";
 }
 
+QByteArray Context::jsonBytes(QJsonObject document) const
+{
+    if (!document.contains(QStringLiteral("command")))
+        document.insert(QStringLiteral("command"), command ? command->name : QString());
+    document.insert(QStringLiteral("schemaVersion"), kJsonSchemaVersion);
+    document.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
 void Context::printJson(QJsonObject document)
 {
-    document.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
-    out << QString::fromUtf8(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    out << QString::fromUtf8(jsonBytes(std::move(document)));
+    jsonPrinted = true;
+}
+
+void Context::printJsonFailure(int status, const QString &commandName)
+{
+    if (!json || jsonPrinted || status == ExitOk)
+        return;
+    QJsonObject document{{QStringLiteral("status"), status},
+                         {QStringLiteral("error"), problems.isEmpty()
+                                                       ? QStringLiteral("failed")
+                                                       : problems.last()},
+                         {QStringLiteral("errors"), QJsonArray::fromStringList(problems)}};
+    if (!command)
+        document.insert(QStringLiteral("command"),
+                        commandName.isEmpty() ? QJsonValue() : QJsonValue(commandName));
+    printJson(document);
+}
+
+bool asksForJson(const QStringList &arguments)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--"))
+            return false;
+        if (a == QLatin1String("--format=json") ||
+            (a == QLatin1String("--format") && arguments.value(i + 1) == QLatin1String("json")))
+            return true;
+    }
+    return false;
 }
 
 bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QString *problem)

@@ -91,6 +91,8 @@ private:
 int tableWidth(const Args &args);
 
 struct Context {
+    Context(QTextStream &output, QTextStream &errors) : out(output), err(errors) {}
+
     QString pluginPath; // the plug-in file, loaded by name
     QString dataDir;    // the data folder (layouts, samples, installation tree)
     QTextStream &out;
@@ -101,6 +103,9 @@ struct Context {
     int tableWidth = 0;       // the columns text tables may take (0: no limit)
     bool stdoutTaken = false; // a file goes to standard output: messages go to standard error
     QStringList inputs;       // the files the command read: no output may replace one of them
+    bool json = false;        // --format json: a failure also prints a JSON document
+    bool jsonPrinted = false; // the command's document is out
+    QStringList problems;     // what refuse() and fail() said, for that document
 
     // "hlj-host NAME: problem", the usage line and where help is; answers ExitUsage.
     int refuse(const QString &problem);
@@ -108,7 +113,18 @@ struct Context {
     void fail(const QString &problem);
     // The one JSON document of a command, with the plug-in's messages.
     void printJson(QJsonObject document);
+    // The document's bytes, stamped with the command and the schema version: for a file.
+    QByteArray jsonBytes(QJsonObject document) const;
+    // Under --format json, a failed command that printed no document prints one naming the
+    // error, so a script reading standard output always gets one.
+    void printJsonFailure(int status, const QString &commandName);
 };
+
+// The version of every JSON document's layout; it grows when a key changes meaning or goes.
+constexpr int kJsonSchemaVersion = 1;
+
+// True when the arguments ask for --format json, read before they are parsed.
+bool asksForJson(const QStringList &arguments);
 
 // The global part (before the command) and the command's own part.
 class CommandLine {

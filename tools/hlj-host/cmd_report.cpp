@@ -2,11 +2,12 @@
 // project's views customise.
 
 #include "tools/hlj-host/commands.h"
+#include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
 
 #include "host/app/frame_lookup.h"
 #include "host/app/report.h"
-#include "host/engine/save_file.h"
+#include "host/app/report_forms.h"
 #include "host/framework/names.h"
 
 // The rules section reads the region's shared rules directly, as the demo does.
@@ -39,9 +40,31 @@ QList<QPair<QString, QString>> rulesReport(const TDXModel &model, IKMVService *b
 
 namespace {
 
+const QStringList kReportFormats{QStringLiteral("html"), QStringLiteral("pdf"),
+                                 QStringLiteral("xlsx"), QStringLiteral("json"),
+                                 QStringLiteral("text")};
+// Written without -o to the file named after the project; the others to standard output.
+const QStringList kReportFileFormats{QStringLiteral("html"), QStringLiteral("pdf"),
+                                     QStringLiteral("xlsx")};
+// The formats this build writes; the rest are refused before any work.
+const QStringList kReportWritten{QStringLiteral("html"), QStringLiteral("json"),
+                                 QStringLiteral("text")};
+
 int runReport(Context &ctx, const Args &args)
 {
     const QString path = args.positional().value(0);
+    OutputTarget target;
+    QString problem;
+    if (!resolveOutput(args, kReportFormats, QStringLiteral("html"), &target, &problem))
+        return ctx.refuse(problem);
+    if (!kReportWritten.contains(target.format)) {
+        ctx.fail(QStringLiteral("the report as %1 is not available in this build").arg(target.format));
+        return ExitFailed;
+    }
+    // Read from standard input, the report goes to standard output unless -o names a file.
+    if (target.path.isEmpty() && kReportFileFormats.contains(target.format) && !isStdio(path))
+        target.path = QFileInfo(path).completeBaseName() + QLatin1Char('.') + target.format;
+    ctx.json = target.format == QLatin1String("json");
     TDXModel model;
     if (!readProject(ctx, path, &model))
         return ExitUsage;
@@ -93,21 +116,25 @@ int runReport(Context &ctx, const Args &args)
         return ExitFailed;
     }
     const auto frames = host::runReportFrames(region.facade(), request);
-    const QByteArray page = host::reportPage(request, frames).toUtf8();
-
-    // Read from standard input, the page goes to standard output unless -o names a file.
-    const QString out = args.has(QStringLiteral("output")) ? args.value(QStringLiteral("output"))
-                        : isStdio(path)
-                            ? QStringLiteral("-")
-                            : QFileInfo(path).completeBaseName() + QStringLiteral(".html");
-    if (isStdio(out)) {
-        ctx.out << QString::fromUtf8(page);
+    if (target.format == QLatin1String("json") && target.toStdout()) {
+        ctx.printJson(host::reportJson(request, frames));
         return ExitOk;
     }
-    if (!writeOutput(ctx, out, page))
+    QByteArray bytes;
+    if (target.format == QLatin1String("html"))
+        bytes = host::reportPage(request, frames).toUtf8();
+    else if (target.format == QLatin1String("json"))
+        bytes = ctx.jsonBytes(host::reportJson(request, frames));
+    else if (target.format == QLatin1String("text"))
+        bytes = host::reportText(request, frames, target.toStdout() ? ctx.tableWidth : 0).toUtf8();
+    if (target.toStdout()) {
+        ctx.out << QString::fromUtf8(bytes);
+        return ExitOk;
+    }
+    if (!writeOutput(ctx, target.path, bytes))
         return ExitFailed;
-    ctx.out << "wrote " << out << " (" << frames.size() << " frames of " << request.views.size()
-            << (request.views.size() == 1 ? " view" : " views") << ")\n";
+    ctx.out << "wrote " << target.path << " (" << frames.size() << " frames of "
+            << request.views.size() << (request.views.size() == 1 ? " view" : " views") << ")\n";
     return ExitOk;
 }
 
@@ -117,8 +144,8 @@ QList<CommandSpec> reportCommands()
 {
     return {CommandSpec{
         QStringLiteral("report"),
-        QStringLiteral("one HTML page of what the region does to a project"),
-        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [-o FILE.html]"),
+        QStringLiteral("one page (or document) of what the region does to a project"),
+        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [--format FORMAT] [-o FILE]"),
         QStringLiteral(
             "Opens the project in the views of its audit kind (the AuditKind it records, else\n"
             "budget; --audit names another) - the unit-project view of a unit project, the\n"
@@ -126,16 +153,22 @@ QList<CommandSpec> reportCommands()
             "every frame their plug-ins customise and writes one standalone page: contents,\n"
             "the region's rules for the project, and per frame the extension, what the region\n"
             "changed, the header before and after and the grid's rows with the region's marks,\n"
-            "the toolbar of a workspace, the answers of an option page."),
+            "the toolbar of a workspace, the answers of an option page. --format json gives the\n"
+            "same as one JSON document, --format text as text tables."),
         {OptionSpec::value("audit", "KIND",
                            "the audit kind (budget, inside, outside, compare-...)"),
          OptionSpec::value("view", "KIND", "one view (job, bid, bid-sum, building-sum)"),
+         OptionSpec::value("format", "FORMAT",
+                           "html, pdf, xlsx, json or text; default: the suffix of -o, else html")
+             .oneOf(kReportFormats),
          OptionSpec::value("o,output", "FILE",
-                           "the page (default: PROJECT's name with .html, here; standard output "
-                           "when PROJECT is -); - for standard output")},
+                           "where to write (default: html, pdf and xlsx to PROJECT's name with\n"
+                           "the format's suffix, here; json and text to standard output);\n"
+                           "- for standard output")},
         {QStringLiteral("PROJECT")},
         {QStringLiteral("report data/samples/job.TDX -o /tmp/job.html"),
-         QStringLiteral("report data/samples/bid.TDX --view bid-sum -o /tmp/bid.html")},
+         QStringLiteral("report data/samples/bid.TDX --view bid-sum -o /tmp/bid.html"),
+         QStringLiteral("report data/samples/bid_js.TDX --format json")},
         runReport}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/hlj-host/commands.h"
 
+#include "host/app/frame_lookup.h"
 #include "host/app/plugin_loader.h"
 #include "host/app/service_steps.h"
 #include "tools/hlj-host/project_io.h"
@@ -215,6 +216,11 @@ int runAnalysis(Context &ctx, const Args &args)
     const QString input = args.positional().at(0);
     if (!readProject(ctx, input, &config.model))
         return ExitUsage;
+    if (!host::isConstructionProject(config.model)) {
+        ctx.fail(QStringLiteral("%1 is a %2; the cost analysis is a construction project's")
+                     .arg(displayName(input), host::projectKindText(config.model)));
+        return ExitUsage;
+    }
     LoadedPlugin plugin(ctx.pluginPath);
     if (!plugin.open(ctx))
         return ExitFailed;

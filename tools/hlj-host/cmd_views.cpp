@@ -6,6 +6,7 @@
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_render.h"
+#include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
 
 #include "host/engine/project_file.h"
@@ -76,6 +77,42 @@ QString sortColumnText(const KMVGridSetting &setting, int column)
     if (!col)
         return QStringLiteral("no column");
     return QStringLiteral("column %1 (%2)").arg(column).arg(col->identity());
+}
+
+const QStringList kGridFormats{QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("tsv"),
+                               QStringLiteral("json"), QStringLiteral("html")};
+
+// The text form: what was drawn, the table and the faults, the toolbar or the options.
+QString gridText(const host::FrameRun &run, const host::HostView &view, const QString &url,
+                 const QString &layoutPath, const host::GridRenderContext &context)
+{
+    QString text;
+    QTextStream out(&text);
+    out << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view.spec().audit)
+        << QStringLiteral(" · ") << host::viewTitle(view.spec().view) << "\n"
+        << host::frameURLFunctionOf(url) << " (" << url << ")\n";
+    if (run.setting) {
+        out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n";
+        out << run.body.rows.size() << " rows";
+        if (!run.rowTable.isNull())
+            out << " of " << run.rowTable.name();
+        if (!run.body.master.isNull())
+            out << ", the details of " << run.body.master.table().name() << " "
+                << run.body.master.id();
+        out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n\n";
+        out << host::renderGridText(run, context);
+        for (const host::GridFault &fault : run.body.errors)
+            out << "fault: " << fault.describe() << "\n";
+    }
+    for (const auto &entry : run.toolBar)
+        out << "  toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
+    for (const auto &option : run.options)
+        out << "  option " << option.first << ": "
+            << (option.second.isValid() ? option.second.toString()
+                                        : QStringLiteral("(host default)"))
+            << "\n";
+    out.flush();
+    return text;
 }
 
 int runViews(Context &ctx, const Args &args)
@@ -191,7 +228,11 @@ int runGrid(Context &ctx, const Args &args)
     if (!match.note.isEmpty())
         ctx.fail(match.note);
     const QString url = match.url;
-    const QString format = args.value(QStringLiteral("format"));
+    OutputTarget target;
+    QString problem;
+    if (!resolveOutput(args, kGridFormats, QStringLiteral("text"), &target, &problem))
+        return ctx.refuse(problem);
+    const QString format = target.format;
     const bool bodyFormat = format == QLatin1String("csv") || format == QLatin1String("tsv") ||
                             format == QLatin1String("html");
     if (host::frameKindOf(url) != host::FrameKind::Grid &&
@@ -200,10 +241,15 @@ int runGrid(Context &ctx, const Args &args)
         return ctx.refuse(QStringLiteral("--html, --rows, --layout and --format csv, tsv or html "
                                          "need a grid frame, and %1 is none")
                               .arg(host::frameURLFunctionOf(url)));
-    if (args.json() && isStdio(args.value(QStringLiteral("html"))))
-        return ctx.refuse(QStringLiteral(
-            "--format json and the page on standard output (--html -) cannot share it"));
-    ctx.stdoutTaken = isStdio(args.value(QStringLiteral("html")));
+    // The plug-in's messages belong in the document, wherever it goes.
+    ctx.json = format == QLatin1String("json");
+    if (isStdio(args.value(QStringLiteral("html"))) && target.toStdout() &&
+        format != QLatin1String("text"))
+        return ctx.refuse(
+            QStringLiteral("--format %1 and the page on standard output (--html -) cannot share it")
+                .arg(format));
+    ctx.stdoutTaken =
+        isStdio(args.value(QStringLiteral("html"))) || (bodyFormat && target.toStdout());
     auto view = host::createView(match.spec, config);
     view->createPlugin(region.facade());
 
@@ -242,7 +288,8 @@ int runGrid(Context &ctx, const Args &args)
     context.view = view->spec().viewName;
     context.date = QDate::currentDate().toString(Qt::ISODate);
     context.limit = args.integer(QStringLiteral("limit"));
-    context.maxWidth = ctx.tableWidth;
+    // A file is never cut to the terminal.
+    context.maxWidth = target.toStdout() ? ctx.tableWidth : 0;
 
     if (args.has(QStringLiteral("html")) && run.setting) {
         const QString htmlPath = args.value(QStringLiteral("html"));
@@ -252,15 +299,14 @@ int runGrid(Context &ctx, const Args &args)
         if (isStdio(htmlPath))
             return ExitOk;
     }
-    if (bodyFormat && run.setting) {
-        const QString output = format == QLatin1String("html")
-                                   ? host::renderGridHtmlPage(run, context)
-                               : format == QLatin1String("csv") ? host::renderGridCsv(run)
-                                                                : host::renderGridTsv(run);
-        return writeOutput(ctx, QStringLiteral("-"), output.toUtf8()) ? ExitOk : ExitFailed;
-    }
 
-    if (args.json()) {
+    QByteArray bytes;
+    if (bodyFormat && run.setting) {
+        bytes = (format == QLatin1String("html")  ? host::renderGridHtmlPage(run, context)
+                 : format == QLatin1String("csv") ? host::renderGridCsv(run)
+                                                  : host::renderGridTsv(run))
+                    .toUtf8();
+    } else if (format == QLatin1String("json")) {
         QJsonObject root{
             {QStringLiteral("extension"), run.extensionClass},
             {QStringLiteral("written"), args.has(QStringLiteral("html"))
@@ -289,33 +335,24 @@ int runGrid(Context &ctx, const Args &args)
                 options.insert(option.first, QJsonValue::fromVariant(option.second));
             root.insert(QStringLiteral("options"), options);
         }
-        ctx.printJson(root);
-        return ExitOk;
+        if (target.toStdout()) {
+            ctx.printJson(root);
+            return ExitOk;
+        }
+        bytes = ctx.jsonBytes(root);
+    } else {
+        bytes = gridText(run, *view, url, layoutPath, context).toUtf8();
     }
-
-    ctx.out << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view->spec().audit)
-            << QStringLiteral(" · ") << host::viewTitle(view->spec().view) << "\n"
-            << host::frameURLFunctionOf(url) << " (" << url << ")\n";
-    if (run.setting) {
-        ctx.out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n";
-        ctx.out << run.body.rows.size() << " rows";
-        if (!run.rowTable.isNull())
-            ctx.out << " of " << run.rowTable.name();
-        if (!run.body.master.isNull())
-            ctx.out << ", the details of " << run.body.master.table().name() << " "
-                    << run.body.master.id();
-        ctx.out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n\n";
-        ctx.out << host::renderGridText(run, context);
-        for (const host::GridFault &fault : run.body.errors)
-            ctx.out << "fault: " << fault.describe() << "\n";
+    if (target.toStdout()) {
+        if (format == QLatin1String("text")) {
+            ctx.out << QString::fromUtf8(bytes);
+            return ExitOk;
+        }
+        return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
     }
-    for (const auto &entry : run.toolBar)
-        ctx.out << "  toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
-    for (const auto &option : run.options)
-        ctx.out << "  option " << option.first << ": "
-                << (option.second.isValid() ? option.second.toString()
-                                            : QStringLiteral("(host default)"))
-                << "\n";
+    if (!writeOutput(ctx, target.path, bytes))
+        return ExitFailed;
+    ctx.out << "wrote " << target.path << "\n";
     return ExitOk;
 }
 
@@ -353,8 +390,8 @@ QList<CommandSpec> viewCommands()
         QStringLiteral("--url URL [--audit KIND --view KIND] [--extension CLASS]\n"
                        "                     [--project FILE] [--layout FILE] [--kind-code N]\n"
                        "                     [--bill-style N] [--category N]\n"
-                       "                     [--format text|csv|tsv|json|html] [--limit N]\n"
-                       "                     [--html FILE]"),
+                       "                     [--format text|csv|tsv|json|html] [-o FILE]\n"
+                       "                     [--limit N] [--html FILE]"),
         QStringLiteral(
             "Finds the frame's extension through the view facade and the view plug-in, as the\n"
             "application does: in the view of --audit/--view, else in the views that show the\n"
@@ -365,7 +402,9 @@ QList<CommandSpec> viewCommands()
             "frame's life and prints the grid as the application draws it: the customised header\n"
             "and every row after the sort, each cell from its display entry and the region's\n"
             "handler. --format picks text, csv, tsv, json (with the setting and the call\n"
-            "journal) or a standalone html page; --html also writes that page to a file."),
+            "journal) or a standalone html page; -o FILE writes it to FILE instead of standard\n"
+            "output, in the format its suffix names unless --format says; --html also writes\n"
+            "the page to a file."),
         {OptionSpec::value("extension", "CLASS",
                            "the extension class expected under the frame (checked)"),
          OptionSpec::value("url", "URL",
@@ -381,10 +420,9 @@ QList<CommandSpec> viewCommands()
          category,
          OptionSpec::value("format", "FORMAT",
                            "text (a bordered table), csv, tsv, json (one document) or\n"
-                           "html (a standalone page) on standard output")
-             .oneOf({QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("tsv"),
-                     QStringLiteral("json"), QStringLiteral("html")})
-             .byDefault(QStringLiteral("text")),
+                           "html (a standalone page); default: the suffix of -o, else text")
+             .oneOf(kGridFormats),
+         OptionSpec::value("o,output", "FILE", "write the grid to FILE (- for standard output)"),
          OptionSpec::value("limit", "N", "rows the text and HTML outputs show; 0 for all")
              .asInteger()
              .byDefault(QStringLiteral("50")),
@@ -394,6 +432,8 @@ QList<CommandSpec> viewCommands()
          wideOption()},
         {},
         {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
+         QStringLiteral("grid --url overallServiceCostGridFrameURL --project data/samples/job.TDX "
+                        "-o /tmp/fee.csv"),
          QStringLiteral("grid --url bidCostAnalysisGridFrameURL --project data/samples/bid.TDX "
                         "--bill-style 3 --format csv")},
         runGrid};

@@ -44,9 +44,9 @@ int runCommand(const hlj::CommandSpec &spec, hlj::Context &ctx, const QStringLis
     }
     // The host shows every message the plug-in shows; JSON output carries them instead.
     ctx.tableWidth = hlj::tableWidth(args);
-    const bool json = args.json();
-    host::ScopedMessageSink messages([&ctx, json](const QString &text) {
-        if (json) {
+    ctx.json = args.json();
+    host::ScopedMessageSink messages([&ctx](const QString &text) {
+        if (ctx.json) {
             ctx.messages.append(text);
             return;
         }
@@ -57,28 +57,11 @@ int runCommand(const hlj::CommandSpec &spec, hlj::Context &ctx, const QStringLis
     return spec.run(ctx, args);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int runHost(QCoreApplication &app, hlj::Context &ctx, const QList<hlj::CommandSpec> &commands,
+            hlj::CommandLine::Global &global)
 {
-#ifdef Q_OS_UNIX
-    // Past a file-size limit a write then fails with an error that the save reports, instead of
-    // the signal ending the process.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    out.setCodec("UTF-8");
-    err.setCodec("UTF-8");
-
-    const QList<hlj::CommandSpec> commands = allCommands();
-    hlj::CommandLine::Global global;
-    const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
-    global.pluginPath = layout.pluginFile;
-    global.dataDir = layout.dataDir;
-    hlj::Context ctx{QString(), QString(),           out, err,   nullptr,
-                     {},        layout.languageRoot, 0,   false, {}};
+    QTextStream &out = ctx.out;
+    QTextStream &err = ctx.err;
     QString problem;
     if (!hlj::CommandLine::parseGlobal(app.arguments().mid(1), &global, &problem))
         return ctx.refuse(problem);
@@ -113,8 +96,36 @@ int main(int argc, char **argv)
         ctx.err.flush();
     });
     const int status = runCommand(*spec, ctx, global.commandArgs);
+    host::Diagnostics::setSink(nullptr);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+#ifdef Q_OS_UNIX
+    // Past a file-size limit a write then fails with an error that the save reports, instead of
+    // the signal ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    out.setCodec("UTF-8");
+    err.setCodec("UTF-8");
+
+    const QList<hlj::CommandSpec> commands = allCommands();
+    hlj::CommandLine::Global global;
+    const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
+    global.pluginPath = layout.pluginFile;
+    global.dataDir = layout.dataDir;
+    hlj::Context ctx(out, err);
+    ctx.languageRoot = layout.languageRoot;
+    ctx.json = hlj::asksForJson(app.arguments().mid(1));
+    const int status = runHost(app, ctx, commands, global);
+    ctx.printJsonFailure(status, global.command);
     out.flush();
     err.flush();
-    host::Diagnostics::setSink(nullptr);
     return status;
 }

@@ -1,0 +1,126 @@
+#include "host/app/report_forms.h"
+
+#include "host/app/grid_render.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTextStream>
+
+namespace host {
+
+namespace {
+
+QString optionText(const QVariant &answer)
+{
+    return answer.isValid() ? answer.toString() : QStringLiteral("(host default)");
+}
+
+GridRenderContext allRows(int maxWidth)
+{
+    GridRenderContext context;
+    context.limit = 0;
+    context.maxWidth = maxWidth;
+    return context;
+}
+
+QJsonObject frameJson(const ReportFrame &frame, const GridRenderContext &context)
+{
+    const FrameRun &run = frame.run;
+    QJsonObject object{{QStringLiteral("view"), frame.view},
+                       {QStringLiteral("function"), frameURLFunctionOf(run.frameURL)},
+                       {QStringLiteral("url"), run.frameURL},
+                       {QStringLiteral("extension"), run.extensionClass}};
+    if (!run.ok()) {
+        object.insert(QStringLiteral("error"), run.error);
+        return object;
+    }
+    if (run.kind == FrameKind::WorkSpace) {
+        QJsonObject entries;
+        for (const auto &entry : run.toolBar)
+            entries.insert(entry.first, entry.second);
+        object.insert(QStringLiteral("toolBar"), entries);
+        return object;
+    }
+    if (run.kind == FrameKind::Option) {
+        QJsonObject options;
+        for (const auto &option : run.options)
+            options.insert(option.first, QJsonValue::fromVariant(option.second));
+        object.insert(QStringLiteral("options"), options);
+        return object;
+    }
+    QJsonArray changes;
+    for (const auto &group : summarizeJournal(run.setting->journal()))
+        changes.append(QJsonObject{{QStringLiteral("heading"), group.first},
+                                   {QStringLiteral("items"),
+                                    QJsonArray::fromStringList(group.second)}});
+    object.insert(QStringLiteral("changes"), changes);
+    const QJsonObject grid = gridJson(run, context);
+    for (auto it = grid.begin(); it != grid.end(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+} // namespace
+
+QJsonObject reportJson(const ReportRequest &request,
+                       const QList<std::shared_ptr<ReportFrame>> &frames)
+{
+    QJsonArray views;
+    for (const ViewSpec *spec : request.views)
+        views.append(QJsonObject{{QStringLiteral("audit"), spec->auditName},
+                                 {QStringLiteral("view"), spec->viewName}});
+    QJsonArray rules;
+    for (const auto &rule : request.rules)
+        rules.append(QJsonObject{{QStringLiteral("rule"), rule.first},
+                                 {QStringLiteral("answer"), rule.second}});
+    GridRenderContext context = allRows(0);
+    context.project = QFileInfo(request.projectPath).fileName();
+    context.audit = request.audit;
+    QJsonArray frameList;
+    for (const auto &frame : frames)
+        frameList.append(frameJson(*frame, context));
+    return QJsonObject{{QStringLiteral("project"), request.projectPath},
+                       {QStringLiteral("audit"), request.audit},
+                       {QStringLiteral("auditSource"), request.auditSource},
+                       {QStringLiteral("views"), views},
+                       {QStringLiteral("rules"), rules},
+                       {QStringLiteral("frames"), frameList}};
+}
+
+QString reportText(const ReportRequest &request,
+                   const QList<std::shared_ptr<ReportFrame>> &frames, int maxWidth)
+{
+    QString text;
+    QTextStream out(&text);
+    out << "What the region does to " << QFileInfo(request.projectPath).fileName() << "\n"
+        << "audit " << request.audit << " (" << request.auditSource << ")\n\n"
+        << "The region's rules for this project\n";
+    for (const auto &rule : request.rules)
+        out << "  " << rule.first << ": " << rule.second << "\n";
+    const GridRenderContext context = allRows(maxWidth);
+    for (const auto &frame : frames) {
+        const FrameRun &run = frame->run;
+        out << "\n== " << frameURLFunctionOf(run.frameURL) << "\n   " << run.extensionClass
+            << QStringLiteral(" · ") << frame->view << "\n";
+        if (!run.ok()) {
+            out << "   (" << run.error << ")\n";
+            continue;
+        }
+        for (const auto &entry : run.toolBar)
+            out << "   toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
+        for (const auto &option : run.options)
+            out << "   option " << option.first << ": " << optionText(option.second) << "\n";
+        if (run.kind != FrameKind::Grid)
+            continue;
+        for (const auto &group : summarizeJournal(run.setting->journal())) {
+            out << "   " << group.first << "\n";
+            for (const QString &item : group.second)
+                out << "     " << item << "\n";
+        }
+        out << "\n" << renderGridText(run, context);
+    }
+    out.flush();
+    return text;
+}
+
+} // namespace host

@@ -1,0 +1,22 @@
+#pragma once
+
+// The report of a project in the forms besides its page: one JSON document for scripts and a
+// plain text for a terminal. The same frames as reportPage (report.h), every row of each grid.
+
+#include "host/app/report.h"
+
+#include <QJsonObject>
+
+namespace host {
+
+// project, audit, auditSource, views, rules and per frame its view, function, url, extension,
+// what the region changed and, for a grid, the keys of gridJson (grid_render.h); a workspace
+// has toolBar, an option page options.
+QJsonObject reportJson(const ReportRequest &request,
+                       const QList<std::shared_ptr<ReportFrame>> &frames);
+
+// The same as text tables; maxWidth: the terminal's columns, 0 for no limit.
+QString reportText(const ReportRequest &request,
+                   const QList<std::shared_ptr<ReportFrame>> &frames, int maxWidth);
+
+} // namespace host
