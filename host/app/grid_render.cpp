@@ -1,5 +1,7 @@
 #include "host/app/grid_render.h"
 
+#include "host/app/grid_text.h"
+
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
@@ -16,17 +18,6 @@ int shownRows(const FrameRun &run, const GridRenderContext &context)
     const int all = run.body.rows.size();
     return context.limit > 0 ? std::min(all, context.limit) : all;
 }
-
-QString padded(const QString &text, int width, int alignment, bool number)
-{
-    const int pad = std::max(0, width - displayWidth(text));
-    const bool right = alignment == haRight || (alignment == haGeneral && number);
-    if (alignment == haCenter)
-        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
-    return right ? QString(pad, QLatin1Char(' ')) + text : text + QString(pad, QLatin1Char(' '));
-}
-
-// A text canvas in terminal columns; a wide character fills its cell and the next one.
 
 QString csvField(const QString &text, QChar separator)
 {
@@ -258,72 +249,7 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body)
 
 QString renderGridText(const FrameRun &run, const GridRenderContext &context)
 {
-    if (!run.setting)
-        return QString();
-    const GridBody &body = run.body;
-    const GridHeader h = gridHeader(*run.setting, body);
-    const int n = h.columns.size();
-    if (n == 0)
-        return QStringLiteral("(no visible column)\n");
-    const int rows = shownRows(run, context);
-
-    // The texts first: every column is as wide as its widest cell.
-    QVector<QStringList> texts(rows);
-    QVector<int> w(n, 1);
-    for (int r = 0; r < rows; ++r) {
-        for (int i = 0; i < n; ++i) {
-            const int c = h.columns[i];
-            const GridCell &cell = body.cell(r, c);
-            QString text = cellText(body.columns[c], cell);
-            if (i == 0 && body.rows[r].level > 0)
-                text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
-            if (cell.source == CellSource::Region)
-                text += QLatin1Char('*');
-            texts[r] << text;
-            w[i] = std::max(w[i], displayWidth(text));
-        }
-    }
-    fitHeaderCellWidths(w, h.cells);
-    if (context.maxWidth > 0)
-        fitWidths(w, QVector<int>(n, 2), context.maxWidth - 3 * n - 1);
-    QVector<int> x(n + 1, 0);
-    for (int c = 0; c < n; ++c)
-        x[c + 1] = x[c] + w[c] + 3;
-
-    TextCanvas canvas(2 * h.rows + 1, x[n] + 1);
-    for (const GridHeaderCell &cell : h.cells)
-        drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
-                       QLatin1Char('='));
-    QString out;
-    for (int l = 0; l < canvas.lines(); ++l) {
-        QString line = canvas.line(l);
-        // Inner title borders stay "-"; only the line above the body is "=".
-        if (l != canvas.lines() - 1)
-            line.replace(QLatin1Char('='), QLatin1Char('-'));
-        out += line + QLatin1Char('\n');
-    }
-    for (int r = 0; r < rows; ++r) {
-        QString line = QStringLiteral("|");
-        for (int i = 0; i < n; ++i) {
-            const int c = h.columns[i];
-            line += QLatin1Char(' ') +
-                    padded(elideToWidth(texts[r][i], w[i]), w[i], body.columns[c].alignment,
-                           isNumberValue(body.cell(r, c).value)) +
-                    QStringLiteral(" |");
-        }
-        out += line + QLatin1Char('\n');
-    }
-    if (rows > 0) {
-        QString bottom = QStringLiteral("+");
-        for (int i = 0; i < n; ++i)
-            bottom += QString(w[i] + 2, QLatin1Char('-')) + QLatin1Char('+');
-        out += bottom + QLatin1Char('\n');
-    } else {
-        out += QStringLiteral("(no rows)\n");
-    }
-    if (rows < body.rows.size())
-        out += QStringLiteral("%1 of %2 rows shown\n").arg(rows).arg(body.rows.size());
-    return out;
+    return renderGridTextBlocks(run, context);
 }
 
 QString renderGridCsv(const FrameRun &run)

@@ -52,8 +52,8 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body);
 
 // Bordered table: header with merged title cells, body aligned under it (a row's level indents
 // its first cell), "*" after the cells the region supplied; with more rows than the limit, a
-// last line "N of M rows shown". Too wide for maxWidth, the widest columns narrow first and
-// texts that no longer fit end in "…".
+// last line "N of M rows shown". Too wide for maxWidth, it is cut into column blocks that repeat
+// the key columns (grid_text.h); numbers stay whole, long texts end in "…".
 QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 // One line of column identities, then per row: table, id, level, and per visible column its
 // shown text (without thousands separators) and its raw value ("<identity>.value").

@@ -242,9 +242,11 @@ TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
     EXPECT_TRUE(tables.contains(QStringLiteral("…")));
 
     const HostRun wide = testsupport::runHljHost(grid + QStringList{"--wide"}, {}, {"COLUMNS=80"});
-    const HostRun unlimited = testsupport::runHljHost(grid);
     EXPECT_GT(widest(wide.out.section("\n\n", 1)), 80);
-    EXPECT_EQ(wide.out, unlimited.out);
+    // A pipe without COLUMNS is 80 columns wide; --width overrides COLUMNS.
+    EXPECT_EQ(testsupport::runHljHost(grid).out, fitted.out);
+    EXPECT_EQ(testsupport::runHljHost(grid + QStringList{"--width", "80"}, {}, {"COLUMNS=200"}).out,
+              fitted.out);
 
     // The demo's boxed headers; its prose lines are not tables.
     const HostRun demo = testsupport::runHljHost({"demo"}, {}, {"COLUMNS=100"});
@@ -268,7 +270,7 @@ TEST(HljHostTerminalWidth, TablesFitColumnsUnlessWide)
         EXPECT_LE(host::displayWidth(line), 80) << qPrintable(line);
     }
     EXPECT_GT(frames, 10);
-    EXPECT_EQ(testsupport::runHljHost({"views", "--wide"}, {}, {"COLUMNS=80"}).out,
+    EXPECT_EQ(testsupport::runHljHost({"views"}, {}, {"COLUMNS=80"}).out,
               testsupport::runHljHost({"views"}).out);
 }
 

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace hlj {
 
 namespace {
@@ -156,7 +158,20 @@ OptionSpec formatOption(const QStringList &more)
 
 int tableWidth(const Args &args)
 {
-    return args.wide() ? 0 : terminalColumns();
+    if (args.wide())
+        return 0;
+    if (args.has(QStringLiteral("width")))
+        return std::max(20, args.integer(QStringLiteral("width")));
+    const int columns = terminalColumns();
+    return columns > 0 ? columns : kDefaultTableWidth;
+}
+
+OptionSpec widthOption()
+{
+    return OptionSpec::value("width", "N",
+                             "the columns text tables may take (default: COLUMNS, the\n"
+                             "terminal's width, else 80)")
+        .asInteger();
 }
 
 OptionSpec wideOption()

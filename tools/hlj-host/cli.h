@@ -54,6 +54,8 @@ struct OptionSpec {
 // --format: text or json, and the further formats a command renders.
 OptionSpec formatOption(const QStringList &more = QStringList());
 OptionSpec wideOption();
+// --width N: the columns text tables may take, in place of the terminal's.
+OptionSpec widthOption();
 
 class Args;
 struct Context;
@@ -87,7 +89,11 @@ private:
     QStringList m_positional;
 };
 
-// The columns a command's text tables may take: the terminal's, unless --wide.
+// Text tables fit this many columns when neither --width nor the terminal says otherwise
+// (output to a pipe or a file).
+constexpr int kDefaultTableWidth = 80;
+// The columns a command's text tables may take: --width, else the terminal's, else
+// kDefaultTableWidth; 0 (no limit) with --wide.
 int tableWidth(const Args &args);
 
 struct Context {

@@ -29,7 +29,7 @@ const char *yesNo(bool value)
 }
 
 // The demo's lines fit the terminal and 120 columns at most (none with --wide): wider tables
-// are cut at their column borders.
+// are split into column blocks.
 constexpr int kDemoMaxWidth = 120;
 constexpr int kDemoRows = 5;
 
@@ -43,67 +43,8 @@ host::GridRenderContext firstRows(const Context &ctx)
     host::GridRenderContext context;
     context.project = ctx.command ? ctx.command->name : QString();
     context.limit = kDemoRows;
+    context.maxWidth = demoWidth(ctx);
     return context;
-}
-
-// The part of a line between two display columns (wide characters count two); a wide character
-// cut by an edge becomes a blank.
-QString slice(const QString &line, int from, int to)
-{
-    QString out;
-    int col = 0;
-    for (uint u : line.toUcs4()) {
-        const QString ch = QString::fromUcs4(&u, 1);
-        const int w = host::displayWidth(ch);
-        if (col >= from && col + w - 1 <= to)
-            out += ch;
-        else if (col + w - 1 >= from && col <= to)
-            out += QString(qMin(col + w - 1, to) - qMax(col, from) + 1, QLatin1Char(' '));
-        col += w;
-    }
-    return out;
-}
-
-// A text table wider than the width, cut at its column borders into blocks that fit, each
-// starting at the border where the last one ended; other lines are left as they are.
-QString fitWidth(const QString &text, int width)
-{
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    QString out;
-    for (int i = 0; i < lines.size();) {
-        const bool table = lines[i].startsWith(QLatin1Char('+'));
-        int j = i + 1;
-        while (table && j < lines.size() &&
-               (lines[j].startsWith(QLatin1Char('+')) || lines[j].startsWith(QLatin1Char('|'))))
-            ++j;
-        int total = 0;
-        for (int k = i; k < j; ++k)
-            total = qMax(total, host::displayWidth(lines[k]));
-        if (!table || width <= 0 || total <= width) {
-            for (int k = i; k < j; ++k)
-                out += lines[k] + (k + 1 < lines.size() ? QStringLiteral("\n") : QString());
-            i = j;
-            continue;
-        }
-        // Border corners are ASCII, so their character positions are display columns.
-        const QString &border = lines[i];
-        for (int start = 0; start < total - 1;) {
-            int end = -1;
-            for (int p = start + 1; p < border.size() && p - start < width; ++p) {
-                if (border[p] == QLatin1Char('+'))
-                    end = p;
-            }
-            if (end < 0)
-                end = qMin(total - 1, start + width - 1);
-            if (start > 0)
-                out += QStringLiteral("  (continued)\n");
-            for (int k = i; k < j; ++k)
-                out += slice(lines[k], start, end) + QLatin1Char('\n');
-            start = end;
-        }
-        i = j;
-    }
-    return out;
 }
 
 void printFrame(Context &ctx, const host::FrameRun &run)
@@ -128,7 +69,7 @@ void printFrame(Context &ctx, const host::FrameRun &run)
                     << "\n";
         return;
     case host::FrameKind::Grid:
-        ctx.out << fitWidth(host::renderGridText(run, firstRows(ctx)), demoWidth(ctx));
+        ctx.out << host::renderGridText(run, firstRows(ctx));
         return;
     }
 }
@@ -167,7 +108,7 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
     hostGrid.rowTable = rows;
     // The host's own grid: the same life without the region's extension.
     host::runGridLife(nullptr, hostGrid.setting.get(), rows, hostGrid);
-    ctx.out << fitWidth(host::renderGridText(hostGrid, firstRows(ctx)), demoWidth(ctx));
+    ctx.out << host::renderGridText(hostGrid, firstRows(ctx));
     const host::FrameRun fee = host::runFrame(view, feeURL, ctx.dataDir);
     if (!fee.ok()) {
         ctx.fail(fee.error);
@@ -175,7 +116,7 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         return false;
     }
     ctx.out << "-- after " << fee.extensionClass << " (* the region supplied the value)\n"
-            << fitWidth(host::renderGridText(fee, firstRows(ctx)), demoWidth(ctx));
+            << host::renderGridText(fee, firstRows(ctx));
     return true;
 }
 
@@ -280,7 +221,8 @@ QList<CommandSpec> demoCommands()
             "rules say of it, then runs the typical road: the general-contractor service fee\n"
             "grid before and after the region's customisation, and every other frame the\n"
             "budget unit-project view customises."),
-        {OptionSpec::value("project", "FILE", "the unit project to open"), wideOption()},
+        {OptionSpec::value("project", "FILE", "the unit project to open"), wideOption(),
+         widthOption()},
         {},
         {QStringLiteral("demo"), QStringLiteral("demo --project data/samples/job_2010.TDX")},
         runDemo}};

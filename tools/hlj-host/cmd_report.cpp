@@ -145,7 +145,8 @@ QList<CommandSpec> reportCommands()
     return {CommandSpec{
         QStringLiteral("report"),
         QStringLiteral("one page (or document) of what the region does to a project"),
-        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [--format FORMAT] [-o FILE]"),
+        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [--format FORMAT] [-o FILE]\n"
+                       "                       [--width N] [--wide]"),
         QStringLiteral(
             "Opens the project in the views of its audit kind (the AuditKind it records, else\n"
             "budget; --audit names another) - the unit-project view of a unit project, the\n"
@@ -164,7 +165,8 @@ QList<CommandSpec> reportCommands()
          OptionSpec::value("o,output", "FILE",
                            "where to write (default: html, pdf and xlsx to PROJECT's name with\n"
                            "the format's suffix, here; json and text to standard output);\n"
-                           "- for standard output")},
+                           "- for standard output"),
+         wideOption(), widthOption()},
         {QStringLiteral("PROJECT")},
         {QStringLiteral("report data/samples/job.TDX -o /tmp/job.html"),
          QStringLiteral("report data/samples/bid.TDX --view bid-sum -o /tmp/bid.html"),

@@ -379,7 +379,7 @@ QList<CommandSpec> viewCommands()
             "plug-in the region's facade answers and, per frame URL, the extension class\n"
             "registered under it (in registration order). The kind code and the bill style\n"
             "decide the conditional rows; --project takes the bill style from a project file."),
-        {kindCode, billStyle, category, project, formatOption(), wideOption()},
+        {kindCode, billStyle, category, project, formatOption(), wideOption(), widthOption()},
         {},
         {QStringLiteral("views"), QStringLiteral("views --kind-code 2 --format json")},
         runViews};
@@ -429,7 +429,7 @@ QList<CommandSpec> viewCommands()
          OptionSpec::value("html", "FILE",
                            "also write the grid as an HTML page (- for standard output)"),
          OptionSpec::flag("rows", "accepted for older scripts: the rows are always shown"),
-         wideOption()},
+         wideOption(), widthOption()},
         {},
         {QStringLiteral("grid --url overallServiceCostGridFrameURL --audit budget --view job"),
          QStringLiteral("grid --url overallServiceCostGridFrameURL --project data/samples/job.TDX "

@@ -1,0 +1,254 @@
+#include "host/app/grid_text.h"
+
+#include "host/grid/grid_events.h"
+#include "host/grid/grid_layout.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+constexpr int kMaxKeyColumns = 3;
+// A caption keeps this many terminal columns before it is elided; a text cell at least this.
+constexpr int kCaptionKeep = 12;
+constexpr int kMinText = 8;
+
+bool isBidiControl(ushort u)
+{
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+           (u >= 0x2066 && u <= 0x2069);
+}
+
+bool needsEscape(ushort u)
+{
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F) || isBidiControl(u);
+}
+
+QString hexDigits(ushort u, int digits)
+{
+    return QString::number(u, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+QString padded(const QString &text, int width, int alignment, bool number)
+{
+    const int pad = std::max(0, width - displayWidth(text));
+    const bool right = alignment == haRight || (alignment == haGeneral && number);
+    if (alignment == haCenter)
+        return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
+    return right ? QString(pad, QLatin1Char(' ')) + text : text + QString(pad, QLatin1Char(' '));
+}
+
+// The cells of one block: the key columns, then the visible columns [from, to).
+struct Block {
+    int from = 0;
+    int to = 0;
+};
+
+} // namespace
+
+QString escapeControls(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return needsEscape(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (!needsEscape(u)) {
+            out += c;
+        } else if (u == '\n') {
+            out += QLatin1String("\\n");
+        } else if (u == '\t') {
+            out += QLatin1String("\\t");
+        } else if (u == '\r') {
+            out += QLatin1String("\\r");
+        } else if (u < 0x100) {
+            out += QLatin1String("\\x") + hexDigits(u, 2);
+        } else {
+            out += QLatin1String("\\u") + hexDigits(u, 4);
+        }
+    }
+    return out;
+}
+
+QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context)
+{
+    if (!run.setting)
+        return QString();
+    const GridBody &body = run.body;
+    const GridHeader h = gridHeader(*run.setting, body);
+    const int n = h.columns.size();
+    if (n == 0)
+        return QStringLiteral("(no visible column)\n");
+    const int all = body.rows.size();
+    const int rows = context.limit > 0 ? std::min(all, context.limit) : all;
+
+    // The texts first: a column is as wide as its widest cell, and never narrower than its
+    // widest number.
+    QVector<QString> texts(rows * n);
+    QVector<bool> numbers(rows * n, false);
+    QVector<int> w(n, 1), keep(n, 1);
+    QVector<bool> hasNumber(n, false);
+    for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < n; ++i) {
+            const int c = h.columns[i];
+            const GridCell &cell = body.cell(r, c);
+            QString text = escapeControls(cellText(body.columns[c], cell));
+            if (i == 0 && body.rows[r].level > 0)
+                text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
+            if (cell.source == CellSource::Region)
+                text += QLatin1Char('*');
+            const int width = displayWidth(text);
+            const bool number = !cell.error && isNumberValue(cell.value);
+            w[i] = std::max(w[i], width);
+            if (number) {
+                keep[i] = std::max(keep[i], width);
+                hasNumber[i] = true;
+            }
+            numbers[r * n + i] = number;
+            texts[r * n + i] = std::move(text);
+        }
+    }
+    QVector<GridHeaderCell> cells = h.cells;
+    QVector<bool> grouped(n, false);
+    QVector<int> groupEnd(n);
+    for (int i = 0; i < n; ++i)
+        groupEnd[i] = i + 1;
+    for (GridHeaderCell &cell : cells) {
+        cell.text = escapeControls(cell.text);
+        if (cell.colSpan == 1 && !cell.group) {
+            keep[cell.col] =
+                std::max(keep[cell.col], std::min(displayWidth(cell.text), kCaptionKeep));
+            continue;
+        }
+        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+            grouped[c] = true;
+        // The outermost group starting at a column wins (cells come by row).
+        if (groupEnd[cell.col] == cell.col + 1)
+            groupEnd[cell.col] = cell.col + cell.colSpan;
+    }
+    fitHeaderCellWidths(w, cells);
+
+    const int limit = context.maxWidth;
+    const auto span = [&](int i) { return w[i] + 3; };
+    int keys = 0;
+    QVector<Block> blocks;
+    if (limit > 0) {
+        // A long text gives way first: no text wider than a third of the width.
+        const int cap = std::max(kMinText, (limit - 1) / 3 - 3);
+        for (int i = 0; i < n; ++i)
+            w[i] = std::max(keep[i], std::min(w[i], cap));
+    }
+    int total = 1;
+    for (int i = 0; i < n; ++i)
+        total += span(i);
+    if (limit <= 0 || total <= limit) {
+        blocks.append({0, n});
+    } else {
+        // The key columns: leading texts outside the title groups, together at most half the
+        // width, and never the whole grid.
+        int keyWidth = 0;
+        while (keys < std::min(kMaxKeyColumns, n - 1) && !grouped[keys] && !hasNumber[keys] &&
+               keyWidth + span(keys) <= limit / 2)
+            keyWidth += span(keys++);
+        const int room = std::max(4, limit - 1 - keyWidth);
+        for (int i = keys; i < n; ++i) {
+            if (span(i) > room)
+                w[i] = std::max(keep[i], room - 3);
+        }
+        for (int a = keys; a < n;) {
+            int used = 0;
+            int b = a;
+            while (b < n) {
+                int need = 0;
+                for (int c = b; c < groupEnd[b]; ++c)
+                    need += span(c);
+                if (used + need <= room) {
+                    used += need;
+                    b = groupEnd[b];
+                } else if (b > a && groupEnd[b] > b + 1 && need <= room) {
+                    break; // the group starts the next block whole
+                } else if (b == a || used + span(b) <= room) {
+                    used += span(b++); // a group wider than a block is cut between columns
+                } else {
+                    break;
+                }
+            }
+            blocks.append({a, b});
+            a = b;
+        }
+    }
+
+    QString out;
+    for (int k = 0; k < blocks.size(); ++k) {
+        const Block &block = blocks[k];
+        // Block columns: the keys, then [from, to); the header cells clipped to them.
+        QVector<int> sel;
+        for (int i = 0; i < keys; ++i)
+            sel << i;
+        for (int i = block.from; i < block.to; ++i)
+            sel << i;
+        const int m = sel.size();
+        QVector<int> x(m + 1, 0);
+        for (int j = 0; j < m; ++j)
+            x[j + 1] = x[j] + span(sel[j]);
+        if (k > 0)
+            out += QStringLiteral("\n(continued: columns %1-%2 of %3)\n")
+                       .arg(block.from + 1)
+                       .arg(block.to)
+                       .arg(n);
+        TextCanvas canvas(2 * h.rows + 1, x[m] + 1);
+        for (const GridHeaderCell &cell : qAsConst(cells)) {
+            int col = -1;
+            int colSpan = 0;
+            if (cell.col < keys) {
+                col = cell.col;
+                colSpan = 1;
+            } else {
+                const int lo = std::max(cell.col, block.from);
+                const int hi = std::min(cell.col + cell.colSpan, block.to);
+                if (lo < hi) {
+                    col = keys + lo - block.from;
+                    colSpan = hi - lo;
+                }
+            }
+            if (col >= 0)
+                drawHeaderCell(canvas, x, cell.row, cell.rowSpan, col, colSpan, cell.text,
+                               QLatin1Char('='));
+        }
+        for (int l = 0; l < canvas.lines(); ++l) {
+            QString line = canvas.line(l);
+            // Inner title borders stay "-"; only the line above the body is "=".
+            if (l != canvas.lines() - 1)
+                line.replace(QLatin1Char('='), QLatin1Char('-'));
+            out += line + QLatin1Char('\n');
+        }
+        for (int r = 0; r < rows; ++r) {
+            QString line = QStringLiteral("|");
+            for (int i : qAsConst(sel)) {
+                const int c = h.columns[i];
+                const QString &text = texts[r * n + i];
+                const bool number = numbers[r * n + i];
+                line += QLatin1Char(' ') +
+                        padded(number ? text : elideToWidth(text, w[i]), w[i],
+                               body.columns[c].alignment, number) +
+                        QStringLiteral(" |");
+            }
+            out += line + QLatin1Char('\n');
+        }
+        if (rows > 0) {
+            QString bottom = QStringLiteral("+");
+            for (int i : qAsConst(sel))
+                bottom += QString(w[i] + 2, QLatin1Char('-')) + QLatin1Char('+');
+            out += bottom + QLatin1Char('\n');
+        }
+    }
+    if (rows == 0)
+        out += QStringLiteral("(no rows)\n");
+    if (rows < all)
+        out += QStringLiteral("%1 of %2 rows shown\n").arg(rows).arg(all);
+    return out;
+}
+
+} // namespace host

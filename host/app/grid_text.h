@@ -1,0 +1,23 @@
+#pragma once
+
+// A grid as a bordered text table that fits a terminal: too wide for it, the grid is split into
+// column blocks, each repeating the key columns (the leading texts that name a row, ahead of
+// the first title group), so every block reads on its own. A number is never cut; only a long
+// text is elided, and with no width limit nothing is.
+
+#include "host/app/grid_render.h"
+
+#include <QString>
+
+namespace host {
+
+// Control characters, the C1 controls and the bidirectional formatting marks as escapes
+// ("\n", "\t", "\x07", "\u202E"), so a cell's text can neither break a table's lines nor turn
+// the text that follows it around.
+QString escapeControls(const QString &text);
+
+// The table of renderGridText (grid_render.h): context.maxWidth is the terminal's width, 0 for
+// no limit (one block, nothing elided).
+QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context);
+
+} // namespace host

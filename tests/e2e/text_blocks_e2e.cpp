@@ -1,0 +1,133 @@
+// Every grid of every sample as a text table at ordinary terminal widths: lines fit, and every
+// number is there whole in some column block.
+
+#include "host/app/grid_text.h"
+#include "host/app/report.h"
+#include "host/engine/project_file.h"
+#include "host/grid/grid_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
+const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+
+const QStringList kSamples{
+    "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
+    "job_jshtn.TDX", "job_jshtw.TDX",         "compare_ss.TDX", "compare_sd.TDX"};
+
+QList<std::shared_ptr<host::ReportFrame>> sampleFrames(IKMVUIPluginFacade *facade,
+                                                       const QString &sample)
+{
+    host::ReportRequest request;
+    request.model = host::ProjectFiles::load(kData + QStringLiteral("/samples/") + sample);
+    request.views = host::projectViews(request.model);
+    request.dataDir = kData;
+    return host::runReportFrames(facade, request);
+}
+
+// The body cells of a text table, trimmed, without the region's mark.
+QSet<QString> bodyCells(const QString &text)
+{
+    QSet<QString> cells;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("| ")))
+            continue;
+        for (QString cell : line.mid(1).split(QStringLiteral(" |"))) {
+            cell = cell.trimmed();
+            if (cell.endsWith(QLatin1Char('*')))
+                cell.chop(1);
+            cells.insert(cell);
+        }
+    }
+    return cells;
+}
+
+TEST(TextBlocks, NoNumberIsCutAndEveryLineFitsAt60To120Columns)
+{
+    host::RegionViews region(kPlugin);
+    QString error;
+    ASSERT_TRUE(region.load(&error)) << qPrintable(error);
+    int split = 0;
+    for (const QString &sample : kSamples) {
+        for (const auto &frame : sampleFrames(region.facade(), sample)) {
+            const host::FrameRun &run = frame->run;
+            if (run.kind != host::FrameKind::Grid || !run.ok())
+                continue;
+            for (int width : {60, 80, 120}) {
+                SCOPED_TRACE(
+                    qPrintable(QStringLiteral("%1 %2 at %3").arg(sample, run.frameURL).arg(width)));
+                host::GridRenderContext context;
+                context.limit = 0;
+                context.maxWidth = width;
+                const QString text = host::renderGridText(run, context);
+                for (const QString &line : text.split(QLatin1Char('\n')))
+                    EXPECT_LE(host::displayWidth(line), width) << qPrintable(line);
+                split += text.count(QStringLiteral("(continued"));
+                const QSet<QString> cells = bodyCells(text);
+                const host::GridBody &body = run.body;
+                for (int r = 0; r < body.rows.size(); ++r) {
+                    for (int c : body.visibleColumns()) {
+                        const host::GridCell &cell = body.cell(r, c);
+                        if (cell.error || !host::isNumberValue(cell.value))
+                            continue;
+                        const QString shown = host::cellText(body.columns[c], cell);
+                        EXPECT_TRUE(cells.contains(shown))
+                            << qPrintable(body.columns[c].identity + ": " + shown);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(split, 0); // the samples hold grids wider than a terminal
+}
+
+TEST(TextBlocks, KeyColumnsRepeatInEveryBlockAndNothingIsElidedWithoutALimit)
+{
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+    for (const auto &frame : sampleFrames(region.facade(), "job.TDX")) {
+        const host::FrameRun &run = frame->run;
+        if (!run.frameURL.endsWith(QLatin1String("job/overall-service-cost")))
+            continue;
+        host::GridRenderContext context;
+        context.maxWidth = 80;
+        const QString narrow = host::renderGridText(run, context);
+        const QStringList blocks = narrow.split(QStringLiteral("(continued"));
+        ASSERT_GT(blocks.size(), 2);
+        for (const QString &block : blocks) {
+            EXPECT_TRUE(block.contains(QStringLiteral("序号")));
+            EXPECT_TRUE(block.contains(QStringLiteral("项目名称")));
+        }
+        EXPECT_TRUE(narrow.contains(QStringLiteral("…")));
+        context.maxWidth = 0;
+        const QString wide = host::renderGridText(run, context);
+        EXPECT_FALSE(wide.contains(QStringLiteral("…")));
+        EXPECT_FALSE(wide.contains(QStringLiteral("(continued")));
+        EXPECT_TRUE(wide.contains(QStringLiteral("发包人发包专业工程管理服务")));
+        return;
+    }
+    FAIL() << "no service-fee grid in job.TDX";
+}
+
+TEST(TextBlocks, ControlCharactersAndDirectionMarksShowEscaped)
+{
+    const struct {
+        QString in;
+        QString out;
+    } cases[] = {
+        {QStringLiteral("plain 文字"), QStringLiteral("plain 文字")},
+        {QStringLiteral("a\nb\tc\rd"), QStringLiteral("a\\nb\\tc\\rd")},
+        {QString::fromUtf8("x\x07y\x7f"), QStringLiteral("x\\x07y\\x7F")},
+        {QStringLiteral("abc") + QChar(0x202E) + QStringLiteral("fed"),
+         QStringLiteral("abc\\u202Efed")},
+        {QChar(0x200F) + QStringLiteral("1") + QChar(0x2066), QStringLiteral("\\u200F1\\u2066")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(host::escapeControls(c.in), c.out) << qPrintable(c.out);
+}
+
+} // namespace
