@@ -1,5 +1,6 @@
 #include "host/app/service_steps.h"
 
+#include "host/engine/change_log.h"
 #include "host/framework/names.h"
 
 namespace host {
@@ -233,22 +234,59 @@ QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
     forEachRowWith(model, field, [&](const TDXTable &table, const TDXRecord &row) {
         const bool now = row.asBoolean(field);
         if (before.value(row.id()) != now)
-            changes.append({table.name(), row.id(), now});
+            changes.append({table.name(), row.id(), field, now});
     });
     return changes;
 }
 
+namespace {
+
+// The boolean fields the recorder saw change, record by record.
+QList<FlagChange> recordedFlags(const TDXChangeRecorder &recorder, const TDXModel &model)
+{
+    QList<FlagChange> changes;
+    for (int d = 0; d < model.databaseCount(); ++d) {
+        const TDXDatabase db = model.database(d);
+        for (int t = 0; t < db.tableCount(); ++t) {
+            const TDXTable table = db.table(t);
+            if (!recorder.touched(table))
+                continue;
+            for (int r = 0; r < table.recordCount(); ++r) {
+                const TDXRecord row = table.records(r);
+                if (!recorder.touched(row))
+                    continue;
+                for (int f = 0; f < table.fieldCount(); ++f) {
+                    const FieldDef def = table.fieldDef(f);
+                    QVariant before;
+                    if (def.type != FieldType::Boolean || !recorder.valueBefore(row, f, &before))
+                        continue;
+                    const bool now = row.asBoolean(def.name);
+                    if (before.isNull() != row.isNull(def.name) || before.toBool() != now)
+                        changes.append({table.name(), row.id(), def.name, now});
+                }
+            }
+        }
+    }
+    return changes;
+}
+
+} // namespace
+
 bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind,
                  const TDXRecord &row, const QString &field, bool value, QList<FlagChange> *changes)
 {
-    const QHash<int, bool> before = flagSnapshot(config.model, field);
+    const TDXChangeRecorder recorder(config.model);
+    // Another recorder on the model: only the ticked field can be compared.
+    const QHash<int, bool> before =
+        recorder.isRecording() ? QHash<int, bool>() : flagSnapshot(config.model, field);
     {
         JobSession job(facade, config, kind);
         if (!setRowFlag(job, row, field, value))
             return false;
     }
     if (changes)
-        *changes = changedFlags(config.model, field, before);
+        *changes = recorder.isRecording() ? recordedFlags(recorder, config.model)
+                                          : changedFlags(config.model, field, before);
     return true;
 }
 

@@ -117,10 +117,11 @@ void transferRecord(JobSession &job, const TDXRecord &record,
 // such boolean field.
 bool setRowFlag(JobSession &job, TDXRecord row, const QString &field, bool value);
 
-// A row whose flag a step changed.
+// A row's flag a step changed.
 struct FlagChange {
     QString table;
     int id = 0;
+    QString field;
     bool value = false;
 };
 // The flag of every record of every table that has the field, by record id.
@@ -130,8 +131,9 @@ QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
                                const QHash<int, bool> &before);
 // Ticks or unticks the flag of a row of the unit project in config, as the application does:
 // a unit-project service is opened over the project, the flag is set and the row transferred
-// through the region's hooks, the service is closed. Answers every row whose flag changed; false
-// when the row has no such boolean field.
+// through the region's hooks, the service is closed. Answers every flag the tick changed, in
+// database, table and record order: the ticked field's and any other the hooks set (a
+// rainy-season category ticks the other flag too); false when the row has no such boolean field.
 bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind,
                  const TDXRecord &row, const QString &field, bool value,
                  QList<FlagChange> *changes = nullptr);

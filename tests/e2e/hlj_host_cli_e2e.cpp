@@ -129,7 +129,7 @@ TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)
     const HostRun flag = testsupport::runHljHost(
         {"flag", "-", "--table", "NormItem", "--id", "101", "--field", "IsDJSG", "--set"}, job);
     ASSERT_EQ(flag.status, 0) << qPrintable(flag.err);
-    EXPECT_TRUE(flag.err.contains("2 row(s) changed"));
+    EXPECT_TRUE(flag.err.contains("3 row(s) changed")) << qPrintable(flag.err);
     EXPECT_TRUE(flag.out.trimmed().startsWith('{'));
     const HostRun again = testsupport::runHljHost({"flag", "-", "--table", "NormItem", "--id",
                                                    "101", "--field", "IsDJSG", "--set", "-o", "-"},

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -117,17 +118,23 @@ TEST(HljHostJson, SavingCommandsListChangesAndTheFileWritten)
                            out};
     const Pair f = runBoth(flag);
     const QJsonArray changes = f.doc.value("changes").toArray();
-    EXPECT_TRUE(f.text.out.contains(QString("\n%1 row(s) changed\n").arg(changes.size())) ||
-                f.text.out.startsWith(QString("%1 row(s)").arg(changes.size())));
+    const int rows = f.doc.value("rows").toInt();
+    EXPECT_TRUE(f.text.out.contains(QString("\n%1 row(s) changed\n").arg(rows)));
+    QSet<QString> distinct;
     for (const QJsonValue &c : changes) {
         const QJsonObject change = c.toObject();
+        distinct.insert(change.value("table").toString() +
+                        QString::number(change.value("id").toInt()));
         EXPECT_TRUE(
-            f.text.out.contains(QString("  %1 %2 IsDJSG %3\n")
+            f.text.out.contains(QString("  %1 %2 %3 %4\n")
                                     .arg(change.value("table").toString())
                                     .arg(change.value("id").toInt())
+                                    .arg(change.value("field").toString())
                                     .arg(change.value("value").toBool() ? "true" : "false")));
     }
-    EXPECT_EQ(f.doc.value("saved").toString(), out);
+    EXPECT_EQ(rows, distinct.size());
+    EXPECT_TRUE(f.doc.value("saved").toBool());
+    EXPECT_EQ(f.doc.value("output").toString(), out);
 
     const QStringList adjust{"adjust-res", kSamples + "job.TDX", "--code", "04130001", "-o", out};
     const Pair a = runBoth(adjust);
@@ -139,7 +146,8 @@ TEST(HljHostJson, SavingCommandsListChangesAndTheFileWritten)
     // Each run creates the resource afresh, with a GUID of its own.
     EXPECT_TRUE(a.text.out.contains(", GUID {"));
     EXPECT_TRUE(resource.value("guid").toString().startsWith('{'));
-    EXPECT_EQ(a.doc.value("saved").toString(), out);
+    EXPECT_TRUE(a.doc.value("saved").toBool());
+    EXPECT_EQ(a.doc.value("output").toString(), out);
 }
 
 TEST(HljHostJson, MatchFileSaysWhetherTheFileExists)

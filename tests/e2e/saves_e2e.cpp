@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -131,6 +134,29 @@ TEST(HljHostSaves, ReadOnlyTargetsAndLinkedTargets)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(flagIsSet(real, "IsDJSG"));
     EXPECT_EQ(entries(dir.path()), (QStringList{"link.TDX", "real.TDX", "ro.TDX"}));
+}
+
+// After a failed save nothing claims a change: no rows listed or counted, and the JSON form
+// says "saved": false.
+TEST(HljHostSaves, AFailedSaveClaimsNoChange)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("no-folder/job.TDX");
+    for (const bool json : {false, true}) {
+        QStringList args = flagArgs(kJob) << "-o" << missing;
+        if (json)
+            args << "--format" << "json";
+        const HostRun r = testsupport::runHljHost(args);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("nothing written")) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("changed") || r.out.contains("IsDJSG true"))
+            << r.out.toStdString();
+        if (json) {
+            const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
+            EXPECT_EQ(doc.value("saved"), QJsonValue(false)) << r.out.toStdString();
+            EXPECT_TRUE(doc.value("changes").toArray().isEmpty());
+        }
+    }
 }
 
 TEST(HljHostInputs, FilesThatAreNoRegularFilesAreRefusedAtOnce)

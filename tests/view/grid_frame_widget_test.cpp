@@ -220,7 +220,7 @@ TEST_F(GridFrameWidgetTest, TickingAFlagUpdatesEveryChangedRowAndTheSavedFile)
     EXPECT_TRUE(changed.contains(QStringLiteral("BQItem 10 1"))) << qPrintable(changed.join(','));
     for (const host::FlagChange &c : w.lastFlagChanges()) {
         const int row = rowOf(model, c.table, c.id);
-        if (row < 0)
+        if (row < 0 || c.field != QLatin1String("IsDJSG"))
             continue;
         EXPECT_EQ(model.index(row, flag).data(Qt::CheckStateRole).toInt(),
                   c.value ? Qt::Checked : Qt::Unchecked)

@@ -6,7 +6,9 @@
 #include "tools/hlj-view/grid_frame_widget.h"
 
 #include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
 
+#include "host/app/project_job.h"
 #include "host/engine/project_file.h"
 #include "host/framework/names.h"
 
@@ -347,9 +349,23 @@ TEST(WindowSave, FlagTickedInAGridIsSaved)
     for (const host::FlagChange &change : grid->lastFlagChanges())
         EXPECT_EQ(saved.findTable(pdnBusinessDB, change.table)
                       .findByID(change.id)
-                      .asBoolean(QStringLiteral("IsDJSG")),
+                      .asBoolean(change.field),
                   change.value)
             << change.table.toStdString() << " " << change.id;
+
+    // The same tick from the command line reads the project's options the same way and writes
+    // the same file.
+    const TDXRecord ticked = grid->session()->row(row).record;
+    const QString cli = f.tempPath(QStringLiteral("cli.TDX"));
+    const testsupport::HostRun r = testsupport::runHljHost(
+        {"flag", samplePath(QStringLiteral("job.TDX")), "--table", ticked.table().name(), "--id",
+         QString::number(ticked.id()), "--field", "IsDJSG",
+         ticked.asBoolean(QStringLiteral("IsDJSG")) ? "--set" : "--clear", "-o", cli});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n%1 row(s) changed\n")
+                                   .arg(host::changedRowCount(grid->lastFlagChanges()))))
+        << r.out.toStdString();
+    EXPECT_EQ(testsupport::readAll(cli), testsupport::readAll(path));
     EXPECT_TRUE(f.window().closeProject());
     EXPECT_EQ(f.dialogs().asked, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "host/app/frame_lookup.h"
 #include "host/app/plugin_loader.h"
+#include "host/app/project_job.h"
 #include "host/app/service_steps.h"
 #include "tools/hlj-host/project_io.h"
 #include "host/framework/names.h"
@@ -268,11 +269,15 @@ int runFlag(Context &ctx, const Args &args)
     int status = ExitOk;
     if (!checkOutput(ctx, args, output, &status))
         return status;
-    host::ProjectConfig config;
-    config.categoryCode = args.integer(QStringLiteral("category"));
+    TDXModel model;
     ProjectChange change(input, output);
-    if (const int read = change.read(ctx, &config.model))
+    if (const int read = change.read(ctx, &model))
         return read;
+    // As every command and the window read the project: its recorded options, --category on top.
+    host::ProjectJob job = host::projectJob(model);
+    host::ProjectConfig &config = job.config;
+    if (args.has(QStringLiteral("category")))
+        config.categoryCode = args.integer(QStringLiteral("category"));
     const QString tableName = args.value(QStringLiteral("table"));
     const int id = args.integer(QStringLiteral("id"));
     const TDXRecord row = findRow(config.model, tableName, id);
@@ -284,33 +289,35 @@ int runFlag(Context &ctx, const Args &args)
     if (!plugin.open(ctx))
         return ExitFailed;
     QList<host::FlagChange> changes;
-    if (!host::tickRowFlag(plugin.facade(), config, host::JobKind::Budget, row, field,
+    if (!host::tickRowFlag(plugin.facade(), config, job.kind, row, field,
                            args.has(QStringLiteral("set")), &changes)) {
         ctx.fail(QStringLiteral("%1 has no boolean field %2").arg(tableName, field));
         return ExitUsage;
     }
-    // With the project on standard output, the report goes to standard error.
-    QTextStream &report = isStdio(output) ? ctx.err : ctx.out;
-    if (!args.json()) {
-        for (const host::FlagChange &change : changes)
-            report << "  " << change.table << " " << change.id << " " << field << " "
-                   << (change.value ? "true" : "false") << "\n";
-        report << changes.size() << " row(s) changed\n";
-    }
     const bool saved = change.write(ctx, config.model);
+    // With the project on standard output, the report goes to standard error. After a failed
+    // save nothing changed, and nothing says so.
+    QTextStream &report = isStdio(output) ? ctx.err : ctx.out;
     if (args.json()) {
         QJsonArray list;
         for (const host::FlagChange &change : changes)
             list.append(QJsonObject{{QStringLiteral("table"), change.table},
                                     {QStringLiteral("id"), change.id},
-                                    {QStringLiteral("field"), field},
+                                    {QStringLiteral("field"), change.field},
                                     {QStringLiteral("value"), change.value}});
         ctx.printJson({{QStringLiteral("command"), ctx.command->name},
                        {QStringLiteral("file"), input},
-                       {QStringLiteral("changes"), list},
-                       {QStringLiteral("saved"), saved ? QJsonValue(output) : QJsonValue()}});
-    } else if (saved && !isStdio(output)) {
-        report << "saved " << output << "\n";
+                       {QStringLiteral("changes"), saved ? list : QJsonArray()},
+                       {QStringLiteral("rows"), saved ? host::changedRowCount(changes) : 0},
+                       {QStringLiteral("saved"), saved},
+                       {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}});
+    } else if (saved) {
+        for (const host::FlagChange &change : changes)
+            report << "  " << change.table << " " << change.id << " " << change.field << " "
+                   << (change.value ? "true" : "false") << "\n";
+        report << host::changedRowCount(changes) << " row(s) changed\n";
+        if (!isStdio(output))
+            report << "saved " << output << "\n";
     }
     return saved ? ExitOk : ExitFailed;
 }
@@ -350,10 +357,12 @@ int runAdjustRes(Context &ctx, const Args &args)
         return status;
     const QString code = args.value(QStringLiteral("code"));
     const QString tableName = args.value(QStringLiteral("table"));
-    host::ProjectConfig config;
+    TDXModel model;
     ProjectChange change(input, output);
-    if (const int read = change.read(ctx, &config.model))
+    if (const int read = change.read(ctx, &model))
         return read;
+    const host::ProjectJob job = host::projectJob(model);
+    const host::ProjectConfig &config = job.config;
     const TDXRecord resource =
         config.model.findTable(pdnBusinessDB, ptnResource).locate(pfnCode, code);
     if (resource.isNull()) {
@@ -371,8 +380,8 @@ int runAdjustRes(Context &ctx, const Args &args)
     const int before = table.recordCount();
     TDXRecord answer;
     {
-        host::JobSession job(plugin.facade(), config);
-        answer = host::queryAdjustResource(job, resource, table);
+        host::JobSession session(plugin.facade(), config, job.kind);
+        answer = host::queryAdjustResource(session, resource, table);
     }
     QTextStream &report = isStdio(output) ? ctx.err : ctx.out;
     if (answer.isNull()) {
@@ -387,12 +396,12 @@ int runAdjustRes(Context &ctx, const Args &args)
     }
     const QString action =
         table.recordCount() > before ? QStringLiteral("created") : QStringLiteral("found");
-    if (!args.json())
+    const bool saved = change.write(ctx, config.model);
+    if (!args.json() && saved)
         report << action << " " << tableName << " " << answer.id() << ": code "
                << text(answer, pfnCode) << ", unit " << text(answer, pfnUnit) << ", budget rate "
                << text(answer, pfn_BudgetRate) << ", market rate " << text(answer, pfn_MarketRate)
                << ", GUID " << text(answer, pfnGUID) << "\n";
-    const bool saved = change.write(ctx, config.model);
     if (args.json()) {
         QJsonObject resourceJson{{QStringLiteral("table"), tableName},
                                  {QStringLiteral("id"), answer.id()}};
@@ -404,9 +413,10 @@ int runAdjustRes(Context &ctx, const Args &args)
         ctx.printJson({{QStringLiteral("command"), ctx.command->name},
                        {QStringLiteral("file"), input},
                        {QStringLiteral("code"), code},
-                       {QStringLiteral("action"), action},
+                       {QStringLiteral("action"), saved ? action : QStringLiteral("none")},
                        {QStringLiteral("resource"), resourceJson},
-                       {QStringLiteral("saved"), saved ? QJsonValue(output) : QJsonValue()}});
+                       {QStringLiteral("saved"), saved},
+                       {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}});
     } else if (saved && !isStdio(output)) {
         report << "saved " << output << "\n";
     }
@@ -483,10 +493,9 @@ QList<CommandSpec> serviceCommands()
              .mandatory(),
          OptionSpec::flag("set", "tick the flag"), OptionSpec::flag("clear", "untick the flag"),
          OptionSpec::value("category", "N",
-                           "the unit project's category code (3100: the rainy-season\n"
-                           "flag is synchronised)")
-             .asInteger()
-             .byDefault(QStringLiteral("0")),
+                           "the unit project's category code (default: the one the project\n"
+                           "records; 3100: the rainy-season flag is synchronised)")
+             .asInteger(),
          outputOption(), format},
         {QStringLiteral("JOB.TDX")},
         {QStringLiteral("flag data/samples/job.TDX --table NormItem --id 101 --field IsDJSG "

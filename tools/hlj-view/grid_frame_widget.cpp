@@ -1,5 +1,6 @@
 #include "tools/hlj-view/grid_frame_widget.h"
 
+#include "host/app/project_job.h"
 #include "host/app/report.h"
 #include "host/grid/grid_layout.h"
 #include "tools/hlj-view/grid_header.h"
@@ -24,20 +25,6 @@
 namespace hlj {
 
 namespace {
-
-host::JobKind jobKindOf(host::AuditKind audit)
-{
-    switch (audit) {
-    case host::AuditKind::SettlementInside:
-    case host::AuditKind::CompareInside:
-        return host::JobKind::SettlementInsideContract;
-    case host::AuditKind::SettlementOutside:
-    case host::AuditKind::CompareOutside:
-        return host::JobKind::SettlementOutsideContract;
-    default:
-        return host::JobKind::Budget;
-    }
-}
 
 std::unique_ptr<TDXGridSetting> copyOf(const TDXGridSetting &setting)
 {
@@ -402,8 +389,9 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
     m_tickError.clear();
     if (!m_serviceFacade) {
         m_tickError = QStringLiteral("flags cannot be ticked without the plug-in's services");
-    } else if (!host::tickRowFlag(m_serviceFacade, m_view.config(), jobKindOf(m_view.spec().audit),
-                                  record, field, value, &m_changes)) {
+    } else if (!host::tickRowFlag(m_serviceFacade, m_view.config(),
+                                  host::jobKindOf(m_view.spec().audit), record, field, value,
+                                  &m_changes)) {
         m_tickError =
             QStringLiteral("%1 has no boolean field %2").arg(record.table().name(), field);
     }
@@ -411,7 +399,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
         m_status->setText(m_tickError);
         return;
     }
-    m_status->setText(QStringLiteral("%1 row(s) changed").arg(m_changes.size()));
+    m_status->setText(QStringLiteral("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
     for (GridModel *m : {m_model.get(), m_hostModel.get()}) {
         if (m)
             m->refresh();
