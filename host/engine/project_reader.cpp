@@ -2,6 +2,7 @@
 // records as their values arrive. Places of faults are worked out only once a fault is found,
 // from the open containers and the byte offset.
 
+#include "host/engine/json_number.h"
 #include "host/engine/json_scan.h"
 #include "host/engine/json_text.h"
 #include "host/engine/project_codec.h"
@@ -26,6 +27,7 @@ namespace rj = rapidjson;
 // parser descends, so the recursion stays shallow whatever the file holds.
 constexpr unsigned kParseFlags = rj::kParseNumbersAsStringsFlag | rj::kParseStopWhenDoneFlag;
 constexpr int kMaxDepth = 256;
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 bool typeNamed(const char *s, size_t n, FieldType *type)
 {
@@ -71,41 +73,9 @@ QString kindName(Kind kind)
     return QString();
 }
 
-// A JSON number (already checked against the grammar by the parser) as a double.
-bool toDouble(const char *s, size_t n, double *out)
-{
-    const auto result = std::from_chars(s, s + n, *out);
-    return result.ec == std::errc() && result.ptr == s + n && std::isfinite(*out);
-}
-
-// A JSON number as an int when it is a whole number in range (1.0 and 1e2 count).
-bool toInt(const char *s, size_t n, int *out)
-{
-    if (n > 0 && n <= 11) {
-        const bool negative = s[0] == '-';
-        qint64 v = 0;
-        size_t i = negative ? 1 : 0;
-        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i)
-            v = v * 10 + (s[i] - '0');
-        if (i == n && n > (negative ? 1u : 0u)) {
-            v = negative ? -v : v;
-            if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                return false;
-            *out = int(v);
-            return true;
-        }
-    }
-    double d = 0;
-    if (!toDouble(s, n, &d) || d != std::trunc(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
-        return false;
-    *out = int(d);
-    return true;
-}
-
 QString quoted(const char *s, size_t n)
 {
-    return QLatin1Char('"') + QString::fromUtf8(s, int(n)) + QLatin1Char('"');
+    return QLatin1Char('"') + json::decodeUtf8(s, int(n)) + QLatin1Char('"');
 }
 
 QString quoted(const QString &text)
@@ -268,17 +238,20 @@ public:
 
     std::shared_ptr<ModelData> read()
     {
-        rj::StringStream stream(m_text.constData());
+        // A byte order mark may open the file (editors add one); it is not part of the
+        // document, and places still count from the file's first byte.
+        m_base = m_text.startsWith(kByteOrderMark) ? std::strlen(kByteOrderMark) : 0;
+        rj::StringStream stream(m_text.constData() + m_base);
         m_stream = &stream;
         rj::Reader reader;
         const rj::ParseResult result = reader.Parse<kParseFlags>(stream, *this);
         if (!error.isEmpty())
             return nullptr;
         if (result.IsError()) {
-            error = json::syntaxFault(m_text, result.Code(), qint64(result.Offset()));
+            error = json::syntaxFault(m_text, result.Code(), qint64(m_base + result.Offset()));
             return nullptr;
         }
-        const size_t end = json::skipSpace(m_text, stream.Tell());
+        const size_t end = json::skipSpace(m_text, tell());
         if (end < size_t(m_text.size())) {
             error = json::syntaxFault(m_text, rj::kParseErrorDocumentRootNotSingular, qint64(end));
             return nullptr;
@@ -296,6 +269,8 @@ public:
     }
     bool String(const char *s, rj::SizeType n, bool)
     {
+        if (!noRawControl(s, n))
+            return false;
         // The parser's own check of the encoding is byte by byte; this one runs eight ASCII
         // bytes at a time and also finds lone surrogates that escapes produce.
         if (m_skipDepth == 0 && json::invalidUtf8At(s, n) != n)
@@ -379,8 +354,8 @@ private:
             if (ctx == Ctx::Values || ctx == Ctx::Expressions || ctx == Ctx::SubTables)
                 out += QLatin1Char('.') +
                        (m_field >= 0
-                            ? QString::fromUtf8(m_frames.back().schema->spelling[size_t(m_field)])
-                            : QString::fromStdString(m_key));
+                            ? json::decodeUtf8(m_frames.back().schema->spelling[size_t(m_field)])
+                            : json::decodeUtf8(m_key.data(), m_key.size()));
         }
         return out.isEmpty() ? QStringLiteral("top level") : out;
     }
@@ -395,6 +370,21 @@ private:
     {
         error = place + QStringLiteral(": ") + message + QStringLiteral(" (") +
                 json::lineColumn(m_text, qint64(at)) + QLatin1Char(')');
+        return false;
+    }
+
+    // Texts are checked also where the parser skips ahead, so a raw control byte is refused
+    // wherever the parser itself would refuse it.
+    bool noRawControl(const char *s, size_t n)
+    {
+        if (!json::hasControlByte(s, n))
+            return true;
+        const size_t size = size_t(m_text.size());
+        const size_t at =
+            json::rawControlAt(m_text.constData(), size, json::stringAt(m_text, tell()));
+        if (at == size)
+            return true;
+        error = json::syntaxFault(m_text, rj::kParseErrorStringEscapeInvalid, qint64(at));
         return false;
     }
 
@@ -618,7 +608,7 @@ bool intOf(const NumberText &number, const char *text, int *out)
         *out = int(v);
         return true;
     }
-    return toInt(text, size_t(number.end - text), out);
+    return json::numberAsInt(text, size_t(number.end - text), out);
 }
 
 // The number as a double (as toDouble reads it). Up to 2^53 with at most 22 digits behind the
@@ -635,7 +625,7 @@ bool doubleOf(const NumberText &number, const char *text, double *out)
         *out = number.negative ? -d : d;
         return true;
     }
-    return toDouble(text, size_t(number.end - text), out);
+    return json::numberAsDouble(text, size_t(number.end - text), out);
 }
 
 // The closing quote of a text starting at p (behind its opening quote), or null when it holds
@@ -1018,6 +1008,8 @@ bool Reader::member(Kind kind, const char *s, size_t n, bool b)
 
 bool Reader::Key(const char *s, rj::SizeType n, bool)
 {
+    if (!noRawControl(s, n))
+        return false;
     if (m_skipDepth > 0)
         return true;
     switch (m_frames.back().ctx) {
@@ -1073,7 +1065,7 @@ bool Reader::fieldKey(const char *s, size_t n)
             m_field = -1;
             if (json::invalidUtf8At(s, n) != n)
                 return badString(currentPlace());
-            field = fieldIndex(table, QString::fromUtf8(s, int(n)));
+            field = fieldIndex(table, json::decodeUtf8(s, int(n)));
             if (field < 0)
                 return fail(currentPlace(), json::stringAt(m_text, tell()),
                             (frame.ctx == Ctx::SubTables ? QStringLiteral("no table field ")
@@ -1131,7 +1123,7 @@ bool Reader::topMember(Member which, Kind kind, const char *s, size_t n)
         return true;
     case Member::Version: {
         int version = 0;
-        if (kind != Kind::Number || !toInt(s, n, &version) || version != 1)
+        if (kind != Kind::Number || !json::numberAsInt(s, n, &version) || version != 1)
             return fail(objectPlace(), valueStart(kind), QStringLiteral("\"version\" must be 1"));
         return true;
     }
@@ -1151,7 +1143,7 @@ bool Reader::databaseMember(Member which, Kind kind, const char *s, size_t n)
     if (which == Member::Name) {
         if (!text(kind, s, n, "name", true))
             return false;
-        const QString name = QString::fromUtf8(s, int(n));
+        const QString name = json::decodeUtf8(s, int(n));
         if (findDatabase(m_model.get(), name))
             return fail(objectPlace(), valueStart(kind),
                         QStringLiteral("duplicate database ") + quoted(name));
@@ -1173,7 +1165,7 @@ bool Reader::tableMember(Member which, Kind kind, const char *s, size_t n)
     case Member::Name: {
         if (!text(kind, s, n, "name", true))
             return false;
-        const QString name = QString::fromUtf8(s, int(n));
+        const QString name = json::decodeUtf8(s, int(n));
         if (findTable(m_db, name))
             return fail(objectPlace(), valueStart(kind),
                         QStringLiteral("duplicate table ") + quoted(name));
@@ -1183,7 +1175,7 @@ bool Reader::tableMember(Member which, Kind kind, const char *s, size_t n)
     case Member::NameSpace:
         if (!text(kind, s, n, "nameSpace", false))
             return false;
-        m_nameSpace = QString::fromUtf8(s, int(n));
+        m_nameSpace = json::decodeUtf8(s, int(n));
         if (m_table)
             m_table->nameSpace = m_nameSpace;
         return true;
@@ -1219,7 +1211,7 @@ bool Reader::fieldMember(Member which, Kind kind, const char *s, size_t n, bool 
     case Member::Name:
         if (!text(kind, s, n, "name", true))
             return false;
-        build.def.name = QString::fromUtf8(s, int(n));
+        build.def.name = json::decodeUtf8(s, int(n));
         build.named = true;
         return true;
     case Member::Type:
@@ -1240,7 +1232,7 @@ bool Reader::fieldMember(Member which, Kind kind, const char *s, size_t n, bool 
     case Member::Link:
         if (!text(kind, s, n, "link", false))
             return false;
-        build.def.linkTable = QString::fromUtf8(s, int(n));
+        build.def.linkTable = json::decodeUtf8(s, int(n));
         return true;
     case Member::Permil:
         if (kind != Kind::Bool)
@@ -1288,7 +1280,7 @@ bool Reader::recordMember(Member which, Kind kind, const char *s, size_t n)
 bool Reader::setId(Frame &record, Kind kind, const char *s, size_t n)
 {
     int id = 0;
-    if (kind != Kind::Number || !toInt(s, n, &id) || id < 1)
+    if (kind != Kind::Number || !json::numberAsInt(s, n, &id) || id < 1)
         return fail(objectPlace(), valueStart(kind),
                     QStringLiteral("\"id\" must be a positive integer, found ") +
                         (kind == Kind::Number ? QString::fromLatin1(s, int(n)) : kindName(kind)));
@@ -1317,7 +1309,7 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
         if (kind != Kind::String)
             return fail(currentPlace(), valueStart(kind),
                         QStringLiteral("expected a text, found ") + kindName(kind));
-        setExpression(map.record, field, QString::fromUtf8(s, int(n)));
+        setExpression(map.record, field, json::decodeUtf8(s, int(n)));
         return true;
     }
     if (map.ctx == Ctx::SubTables) {
@@ -1348,19 +1340,22 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
         return fail(currentPlace(), valueStart(kind),
                     QStringLiteral("expected ") + fieldTypeName(def.type) +
                         QStringLiteral(" value for field ") + quoted(def.name) +
-                        QStringLiteral(", found ") + kindName(kind));
+                        QStringLiteral(", found ") +
+                        (kind == Kind::Number && def.type == FieldType::Integer
+                             ? QString::fromLatin1(s, int(n))
+                             : kindName(kind)));
     };
     int integer = 0;
     double real = 0;
     switch (def.type) {
     case FieldType::Integer:
-        if (kind != Kind::Number || !toInt(s, n, &integer))
+        if (kind != Kind::Number || !json::numberAsInt(s, n, &integer))
             return wrongType();
         break;
     case FieldType::Float:
         if (kind != Kind::Number)
             return wrongType();
-        if (!toDouble(s, n, &real))
+        if (!json::numberAsDouble(s, n, &real))
             return fail(currentPlace(), valueStart(kind),
                         QStringLiteral("the number is too large for a float"));
         setStoredReal(map.record, field, real);

@@ -2,8 +2,7 @@
 // same refusal word for word, for every sample, every fuzz corpus file, faults placed in records
 // the shortcut would take, and random damage to a file of plain records.
 
-#include "host/engine/project_codec.h"
-#include "host/engine/project_file.h"
+#include "tests/engine/reader_paths.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -14,35 +13,10 @@
 
 namespace {
 
-using host::ProjectFiles;
-
-struct Outcome {
-    QString error;
-    QByteArray saved;
-    int maxId = 0;
-};
-
-Outcome readWith(const QByteArray &json, bool plainRecords)
-{
-    Outcome out;
-    std::shared_ptr<host::ModelData> data =
-        host::engine::readProjectJson(json, &out.error, plainRecords);
-    if (data) {
-        out.maxId = data->maxId;
-        out.saved = ProjectFiles::serialize(host::HandleAccess::model(std::move(data)));
-    }
-    return out;
-}
-
 // Both readers agree on json; answers whether it was read.
 bool agree(const QByteArray &json, const std::string &what)
 {
-    const Outcome plain = readWith(json, true);
-    const Outcome full = readWith(json, false);
-    EXPECT_EQ(plain.error.toStdString(), full.error.toStdString()) << what;
-    EXPECT_TRUE(plain.saved == full.saved) << what;
-    EXPECT_EQ(plain.maxId, full.maxId) << what;
-    return plain.error.isEmpty();
+    return readerpaths::readBoth(json, what).error.isEmpty();
 }
 
 // A table of plain records: the first spells every key once, so the shortcut takes the rest.
