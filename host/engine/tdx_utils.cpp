@@ -126,13 +126,16 @@ TDXModel NRTShareTDXUtils::loadTDXModel(const QString &path, bool readOnly, bool
     return model;
 }
 
-void NRTShareTDXUtils::copyFieldValue(TDXField target, const TDXField &source, bool withExpression)
+void NRTShareTDXUtils::copyFieldValue(TDXField target, const TDXField &source, bool nullClears)
 {
     if (target.isNull() || source.isNull())
         return;
-    target.setValue(source.value());
-    if (withExpression)
-        target.setExpression(source.expression());
+    const QVariant value = source.value();
+    if (nullClears || !value.isNull())
+        target.setValue(value);
+    const QString expression = source.expression();
+    if (nullClears || !expression.isEmpty())
+        target.setExpression(expression);
 }
 
 void AXMNewItemSyncronizer::copyFieldsFromSH(TDXRecord projectRow, const TDXRecord &templateRow)

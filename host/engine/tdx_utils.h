@@ -41,8 +41,9 @@ public:
     // is recorded in callLog() as "loadTDXModel:<path>:<flags as four 0/1 digits>".
     static TDXModel loadTDXModel(const QString &path, bool readOnly = false, bool shared = false,
                                  bool upgrade = false, bool silent = false);
-    // Copies the value (and expression) of one field into another.
-    static void copyFieldValue(TDXField target, const TDXField &source, bool withExpression);
+    // Copies the value and the expression of one field into another. With nullClears a null
+    // value or an empty expression of the source clears the target's; without, it leaves it.
+    static void copyFieldValue(TDXField target, const TDXField &source, bool nullClears);
 };
 
 class HOST_EXPORT AXMNewItemSyncronizer {

@@ -136,10 +136,13 @@ void KMVColSettings::removeAt(int index)
     }
 }
 
-void KMVColSettings::move(int from, int to)
+bool KMVColSettings::move(int from, int to)
 {
-    if (!inRange(from, count()) || !inRange(to, count()) || from == to)
-        return;
+    if (!inRange(from, count()) || !inRange(to, count()) ||
+        (m_owner && m_owner->unpairedTableSetting()))
+        return false;
+    if (from == to)
+        return true;
     moveItem(m_items, from, to);
     renumberFrom(std::min(from, to));
     if (m_owner) {
@@ -147,6 +150,7 @@ void KMVColSettings::move(int from, int to)
         for (int t = 0; t < tables->count(); ++t)
             tables->items(t)->fieldSettings()->move(from, to);
     }
+    return true;
 }
 
 // ---- Field settings --------------------------------------------------------------------------
@@ -306,6 +310,16 @@ KMVTableSetting *KMVGridSetting::addTableSetting(const QString &refTableName)
     for (int i = 0; i < m_colSettings.count(); ++i)
         table->fieldSettings()->insertAt(i, std::make_unique<KMVCustomFieldSetting>(this));
     return m_tableSettings.append(std::move(table));
+}
+
+const KMVTableSetting *KMVGridSetting::unpairedTableSetting() const
+{
+    for (int t = 0; t < m_tableSettings.count(); ++t) {
+        const KMVTableSetting *table = m_tableSettings.items(t);
+        if (table->fieldSettings()->count() != m_colSettings.count())
+            return table;
+    }
+    return nullptr;
 }
 
 void KMVGridSetting::record(const QString &operation, const QVariantList &arguments)

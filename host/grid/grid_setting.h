@@ -101,7 +101,9 @@ public:
     // range appends.
     KMVColSetting *insertAt(int index, const QString &identity);
     void removeAt(int index);
-    void move(int from, int to);
+    // False, moving nothing, when an index is out of range or a table setting's field settings
+    // do not pair with the columns (moving the columns alone would pair the wrong bindings).
+    bool move(int from, int to);
 
 private:
     void renumberFrom(int index);
@@ -233,6 +235,9 @@ public:
 
     // Adds a table setting with one empty field setting per existing column.
     KMVTableSetting *addTableSetting(const QString &refTableName);
+    // The first table setting holding more or fewer field settings than there are columns;
+    // null while every one pairs with them.
+    const KMVTableSetting *unpairedTableSetting() const;
 
     QList<host::TitleRow> &titleRows() { return m_titleRows; }
     const QList<host::TitleRow> &titleRows() const { return m_titleRows; }

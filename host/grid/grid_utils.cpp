@@ -1,5 +1,7 @@
 #include "host/grid/grid_utils.h"
 
+#include "host/engine/tdx_utils.h"
+
 #include <QVariantMap>
 
 #include <algorithm>
@@ -122,7 +124,15 @@ void NRTBaseGridSettingUtils::moveCol(KMVGridSetting *setting, const QString &a,
     const int behind = cols->indexOf(b);
     if (from < 0 || behind < 0 || from == behind)
         return;
-    cols->move(from, from < behind ? behind : behind + 1);
+    if (!cols->move(from, from < behind ? behind : behind + 1)) {
+        const KMVTableSetting *table = setting->unpairedTableSetting();
+        host::Diagnostics::report(
+            QStringLiteral("moveCol %1 behind %2: nothing moved, the table setting \"%3\" holds "
+                           "%4 field settings for %5 columns")
+                .arg(a, b, table ? table->refTableName() : QString())
+                .arg(table ? table->fieldSettings()->count() : 0)
+                .arg(cols->count()));
+    }
 }
 
 void NRTBaseGridSettingUtils::deleteColSetting(KMVGridSetting *setting, const QString &identity)
@@ -144,8 +154,25 @@ void NRTBaseGridSettingUtils::changeCaption(KMVGridSetting *setting, const QStri
                                             const QString &caption, int titleRow, bool colCaption)
 {
     Journalled j(setting, "changeCaption", {identity, caption, titleRow, colCaption});
-    if (KMVColSetting *col = column(setting, identity))
+    KMVColSetting *col = column(setting, identity);
+    if (!col)
+        return;
+    if (colCaption) {
         col->setCaption(caption);
+        return;
+    }
+    if (titleRow < 0 || titleRow >= setting->titleRows().size())
+        return;
+    host::TitleRow &row = setting->titleRows()[titleRow];
+    for (host::TitleGroup &group : row.groups) {
+        if (group.columns.contains(col->identity(), Qt::CaseInsensitive)) {
+            group.caption = caption;
+            return;
+        }
+    }
+    // A cell of no group becomes a group of its own column, so it can show a caption.
+    row.verticallyMerged.remove(col->identity().toLower());
+    row.groups.append(host::TitleGroup{caption, {col->identity()}});
 }
 
 void NRTBaseGridSettingUtils::changeColCaption(KMVGridSetting *setting, const QString &identity,

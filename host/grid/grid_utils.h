@@ -26,11 +26,16 @@ public:
                                         const QStringList &tables, const QStringList &editFields,
                                         const QStringList &displays, int cellKind, int index,
                                         int further, int alignment);
-    // Puts column a directly behind column b; nothing when either is missing or a == b.
+    // Puts column a directly behind column b; nothing when either is missing or a == b. When a
+    // table setting's field settings do not pair with the columns, nothing moves and
+    // host::Diagnostics says why.
     static void moveCol(KMVGridSetting *setting, const QString &a, const QString &b);
     // Removes the column, its field settings and its title cells; nothing when missing.
     static void deleteColSetting(KMVGridSetting *setting, const QString &identity);
 
+    // With colCaption the column's caption; otherwise the caption of its cell in the title row:
+    // the group holding the column is renamed, or else the cell becomes a group of its own
+    // column. Nothing for a missing column or title row.
     static void changeCaption(KMVGridSetting *setting, const QString &identity,
                               const QString &caption, int titleRow = 0, bool colCaption = true);
     static void changeColCaption(KMVGridSetting *setting, const QString &identity,

@@ -123,7 +123,15 @@ TEST(CopyTest, FieldValueAndAuditFields)
     NRTShareTDXUtils::copyFieldValue(row.findField("Name"), tpl.findField("Name"), false);
     EXPECT_EQ(row.asString("Name"), "tpl");
     NRTShareTDXUtils::copyFieldValue(row.findField("Rate"), tpl.findField("Rate"), false);
-    EXPECT_EQ(row.expression("Rate"), "");
+    EXPECT_DOUBLE_EQ(row.asFloat("Rate"), 0.25);
+    EXPECT_EQ(row.expression("Rate"), "A+B");
+    // Without nullClears a null source leaves the target's value and expression.
+    row.setAsString("Note", "kept");
+    tpl.setIsNull("Note");
+    NRTShareTDXUtils::copyFieldValue(row.findField("Note"), tpl.findField("Note"), false);
+    EXPECT_EQ(row.asString("Note"), "kept");
+    row.setExpression("Rate", "");
+    row.setAsFloat("Rate", 9.0);
 
     row.setAsString("Name", "row");
     tpl.setIsNull("Note");

@@ -1,5 +1,7 @@
 #include "host/grid/grid_utils.h"
 
+#include "host/engine/tdx_utils.h"
+
 #include "tests/support/grid_fixture.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"A", "A", "A B C D"}, MoveCase{"Z", "A", "A B C D"},
                       MoveCase{"A", "Z", "A B C D"}));
 
+// Columns and bindings move together or not at all: with a table setting short of field
+// settings nothing moves, and the diagnostics say which table.
+TEST(MoveColPairing, AShortTableSettingStopsTheMoveAndIsReported)
+{
+    auto s = testsupport::makeSetting(ids("A B C"), {QStringLiteral("T"), QStringLiteral("U")});
+    for (const QString &id : ids("A B C"))
+        Utils::setColEditField(s.get(), id, QStringLiteral("T"), id.toLower(), id.toLower());
+    QStringList reported;
+    const auto previous =
+        host::Diagnostics::setSink([&](const QString &text) { reported << text; });
+    Utils::moveCol(s.get(), QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_TRUE(reported.isEmpty());
+    s->tableSettings()->find(QStringLiteral("U"))->fieldSettings()->removeAt(2);
+    Utils::moveCol(s.get(), QStringLiteral("B"), QStringLiteral("C"));
+    host::Diagnostics::setSink(previous);
+    EXPECT_EQ(idsText(*s), QStringLiteral("B A C"));
+    EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("b/b a/a c/c"));
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("\"U\" holds 2 field settings for 3 columns")))
+        << reported[0].toStdString();
+}
+
 TEST(DeleteColSetting, RemovesTheColumnAndItsFieldSettings)
 {
     auto s = testsupport::makeSetting(ids("A B C"), {QStringLiteral("T")});
@@ -229,6 +253,39 @@ TEST(FieldSettings, MissingTableOrColumnChangesNothing)
     Utils::setColDisplayExpr(s.get(), QStringLiteral("a"), QStringLiteral("t"),
                              QStringLiteral("=1"));
     EXPECT_EQ(bindings(*s, QStringLiteral("T")), QStringLiteral("/=1"));
+}
+
+// The flag picks the caption: the column's own, or its cell in the title row (the group that
+// holds it, or a group of its own for a cell in none).
+TEST(ColumnProperties, ChangeCaptionRenamesTheColumnOrItsTitleCell)
+{
+    const struct {
+        const char *id;
+        int titleRow;
+        bool colCaption;
+        const char *captions, *groups, *merged;
+    } cases[] = {
+        {"B", 0, true, "A X C", "G[A..B]", "c"},      {"b", 0, false, "A B C", "X[A..B]", "c"},
+        {"C", 0, false, "A B C", "G[A..B] X[C]", ""}, {"C", 1, false, "A B C", "G[A..B]", "c"},
+        {"C", -1, false, "A B C", "G[A..B]", "c"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " row " << c.titleRow << " " << c.colCaption);
+        auto s = testsupport::makeSetting(ids("A B C"));
+        Utils::addOneTitleRow(s.get(), 0);
+        Utils::combTitleCellHorizontal(s.get(), QStringLiteral("G"), QStringLiteral("A"),
+                                       QStringLiteral("B"));
+        Utils::combTitleCellVertical(s.get());
+        Utils::changeCaption(s.get(), QString::fromUtf8(c.id), QStringLiteral("X"), c.titleRow,
+                             c.colCaption);
+        QStringList captions;
+        for (int i = 0; i < s->colSettings()->count(); ++i)
+            captions << s->colSettings()->items(i)->caption();
+        EXPECT_EQ(captions.join(' '), QString::fromUtf8(c.captions));
+        EXPECT_EQ(testsupport::titleGroupsText(*s), QString::fromUtf8(c.groups));
+        EXPECT_EQ(QStringList(s->titleRows()[0].verticallyMerged.values()).join(' '),
+                  QString::fromUtf8(c.merged));
+    }
 }
 
 TEST(ColumnProperties, SettersFindColumnsRegardlessOfCase)

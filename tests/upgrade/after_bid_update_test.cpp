@@ -130,12 +130,14 @@ struct Sync {
 TEST(AfterBidUpdateRows, ExistingDescriptionGetsOnlyTheAmountAndTheAuditFields)
 {
     TDXModel project = feeProject(projectRows);
+    const TDXModel pricing = pricingTemplate(templateRows);
+    fees(pricing).records(0).setExpression(pfnAmount, QStringLiteral("FBFXHJ"));
     Sync s;
-    s.step.syncRows(project, tree(600, 380), pricingTemplate(templateRows),
-                    auditTemplate(auditRows));
+    s.step.syncRows(project, tree(600, 380), pricing, auditTemplate(auditRows));
 
     const TDXRecord a = fees(project).locate(pfnDescription, "A");
     EXPECT_DOUBLE_EQ(a.asFloat(pfnAmount), 100);
+    EXPECT_EQ(a.expression(pfnAmount), QString());  // the amount's value only
     EXPECT_DOUBLE_EQ(a.asFloat(pfn_SS_Amount), 95); // the template's submitted amount is not taken
     EXPECT_EQ(a.asString(kNo), "9");
     EXPECT_EQ(a.asString(kRemark), "项目");
@@ -153,13 +155,19 @@ TEST(AfterBidUpdateRows, MissingRowIsInsertedAtTheTemplatePositionWithTheTemplat
 {
     TDXModel project = feeProject(projectRows);
     const TDXModel pricing = pricingTemplate(templateRows);
+    TDXRecord source = fees(pricing).records(1);
+    source.setExpression(pfnAmount, QStringLiteral("FBFXHJ*0.02"));
+    source.setExpression(kRemark, QStringLiteral("'模板'"));
     Sync s;
     s.step.syncRows(project, tree(600, 380), pricing, auditTemplate(auditRows));
 
     EXPECT_EQ(descriptions(fees(project)), QStringList({"A", "B", "C", "合计"}));
     const TDXRecord b = fees(project).records(1);
-    const TDXRecord source = fees(pricing).records(1);
     EXPECT_DOUBLE_EQ(b.asFloat(pfnAmount), 200);
+    // The template's expressions come with its values.
+    EXPECT_EQ(b.expression(pfnAmount), QStringLiteral("FBFXHJ*0.02"));
+    EXPECT_EQ(b.expression(kRemark), QStringLiteral("'模板'"));
+    EXPECT_EQ(b.expression(kNo), QString());
     EXPECT_DOUBLE_EQ(b.asFloat(pfn_SS_Amount), 2);
     EXPECT_EQ(b.asString(kNo), "2");
     EXPECT_EQ(b.asString(kRemark), "模板");
