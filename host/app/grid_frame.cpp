@@ -1,5 +1,6 @@
 #include "host/app/grid_frame.h"
 
+#include "host/app/frame_open.h"
 #include "host/app/grid_session.h"
 
 #include "host/framework/frame_urls.h"
@@ -434,6 +435,21 @@ QStringList detailFramesOf(const QString &masterURL)
     return details;
 }
 
+QString detailFrameShownWith(const HostView &view, const QString &masterURL, const QString &dataDir)
+{
+    const QStringList details = detailFramesOf(masterURL);
+    const IKMVUIPlugin *plugin = view.plugin();
+    for (const QString &url : details) {
+        if (plugin && plugin->getFrameExtension(url))
+            return url;
+    }
+    for (const QString &url : details) {
+        if (QFileInfo::exists(defaultLayoutPath(dataDir, url, view.spec().comparison)))
+            return url;
+    }
+    return QString();
+}
+
 QString frameURLFunctionOf(const QString &frameURL)
 {
     for (const FrameURL &entry : allFrameURLs()) {
@@ -604,20 +620,7 @@ TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const Q
 FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDir,
                   const GridFrameOptions &options)
 {
-    if (frameKindOf(frameURL) != FrameKind::Grid)
-        return runFrame(view, frameURL, std::unique_ptr<TDXGridSetting>(), options);
-    const QString path = defaultLayoutPath(dataDir, frameURL, view.spec().comparison);
-    QString error;
-    std::unique_ptr<TDXGridSetting> layout = loadGridLayout(path, &error);
-    const bool loaded = layout != nullptr;
-    GridFrameOptions life = options;
-    const QString master = masterFrameOf(frameURL);
-    if (layout && !master.isEmpty() && life.master.isNull() && view.currentRecord(master).isNull())
-        life.master = firstMasterWithDetails(view, dataDir, master, *layout);
-    FrameRun run = runFrame(view, frameURL, std::move(layout), life);
-    if (!loaded)
-        run.error = error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error;
-    return run;
+    return runOpenedFrame(view, openFrame(view, frameURL, dataDir), options);
 }
 
 RegionViews::RegionViews(const QString &pluginPath, const QString &languageRoot)

@@ -155,6 +155,11 @@ struct GridFrameOptions {
 QString masterFrameOf(const QString &frameURL);
 // The detail frames that show the details of a master frame's current record.
 QStringList detailFramesOf(const QString &masterURL);
+// The one detail frame shown below a master frame in the view: the first of detailFramesOf that
+// the view's plug-in extends, else the first whose default layout is in the data folder; empty
+// when there is none.
+QString detailFrameShownWith(const HostView &view, const QString &masterURL,
+                             const QString &dataDir);
 
 // What one frame's life showed.
 struct FrameRun {

@@ -88,10 +88,9 @@ protected:
 
     GridFrameWidget &frame(const QString &url)
     {
-        auto layout = host::loadGridLayout(
-            host::defaultLayoutPath(viewtest::dataDir(), url, m_view->spec().comparison));
-        EXPECT_TRUE(layout) << qPrintable(url);
-        m_widget = std::make_unique<GridFrameWidget>(*m_view, url, std::move(layout));
+        host::OpenedFrame opened = host::openFrame(*m_view, url, viewtest::dataDir());
+        EXPECT_TRUE(opened.layout) << qPrintable(url);
+        m_widget = std::make_unique<GridFrameWidget>(*m_view, std::move(opened));
         m_widget->setServiceFacade(viewtest::region()->serviceFacade());
         m_widget->loadDetailFrames(viewtest::dataDir());
         m_widget->resize(1400, 800);
@@ -343,7 +342,9 @@ TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
 TEST_F(GridFrameWidgetTest, AFrameWithoutLayoutSaysWhy)
 {
     open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
-    GridFrameWidget w(*m_view, NRTJobFrameURLUtils::bqGridFrameURL(), nullptr);
+    host::OpenedFrame opened;
+    opened.url = NRTJobFrameURLUtils::bqGridFrameURL();
+    GridFrameWidget w(*m_view, std::move(opened));
     EXPECT_FALSE(w.error().isEmpty());
     ASSERT_TRUE(w.tableView());
     EXPECT_FALSE(w.model());
@@ -364,9 +365,9 @@ TEST(GridFramesOfTheSamples, ShowTheCellsOfTheFramesLife)
 {
     QString error;
     ASSERT_TRUE(viewtest::region(&error)) << qPrintable(error);
-    const QStringList samples{"job.TDX",        "job_2010.TDX",   "job_complete_rate.TDX",
-                              "job_jshtn.TDX",  "job_jshtw.TDX",  "bid.TDX",
-                              "bid_js.TDX",     "compare_ss.TDX", "compare_sd.TDX"};
+    const QStringList samples{"job.TDX",       "job_2010.TDX",   "job_complete_rate.TDX",
+                              "job_jshtn.TDX", "job_jshtw.TDX",  "bid.TDX",
+                              "bid_js.TDX",    "compare_ss.TDX", "compare_sd.TDX"};
     int frames = 0;
     for (const QString &sample : samples) {
         const TDXModel model = host::ProjectFiles::load(viewtest::samplePath(sample));
@@ -378,15 +379,12 @@ TEST(GridFramesOfTheSamples, ShowTheCellsOfTheFramesLife)
             if (!plugin)
                 continue; // a view the region leaves to the host
             for (const QString &url : plugin->registeredURLs()) {
-                if (host::frameKindOf(url) != host::FrameKind::Grid ||
-                    !host::masterFrameOf(url).isEmpty())
+                if (host::frameKindOf(url) != host::FrameKind::Grid)
                     continue;
                 SCOPED_TRACE(qPrintable(sample + QLatin1Char(' ') + url));
                 const host::FrameRun run = host::runFrame(*view, url, viewtest::dataDir());
                 ASSERT_TRUE(run.ok()) << qPrintable(run.error);
-                const QString layout =
-                    host::defaultLayoutPath(viewtest::dataDir(), url, spec->comparison);
-                GridFrameWidget widget(*view, url, host::loadGridLayout(layout));
+                GridFrameWidget widget(*view, host::openFrame(*view, url, viewtest::dataDir()));
                 ASSERT_TRUE(widget.error().isEmpty()) << qPrintable(widget.error());
                 GridModel &grid = *widget.model();
                 ASSERT_EQ(grid.totalRows(), run.sortedCells.size());

@@ -4,6 +4,7 @@
 #include "tools/hlj-host/commands.h"
 
 #include "host/app/frame_lookup.h"
+#include "host/app/frame_open.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_render.h"
 #include "tools/hlj-host/output_target.h"
@@ -250,33 +251,22 @@ int runGrid(Context &ctx, const Args &args)
                 .arg(format));
     ctx.stdoutTaken =
         isStdio(args.value(QStringLiteral("html"))) || (bodyFormat && target.toStdout());
-    auto view = host::createView(match.spec, config);
-    view->createPlugin(region.facade());
-
-    const host::FrameKind kind = host::frameKindOf(url);
-    std::unique_ptr<TDXGridSetting> layout;
-    QString layoutPath;
-    if (kind == host::FrameKind::Grid) {
-        layoutPath = args.has(QStringLiteral("layout"))
-                         ? args.value(QStringLiteral("layout"))
-                         : host::defaultLayoutPath(ctx.dataDir, url, view->spec().comparison);
-        ctx.inputs.append(layoutPath);
-        layout = host::loadGridLayout(layoutPath, &error);
-        if (!layout) {
-            ctx.fail(error.isEmpty() ? layoutPath : error);
-            return ExitUsage;
-        }
-        layout->enableJournal();
+    const host::FoundFrame found = host::openFoundFrame(
+        region.facade(), config, match, ctx.dataDir,
+        args.has(QStringLiteral("layout")) ? args.value(QStringLiteral("layout")) : QString());
+    if (!found.layoutPath.isEmpty())
+        ctx.inputs.append(found.layoutPath);
+    if (found.fault == host::FoundFrame::Fault::NoLayout) {
+        ctx.fail(found.error);
+        return ExitUsage;
     }
-    host::GridFrameOptions options;
-    const QString master = host::masterFrameOf(url);
-    if (layout && !master.isEmpty())
-        options.master = host::firstMasterWithDetails(*view, ctx.dataDir, master, *layout);
-    const host::FrameRun run = host::runFrame(*view, url, std::move(layout), options);
-    if (!run.ok()) {
-        ctx.fail(run.error);
+    if (!found.ok()) {
+        ctx.fail(found.error);
         return ExitFailed;
     }
+    const host::HostView *view = found.view.get();
+    const host::FrameRun &run = found.run;
+    const QString &layoutPath = found.layoutPath;
     // Each fault of the grid's texts once, whatever the output.
     for (const host::GridFault &fault : run.body.errors)
         ctx.fail(fault.describe());

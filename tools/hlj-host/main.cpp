@@ -2,7 +2,7 @@
 // the host application's own steps, as the application would.
 
 #include "tools/hlj-host/commands.h"
-#include "tools/hlj-host/layout.h"
+#include "host/app/shipped_files.h"
 #include "tools/hlj-host/version.h"
 
 #include "host/engine/tdx_utils.h"
@@ -117,11 +117,12 @@ int main(int argc, char **argv)
 
     const QList<hlj::CommandSpec> commands = allCommands();
     hlj::CommandLine::Global global;
-    const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
-    global.pluginPath = layout.pluginFile;
-    global.dataDir = layout.dataDir;
+    const host::ShippedFiles shipped =
+        host::findShippedFiles(QCoreApplication::applicationDirPath());
+    global.pluginPath = shipped.pluginFile;
+    global.dataDir = shipped.dataDir;
     hlj::Context ctx(out, err);
-    ctx.languageRoot = layout.languageRoot;
+    ctx.languageRoot = shipped.languageRoot;
     ctx.json = hlj::asksForJson(app.arguments().mid(1));
     const int status = runHost(app, ctx, commands, global);
     ctx.printJsonFailure(status, global.command);

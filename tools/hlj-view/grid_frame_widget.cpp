@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QJsonDocument>
@@ -40,15 +39,17 @@ QString swatch(const QColor &color, const QString &text)
 
 } // namespace
 
-GridFrameWidget::GridFrameWidget(host::HostView &view, const QString &frameURL,
-                                 std::unique_ptr<TDXGridSetting> layout, QWidget *parent)
-    : QWidget(parent), m_view(view), m_url(frameURL), m_masterURL(host::masterFrameOf(frameURL))
+GridFrameWidget::GridFrameWidget(host::HostView &view, host::OpenedFrame frame, QWidget *parent)
+    : QWidget(parent), m_view(view), m_url(frame.url), m_masterURL(frame.masterFrame),
+      m_detailURL(frame.detailFrame)
 {
     buildUi();
-    if (host::frameKindOf(frameURL) != host::FrameKind::Grid) {
+    const QString frameURL = m_url;
+    if (frame.kind != host::FrameKind::Grid) {
         m_error = QStringLiteral("%1 is not a grid frame").arg(frameURL);
-    } else if (!layout) {
-        m_error = QStringLiteral("no grid layout for %1").arg(frameURL);
+    } else if (!frame.layout) {
+        m_error = frame.error.isEmpty() ? QStringLiteral("no grid layout for %1").arg(frameURL)
+                                        : frame.error;
     }
     if (!m_error.isEmpty()) {
         showError();
@@ -57,12 +58,11 @@ GridFrameWidget::GridFrameWidget(host::HostView &view, const QString &frameURL,
     IKMVUIPlugin *plugin = view.plugin();
     m_extension = dynamic_cast<IKMVGridFrameExtension *>(
         plugin ? plugin->getFrameExtension(frameURL) : nullptr);
-    m_setting = std::move(layout);
+    m_setting = std::move(frame.layout);
     m_hostSetting = copyOf(*m_setting);
-    m_setting->enableJournal();
 
     const TDXTable rows = host::rowTableOf(view.config().model, *m_setting);
-    const TDXRecord master = m_masterURL.isEmpty() ? TDXRecord() : view.currentRecord(m_masterURL);
+    const TDXRecord master = frame.master;
     // The frame's current record is its first row, while the extension customises the grid too.
     const QVector<host::RowRef> first =
         master.isNull() ? QVector<host::RowRef>{{rows.records(0), 0}}
@@ -255,25 +255,10 @@ void GridFrameWidget::loadDetailFrames(const QString &dataDir)
 {
     if (!m_error.isEmpty() || m_detail)
         return;
-    const QStringList details = host::detailFramesOf(m_url);
-    IKMVUIPlugin *plugin = m_view.plugin();
-    const bool comparison = m_view.spec().comparison;
-    QString chosen;
-    for (const QString &url : details) {
-        if (plugin && plugin->getFrameExtension(url)) {
-            chosen = url;
-            break;
-        }
-    }
-    for (int i = 0; chosen.isEmpty() && i < details.size(); ++i) {
-        if (QFileInfo::exists(host::defaultLayoutPath(dataDir, details[i], comparison)))
-            chosen = details[i];
-    }
-    if (chosen.isEmpty())
+    if (m_detailURL.isEmpty())
         return;
     m_view.setCurrentRecord(m_url, m_session->currentRecord());
-    m_detail = new GridFrameWidget(
-        m_view, chosen, host::loadGridLayout(host::defaultLayoutPath(dataDir, chosen, comparison)));
+    m_detail = new GridFrameWidget(m_view, host::openFrame(m_view, m_detailURL, dataDir));
     m_detail->setServiceFacade(m_serviceFacade);
     connect(m_detail, &GridFrameWidget::projectModified, this, [this] {
         model()->refresh();

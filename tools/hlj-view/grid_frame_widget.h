@@ -11,6 +11,7 @@
 // every row whose flag changed; Ctrl+C copies the selected cells as tab-separated text under
 // their captions. The widget must be destroyed before the view's plug-in is released.
 
+#include "host/app/frame_open.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_session.h"
 #include "host/app/service_steps.h"
@@ -36,9 +37,8 @@ class GridModel;
 class GridFrameWidget : public QWidget {
     Q_OBJECT
 public:
-    // Runs the frame's life in the view (whose plug-in exists) on that default layout.
-    GridFrameWidget(host::HostView &view, const QString &frameURL,
-                    std::unique_ptr<TDXGridSetting> layout, QWidget *parent = nullptr);
+    // Runs the life of the frame opened in the view (whose plug-in exists).
+    GridFrameWidget(host::HostView &view, host::OpenedFrame frame, QWidget *parent = nullptr);
     ~GridFrameWidget() override;
 
     QString frameURL() const { return m_url; }
@@ -57,8 +57,8 @@ public:
     // Flag ticks need the plug-in's service facade (kept by the caller); without one a tick is
     // refused. Handed on to the detail frame.
     void setServiceFacade(IKMVServicePluginFacade *facade);
-    // Shows below a master frame the detail frame the view's plug-in extends (else the first
-    // whose layout exists), its layout read from the data folder. Nothing for other frames.
+    // Shows below a master frame the detail frame chosen when it was opened, its layout read
+    // from the data folder. Nothing for other frames.
     void loadDetailFrames(const QString &dataDir);
     GridFrameWidget *detailFrame() const { return m_detail; }
     // For a detail frame: shows the details of another master record.
@@ -91,6 +91,7 @@ private:
     QString m_url;
     QString m_error;
     QString m_masterURL;
+    QString m_detailURL;
     IKMVGridFrameExtension *m_extension = nullptr;
     IKMVServicePluginFacade *m_serviceFacade = nullptr;
 

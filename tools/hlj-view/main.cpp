@@ -3,7 +3,7 @@
 
 #include "tools/hlj-view/main_window.h"
 
-#include "tools/hlj-host/layout.h"
+#include "host/app/shipped_files.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -169,12 +169,13 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hlj-view"));
 
-    const hlj::Layout layout = hlj::findLayout(QCoreApplication::applicationDirPath());
+    const host::ShippedFiles shipped =
+        host::findShippedFiles(QCoreApplication::applicationDirPath());
     hlj::ViewerSetup setup;
-    setup.pluginFile =
-        QFileInfo(options.plugin.isEmpty() ? layout.pluginFile : options.plugin).absoluteFilePath();
-    setup.dataDir = QDir(options.data.isEmpty() ? layout.dataDir : options.data).absolutePath();
-    setup.languageRoot = layout.languageRoot;
+    setup.pluginFile = QFileInfo(options.plugin.isEmpty() ? shipped.pluginFile : options.plugin)
+                           .absoluteFilePath();
+    setup.dataDir = QDir(options.data.isEmpty() ? shipped.dataDir : options.data).absolutePath();
+    setup.languageRoot = shipped.languageRoot;
     const bool offScreen = !options.screenshot.isEmpty();
     setup.rememberRecent = !offScreen;
 

@@ -4,7 +4,6 @@
 #include "tools/hlj-view/grid_frame_widget.h"
 
 #include "host/engine/project_file.h"
-#include "host/grid/grid_layout.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -374,10 +373,9 @@ bool MainWindow::showView(const host::ViewSpec &spec)
         return false;
     }
     closeView();
-    m_view = host::createView(spec, host::projectConfigOf(m_model));
+    m_view = host::openView(spec, host::projectConfigOf(m_model), m_region->facade());
     if (!m_view)
         return false;
-    m_view->createPlugin(m_region->facade());
     m_frameURLs = registeredFrames(m_view->plugin());
     m_framePages = QVector<QWidget *>(m_frameURLs.size(), nullptr);
     {
@@ -486,19 +484,15 @@ void MainWindow::showFramePage(int index)
 
 QWidget *MainWindow::makeFramePage(const QString &url)
 {
-    if (host::frameKindOf(url) != host::FrameKind::Grid) {
-        const host::FrameRun run = host::runFrame(*m_view, url, m_setup.dataDir);
-        return host::frameKindOf(url) == host::FrameKind::WorkSpace ? makeWorkSpacePage(run)
-                                                                    : makeOptionPage(run);
+    host::OpenedFrame frame = host::openFrame(*m_view, url, m_setup.dataDir);
+    if (frame.kind != host::FrameKind::Grid) {
+        const host::FrameRun run = host::runOpenedFrame(*m_view, std::move(frame));
+        return run.kind == host::FrameKind::WorkSpace ? makeWorkSpacePage(run)
+                                                      : makeOptionPage(run);
     }
-    const QString path = host::defaultLayoutPath(m_setup.dataDir, url, m_view->spec().comparison);
-    QString error;
-    std::unique_ptr<TDXGridSetting> layout = host::loadGridLayout(path, &error);
-    if (!layout)
-        return makeErrorPage(url,
-                             error.isEmpty() ? QStringLiteral("cannot read %1").arg(path) : error);
-    layout->enableJournal();
-    auto *grid = new GridFrameWidget(*m_view, url, std::move(layout));
+    if (!frame.ok())
+        return makeErrorPage(url, frame.error);
+    auto *grid = new GridFrameWidget(*m_view, std::move(frame));
     grid->setServiceFacade(m_serviceFacade.get());
     grid->loadDetailFrames(m_setup.dataDir);
     connect(grid, &GridFrameWidget::projectModified, this, &MainWindow::markModified);

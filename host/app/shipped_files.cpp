@@ -1,9 +1,9 @@
-#include "tools/hlj-host/layout.h"
+#include "host/app/shipped_files.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace hlj {
+namespace host {
 
 namespace {
 
@@ -19,13 +19,13 @@ QString firstExisting(const QStringList &candidates)
 
 } // namespace
 
-Layout findLayout(const QString &executableDir)
+ShippedFiles findShippedFiles(const QString &executableDir)
 {
     const QDir bin(executableDir);
     const QString libDir = bin.filePath(QStringLiteral(HLJ_LIB_FROM_BIN));
     const QString shareDir = bin.filePath(QStringLiteral(HLJ_SHARE_FROM_BIN));
     const QString plugin = QStringLiteral(HLJ_PLUGIN_FILE_NAME);
-    Layout layout;
+    ShippedFiles layout;
     layout.pluginFile = firstExisting({bin.filePath(plugin), QDir(libDir).filePath(plugin)});
     layout.dataDir = firstExisting(
         {bin.filePath(QStringLiteral("data")), QDir(shareDir).filePath(QStringLiteral("data"))});
@@ -34,4 +34,4 @@ Layout findLayout(const QString &executableDir)
     return layout;
 }
 
-} // namespace hlj
+} // namespace host
