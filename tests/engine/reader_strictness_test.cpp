@@ -288,3 +288,118 @@ TEST(ReaderStrictness, OnlyNumbersBeyondTheDoubleRangeAreRefused)
 }
 
 } // namespace
+
+// ---- Records as the shortcut takes them apart ------------------------------------------------
+
+// The shortcut tries the key that followed last time first; a key that is a prefix of that one,
+// or has it as a prefix, is still read into its own field (short keys compared in words, long
+// ones byte by byte).
+TEST(ReaderRecords, AKeyThatIsAPrefixOfTheExpectedOneIsItsOwnField)
+{
+    const QByteArray longName = "AFieldNameLongerThanTheThirtyTwoBytesCompared";
+    const QByteArray json = document(R"({"name": "Item", "fields": [
+{"name": "BaseAmount_2", "type": "integer"}, {"name": "BaseAmount_2Expr", "type": "integer"},
+{"name": ")" + longName + R"(", "type": "integer"},
+{"name": ")" + longName + R"(Expr", "type": "integer"}],
+"records": [
+{"id": 1, "values": {"BaseAmount_2Expr": 11, "BaseAmount_2": 12, ")" +
+                                     longName + R"(Expr": 13, ")" + longName + R"(": 14}},
+{"id": 2, "values": {"BaseAmount_2": 21}},
+{"id": 3, "values": {"BaseAmount_2": 31, ")" +
+                                     longName + R"(": 32}},
+{"id": 4, "values": {"BaseAmount_2Expr": 41}},
+{"id": 5, "values": {"BaseAmount_2": 51, ")" +
+                                     longName + R"(Expr": 52}}]})");
+    const Outcome read = readBoth(json);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    const TDXTable table = modelOf(read).findTable("DB", "Item");
+    // Each record after the first names a prefix of the key read last time at its place, or a
+    // key that has that one as its prefix; 0 is null.
+    const int expected[5][4] = {
+        {12, 11, 14, 13}, {21, 0, 0, 0}, {31, 0, 32, 0}, {0, 41, 0, 0}, {51, 0, 0, 52}};
+    for (int r = 0; r < 5; ++r) {
+        for (int f = 0; f < 4; ++f) {
+            const TDXRecord record = table.records(r);
+            const QString name = table.fieldDef(f).name;
+            EXPECT_EQ(record.isNull(name) ? 0 : record.asInteger(name), expected[r][f])
+                << "record " << r << ", field " << f;
+        }
+    }
+}
+
+TEST(ReaderRecords, ANullBooleanInAPrettyPrintedRecordStaysNull)
+{
+    const Outcome read = readBoth(items(R"({
+  "id": 3,
+  "values": {
+    "Done": null,
+    "Code": "c"
+  }
+})"));
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_TRUE(third(read).isNull("Done"));
+    EXPECT_EQ(third(read).asString("Code"), "c");
+}
+
+// Ids below 2^26 are marked in a bit set, the others in a hash set: both refuse a second one.
+TEST(ReaderRecords, DuplicateIdsAreRefusedAtEverySize)
+{
+    for (const char *id : {"3", "67108863", "67108864", "67108928", "2147483647"}) {
+        const QByteArray twice = R"({"id": )" + QByteArray(id) + R"(},
+{"id": )" + QByteArray(id) + "}";
+        EXPECT_EQ(readBoth(items(twice), id).error.toStdString(),
+                  "databases[0].tables[0].records[2]: duplicate id " + std::string(id) +
+                      " (first at databases[0].tables[0].records[1]) (line 8, column 8)");
+        const QByteArray apart = R"({"id": )" + QByteArray(id) + R"(}, {"id": 67108865})";
+        EXPECT_TRUE(readBoth(items(apart), id).error.isEmpty()) << id;
+    }
+}
+
+// A file cut off anywhere inside a key stops at the end of the text.
+TEST(ReaderRecords, AFileCutOffInsideAKeyEndsThere)
+{
+    const QByteArray whole = items(record(R"("Code": "c", "Qty": 2)"));
+    const int from = whole.indexOf(R"({"id": 3)");
+    for (int cut = from; cut < whole.indexOf(R"(: 2)"); ++cut) {
+        if (whole.at(cut - 1) != '"' && whole.at(cut) != '"' && !std::isalpha(whole.at(cut)))
+            continue; // not inside nor at the edge of a key
+        const QByteArray head = whole.left(cut);
+        EXPECT_EQ(readBoth(head, head.mid(from).toStdString()).error.toStdString(),
+                  "malformed JSON: the text ends inside the document (line 7, column " +
+                      std::to_string(cut - from + 1) + ")");
+    }
+}
+
+// A fault at a literal names the literal's own line and column, wherever the parser stands.
+TEST(ReaderRecords, AFaultAtALiteralNamesItsPlace)
+{
+    const struct {
+        const char *record;
+        const char *fault; // ending in the place
+    } cases[] = {
+        {"{\"id\": 3, \"values\": {\"Code\": true}}",
+         "values.Code: expected string value for field \"Code\", found a boolean (line 7, "
+         "column 30)"},
+        {"{\"id\": 3, \"values\": {\"Code\":\n   false\n}}",
+         "values.Code: expected string value for field \"Code\", found a boolean (line 8, "
+         "column 4)"},
+        {"{\"id\": 3, \"values\": {\"Qty\": false }}",
+         "values.Qty: expected float value for field \"Qty\", found a boolean (line 7, column "
+         "29)"},
+        {"{\"id\": 3, \"values\": {\"ItemID\":null}}",
+         "values.ItemID: the key field must hold the record id (line 7, column 31)"},
+        {"{\"id\": 3, \"values\": {\"ItemID\":\n\tnull }}",
+         "values.ItemID: the key field must hold the record id (line 8, column 2)"},
+        {"{\"id\": true}", "\"id\" must be a positive integer, found a boolean (line 7, column 8)"},
+        {"{\"id\":\nnull}", "\"id\" must be a positive integer, found null (line 8, column 1)"},
+        {"{\"id\": 3, \"values\": {\"PID\": true, \"Code\": \"c\"}}",
+         "values.PID: expected integer value for field \"PID\", found a boolean (line 7, column "
+         "29)"},
+    };
+    for (const auto &c : cases) {
+        const std::string error = readBoth(items(c.record), c.record).error.toStdString();
+        const std::string expected = std::string("databases[0].tables[0].records[1]") +
+                                     (c.fault[0] == 'v' ? "." : ": ") + c.fault;
+        EXPECT_EQ(error, expected) << c.record;
+    }
+}
