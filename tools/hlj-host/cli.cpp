@@ -267,7 +267,8 @@ bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QStr
     const QCommandLineOption data(QStringLiteral("data"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({plugin, data, help, version});
+    const QCommandLineOption completion(QStringLiteral("bash-completion"));
+    parser.addOptions({plugin, data, help, version, completion});
     if (!parser.parse(QStringList{QStringLiteral("hlj-host")} + arguments)) {
         *problem = parserProblem(parser);
         return false;
@@ -278,6 +279,7 @@ bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QStr
         global->dataDir = parser.value(data);
     global->help = parser.isSet(help);
     global->version = parser.isSet(version);
+    global->completion = parser.isSet(completion);
     QStringList rest = parser.positionalArguments();
     if (!rest.isEmpty())
         global->command = rest.takeFirst();
@@ -326,6 +328,19 @@ bool CommandLine::parseCommand(const CommandSpec &spec, const QStringList &argum
     return true;
 }
 
+QList<OptionSpec> globalOptions()
+{
+    return {OptionSpec::value("plugin", "FILE", "the plug-in file to load"),
+            OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree"),
+            OptionSpec::flag("version", "print the versions of hlj-host, the plug-in file and Qt"),
+            helpOption()};
+}
+
+OptionSpec helpOption()
+{
+    return OptionSpec::flag("h,help", kHelpText);
+}
+
 QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
 {
     QString text = QStringLiteral("Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
@@ -334,13 +349,7 @@ QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
                                   " beside hlj-host)\n"
                                   "and drives it as the host application would.\n\n"
                                   "Options:\n");
-    const OptionSpec plugin = OptionSpec::value("plugin", "FILE", "the plug-in file to load");
-    const OptionSpec data =
-        OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree");
-    const OptionSpec version =
-        OptionSpec::flag("version", "print the versions of hlj-host, the plug-in file and Qt");
-    const OptionSpec help = OptionSpec::flag("h,help", kHelpText);
-    text += optionTable({plugin, data, version, help});
+    text += optionTable(globalOptions());
     text += QStringLiteral("\nCommands:\n");
     for (const CommandSpec &c : commands)
         text += QStringLiteral("  ") + c.name.leftJustified(12) + c.summary + QLatin1Char('\n');
@@ -352,7 +361,7 @@ QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
 QString CommandLine::commandHelp(const CommandSpec &spec)
 {
     QList<OptionSpec> options = spec.options;
-    options.append(OptionSpec::flag("h,help", kHelpText));
+    options.append(helpOption());
     QString text = QStringLiteral("Usage: hlj-host %1 %2\n\n").arg(spec.name, spec.synopsis);
     text += spec.description;
     if (!text.endsWith(QLatin1Char('\n')))

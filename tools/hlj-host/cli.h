@@ -56,6 +56,9 @@ OptionSpec formatOption(const QStringList &more = QStringList());
 OptionSpec wideOption();
 // --width N: the columns text tables may take, in place of the terminal's.
 OptionSpec widthOption();
+OptionSpec helpOption();
+// The options before the command: --plugin, --data, --version, --help.
+QList<OptionSpec> globalOptions();
 
 class Args;
 struct Context;
@@ -140,6 +143,7 @@ public:
         QString dataDir;
         bool help = false;
         bool version = false;
+        bool completion = false; // --bash-completion, for the build: not in the help
         QString command;
         QStringList commandArgs;
     };

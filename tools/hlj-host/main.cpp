@@ -3,6 +3,7 @@
 
 #include "tools/hlj-host/commands.h"
 #include "host/app/shipped_files.h"
+#include "tools/hlj-host/completion.h"
 #include "tools/hlj-host/version.h"
 
 #include "host/engine/tdx_utils.h"
@@ -68,6 +69,10 @@ int runHost(QCoreApplication &app, hlj::Context &ctx, const QList<hlj::CommandSp
     const QString pluginPath = QFileInfo(global.pluginPath).absoluteFilePath();
     if (global.help) {
         out << hlj::CommandLine::globalHelp(commands);
+        return hlj::ExitOk;
+    }
+    if (global.completion) {
+        out << hlj::bashCompletion(commands);
         return hlj::ExitOk;
     }
     if (global.version) {

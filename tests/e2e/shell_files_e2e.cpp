@@ -1,0 +1,118 @@
+// The man pages and bash completion the build makes from the programs' help texts and option
+// table: a page per command holding its options, and completions that offer what the command
+// line accepts.
+
+#include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kBin = QStringLiteral(HLJ_BIN_DIR);
+
+QStringList commands()
+{
+    const QString help = testsupport::runHljHost({"--help"}).out;
+    QStringList names;
+    const QString listing = help.section(QStringLiteral("\nCommands:\n"), 1).section("\n\n", 0, 0);
+    for (const QString &line : listing.split('\n'))
+        names << line.trimmed().section(' ', 0, 0);
+    return names;
+}
+
+QStringList longOptions(const QString &help)
+{
+    QStringList names;
+    auto it = QRegularExpression(QStringLiteral("^  (?:-\\w, )?\\s*(--[\\w-]+)"),
+                                 QRegularExpression::MultilineOption)
+                  .globalMatch(help);
+    while (it.hasNext())
+        names << it.next().captured(1);
+    return names;
+}
+
+TEST(ShellFiles, EveryCommandHasAManPageWithItsOptions)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("help2man")).isEmpty())
+        GTEST_SKIP() << "help2man is not installed";
+    const QStringList names = commands();
+    ASSERT_GE(names.size(), 10);
+    for (const QString &name : QStringList{QString()} + names) {
+        const QString page = kBin + (name.isEmpty() ? QStringLiteral("/man/man1/hlj-host.1")
+                                                    : "/man/man1/hlj-host-" + name + ".1");
+        const QString roff = QString::fromUtf8(testsupport::readAll(page));
+        ASSERT_FALSE(roff.isEmpty()) << qPrintable(page);
+        const QStringList args = name.isEmpty() ? QStringList{"--help"}
+                                                : QStringList{name, "--help"};
+        const QStringList options = longOptions(testsupport::runHljHost(args).out);
+        ASSERT_FALSE(options.isEmpty()) << qPrintable(name);
+        for (QString option : options)
+            EXPECT_TRUE(roff.contains(option.replace('-', QStringLiteral("\\-"))))
+                << qPrintable(page + ": " + option);
+    }
+    EXPECT_FALSE(testsupport::readAll(kBin + "/man/man1/hlj-view.1").isEmpty());
+}
+
+// What the completion offers for a command line typed so far (the last word being completed).
+QStringList complete(const QString &program, const QStringList &words)
+{
+    const QString script = QStringLiteral("source '%1/bash-completion/%2'\n"
+                                          "COMP_WORDS=(%3)\nCOMP_CWORD=%4\n_%5\n"
+                                          "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+                               .arg(kBin, program)
+                               .arg([&] {
+                                   QStringList quoted;
+                                   for (const QString &w : words)
+                                       quoted << "'" + w + "'";
+                                   return quoted.join(' ');
+                               }())
+                               .arg(words.size() - 1)
+                               .arg(QString(program).replace('-', '_'));
+    QProcess bash;
+    bash.setWorkingDirectory(QStringLiteral(HLJ_SOURCE_DIR));
+    bash.start(QStringLiteral("bash"), {"-c", script});
+    if (!bash.waitForFinished(20000))
+        return {"(bash did not finish)"};
+    return QString::fromUtf8(bash.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+TEST(ShellFiles, CompletionOffersWhatTheCommandLineTakes)
+{
+    struct Case {
+        QString program;
+        QStringList words;
+        QStringList offered; // all of them among the answers
+        QStringList not_offered;
+    };
+    const QList<Case> cases{
+        {"hlj-host", {"hlj-host", ""}, {"grid", "report", "upgrade", "--data"}, {}},
+        {"hlj-host", {"hlj-host", "--data", "data", "gr"}, {"grid"}, {"report"}},
+        {"hlj-host", {"hlj-host", "grid", "--fo"}, {"--format"}, {"--url"}},
+        {"hlj-host", {"hlj-host", "grid", "--format", ""}, {"text", "csv", "tsv", "json", "html"},
+         {"pdf"}},
+        {"hlj-host", {"hlj-host", "report", "--format", "p"}, {"pdf"}, {"html"}},
+        {"hlj-host", {"hlj-host", "report", "data/samples/jo"}, {"data/samples/job.TDX"}, {}},
+        {"hlj-host", {"hlj-host", "--data", "dat"}, {"data"}, {}},
+        {"hlj-host", {"hlj-host", "upgrade", "-"}, {"-o", "--dry-run", "--help"}, {"--url"}},
+        {"hlj-view", {"hlj-view", "--audit", "comp"}, {"compare-budget", "compare-inside"},
+         {"budget"}},
+        {"hlj-view", {"hlj-view", "--"}, {"--frame", "--screenshot"}, {}},
+    };
+    for (const Case &c : cases) {
+        const QStringList answers = complete(c.program, c.words);
+        for (const QString &word : c.offered)
+            EXPECT_TRUE(answers.contains(word))
+                << qPrintable(c.words.join(' ') + " -> " + answers.join(' '));
+        for (const QString &word : c.not_offered)
+            EXPECT_FALSE(answers.contains(word))
+                << qPrintable(c.words.join(' ') + " -> " + answers.join(' '));
+    }
+}
+
+} // namespace
