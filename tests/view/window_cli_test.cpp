@@ -18,15 +18,25 @@ struct ViewRun {
     QString err;
 };
 
-// Off screen unless the program is left to choose (a screenshot chooses it itself).
-ViewRun runHljView(const QStringList &args, const QString &configHome, bool offscreen = true)
+enum class Display {
+    Offscreen, // the offscreen platform
+    Chosen,    // left to the program (a screenshot chooses offscreen itself)
+    None,      // no platform named and no display to open a window on
+};
+
+ViewRun runHljView(const QStringList &args, const QString &configHome,
+                   Display display = Display::Offscreen)
 {
     QProcess process;
     process.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    if (offscreen)
+    if (display == Display::Offscreen)
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display == Display::None) {
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"), args);
@@ -63,7 +73,7 @@ TEST(WindowProgram, ScreenshotOfAFrameIsADrawnPicture)
     const ViewRun run =
         runHljView({QStringLiteral("data/samples/bid.TDX"), QStringLiteral("--frame"),
                     QStringLiteral("bidResSumGridFrameURL"), QStringLiteral("--screenshot"), png},
-                   dir.path(), false);
+                   dir.path(), Display::Chosen);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("wrote %1\n").arg(png));
     const QImage image(png);
@@ -112,6 +122,35 @@ TEST(WindowProgram, FaultsEndTheProgramWithTheReason)
         EXPECT_TRUE(run.err.contains(c.reason)) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(png));
     }
+}
+
+// Help and version need no display; a window without one is refused in one line that names
+// the way to draw it off screen.
+TEST(WindowProgram, HelpVersionAndNoDisplay)
+{
+    QTemporaryDir dir;
+    for (const Display display : {Display::None, Display::Offscreen}) {
+        SCOPED_TRACE(display == Display::None ? "no display" : "offscreen");
+        const ViewRun help = runHljView({QStringLiteral("--help")}, dir.path(), display);
+        EXPECT_EQ(help.status, 0) << help.err.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: hlj-view [PROJECT]")));
+        for (const char *option : {"--frame", "--screenshot", "--version", "--plugin"})
+            EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+
+        const ViewRun version = runHljView({QStringLiteral("--version")}, dir.path(), display);
+        EXPECT_EQ(version.status, 0) << version.err.toStdString();
+        const QStringList lines = version.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << version.out.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("hlj-view ")));
+        EXPECT_EQ(lines[1], QStringLiteral("plug-in " HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME));
+        EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Qt ")));
+    }
+    const ViewRun window =
+        runHljView({QStringLiteral("data/samples/job.TDX")}, dir.path(), Display::None);
+    EXPECT_EQ(window.status, 1);
+    EXPECT_EQ(window.err.count(QLatin1Char('\n')), 1) << window.err.toStdString();
+    EXPECT_TRUE(window.err.startsWith(QStringLiteral("hlj-view: no display")));
+    EXPECT_TRUE(window.err.contains(QStringLiteral("--screenshot")));
 }
 
 } // namespace

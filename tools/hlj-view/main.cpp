@@ -1,12 +1,12 @@
 // hlj-view: the stand-in host as a desktop window. It loads the region plug-in by file name and
 // drives it through the host application's own steps as people click.
 
+#include "tools/hlj-view/command_line.h"
 #include "tools/hlj-view/main_window.h"
 
 #include "host/app/shipped_files.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -41,78 +41,6 @@ private:
     QTextStream &m_err;
 };
 
-struct Options {
-    QString project, frame, audit, view, screenshot, plugin, data;
-};
-
-// The one option table.
-struct OptionTable {
-    QCommandLineOption frame{QStringLiteral("frame"),
-                             QStringLiteral("show this frame (a URL or URL function, full or "
-                                            "short) at start"),
-                             QStringLiteral("URLFUNCTION")};
-    QCommandLineOption audit{QStringLiteral("audit"),
-                             QStringLiteral("the audit kind (budget, inside, outside, "
-                                            "compare-...); default: the project's"),
-                             QStringLiteral("KIND")};
-    QCommandLineOption view{QStringLiteral("view"),
-                            QStringLiteral("the view (job, bid, bid-sum, building-sum)"),
-                            QStringLiteral("KIND")};
-    QCommandLineOption screenshot{QStringLiteral("screenshot"),
-                                  QStringLiteral("draw the window off screen, save it as PNG "
-                                                 "and exit"),
-                                  QStringLiteral("FILE.png")};
-    QCommandLineOption plugin{QStringLiteral("plugin"),
-                              QStringLiteral("the region plug-in (default: the one shipped)"),
-                              QStringLiteral("FILE")};
-    QCommandLineOption data{QStringLiteral("data"),
-                            QStringLiteral("the data folder (default: the one shipped)"),
-                            QStringLiteral("DIR")};
-};
-
-bool parse(const QStringList &arguments, Options *options, QTextStream &out, QTextStream &err,
-           int *status)
-{
-    OptionTable table;
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Opens a project in the views of its audit kind and shows their frames "
-                       "as the application does, with the region's plug-in loaded."));
-    parser.addHelpOption();
-    parser.addOptions(
-        {table.frame, table.audit, table.view, table.screenshot, table.plugin, table.data});
-    parser.addPositionalArgument(QStringLiteral("PROJECT"), QStringLiteral("a project file"),
-                                 QStringLiteral("[PROJECT]"));
-    const auto refuse = [&](const QString &problem) {
-        err << "hlj-view: " << problem << "\nTry 'hlj-view --help'.\n";
-        *status = ExitUsage;
-        return false;
-    };
-    if (!parser.parse(arguments))
-        return refuse(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        out << parser.helpText();
-        *status = ExitOk;
-        return false;
-    }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1)
-        return refuse(QStringLiteral("one project at a time"));
-    options->project = positional.value(0);
-    options->frame = parser.value(table.frame);
-    options->audit = parser.value(table.audit);
-    options->view = parser.value(table.view);
-    options->screenshot = parser.value(table.screenshot);
-    options->plugin = parser.value(table.plugin);
-    options->data = parser.value(table.data);
-    if (options->project.isEmpty() &&
-        (parser.isSet(table.frame) || parser.isSet(table.audit) || parser.isSet(table.view)))
-        return refuse(QStringLiteral("--frame, --audit and --view need a project"));
-    if (parser.isSet(table.screenshot) && options->screenshot.isEmpty())
-        return refuse(QStringLiteral("option --screenshot: no file named"));
-    return true;
-}
-
 QtMessageHandler g_qtMessages = nullptr;
 
 // Two notes of the platform layer that say nothing to people (an unset runtime folder, the
@@ -127,7 +55,7 @@ void quietPlatformNotes(QtMsgType type, const QMessageLogContext &context, const
     g_qtMessages(type, context, text);
 }
 
-int takeScreenshot(hlj::MainWindow &window, const Options &options, QTextStream &out,
+int takeScreenshot(hlj::MainWindow &window, const hlj::ViewerOptions &options, QTextStream &out,
                    QTextStream &err)
 {
     window.show();
@@ -156,15 +84,37 @@ int main(int argc, char **argv)
     err.setCodec("UTF-8");
     // Read before the application exists, so help and faults need no display.
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
+    for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    Options options;
-    int status = ExitOk;
-    if (!parse(arguments, &options, out, err, &status))
-        return status;
-    // A picture needs no screen.
+    hlj::ViewerOptions options;
+    QString problem;
+    if (!hlj::parseViewerArguments(arguments, &options, &problem)) {
+        err << "hlj-view: " << problem << "\n'hlj-view --help' describes the options.\n";
+        return ExitUsage;
+    }
+    if (options.help) {
+        out << hlj::viewerHelp();
+        return ExitOk;
+    }
+    if (options.version) {
+        // The plug-in shipped is found from the program's own folder; no display is needed.
+        const QCoreApplication core(argc, argv);
+        const QString plugin = options.plugin.isEmpty()
+                                   ? host::findShippedFiles(core.applicationDirPath()).pluginFile
+                                   : options.plugin;
+        out << hlj::viewerVersion(QFileInfo(plugin).absoluteFilePath());
+        return ExitOk;
+    }
+    // A picture needs no screen; a window does, and Qt would abort without one.
     if (!options.screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (options.screenshot.isEmpty()) {
+        const QString noDisplay = hlj::missingDisplay();
+        if (!noDisplay.isEmpty()) {
+            err << "hlj-view: " << noDisplay << "\n";
+            return ExitFailed;
+        }
+    }
     g_qtMessages = qInstallMessageHandler(quietPlatformNotes);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("hlj-view"));

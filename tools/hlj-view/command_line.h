@@ -1,0 +1,29 @@
+#pragma once
+
+// hlj-view's command line, read before any application object exists so that --help,
+// --version and bad arguments need no display. Options and messages are hlj-host's: `--name
+// VALUE` or `--name=VALUE`, faults as `hlj-view: PROBLEM` and a pointer to --help.
+
+#include <QString>
+#include <QStringList>
+
+namespace hlj {
+
+#define HLJ_VIEW_VERSION "1.2.0"
+
+struct ViewerOptions {
+    QString project, frame, audit, view, screenshot, plugin, data;
+    bool help = false;
+    bool version = false;
+};
+
+// Reads the arguments (without the program's name); false with the problem for people.
+bool parseViewerArguments(const QStringList &arguments, ViewerOptions *options, QString *problem);
+QString viewerHelp();
+// The versions of hlj-view, the plug-in file (and whether it is there) and Qt.
+QString viewerVersion(const QString &pluginPath);
+// Why no window can be opened here (no display for the platform Qt would choose); empty when
+// one can.
+QString missingDisplay();
+
+} // namespace hlj
