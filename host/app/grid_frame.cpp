@@ -452,11 +452,8 @@ QString detailFrameShownWith(const HostView &view, const QString &masterURL, con
 
 QString frameURLFunctionOf(const QString &frameURL)
 {
-    for (const FrameURL &entry : allFrameURLs()) {
-        if (entry.url == frameURL)
-            return entry.function;
-    }
-    return QString();
+    const FrameURL *entry = frameURLEntry(frameURL);
+    return entry ? entry->function : QString();
 }
 
 QString defaultLayoutPath(const QString &dataDir, const QString &frameURL, bool comparison)

@@ -1,6 +1,8 @@
 #include "host/app/grid_render.h"
 
+#include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
+#include "host/framework/frame_urls.h"
 
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
@@ -119,27 +121,18 @@ QString alignClass(const GridColumn &column, const GridCell &cell)
     }
 }
 
-QString frameTitle(const FrameRun &run)
-{
-    const QString function = frameURLFunctionOf(run.frameURL);
-    return function.isEmpty() ? run.frameURL : function;
-}
-
 // The heading of a standalone section: the frame, its extension and the master record.
 QString sectionTitle(const FrameRun &run)
 {
-    QString html = QStringLiteral("<h2>%1</h2>\n<p>%2 &middot; <code>%3</code></p>\n")
-                       .arg(frameTitle(run).toHtmlEscaped(),
-                            (run.extensionClass.isEmpty() ? QStringLiteral("the host's own grid")
-                                                          : run.extensionClass)
-                                .toHtmlEscaped(),
-                            run.frameURL.toHtmlEscaped());
+    QString html = QStringLiteral("<h2>%1</h2>\n%2")
+                       .arg(frameHeadingHtml(run.frameURL),
+                            frameIntegratorHtml(run.frameURL, run.extensionClass));
     const TDXRecord &master = run.body.master;
     if (!master.isNull())
         html += QStringLiteral("<p>Details of %1 record %2 (current in %3)</p>\n")
                     .arg(master.table().name().toHtmlEscaped())
                     .arg(master.id())
-                    .arg(run.masterFrame.toHtmlEscaped());
+                    .arg(frameCaption(run.masterFrame).toHtmlEscaped());
     return html;
 }
 
@@ -166,11 +159,13 @@ void appendHeaderHtml(QString &html, const GridHeader &h, const GridBody &body)
             if (cell.column >= 0) {
                 const GridColumn &col = body.columns[cell.column];
                 html += QStringLiteral(" data-column=\"%1\"").arg(col.identity.toHtmlEscaped());
-                if (col.change == ColumnChange::Added)
-                    html += QStringLiteral(" class=\"col-added\" title=\"added by the region\"");
-                else if (col.change == ColumnChange::Changed)
-                    html +=
-                        QStringLiteral(" class=\"col-changed\" title=\"changed by the region\"");
+                if (col.change != ColumnChange::None) {
+                    const Mark mark =
+                        col.change == ColumnChange::Added ? Mark::AddedColumn : Mark::ChangedColumn;
+                    html += QStringLiteral(" class=\"%1\" title=\"%2\"")
+                                .arg(QString::fromLatin1(markStyle(mark).key),
+                                     markLabel(mark).toHtmlEscaped());
+                }
             } else if (cell.group) {
                 QStringList members;
                 for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
@@ -265,8 +260,11 @@ QString renderGridTsv(const FrameRun &run)
 QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
 {
     const GridBody &body = run.body;
+    const FrameURL *entry = frameURLEntry(run.frameURL);
     QJsonObject frame{{QStringLiteral("url"), run.frameURL},
                       {QStringLiteral("function"), frameURLFunctionOf(run.frameURL)},
+                      {QStringLiteral("caption"), entry ? entry->caption : QString()},
+                      {QStringLiteral("gloss"), entry ? entry->gloss : QString()},
                       {QStringLiteral("extension"), run.extensionClass},
                       {QStringLiteral("audit"), context.audit},
                       {QStringLiteral("view"), context.view}};
@@ -358,25 +356,18 @@ QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
 
 QString gridHtmlStyle()
 {
-    return QStringLiteral(
-        "body{font-family:\"Noto Sans CJK SC\",\"Noto Sans\",sans-serif;margin:1.5em;color:#222}\n"
-        "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
-        "table.grid{border-collapse:collapse;margin:.5em 0;font-size:.9em}\n"
-        "table.grid th,table.grid td{border:1px solid #888;padding:2px 6px;"
-        "white-space:nowrap}\n"
-        "table.grid th{background:#e8ecf2;font-weight:600;text-align:center}\n"
-        "table.grid td.r{text-align:right}table.grid td.c{text-align:center}\n"
-        "table.grid td.region{background:#fff3c4}\n"
-        "table.grid td.region::after{content:\"\\25C6\";color:#c77c00;font-size:.7em;"
-        "margin-left:3px;vertical-align:super}\n"
-        "table.grid td.error{color:#b00020;font-weight:bold}\n"
-        "table.grid th.col-added{background:#d4f0d4;border-top:3px solid #2e8b57}\n"
-        "table.grid th.col-changed{background:#dde6fb;border-top:3px solid #3a62c9}\n"
-        ".legend{font-size:.85em;color:#444}.legend span{display:inline-block;"
-        "border:1px solid #888;padding:0 6px;margin-right:1em}\n"
-        ".legend .region{background:#fff3c4}.legend .col-added{background:#d4f0d4}\n"
-        ".legend .col-changed{background:#dde6fb}\n"
-        ".faults{color:#b00020}.more{font-style:italic}\n");
+    return QStringLiteral("body{font-family:\"Noto Sans CJK SC\",\"Noto "
+                          "Sans\",sans-serif;margin:1.5em;color:#222}\n"
+                          "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
+                          "table.grid{border-collapse:collapse;margin:.5em 0;font-size:.9em}\n"
+                          "table.grid th,table.grid td{border:1px solid #888;padding:2px 6px;"
+                          "white-space:nowrap}\n"
+                          "table.grid th{background:#e8ecf2;font-weight:600;text-align:center}\n"
+                          "table.grid td.r{text-align:right}table.grid td.c{text-align:center}\n"
+                          "table.grid td.error{color:#b00020;font-weight:bold}\n"
+                          ".legend{font-size:.85em;color:#444}.legend span{display:inline-block;"
+                          "border:1px solid #888;padding:0 6px;margin-right:1em}\n") +
+           marksCss() + QStringLiteral(".faults{color:#b00020}.more{font-style:italic}\n");
 }
 
 QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context)
@@ -444,12 +435,28 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
     return html;
 }
 
+QString frameHeadingHtml(const QString &frameURL)
+{
+    const FrameURL *entry = frameURLEntry(frameURL);
+    if (!entry)
+        return frameURL.toHtmlEscaped();
+    return entry->caption.toHtmlEscaped() + QStringLiteral(" <span class=\"gloss\">(") +
+           entry->gloss.toHtmlEscaped() + QStringLiteral(")</span>");
+}
+
+QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass)
+{
+    return QStringLiteral("<p class=\"integrator\"><code>%1</code> &middot; <code>%2</code> "
+                          "&middot; <code>%3</code></p>\n")
+        .arg(frameURLFunctionOf(frameURL).toHtmlEscaped(),
+             (extensionClass.isEmpty() ? QStringLiteral("the host's own grid") : extensionClass)
+                 .toHtmlEscaped(),
+             frameURL.toHtmlEscaped());
+}
+
 QString gridHtmlLegend()
 {
-    return QStringLiteral(
-        "<p class=\"legend\"><span class=\"region\">value supplied by the region "
-        "&#x25C6;</span><span class=\"col-added\">column added by the region</span>"
-        "<span class=\"col-changed\">column changed by the region</span></p>\n");
+    return marksLegendHtml({Mark::RegionValue, Mark::AddedColumn, Mark::ChangedColumn});
 }
 
 QString renderGridHtmlHeader(const KMVGridSetting &setting)
@@ -479,7 +486,7 @@ QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context
     QStringList parts;
     if (!context.project.isEmpty())
         parts << context.project;
-    parts << frameTitle(run);
+    parts << frameTitle(run.frameURL);
     if (!run.extensionClass.isEmpty())
         parts << run.extensionClass;
     if (!context.date.isEmpty())

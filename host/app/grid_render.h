@@ -51,9 +51,9 @@ struct GridHeader {
 GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body);
 
 // Bordered table: header with merged title cells, body aligned under it (a row's level indents
-// its first cell), "*" after the cells the region supplied; with more rows than the limit, a
-// last line "N of M rows shown". Too wide for maxWidth, it is cut into column blocks that repeat
-// the key columns (grid_text.h); numbers stay whole, long texts end in "…".
+// its first cell), the region's marks (grid_marks.h) and their legend; with more rows than the
+// limit, a last line "N of M rows shown". Too wide for maxWidth, it is cut into column blocks that
+// repeat the key columns (grid_text.h); numbers stay whole, long texts end in "…".
 QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 // One line of column identities, then per row: table, id, level, and per visible column its
 // shown text (without thousands separators) and its raw value ("<identity>.value").
@@ -70,6 +70,12 @@ QString gridHtmlLegend();
 // The header alone of a setting as the host lays it out (no rows, no marks), as a table of class
 // "grid header-only" drawn like the sections' headers.
 QString renderGridHtmlHeader(const KMVGridSetting &setting);
+// The frame's title for a heading: its caption and, in a span of class "gloss", the English
+// gloss; the URL for a frame the host does not know.
+QString frameHeadingHtml(const QString &frameURL);
+// The line for integrators under a frame's heading (class "integrator"): the URL function, the
+// extension class and the URL.
+QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass);
 // A complete standalone page (inline CSS, no scripts, no external resources).
 QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context);
 // The page around any sections: title, style, body.

@@ -1,5 +1,7 @@
 #include "host/app/grid_text.h"
 
+#include "host/app/grid_marks.h"
+
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
@@ -90,6 +92,7 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
     QVector<bool> numbers(rows * n, false);
     QVector<int> w(n, 1), keep(n, 1);
     QVector<bool> hasNumber(n, false);
+    QVector<bool> used(allMarks().size(), false); // the marks the legend explains
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < n; ++i) {
             const int c = h.columns[i];
@@ -97,8 +100,10 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
             QString text = escapeControls(cellText(body.columns[c], cell));
             if (i == 0 && body.rows[r].level > 0)
                 text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
-            if (cell.source == CellSource::Region)
-                text += QLatin1Char('*');
+            if (cell.source == CellSource::Region) {
+                text = markedText(text, Mark::RegionValue);
+                used[int(Mark::RegionValue)] = true;
+            }
             const int width = displayWidth(text);
             const bool number = !cell.error && isNumberValue(cell.value);
             w[i] = std::max(w[i], width);
@@ -117,6 +122,14 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         groupEnd[i] = i + 1;
     for (GridHeaderCell &cell : cells) {
         cell.text = escapeControls(cell.text);
+        const ColumnChange change =
+            cell.column >= 0 ? body.columns[cell.column].change : ColumnChange::None;
+        if (change != ColumnChange::None) {
+            const Mark mark =
+                change == ColumnChange::Added ? Mark::AddedColumn : Mark::ChangedColumn;
+            cell.text = markedText(cell.text, mark);
+            used[int(mark)] = true;
+        }
         if (cell.colSpan == 1 && !cell.group) {
             keep[cell.col] =
                 std::max(keep[cell.col], std::min(displayWidth(cell.text), kCaptionKeep));
@@ -248,6 +261,20 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         out += QStringLiteral("(no rows)\n");
     if (rows < all)
         out += QStringLiteral("%1 of %2 rows shown\n").arg(rows).arg(all);
+    QList<Mark> legend;
+    for (Mark mark : allMarks()) {
+        if (used[int(mark)])
+            legend << mark;
+    }
+    if (!legend.isEmpty()) {
+        const QString line = marksLegendText(legend);
+        if (limit <= 0 || displayWidth(line) <= limit) {
+            out += line + QLatin1Char('\n');
+        } else {
+            for (Mark mark : qAsConst(legend))
+                out += marksLegendText({mark}) + QLatin1Char('\n');
+        }
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "host/app/report.h"
 
 #include "host/app/grid_render.h"
+#include "host/framework/frame_urls.h"
 
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
@@ -79,11 +80,10 @@ QString frameSection(const ReportFrame &frame, int index)
 {
     const FrameRun &run = frame.run;
     QString html = QStringLiteral("<section class=\"frame\" id=\"%1\">\n<h2>%2</h2>\n")
-                       .arg(anchorOf(index), esc(frameURLFunctionOf(run.frameURL)));
-    html += QStringLiteral("<table class=\"facts\">\n<tr><th>view</th><td>%1</td></tr>\n"
-                           "<tr><th>extension</th><td><code>%2</code></td></tr>\n"
-                           "<tr><th>frame URL</th><td><code>%3</code></td></tr>\n</table>\n")
-                .arg(esc(frame.view), esc(run.extensionClass), esc(run.frameURL));
+                       .arg(anchorOf(index), frameHeadingHtml(run.frameURL));
+    html += frameIntegratorHtml(run.frameURL, run.extensionClass);
+    html += QStringLiteral("<table class=\"facts\">\n<tr><th>view</th><td>%1</td></tr>\n</table>\n")
+                .arg(esc(frame.view));
     if (!run.ok())
         return html + QStringLiteral("<p class=\"error\">") + esc(run.error) +
                QStringLiteral("</p>\n</section>\n");
@@ -118,7 +118,7 @@ QString frameSection(const ReportFrame &frame, int index)
                                            : QStringLiteral(" of ") + esc(run.rowTable.name()));
     if (!run.body.master.isNull())
         html += QStringLiteral(": the details of ") + esc(recordName(run.body.master)) +
-                QStringLiteral(" of ") + esc(frameURLFunctionOf(run.masterFrame));
+                QStringLiteral(" of ") + esc(frameCaption(run.masterFrame));
     html += QStringLiteral(".</p>\n");
     // Every row; the page names the frame and its master and shows the legend once.
     GridRenderContext context;
@@ -285,8 +285,10 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
     html += QStringLiteral("<nav>\n<h2>Contents</h2>\n<ol>\n<li><a href=\"#rules\">The region's "
                            "rules for this project</a></li>\n");
     for (int i = 0; i < frames.size(); ++i)
-        html += QStringLiteral("<li><a href=\"#%1\">%2</a> — %3</li>\n")
-                    .arg(anchorOf(i), esc(frameURLFunctionOf(frames[i]->run.frameURL)),
+        html += QStringLiteral("<li><a href=\"#%1\">%2</a><br><span class=\"integrator\">"
+                               "<code>%3</code> — <code>%4</code></span></li>\n")
+                    .arg(anchorOf(i), frameHeadingHtml(frames[i]->run.frameURL),
+                         esc(frameURLFunctionOf(frames[i]->run.frameURL)),
                          esc(frames[i]->run.extensionClass));
     html += QStringLiteral("</ol>\n</nav>\n");
     html += QStringLiteral("<section id=\"rules\">\n<h2>The region's rules for this "

@@ -58,12 +58,22 @@ public:
 
 namespace host {
 // Every frame URL above with the qualified name of its function
-// ("NRTJobFrameURLUtils::bqGridFrameURL"), in declaration order.
+// ("NRTJobFrameURLUtils::bqGridFrameURL"), in declaration order, and the frame's title as the
+// application's screens show it: the Chinese caption ("分部分项工程量清单") and its English gloss
+// ("sub-item works bill of quantities"). This is the one table of frame titles.
 struct FrameURL {
     QString function;
     QString url;
+    QString caption;
+    QString gloss;
 };
 HOST_EXPORT QList<FrameURL> allFrameURLs();
+// The entry of a URL, or null.
+HOST_EXPORT const FrameURL *frameURLEntry(const QString &url);
+// The caption of a frame URL; the URL itself for one the host does not know.
+HOST_EXPORT QString frameCaption(const QString &url);
+// "分部分项工程量清单 (sub-item works bill of quantities)"; the URL for one the host does not know.
+HOST_EXPORT QString frameTitle(const QString &url);
 // The URL of a qualified function name, or an empty text.
 HOST_EXPORT QString frameURLOf(const QString &function);
 } // namespace host

@@ -4,6 +4,7 @@
 
 #include "host/app/report.h"
 #include "host/engine/project_file.h"
+#include "host/framework/frame_urls.h"
 
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
@@ -81,6 +82,8 @@ QString runChromium(const QString &browser, const QStringList &what, const QStri
 const char *kCheckScript = R"(<script>
 (function () {
   var result = [];
+  var contents = [];
+  document.querySelectorAll('nav li a').forEach(function (a) { contents.push(a.textContent); });
   document.querySelectorAll('section.frame').forEach(function (section) {
     var frame = section.querySelector('h2').textContent;
     var faults = [];
@@ -113,7 +116,7 @@ const char *kCheckScript = R"(<script>
       });
     });
     if (!body) return;
-    result.push({frame: frame, faults: faults,
+    result.push({frame: frame, faults: faults, contents: contents,
                  header: body.querySelectorAll('thead tr').length,
                  rows: body.querySelectorAll('tbody tr:not(.empty)').length,
                  marks: body.querySelectorAll('td.region').length});
@@ -127,7 +130,9 @@ const char *kCheckScript = R"(<script>
 )";
 
 struct Grid {
-    QString frame;
+    QString frame;        // the section's heading
+    QString function;     // the URL function (expected grids only)
+    QStringList contents; // the page's contents entries
     int header = 0;
     int rows = 0;
     int marks = 0;
@@ -151,11 +156,13 @@ QList<Grid> checkPage(const QString &browser, const QString &page)
     QList<Grid> grids;
     for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array()) {
         const QJsonObject o = v.toObject();
-        Grid g{o.value("frame").toString(),
-               o.value("header").toInt(),
-               o.value("rows").toInt(),
-               o.value("marks").toInt(),
-               {}};
+        Grid g;
+        g.frame = o.value("frame").toString();
+        g.header = o.value("header").toInt();
+        g.rows = o.value("rows").toInt();
+        g.marks = o.value("marks").toInt();
+        for (const QJsonValue &c : o.value("contents").toArray())
+            g.contents << c.toString();
         for (const QJsonValue &f : o.value("faults").toArray())
             g.faults << f.toString();
         grids << g;
@@ -175,7 +182,8 @@ QList<Grid> expectedGrids(IKMVUIPluginFacade *facade, const QString &sample)
         if (frame->run.kind != host::FrameKind::Grid || !frame->run.ok())
             continue;
         Grid g;
-        g.frame = host::frameURLFunctionOf(frame->run.frameURL);
+        g.frame = host::frameTitle(frame->run.frameURL);
+        g.function = host::frameURLFunctionOf(frame->run.frameURL);
         g.header = frame->run.setting->titleRows().size() + 1;
         g.rows = frame->run.body.rows.size();
         grids << g;
@@ -217,12 +225,14 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
         const QList<Grid> expected = expectedGrids(region.facade(), sample);
         ASSERT_EQ(shown.size(), expected.size());
         for (int i = 0; i < shown.size(); ++i) {
-            SCOPED_TRACE(qPrintable(expected[i].frame));
+            SCOPED_TRACE(qPrintable(expected[i].function));
+            // Headings and contents name the frame by its caption, as the application does.
             EXPECT_EQ(shown[i].frame, expected[i].frame);
+            EXPECT_TRUE(shown[i].contents.contains(expected[i].frame));
             EXPECT_TRUE(shown[i].faults.isEmpty()) << qPrintable(shown[i].faults.join("; "));
             EXPECT_EQ(shown[i].header, expected[i].header);
             EXPECT_EQ(shown[i].rows, expected[i].rows);
-            if (kMarked.contains({sample, expected[i].frame})) {
+            if (kMarked.contains({sample, expected[i].function})) {
                 EXPECT_GT(shown[i].marks, 0);
             }
         }

@@ -142,6 +142,7 @@ TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)
 TEST(HljHostFrameLookup, EveryNameOfAFrameFindsTheSameExtension)
 {
     const QString header = QStringLiteral(
+        "总承包服务费 (general-contractor service fee)\n"
         "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension · budget audit (YS) · unit project\n"
         "NRTJobFrameURLUtils::overallServiceCostGridFrameURL (nrt://job/overall-service-cost)\n");
     const QList<QStringList> forms{
@@ -213,7 +214,8 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
                                     "the budget job view does not show; using the budget "
                                     "bid-sum view\n"))
         << qPrintable(grid.err);
-    EXPECT_TRUE(grid.out.startsWith("AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension"));
+    EXPECT_TRUE(grid.out.startsWith("造价分析 (cost analysis)\n"
+                                    "AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension"));
 
     const HostRun demo = testsupport::runHljHost({"demo", "--project", kSamples + "bid.TDX"});
     EXPECT_EQ(demo.status, 0) << qPrintable(demo.err);

@@ -1,6 +1,7 @@
 // --format json of every command: one document on standard output that carries the facts the
 // text form shows, the plug-in's messages included.
 
+#include "host/framework/frame_urls.h"
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 
@@ -175,7 +176,9 @@ TEST(HljHostJson, ViewsAndGridCarryTheirRegistrations)
 
     const Pair grid = runBoth(
         {"grid", "--url", "overallServiceCostGridFrameURL", "--audit", "budget", "--view", "job"});
-    EXPECT_TRUE(grid.text.out.startsWith(grid.doc.value("extension").toString() + " · "));
+    EXPECT_TRUE(grid.text.out.startsWith(host::frameTitle(grid.doc.value("url").toString()) +
+                                         "\n" + grid.doc.value("extension").toString() + " · "));
+    EXPECT_EQ(grid.doc.value("caption").toString(), QStringLiteral("总承包服务费"));
     EXPECT_TRUE(grid.text.out.contains(grid.doc.value("function").toString() + " (" +
                                        grid.doc.value("url").toString() + ")\n"));
 }

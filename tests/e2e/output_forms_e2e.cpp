@@ -102,7 +102,7 @@ TEST(HljHostOutputForms, OutputFileTakesTheFormatOfItsSuffix)
         {kFeeGrid, "fee.tsv", "table\tid\tlevel\t"},
         {kFeeGrid, "fee.html", "<!DOCTYPE html>"},
         {kFeeGrid, "fee.json", "{"},
-        {kFeeGrid, "fee.txt", "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension"},
+        {kFeeGrid, "fee.txt", "总承包服务费 (general-contractor service fee)\n"},
         {kFeeGrid + QStringList{"--format", "csv"}, "fee.txt", "table,id,level,"},
         {{"report", kSamples + "job.TDX"}, "job.html", "<!DOCTYPE html>"},
         {{"report", kSamples + "job.TDX"}, "job.json", "{"},

@@ -1,6 +1,7 @@
 // Every grid of every sample as a text table at ordinary terminal widths: lines fit, and every
 // number is there whole in some column block.
 
+#include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/report.h"
 #include "host/engine/project_file.h"
@@ -38,8 +39,9 @@ QSet<QString> bodyCells(const QString &text)
             continue;
         for (QString cell : line.mid(1).split(QStringLiteral(" |"))) {
             cell = cell.trimmed();
-            if (cell.endsWith(QLatin1Char('*')))
-                cell.chop(1);
+            const QString mark = host::markedText(QString(), host::Mark::RegionValue);
+            if (cell.endsWith(mark))
+                cell.chop(mark.size());
             cells.insert(cell);
         }
     }

@@ -29,6 +29,26 @@ TEST(FrameURLs, EveryFunctionNamesItsOwnFrame)
     EXPECT_TRUE(host::frameURLOf(QStringLiteral("Nope::nope")).isEmpty());
 }
 
+TEST(FrameURLs, EveryFrameHasItsOwnCaptionAndGloss)
+{
+    QSet<QString> captions;
+    for (const host::FrameURL &entry : host::allFrameURLs()) {
+        EXPECT_FALSE(entry.gloss.isEmpty()) << entry.function.toStdString();
+        // A caption is Chinese, as the application titles its screens.
+        ASSERT_FALSE(entry.caption.isEmpty()) << entry.function.toStdString();
+        EXPECT_GE(entry.caption.at(0).unicode(), 0x4E00) << entry.function.toStdString();
+        EXPECT_FALSE(captions.contains(entry.caption)) << entry.caption.toStdString();
+        captions.insert(entry.caption);
+    }
+    const QString url = NRTJobFrameURLUtils::overallServiceCostGridFrameURL();
+    EXPECT_EQ(host::frameCaption(url), QStringLiteral("总承包服务费"));
+    EXPECT_EQ(host::frameTitle(url),
+              QStringLiteral("总承包服务费 (general-contractor service fee)"));
+    // A frame the host does not know keeps its URL.
+    EXPECT_EQ(host::frameTitle(QStringLiteral("x://y")), QStringLiteral("x://y"));
+    EXPECT_EQ(host::frameURLEntry(QStringLiteral("x://y")), nullptr);
+}
+
 struct CountingExtension : KMVFrameExtension {
     explicit CountingExtension(int *destroyed) : KMVFrameExtension(nullptr), m_destroyed(destroyed)
     {

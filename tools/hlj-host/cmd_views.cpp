@@ -89,7 +89,8 @@ QString gridText(const host::FrameRun &run, const host::HostView &view, const QS
 {
     QString text;
     QTextStream out(&text);
-    out << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view.spec().audit)
+    out << host::frameTitle(url) << "\n"
+        << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view.spec().audit)
         << QStringLiteral(" · ") << host::viewTitle(view.spec().view) << "\n"
         << host::frameURLFunctionOf(url) << " (" << url << ")\n";
     if (run.setting) {
@@ -146,6 +147,7 @@ int runViews(Context &ctx, const Args &args)
             for (const QString &url : urls) {
                 frames.append(
                     QJsonObject{{QStringLiteral("function"), host::frameURLFunctionOf(url)},
+                                {QStringLiteral("caption"), host::frameCaption(url)},
                                 {QStringLiteral("url"), url},
                                 {QStringLiteral("extension"),
                                  host::className(plugin->getFrameExtension(url))}});
@@ -173,11 +175,20 @@ int runViews(Context &ctx, const Args &args)
             const QString number = QString::number(++row).rightJustified(2);
             const QString function = host::frameURLFunctionOf(url);
             const QString extension = host::className(plugin->getFrameExtension(url));
+            // The frame's title, then for integrators its function, extension and URL.
+            const QString title = QStringLiteral("  %1  %2").arg(number, host::frameTitle(url));
+            if (ctx.tableWidth > 0 && host::displayWidth(title) > ctx.tableWidth) {
+                const host::FrameURL *entry = host::frameURLEntry(url);
+                ctx.out << "  " << number << "  " << entry->caption << "\n      (" << entry->gloss
+                        << ")\n";
+            } else {
+                ctx.out << title << "\n";
+            }
             const QString line =
-                QStringLiteral("  %1  %2 %3").arg(number, padded(function, 62), extension);
+                QStringLiteral("      %1 %2").arg(padded(function, 58), extension);
             // Too wide for the terminal: the class goes on a line of its own.
             if (ctx.tableWidth > 0 && host::displayWidth(line) > ctx.tableWidth)
-                ctx.out << "  " << number << "  " << function << "\n      " << extension << "\n";
+                ctx.out << "      " << function << "\n      " << extension << "\n";
             else
                 ctx.out << line << "\n";
             ctx.out << "      " << url << "\n";
@@ -305,6 +316,7 @@ int runGrid(Context &ctx, const Args &args)
             {QStringLiteral("audit"), view->spec().auditName},
             {QStringLiteral("view"), view->spec().viewName},
             {QStringLiteral("function"), host::frameURLFunctionOf(url)},
+            {QStringLiteral("caption"), host::frameCaption(url)},
             {QStringLiteral("url"), url}};
         if (run.setting) {
             root.insert(QStringLiteral("layout"), QFileInfo(layoutPath).absoluteFilePath());

@@ -1,5 +1,7 @@
 #include "tools/hlj-view/frame_pages.h"
 
+#include "host/app/grid_render.h"
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
@@ -16,10 +18,11 @@ QWidget *pageWithHeading(const host::FrameRun &run, QWidget *parent, QVBoxLayout
     *layout = new QVBoxLayout(page);
     const QString extension =
         run.extensionClass.isEmpty() ? QStringLiteral("no region extension") : run.extensionClass;
-    auto *heading = new QLabel(
-        QStringLiteral("<b>%1</b><br>%2")
-            .arg(host::frameURLFunctionOf(run.frameURL).toHtmlEscaped(), extension.toHtmlEscaped()),
-        page);
+    auto *heading = new QLabel(QStringLiteral("<b>%1</b><br><small>%2 · %3</small>")
+                                   .arg(host::frameHeadingHtml(run.frameURL),
+                                        host::frameURLFunctionOf(run.frameURL).toHtmlEscaped(),
+                                        extension.toHtmlEscaped()),
+                               page);
     heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
     (*layout)->addWidget(heading);
     return page;
@@ -82,10 +85,9 @@ QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
 
 QWidget *makeErrorPage(const QString &frameURL, const QString &error, QWidget *parent)
 {
-    auto *label = new QLabel(
-        QStringLiteral("<b>%1</b><br>%2")
-            .arg(host::frameURLFunctionOf(frameURL).toHtmlEscaped(), error.toHtmlEscaped()),
-        parent);
+    auto *label = new QLabel(QStringLiteral("<b>%1</b><br>%2")
+                                 .arg(host::frameHeadingHtml(frameURL), error.toHtmlEscaped()),
+                             parent);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

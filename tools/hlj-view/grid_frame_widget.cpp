@@ -30,11 +30,12 @@ std::unique_ptr<TDXGridSetting> copyOf(const TDXGridSetting &setting)
     return host::parseGridLayout(QJsonDocument(host::gridSettingToJson(setting)).toJson());
 }
 
-QString swatch(const QColor &color, const QString &text)
+QString swatch(host::Mark mark)
 {
-    return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>"
-                          "&nbsp;%2")
-        .arg(color.name(), text.toHtmlEscaped());
+    return QStringLiteral("<span style=\"background-color:%1;color:%2\">&nbsp;%3&nbsp;</span>"
+                          "&nbsp;%4")
+        .arg(host::markFillCss(mark), host::markAccentCss(mark),
+             QString(host::markStyle(mark).symbol), host::markLabel(mark).toHtmlEscaped());
 }
 
 } // namespace
@@ -98,11 +99,9 @@ void GridFrameWidget::buildUi()
 {
     m_legend = new QLabel(this);
     m_legend->setTextFormat(Qt::RichText);
-    m_legend->setText(swatch(regionCellColor(), QStringLiteral("value from the region's handler")) +
-                      QStringLiteral("&nbsp;&nbsp;&nbsp;") +
-                      swatch(addedColumnColor(), QStringLiteral("column added by the region")) +
-                      QStringLiteral("&nbsp;&nbsp;&nbsp;") +
-                      swatch(changedColumnColor(), QStringLiteral("column changed by the region")));
+    m_legend->setText(swatch(host::Mark::RegionValue) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
+                      swatch(host::Mark::AddedColumn) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
+                      swatch(host::Mark::ChangedColumn));
     m_legend->setToolTip(QStringLiteral("Point at a cell to see where its value came from."));
     m_hostToggle = new QCheckBox(QStringLiteral("Host layout without the region"), this);
     connect(m_hostToggle, &QCheckBox::toggled, this, &GridFrameWidget::setHostLayout);

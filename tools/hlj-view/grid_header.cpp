@@ -6,19 +6,41 @@
 
 namespace hlj {
 
-QColor addedColumnColor()
+QColor markColor(host::Mark mark)
 {
-    return QColor(205, 232, 255);
+    return QColor::fromRgba(host::markStyle(mark).fill);
 }
 
-QColor changedColumnColor()
+QColor markAccent(host::Mark mark)
 {
-    return QColor(226, 214, 255);
+    return QColor::fromRgba(host::markStyle(mark).accent);
 }
 
-QColor regionCellColor()
+void drawMarkCue(QPainter &painter, const QRect &rect, host::Mark mark)
 {
-    return QColor(255, 243, 196);
+    const host::MarkStyle &style = host::markStyle(mark);
+    QPen pen(markAccent(mark));
+    switch (style.cue) {
+    case host::MarkCue::DottedBorder:
+        pen.setWidth(2);
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        painter.drawRect(rect.adjusted(2, 2, -3, -3));
+        break;
+    case host::MarkCue::ThickTopBorder:
+    case host::MarkCue::DashedTopBorder:
+        pen.setWidth(4);
+        pen.setStyle(style.cue == host::MarkCue::DashedTopBorder ? Qt::DashLine : Qt::SolidLine);
+        painter.setPen(pen);
+        painter.drawLine(rect.left() + 1, rect.top() + 2, rect.right() - 1, rect.top() + 2);
+        break;
+    case host::MarkCue::DoubleBorder:
+        pen.setWidth(1);
+        painter.setPen(pen);
+        painter.drawRect(rect.adjusted(1, 1, -2, -2));
+        painter.drawRect(rect.adjusted(3, 3, -4, -4));
+        break;
+    }
 }
 
 GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -99,10 +121,14 @@ void GridHeader::paintEvent(QPaintEvent *event)
         style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, this);
         const host::ColumnChange change =
             caption && cell.col < m_changes.size() ? m_changes[cell.col] : host::ColumnChange::None;
-        if (change != host::ColumnChange::None)
-            painter.fillRect(rect.adjusted(1, 1, -1, -1), change == host::ColumnChange::Added
-                                                              ? addedColumnColor()
-                                                              : changedColumnColor());
+        if (change != host::ColumnChange::None) {
+            const host::Mark mark = change == host::ColumnChange::Added ? host::Mark::AddedColumn
+                                                                        : host::Mark::ChangedColumn;
+            painter.fillRect(rect.adjusted(1, 1, -1, -1), markColor(mark));
+            drawMarkCue(painter, rect, mark);
+            option.text = option.fontMetrics.elidedText(host::markedText(cell.text, mark),
+                                                        Qt::ElideRight, rect.width() - 2 * margin);
+        }
         style()->drawControl(QStyle::CE_HeaderLabel, &option, &painter, this);
         if (option.sortIndicator != QStyleOptionHeader::None) {
             QStyleOptionHeader arrow = option;

@@ -2,12 +2,15 @@
 
 // The horizontal header of a grid as the host draws it: title rows above the caption row, a
 // title cell spanning the columns its group merges, a vertically merged title cell reaching down
-// over the caption row. Columns the region added or changed are tinted.
+// over the caption row. Columns the region added or changed carry their marks.
 
+#include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
 
 #include <QHeaderView>
 #include <QVector>
+
+class QPainter;
 
 namespace hlj {
 
@@ -36,9 +39,10 @@ private:
     QVector<host::ColumnChange> m_changes;
 };
 
-// Tints of what the region did, shared by the header, the cells and the legend.
-QColor addedColumnColor();
-QColor changedColumnColor();
-QColor regionCellColor();
+// The region's marks as the window draws them: the one set of host/app/grid_marks.h.
+QColor markColor(host::Mark mark);
+QColor markAccent(host::Mark mark);
+// The mark's cue besides colour (its border style) inside rect.
+void drawMarkCue(QPainter &painter, const QRect &rect, host::Mark mark);
 
 } // namespace hlj

@@ -178,7 +178,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (isFlagCell(index))
             return QVariant();
         const int level = index.column() == 0 ? m_session->row(index.row()).level : 0;
-        return QString(level * 2, QLatin1Char(' ')) + host::cellText(*col, cell);
+        const QString text = host::cellText(*col, cell);
+        return QString(level * 2, QLatin1Char(' ')) +
+               (cell.source == host::CellSource::Region
+                    ? host::markedText(text, host::Mark::RegionValue)
+                    : text);
     }
     case Qt::CheckStateRole:
         if (isFlagCell(index))
@@ -191,8 +195,9 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         return cell.font.set ? QVariant(QBrush(QColor::fromRgba(cell.font.color))) : QVariant();
     case Qt::BackgroundRole:
-        return cell.source == host::CellSource::Region ? QVariant(QBrush(regionCellColor()))
-                                                       : QVariant();
+        return cell.source == host::CellSource::Region
+                   ? QVariant(QBrush(markColor(host::Mark::RegionValue)))
+                   : QVariant();
     case Qt::ToolTipRole:
         return sourceText(index);
     case SourceRole:

@@ -3,7 +3,9 @@
 #include "tools/hlj-view/frame_pages.h"
 #include "tools/hlj-view/grid_frame_widget.h"
 
+#include "host/app/grid_render.h"
 #include "host/engine/project_file.h"
+#include "host/framework/frame_urls.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -38,13 +40,6 @@ std::unique_ptr<QSettings> settingsOf(const ViewerSetup &setup)
     if (setup.settingsFile.isEmpty())
         return std::make_unique<QSettings>(QStringLiteral("hlj"), QStringLiteral("hlj-view"));
     return std::make_unique<QSettings>(setup.settingsFile, QSettings::IniFormat);
-}
-
-QString shortFunctionName(const QString &url)
-{
-    const QString function = host::frameURLFunctionOf(url);
-    const int colons = function.lastIndexOf(QLatin1String("::"));
-    return colons < 0 ? url : function.mid(colons + 2);
 }
 
 QString frameKindText(host::FrameKind kind)
@@ -390,11 +385,11 @@ bool MainWindow::showView(const host::ViewSpec &spec)
                 group->setFlags(Qt::ItemIsEnabled);
                 group->setExpanded(true);
             }
-            auto *item = new QTreeWidgetItem(group, {shortFunctionName(url)});
+            auto *item = new QTreeWidgetItem(group, {host::frameCaption(url)});
             item->setData(0, Qt::UserRole, i);
             item->setToolTip(0,
-                             QStringLiteral("%1\n%2\n%3")
-                                 .arg(host::frameURLFunctionOf(url), url,
+                             QStringLiteral("%1\n%2\n%3\n%4")
+                                 .arg(host::frameTitle(url), host::frameURLFunctionOf(url), url,
                                       host::className(m_view->plugin()->getFrameExtension(url))));
             m_frameItems.append(item);
         }
@@ -478,8 +473,10 @@ void MainWindow::showFramePage(int index)
     m_pages->setCurrentWidget(m_framePages[index]);
     const QString extension =
         host::className(m_view->plugin()->getFrameExtension(m_frameURLs[index]));
-    m_statusView->setText(
-        QStringLiteral("%1 · %2").arg(host::frameURLFunctionOf(m_frameURLs[index]), extension));
+    m_statusView->setText(QStringLiteral("%1 · %2 · %3")
+                              .arg(host::frameTitle(m_frameURLs[index]),
+                                   host::frameURLFunctionOf(m_frameURLs[index]), extension));
+    updateTitle();
 }
 
 QWidget *MainWindow::makeFramePage(const QString &url)
@@ -527,6 +524,9 @@ void MainWindow::updateTitle()
     QString title = QStringLiteral("hlj-view");
     if (hasProject()) {
         title = QStringLiteral("%1[*] — ").arg(QFileInfo(m_path).fileName());
+        const int frame = currentFrame();
+        if (frame >= 0 && frame < m_frameURLs.size())
+            title += host::frameCaption(m_frameURLs[frame]) + QStringLiteral(" — ");
         if (const host::ViewSpec *spec = currentView())
             title += QStringLiteral("%1, %2 — ")
                          .arg(host::auditTitle(spec->audit), host::viewTitle(spec->view));
