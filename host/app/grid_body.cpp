@@ -327,14 +327,11 @@ QString masterLinkOf(const TDXTable &primary, const TDXRecord &master)
 {
     if (master.isNull())
         return QString();
-    const QString masterTable = master.table().name();
-    const QString primaryName = primary.name();
+    const TDXTable masterTable = master.table();
     for (int f = 0; f < primary.fieldCount(); ++f) {
-        const FieldDef def = primary.fieldDef(f);
-        if (!def.linkTable.isEmpty() &&
-            def.linkTable.compare(masterTable, Qt::CaseInsensitive) == 0 &&
-            def.linkTable.compare(primaryName, Qt::CaseInsensitive) != 0)
-            return def.name;
+        const TDXTable target = primary.linkedTable(f);
+        if (!target.isNull() && target == masterTable && target != primary)
+            return primary.fieldDef(f).name;
     }
     return QString();
 }
@@ -342,27 +339,35 @@ QString masterLinkOf(const TDXTable &primary, const TDXRecord &master)
 // The parent link of a tree table, or empty.
 QString parentLinkOf(const TDXTable &table)
 {
-    const QString name = table.name();
     for (int f = 0; f < table.fieldCount(); ++f) {
-        const FieldDef def = table.fieldDef(f);
-        if (def.linkTable.compare(name, Qt::CaseInsensitive) == 0)
-            return def.name;
+        if (table.linkedTable(f) == table)
+            return table.fieldDef(f).name;
     }
     return QString();
 }
 
-// The link field by which the records of tables[t] hang under those of an earlier table.
-QString attachLinkOf(const QVector<TDXTable> &tables, int t)
+// The link field by which the records of tables[t] hang under those of an earlier table, and
+// that table's index (*under), or empty.
+QString attachLinkOf(const QVector<TDXTable> &tables, int t, int *under = nullptr)
 {
     const TDXTable table = tables[t];
     for (int f = 0; f < table.fieldCount(); ++f) {
-        const QString target = table.fieldDef(f).linkTable;
-        for (int e = 0; e < t; ++e) {
-            if (!tables[e].isNull() && target.compare(tables[e].name(), Qt::CaseInsensitive) == 0)
+        const TDXTable target = table.linkedTable(f);
+        for (int e = 0; !target.isNull() && e < t; ++e) {
+            if (target == tables[e]) {
+                if (under)
+                    *under = e;
                 return table.fieldDef(f).name;
+            }
         }
     }
     return QString();
+}
+
+// A record of tables[t] by its id: ids are unique per table only.
+qint64 rowKey(int t, int id)
+{
+    return qint64(t) << 32 | quint32(id);
 }
 
 } // namespace
@@ -425,46 +430,55 @@ QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord
             roots.append(r);
     }
 
-    // Records of the further tables under the record they link to (ids are unique per model).
-    QHash<int, QVector<TDXRecord>> attached;
+    // Records of the further tables under the record they link to.
+    QHash<qint64, QVector<QPair<int, TDXRecord>>> attached; // by rowKey of the record linked to
     for (int t = 1; t < tables.size(); ++t) {
         const TDXTable table = tables[t];
-        const QString link = attachLinkOf(tables, t);
+        int under = 0;
+        const QString link = attachLinkOf(tables, t, &under);
         if (link.isEmpty())
             continue;
         for (int i = 0; i < table.recordCount(); ++i) {
             const TDXRecord r = table.records(i);
             const int parent = r.asInteger(link);
             if (parent != 0)
-                attached[parent].append(r);
+                attached[rowKey(under, parent)].append({t, r});
         }
     }
 
     // Depth first with an explicit stack: user data decides the depth.
     out.reserve(own.size());
-    QSet<int> visited;
-    QVector<RowRef> stack;
+    QSet<qint64> visited;
+    struct Pending {
+        RowRef ref;
+        int table;
+    };
+    QVector<Pending> stack;
     auto walk = [&](const TDXRecord &start) {
-        stack.append({start, 0});
+        stack.append({{start, 0}, 0});
         while (!stack.isEmpty()) {
-            const RowRef ref = stack.takeLast();
-            if (visited.contains(ref.record.id()))
+            const Pending next = stack.takeLast();
+            const RowRef &ref = next.ref;
+            const qint64 key = rowKey(next.table, ref.record.id());
+            if (visited.contains(key))
                 continue;
-            visited.insert(ref.record.id());
+            visited.insert(key);
             out.append(ref);
-            const QVector<TDXRecord> &tree = children.value(ref.record.id());
-            for (int i = tree.size() - 1; i >= 0; --i)
-                stack.append({tree[i], ref.level + 1});
-            const QVector<TDXRecord> &extra = attached.value(ref.record.id());
+            if (next.table == 0) {
+                const QVector<TDXRecord> &tree = children.value(ref.record.id());
+                for (int i = tree.size() - 1; i >= 0; --i)
+                    stack.append({{tree[i], ref.level + 1}, 0});
+            }
+            const QVector<QPair<int, TDXRecord>> &extra = attached.value(key);
             for (int i = extra.size() - 1; i >= 0; --i)
-                stack.append({extra[i], ref.level + 1});
+                stack.append({{extra[i].second, ref.level + 1}, extra[i].first});
         }
     };
     for (const TDXRecord &r : qAsConst(roots))
         walk(r);
     // Records whose parent links form a cycle reach no root: each starts a walk of its own.
     for (const TDXRecord &r : qAsConst(own)) {
-        if (!visited.contains(r.id()))
+        if (!visited.contains(rowKey(0, r.id())))
             walk(r);
     }
     return out;

@@ -607,11 +607,18 @@ TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const Q
     const TDXTable masterRows = rowTableOf(model, *masterLayout);
     const QVector<TDXTable> detailTables =
         gridTablesOf(rowTableOf(model, detailLayout), detailLayout);
+    // A master row the details link to comes first; a row they do not link to shows them all.
+    TDXRecord unlinked;
     for (const RowRef &row : rowsInHostOrder(gridTablesOf(masterRows, *masterLayout))) {
-        if (!rowsInHostOrder(detailTables, row.record).isEmpty())
+        bool linked = false;
+        if (rowsInHostOrder(detailTables, row.record, &linked).isEmpty())
+            continue;
+        if (linked)
             return row.record;
+        if (unlinked.isNull())
+            unlinked = row.record;
     }
-    return TDXRecord();
+    return unlinked;
 }
 
 FrameRun runFrame(HostView &view, const QString &frameURL, const QString &dataDir,

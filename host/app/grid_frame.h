@@ -205,8 +205,9 @@ QVector<TDXTable> gridTablesOf(const TDXTable &rows, const KMVGridSetting &setti
 // and the first row becomes the frame's current record.
 FrameRun runFrame(HostView &view, const QString &frameURL, std::unique_ptr<TDXGridSetting> layout,
                   const GridFrameOptions &options = {});
-// The first row of a master frame (its default layout, in the host's order) that has rows in the
-// detail grid; null when none has.
+// The first row of a master frame (its default layout, in the host's order) whose own details
+// the detail grid shows, else the first row under which the detail grid has rows at all; null
+// when none has.
 TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const QString &masterURL,
                                  const KMVGridSetting &detailLayout);
 // The same with the frame's default layout from the data folder.

@@ -244,8 +244,9 @@ const TableData *linkTarget(const TableData *table, int linkField, const TableDa
     const QString &targetName = table->fields.at(linkField).linkTable;
     cacheOwner = table;
     cacheTarget = targetName.isEmpty() || !table->database ? nullptr
-                  : targetName == table->name              ? table
-                                              : engine::findTable(table->database, targetName);
+                  : targetName == table->name
+                      ? table
+                      : engine::linkTarget(table->model, table->database, targetName);
     return cacheTarget;
 }
 

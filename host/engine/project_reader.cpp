@@ -7,6 +7,7 @@
 #include "host/engine/json_text.h"
 #include "host/engine/project_codec.h"
 #include "host/engine/rapidjson_config.h"
+#include "host/engine/record_id_set.h"
 
 #include <QSet>
 
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <unordered_set>
 
 namespace host {
 namespace engine {
@@ -441,13 +441,13 @@ private:
     const char *scanRecord(const Frame &list, const char *p);
     const char *scanValues(const Frame &list, const char *p, int id);
     void keepScanned(Frame &list);
-    bool idTaken(int id) const
+    // Ids are unique per table: each open records array has its own set.
+    RecordIdSet &ids() { return m_idSets[m_idDepth - 1]; }
+    void openIds()
     {
-        if (id < (1 << 26)) {
-            const size_t word = size_t(id) / 64;
-            return word < m_idBits.size() && (m_idBits[word] >> (id % 64) & 1u);
-        }
-        return m_bigIds.count(id) != 0;
+        if (m_idDepth == m_idSets.size())
+            m_idSets.emplace_back();
+        m_idSets[m_idDepth++].clear();
     }
 
     void push(Ctx ctx)
@@ -470,21 +470,7 @@ private:
         return slot.get();
     }
 
-    bool idSeen(int id)
-    {
-        if (id < (1 << 26)) {
-            const size_t word = size_t(id) / 64;
-            if (word >= m_idBits.size())
-                m_idBits.resize(std::max(word + 1, m_idBits.size() * 2), 0);
-            const quint64 bit = quint64(1) << (id % 64);
-            const bool seen = m_idBits[word] & bit;
-            m_idBits[word] |= bit;
-            return seen;
-        }
-        return !m_bigIds.insert(id).second;
-    }
-
-    QString placeOfId(int id) const;
+    QString placeOfId(const TableData *table, int id) const;
 
     const QByteArray &m_text;
     const bool m_plainRecords;
@@ -508,11 +494,12 @@ private:
     QString m_nameSpace;
     std::vector<FieldBuild> m_fieldBuilds;
     std::vector<QSet<QString>> m_fieldNames; // lower-case names per open field list
-    QVector<LinkCheck> m_links;
+    QVector<LinkCheck> m_links;              // of the open database
+    QVector<LinkCheck> m_modelLinks;         // into other databases, checked at the end
 
     std::vector<std::unique_ptr<Schema>> m_schemas;
-    std::vector<quint64> m_idBits;
-    std::unordered_set<int> m_bigIds;
+    std::vector<RecordIdSet> m_idSets; // kept for reuse past m_idDepth
+    size_t m_idDepth = 0;
     int m_scannedId = 0;
     std::vector<Scanned> m_scanned;
     size_t m_scannedCount = 0;
@@ -763,7 +750,7 @@ const char *Reader::scanRecord(const Frame &list, const char *p)
     const char *text = p;
     const NumberText number = scanNumber(p);
     int id = 0;
-    if (!number.end || !intOf(number, text, &id) || id < 1 || idTaken(id))
+    if (!number.end || !intOf(number, text, &id) || id < 1 || ids().contains(id))
         return nullptr;
     m_scannedId = id;
     m_scannedCount = 0;
@@ -890,7 +877,7 @@ const char *Reader::scanValues(const Frame &list, const char *p, int id)
 void Reader::keepScanned(Frame &list)
 {
     ++list.count;
-    idSeen(m_scannedId);
+    ids().insert(m_scannedId);
     RecordData *record = createRecord(list.table, m_scannedId);
     for (size_t i = 0; i < m_scannedCount; ++i) {
         const Scanned &value = m_scanned[i];
@@ -1195,6 +1182,7 @@ bool Reader::tableMember(Member which, Kind kind, const char *s, size_t n)
         if (!m_tableDone && (!m_table || fieldsPending))
             return defer(&table.later[1]);
         push(Ctx::Records);
+        openIds();
         Frame &records = m_frames.back();
         records.table = m_table;
         records.schema = schemaOf(records);
@@ -1284,12 +1272,13 @@ bool Reader::setId(Frame &record, Kind kind, const char *s, size_t n)
         return fail(objectPlace(), valueStart(kind),
                     QStringLiteral("\"id\" must be a positive integer, found ") +
                         (kind == Kind::Number ? QString::fromLatin1(s, int(n)) : kindName(kind)));
-    if (idSeen(id))
+    if (ids().insert(id))
         return fail(objectPlace(), valueStart(kind),
                     QStringLiteral("duplicate id ") + QString::number(id) +
-                        QStringLiteral(" (first at ") + placeOfId(id) + QLatin1Char(')'));
+                        QStringLiteral(" (first at ") + placeOfId(record.table, id) +
+                        QLatin1Char(')'));
     record.record->id = id;
-    m_model->maxId = std::max(m_model->maxId, id);
+    record.table->maxId = std::max(record.table->maxId, id);
     placeLoaded(record.table, record.record);
     record.idKnown = true;
     if (record.hasKeyValue && record.keyValue != id)
@@ -1318,6 +1307,7 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
                         QStringLiteral("expected an array, found ") + kindName(kind));
         TableData *sub = subTable(map.record, field);
         push(Ctx::Records);
+        openIds();
         Frame &records = m_frames.back();
         records.table = sub;
         records.field = field;
@@ -1421,6 +1411,7 @@ bool Reader::close()
         break;
     case Ctx::Records:
         indexLoaded(m_frames.back().table);
+        --m_idDepth;
         break;
     default:
         break;
@@ -1441,6 +1432,11 @@ bool Reader::endTop()
                     QStringLiteral("\"databases\" must be an array, found nothing"));
     if (!replay(top.later[0], Member::Databases))
         return false;
+    for (const LinkCheck &link : qAsConst(m_modelLinks)) {
+        if (!linkTarget(m_model.get(), nullptr, link.table))
+            return fail(link.place, link.at,
+                        QStringLiteral("link to unknown table ") + quoted(link.table));
+    }
     m_frames.pop_back();
     return true;
 }
@@ -1455,8 +1451,11 @@ bool Reader::endDatabase()
         return false;
     // Links may name tables declared after them, so they are checked once the database is
     // whole.
+    // A link into another database waits for the whole model.
     for (const LinkCheck &link : qAsConst(m_links)) {
-        if (!findTable(m_db, link.table))
+        if (link.table.contains(QLatin1Char('/')))
+            m_modelLinks.append(link);
+        else if (!findTable(m_db, link.table))
             return fail(link.place, link.at,
                         QStringLiteral("link to unknown table ") + quoted(link.table));
     }
@@ -1530,26 +1529,13 @@ bool Reader::replay(Range range, Member member)
     return error.isEmpty();
 }
 
-QString Reader::placeOfId(int id) const
+QString Reader::placeOfId(const TableData *table, int id) const
 {
+    // Ids go into the id map once their records array is read, so the records are searched.
     const RecordData *found = nullptr;
-    std::vector<const TableData *> pending;
-    for (const auto &db : m_model->databases) {
-        for (const auto &table : db->tables)
-            pending.push_back(table.get());
-    }
-    while (!found && !pending.empty()) {
-        const TableData *table = pending.back();
-        pending.pop_back();
-        // Ids go into the id map once their records array is read, so the records are searched.
-        for (const RecordData *record : table->storage) {
-            if (record->id == id && record->chunk)
-                found = record;
-            if (!record->extras)
-                continue;
-            for (const auto &sub : record->extras->subTables)
-                pending.push_back(sub.second.get());
-        }
+    for (const RecordData *record : table->storage) {
+        if (record->id == id && record->chunk)
+            found = record;
     }
     QString out;
     for (const RecordData *record = found; record;) {

@@ -34,7 +34,8 @@ struct HOST_EXPORT FieldDef {
     QString name;
     FieldType type = FieldType::String;
     int kind = fkData;
-    QString linkTable;           // target table of a link field (same database), empty otherwise
+    QString linkTable;           // target of a link field: a table of the same database, or
+                                 // "Database/Table" for one of another database; empty otherwise
     bool permil = false;         // values shown per mille in grids
     QVector<FieldDef> subFields; // schema of a sub-table field (type Table)
 };
@@ -123,6 +124,8 @@ public:
     int fieldCount() const;
     host::FieldDef fieldDef(int index) const;
     int fieldIndex(const QString &name) const; // -1 when absent; case-insensitive
+    // The table a link field's values are ids of (in this database or another), or null.
+    TDXTable linkedTable(int field) const;
 
     int recordCount() const;
     TDXRecord records(int index) const;
@@ -130,7 +133,7 @@ public:
     // First record in table order whose field equals the value (converted to the field's type).
     TDXRecord locate(const QString &fieldName, const QVariant &value) const;
 
-    // A new record of this table with an id no record of the model holds, not yet in the
+    // A new record of this table with an id no record of the table holds, not yet in the
     // table's order: the id after the highest one, or else the lowest free one. Null, with a
     // diagnostic, when no id is left.
     TDXRecord newRecord();

@@ -301,7 +301,13 @@ struct TableData {
     RecordArena texts;                 // texts read from a file
     std::vector<RecordData *> storage; // every record made in the table, in the arena
     RecordOrder order;
-    IdMap byId;                                       // placed records
+    IdMap byId; // placed records
+    // Ids are unique per table. New ids go past the highest; past the model's ceiling, they take
+    // the lowest free ones, found through the set of the table's ids (built the first time it is
+    // needed, then kept current).
+    int maxId = 0;
+    std::unique_ptr<QSet<int>> usedIds;
+    qint64 freeIdCursor = 1;
     std::vector<std::unique_ptr<ValueIndex>> indexes; // per field, built on first use
     quint64 indexEpoch =
         1; // counts changes of any bucket of the indexes (records in or out, moves)
@@ -340,12 +346,7 @@ struct ModelData {
     std::vector<std::unique_ptr<DatabaseData>> databases;
     // No two databases differ only in case.
     FoldedNameIndex<DatabaseData, NameMember<DatabaseData>> databaseByName;
-    int maxId = 0;
-    // Ids go up to idCeiling; past it, new records take the lowest free ids, found through the
-    // set of every id in use (built the first time it is needed, then kept current).
-    int idCeiling = std::numeric_limits<int>::max();
-    std::unique_ptr<QSet<int>> usedIds;
-    qint64 freeIdCursor = 1;
+    int idCeiling = std::numeric_limits<int>::max(); // the highest id a new record may take
     bool outOfIds = false; // a new record was refused for want of a free id
     int pauseDepth = 0;
     ChangeLog *changeLog = nullptr; // owned by the attached recorder
@@ -423,14 +424,17 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key);
 QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey &key);
 
 RecordData *createRecord(TableData *table, int id);
-// An id no record of the model holds, or 0 when none is left (the model then says so).
-int freeId(ModelData *model);
+// An id no record of the table holds, or 0 when none is left (the model then says so).
+int freeId(TableData *table);
 bool place(TableData *table, RecordData *record, int position);
 // The reader's place: appends to the order and leaves the id map to indexLoaded.
 void placeLoaded(TableData *table, RecordData *record);
 // Puts every record of a freshly read table into its id map, in one go.
 void indexLoaded(TableData *table);
 TableData *subTable(RecordData *record, int field);
+// The table a link text names: "Table" in the database db, or "Database/Table" anywhere in the
+// model (split at the first '/'). Null when there is none.
+TableData *linkTarget(const ModelData *model, const DatabaseData *db, const QString &link);
 const TableData *existingSubTable(const RecordData *record, int field);
 
 // Filter and sort (filter.cpp).

@@ -133,7 +133,8 @@ TDXRecord TDXField::masterRecord() const
     const QVariant v = value();
     if (v.isNull())
         return TDXRecord();
-    const host::TableData *target = engine::findTable(m_record->table->database, def.linkTable);
+    const host::TableData *target =
+        engine::linkTarget(m_model.get(), m_record->table->database, def.linkTable);
     if (!target)
         return TDXRecord();
     host::RecordData *master = target->byId.value(asInteger());

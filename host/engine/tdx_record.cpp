@@ -140,7 +140,10 @@ TDXRecordList TDXRecord::detailRecords(const QString &tableName, const QString &
     TDXRecordList list;
     if (isNull())
         return list;
+    // Details may live in another database than their master (a link "Database/Table").
     host::TableData *detail = engine::findTable(m_record->table->database, tableName);
+    for (size_t d = 0; !detail && d < m_model->databases.size(); ++d)
+        detail = engine::findTable(m_model->databases[d].get(), tableName);
     if (!detail)
         return list;
     const QString linkField = linkText.startsWith(QLatin1Char('~')) ? linkText.mid(1) : linkText;

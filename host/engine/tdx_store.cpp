@@ -668,53 +668,28 @@ RecordData *createRecord(TableData *table, int id)
     record->width = width;
     record->table = table;
     record->id = id;
-    ModelData *model = table->model;
-    model->maxId = std::max(model->maxId, id);
-    if (model->usedIds)
-        model->usedIds->insert(id);
-    if (ChangeLog *log = model->changeLog)
+    table->maxId = std::max(table->maxId, id);
+    if (table->usedIds)
+        table->usedIds->insert(id);
+    if (ChangeLog *log = table->model->changeLog)
         log->noteCreated(record);
     table->storage.push_back(record);
     return record;
 }
 
-namespace {
-
-// Every id the model holds, placed records or not, sub-tables included. The walk keeps its own
-// stack, as sub-tables may nest as deep as a file makes them.
-QSet<int> idsInUse(const ModelData *model)
+int freeId(TableData *table)
 {
-    QSet<int> ids;
-    std::vector<const TableData *> tables;
-    for (const auto &db : model->databases) {
-        for (const auto &table : db->tables)
-            tables.push_back(table.get());
+    ModelData *model = table->model;
+    if (table->maxId < model->idCeiling)
+        return table->maxId + 1;
+    if (!table->usedIds) {
+        table->usedIds = std::make_unique<QSet<int>>();
+        for (const RecordData *record : table->storage)
+            table->usedIds->insert(record->id);
     }
-    while (!tables.empty()) {
-        const TableData *table = tables.back();
-        tables.pop_back();
-        for (const RecordData *record : table->storage) {
-            ids.insert(record->id);
-            if (record->extras) {
-                for (const auto &sub : record->extras->subTables)
-                    tables.push_back(sub.second.get());
-            }
-        }
-    }
-    return ids;
-}
-
-} // namespace
-
-int freeId(ModelData *model)
-{
-    if (model->maxId < model->idCeiling)
-        return model->maxId + 1;
-    if (!model->usedIds)
-        model->usedIds = std::make_unique<QSet<int>>(idsInUse(model));
-    while (model->freeIdCursor <= model->idCeiling) {
-        const int id = static_cast<int>(model->freeIdCursor++);
-        if (!model->usedIds->contains(id))
+    while (table->freeIdCursor <= model->idCeiling) {
+        const int id = static_cast<int>(table->freeIdCursor++);
+        if (!table->usedIds->contains(id))
             return id;
     }
     model->outOfIds = true;
@@ -761,6 +736,15 @@ const TableData *existingSubTable(const RecordData *record, int field)
             return entry.second.get();
     }
     return nullptr;
+}
+
+TableData *linkTarget(const ModelData *model, const DatabaseData *db, const QString &link)
+{
+    const int slash = link.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return db ? findTable(db, link) : nullptr;
+    const DatabaseData *other = findDatabase(model, link.left(slash));
+    return other ? findTable(other, link.mid(slash + 1)) : nullptr;
 }
 
 TableData *subTable(RecordData *record, int field)

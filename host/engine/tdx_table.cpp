@@ -69,6 +69,17 @@ host::FieldDef TDXTable::fieldDef(int index) const
     return m_table->fields.at(index);
 }
 
+TDXTable TDXTable::linkedTable(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return TDXTable();
+    const QString &link = m_table->fields.at(field).linkTable;
+    if (link.isEmpty())
+        return TDXTable();
+    host::TableData *target = engine::linkTarget(m_model.get(), m_table->database, link);
+    return target ? TDXTable(m_model, target) : TDXTable();
+}
+
 int TDXTable::fieldIndex(const QString &name) const
 {
     return isNull() ? -1 : engine::fieldIndex(m_table, name);
@@ -113,10 +124,10 @@ TDXRecord TDXTable::newRecord()
 {
     if (isNull())
         return TDXRecord();
-    const int id = engine::freeId(m_model.get());
+    const int id = engine::freeId(m_table);
     if (id == 0) {
         host::Diagnostics::report(
-            QStringLiteral("no free record id is left in the project: no new record in %1")
+            QStringLiteral("no free record id is left in table %1: no new record")
                 .arg(m_table->name));
         return TDXRecord();
     }

@@ -81,7 +81,7 @@ QString missingLinkedField(const TDXTable &table, const QString &expression)
         const int index = table.fieldIndex(m.captured(1));
         if (index < 0)
             return m.captured(1);
-        const TDXTable target = table.database().findTable(table.fieldDef(index).linkTable);
+        const TDXTable target = table.linkedTable(index);
         if (target.isNull() || !hasField(target, m.captured(2)))
             return m.captured(0);
     }
@@ -253,8 +253,9 @@ const Case kCases[] = {
     {"bid.TDX", "NRTBidFrameURLUtils::bidResSumGridFrameURL", 42, "SS_BudgetRate", "3950.5"},
     {"bid.TDX", "NRTBidFrameURLUtils::bidResSumGridFrameURL", 43, "SS_BudgetRate", "0"},
     {"bid.TDX", "NRTBidFrameURLUtils::bidResSumGridFrameURL", 44, "SS_BudgetRate", ""},
-    // Settlement cost analysis: 1000 submitted against 1234.567 settled; a kind-2 line against
-    // a submitted total of 0; kind 3 and lines without cost detail 2000001 left alone.
+    // Settlement cost analysis: 1000 submitted against 1234.567 settled; two kind-2 lines, each
+    // with its own cost detail 2000001, against a submitted total of 0; kind 3 and a line
+    // without cost detail 2000001 left alone.
     {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 64, "JS_SS_Accounts",
      "1000"},
     {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 64,
@@ -271,6 +272,10 @@ const Case kCases[] = {
      "100"},
     {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 62, "AuditingDeltaAmount",
      "-500"},
+    {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 62, "AuditingDeltaPercent",
+     "-100"},
+    {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 63, "AuditingDeltaPercent",
+     "0"},
     {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 65, "JS_SS_Accounts",
      "1200"},
     {"bid_js.TDX", "ZUDBidFrameURLUtils::bidCostAnalysisGridFrameURL", 65, "AuditingDeltaPercent",

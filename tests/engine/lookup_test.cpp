@@ -41,14 +41,18 @@ protected:
     TDXRecord p1, p2, a, b, c, d;
 };
 
-TEST_F(LookupTest, IdsAreUniqueAcrossTheModelAndFoundOnlyInTheirTable)
+TEST_F(LookupTest, IdsAreUniqueInTheirTableAndFoundOnlyThere)
 {
     QSet<int> seen;
-    for (const TDXRecord &r : {p1, p2, a, b, c, d})
+    for (const TDXRecord &r : {a, b, c, d})
         seen.insert(r.id());
-    EXPECT_EQ(seen.size(), 6);
+    EXPECT_EQ(seen.size(), 4);
     EXPECT_EQ(items.findByID(c.id()), c);
-    EXPECT_TRUE(items.findByID(p1.id()).isNull());
+    // Each table numbers its own records: the first node and the first item share id 1.
+    ASSERT_EQ(p1.id(), a.id());
+    EXPECT_EQ(parents.findByID(p1.id()), p1);
+    EXPECT_EQ(items.findByID(p1.id()), a);
+    EXPECT_TRUE(items.findByID(p2.id() + 4).isNull());
     EXPECT_TRUE(items.findByID(9999).isNull());
     EXPECT_EQ(a.asInteger("ItemID"), a.id());
     a.setAsInteger("ItemID", 777); // the key field is read-only

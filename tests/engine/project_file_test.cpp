@@ -2,6 +2,7 @@
 
 #include "tests/support/model_builder.h"
 
+#include "host/engine/expression.h"
 #include "host/engine/project_file.h"
 #include "tests/support/files.h"
 
@@ -88,13 +89,13 @@ TEST(ProjectFileTest, BrokenInputsGiveANullModelAndAReason)
          "^databases\\[0\\]\\.tables\\[1\\]\\.fields\\[6\\]: link to unknown table \"Nope\""},
         {"sub-fields on a plain field",
          withItems(R"(, {"name": "X", "type": "string", "fields": []})", ""), "only a table field"},
-        {"duplicate id across tables", document(nodeTable + "," + itemTable("", R"({"id": 2})")),
-         "^databases\\[0\\]\\.tables\\[1\\]\\.records\\[0\\]: duplicate id 2 \\(first at "
-         "databases\\[0\\]\\.tables\\[0\\]\\.records\\[1\\]\\)"},
+        {"duplicate id in a table", withItems("", R"({"id": 2}, {"id": 3}, {"id": 2})"),
+         "^databases\\[0\\]\\.tables\\[1\\]\\.records\\[2\\]: duplicate id 2 \\(first at "
+         "databases\\[0\\]\\.tables\\[1\\]\\.records\\[0\\]\\)"},
         {"duplicate id in a sub-table",
-         document(nodeTable + "," +
-                  itemTable("", R"({"id": 3, "tables": {"Parts": [{"id": 1}]}})")),
-         "records\\[0\\]\\.tables\\.Parts\\[0\\]: duplicate id 1"},
+         withItems("", R"({"id": 3, "tables": {"Parts": [{"id": 1}, {"id": 1}]}})"),
+         "records\\[0\\]\\.tables\\.Parts\\[1\\]: duplicate id 1 \\(first at "
+         "databases\\[0\\]\\.tables\\[1\\]\\.records\\[0\\]\\.tables\\.Parts\\[0\\]\\)"},
         {"missing id", withItems("", R"({"values": {}})"), "\"id\" must be a positive integer"},
         {"fractional id", withItems("", R"({"id": 5.5})"), "\"id\" must be a positive integer"},
         {"text id", withItems("", R"({"id": "1"})"), "found a text"},
@@ -132,6 +133,36 @@ TEST(ProjectFileTest, BrokenInputsGiveANullModelAndAReason)
         EXPECT_TRUE(host::ProjectFiles::parse(k.content, &reason).isNull()) << k.name;
         EXPECT_TRUE(QRegularExpression(k.reason).match(reason).hasMatch())
             << k.name << ": " << reason.toStdString();
+    }
+}
+
+TEST(ProjectFileTest, ALinkMayNameATableOfAnotherDatabase)
+{
+    const QByteArray measure = R"({"name": "MeasureDB", "tables": [{"name": "Node",
+      "fields": [{"name": "Name", "type": "string"}], "records": [{"id": 7, "values": {"Name": "m7"}}]}]})";
+    const auto project = [&](const QByteArray &link) {
+        return R"({"format": "TDX", "version": 1, "databases": [{"name": "DB", "tables": [
+          {"name": "Line", "fields": [{"name": "NodeID", "type": "integer", "link": ")" +
+               link + R"("}], "records": [{"id": 1, "values": {"NodeID": 7}}]}]}, )" + measure +
+               "]}";
+    };
+    QString reason;
+    // Links are checked once the whole model is read: the database comes after the link.
+    TDXModel model = host::ProjectFiles::parse(project("MeasureDB/Node"), &reason);
+    ASSERT_FALSE(model.isNull()) << reason.toStdString();
+    TDXTable lines = model.findTable("DB", "Line");
+    EXPECT_EQ(lines.linkedTable(0), model.findTable("MeasureDB", "Node"));
+    const TDXRecord line = lines.findByID(1);
+    EXPECT_EQ(line.findField("NodeID").masterRecord().asString("Name"), "m7");
+    EXPECT_EQ(host::Expression::compile("~NodeID.Name")->evaluate(line), QVariant("m7"));
+    const QByteArray saved = host::ProjectFiles::serialize(model);
+    EXPECT_TRUE(saved.contains(R"("link": "MeasureDB/Node")"));
+    EXPECT_EQ(host::ProjectFiles::serialize(host::ProjectFiles::parse(saved)), saved);
+
+    for (const QByteArray &unknown : {QByteArray("Nowhere/Node"), QByteArray("MeasureDB/Nope")}) {
+        EXPECT_TRUE(host::ProjectFiles::parse(project(unknown), &reason).isNull());
+        EXPECT_TRUE(reason.contains("link to unknown table \"" + unknown + "\""))
+            << reason.toStdString();
     }
 }
 
@@ -211,8 +242,8 @@ TEST(ProjectFileTest, RoundTripKeepsEverything)
     EXPECT_EQ(item.records(1).asFloat("Qty"), -1e-7);
     EXPECT_TRUE(item.records(1).isNull("Done"));
     EXPECT_FALSE(loaded.findTable("Other", "Empty").isNull());
-    // New records continue after the highest id in the file, sub-tables included.
-    EXPECT_EQ(TDXTable(item).newRecord().id(), 5);
+    // New records continue after the highest id of their table in the file.
+    EXPECT_EQ(TDXTable(item).newRecord().id(), 3);
 }
 
 TEST(ProjectFileTest, TheDocumentedExampleLoads)

@@ -117,9 +117,11 @@ const QList<Hostile> &hostileCases()
          R"(found -3 \(line 5, column 20\)$)"},
         {"missing id", items(R"({"values": {"Qty": 1}})"),
          R"(records\[0\]: "id" must be a positive integer, found nothing \(line 5, column 13\))"},
-        {"duplicate id in a sub-table", items(R"({"id": 1, "tables": {"Parts": [{"id": 1}]}})"),
-         R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.tables\.Parts\[0\]: duplicate id 1 )"
-         R"(\(first at databases\[0\]\.tables\[0\]\.records\[0\]\) \(line 5, column 51\)$)"},
+        {"duplicate id in a sub-table",
+         items(R"({"id": 1, "tables": {"Parts": [{"id": 1}, {"id": 1}]}})"),
+         R"(^databases\[0\]\.tables\[0\]\.records\[0\]\.tables\.Parts\[1\]: duplicate id 1 )"
+         R"(\(first at databases\[0\]\.tables\[0\]\.records\[0\]\.tables\.Parts\[0\]\) )"
+         R"(\(line 5, column 62\)$)"},
         {"key field disagrees, given before the id", items(R"({"values": {"ItemID": 4}, "id": 5})"),
          R"(records\[0\]\.values\.ItemID: key field value 4 differs from the id 5 )"
          R"(\(line 5, column 35\))"},

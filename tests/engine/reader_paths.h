@@ -10,13 +10,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace readerpaths {
 
 struct Outcome {
     QString error;
     QByteArray saved; // the model in canonical form; empty when refused
-    int maxId = 0;
+    std::vector<int> maxIds; // per table, in file order
     std::shared_ptr<host::ModelData> data;
 };
 
@@ -25,7 +26,10 @@ inline Outcome readWith(const QByteArray &json, bool plainRecords)
     Outcome out;
     out.data = host::engine::readProjectJson(json, &out.error, plainRecords);
     if (out.data) {
-        out.maxId = out.data->maxId;
+        for (const auto &db : out.data->databases) {
+            for (const auto &table : db->tables)
+                out.maxIds.push_back(table->maxId);
+        }
         out.saved = host::ProjectFiles::serialize(host::HandleAccess::model(out.data));
     }
     return out;
@@ -39,7 +43,7 @@ inline Outcome readBoth(const QByteArray &json, const std::string &what = std::s
     const Outcome full = readWith(json, false);
     EXPECT_EQ(plain.error.toStdString(), full.error.toStdString()) << what;
     EXPECT_TRUE(plain.saved == full.saved) << what;
-    EXPECT_EQ(plain.maxId, full.maxId) << what;
+    EXPECT_EQ(plain.maxIds, full.maxIds) << what;
     return plain;
 }
 

@@ -235,7 +235,8 @@ TEST(ReaderStrictness, IntegersAndIdsMustBeWholeNumbers)
         ASSERT_TRUE(asField.error.isEmpty()) << c.number << ": " << asField.error.toStdString();
         EXPECT_EQ(third(asField).asInteger("PID"), c.whole) << c.number;
         ASSERT_TRUE(asId.error.isEmpty()) << c.number << ": " << asId.error.toStdString();
-        EXPECT_EQ(asId.maxId, std::max(c.whole, 9)) << c.number;
+        ASSERT_FALSE(asId.maxIds.empty());
+        EXPECT_EQ(asId.maxIds.front(), std::max(c.whole, 9)) << c.number;
     }
 }
 

@@ -1,4 +1,5 @@
-// New record ids never overflow, and whatever is saved reads back to the same model.
+// Record ids are unique per table: files may repeat an id in another table or sub-table, new
+// records take ids free in their own table, ids never overflow, and saves read back the same.
 
 #include "host/engine/project_file.h"
 #include "host/engine/tdx_data.h"
@@ -40,9 +41,42 @@ TDXModel parsed(const QByteArray &json)
     return model;
 }
 
-TEST(RecordIdTest, PastTheHighestIdNewRecordsTakeTheLowestFreeIds)
+TEST(RecordIdTest, EachTableAndSubTableHasItsOwnIds)
 {
-    // Ids 1, 3, 5 in the table, 2 in a sub-table, and the highest id there is.
+    // Record 5 of T and two sub-tables each hold a record 5; so does table U.
+    const QByteArray json =
+        R"({"format": "TDX", "version": 1, "databases": [{"name": "DB", "tables": [
+      {"name": "T", "fields": [{"name": "TID", "type": "integer", "kind": "system"},
+                               {"name": "Code", "type": "string"},
+                               {"name": "Sub", "type": "table",
+                                "fields": [{"name": "Code", "type": "string"}]}],
+       "records": [{"id": 5, "values": {"Code": "t5"}, "tables": {"Sub": [{"id": 5, "values": {"Code": "a"}}]}},
+                   {"id": 6, "values": {"Code": "t6"}, "tables": {"Sub": [{"id": 5, "values": {"Code": "b"}}]}}]},
+      {"name": "U", "fields": [{"name": "UID", "type": "integer", "kind": "system"},
+                               {"name": "TID", "type": "integer", "link": "T"}],
+       "records": [{"id": 5, "values": {"TID": 6}}]}]}]})";
+    TDXModel model = parsed(json);
+    TDXTable t = model.findTable("DB", "T");
+    EXPECT_EQ(t.findByID(5).asString("Code"), "t5");
+    EXPECT_EQ(t.findByID(5).asTable("Sub").findByID(5).asString("Code"), "a");
+    EXPECT_EQ(t.findByID(6).asTable("Sub").findByID(5).asString("Code"), "b");
+    // The link names its table, so U's record 5 finds T's record 6, not a record 5.
+    const TDXRecord u = model.findTable("DB", "U").findByID(5);
+    EXPECT_EQ(u.findField("TID").masterRecord().asString("Code"), "t6");
+
+    // A new record takes the next id of its own table.
+    TDXTable sub = t.findByID(6).asTable("Sub");
+    EXPECT_EQ(sub.newRecord().id(), 6);
+    EXPECT_EQ(model.findTable("DB", "U").newRecord().id(), 6);
+    EXPECT_EQ(t.newRecord().id(), 7);
+
+    const QByteArray saved = host::ProjectFiles::serialize(model);
+    EXPECT_EQ(host::ProjectFiles::serialize(parsed(saved)), saved);
+}
+
+TEST(RecordIdTest, PastTheHighestIdNewRecordsTakeTheLowestFreeIdsOfTheirTable)
+{
+    // Ids 1, 3, 5 and the highest id there is in the table; 2 only in a sub-table.
     TDXModel model = parsed(projectWithIds({1, 3, kMaxId}, 2));
     TDXTable table = model.findTable("DB", "T");
     QList<int> created;
@@ -52,7 +86,7 @@ TEST(RecordIdTest, PastTheHighestIdNewRecordsTakeTheLowestFreeIds)
         ASSERT_TRUE(table.append(record));
         created << record.id();
     }
-    EXPECT_EQ(created, (QList<int>{4, 6, 7}));
+    EXPECT_EQ(created, (QList<int>{2, 4, 6}));
     EXPECT_FALSE(model.outOfRecordIds());
 
     // The saved file holds valid ids and reads back to the same model.
@@ -62,8 +96,8 @@ TEST(RecordIdTest, PastTheHighestIdNewRecordsTakeTheLowestFreeIds)
 
 TEST(RecordIdTest, WithNoIdLeftNothingIsCreatedAndNothingSaved)
 {
-    TDXModel model = parsed(projectWithIds({1, 2, 4}, 3));
-    // Ids 1 to 5 are taken; pretend 6 is the highest id the engine can hand out.
+    TDXModel model = parsed(projectWithIds({1, 2, 3, 4}, 1));
+    // Ids 1 to 5 of the table are taken; pretend 6 is the highest id the engine can hand out.
     host::HandleAccess::data(model)->idCeiling = 6;
     TDXTable table = model.findTable("DB", "T");
     ASSERT_EQ(table.newRecord().id(), 6);

@@ -146,7 +146,7 @@ TEST(SubTableTest, CreatedLazilyWithTheFieldsSchema)
     EXPECT_EQ(sub.model(), model);
     EXPECT_EQ(sub.fieldCount(), 2);
     TDXRecord child = testsupport::addRow(sub, {{"Code", "c"}, {"PID", owner.id()}});
-    EXPECT_NE(child.id(), owner.id());
+    EXPECT_EQ(child.id(), 1); // the sub-table numbers its own records
     EXPECT_EQ(child.findField("PID").masterRecord(), owner);
     EXPECT_EQ(owner.asTable("Items").locate("Code", "c"), child);
     EXPECT_TRUE(owner.asTable("NodeID").isNull());                              // not a table field

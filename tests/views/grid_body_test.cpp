@@ -142,6 +142,41 @@ TEST(GridRows, ADetailFrameShowsTheMastersDetails)
     EXPECT_FALSE(restricted);
 }
 
+TEST(GridRows, DetailsInAnotherDatabaseFollowTheirMaster)
+{
+    // Measure norms in their own database, their resource lines in the business database; a
+    // norm of the business database shares the measure norm's name and id.
+    TDXModel model = TDXModel::create();
+    TDXTable norms = testsupport::makeTable(model, "MeasureDB", "NormItem", {"NormItemID:int!0"});
+    TDXTable businessNorms =
+        testsupport::makeTable(model, "BusinessDB", "NormItem", {"NormItemID:int!0"});
+    TDXTable lines = testsupport::makeTable(
+        model, "BusinessDB", "CSXMLMMDetail",
+        {"CSXMLMMDetailID:int!0", "MeasureNormItemID:int>MeasureDB/NormItem", "Code"});
+    const TDXRecord first = testsupport::addRow(norms), second = testsupport::addRow(norms);
+    const TDXRecord namesake = testsupport::addRow(businessNorms);
+    ASSERT_EQ(namesake.id(), first.id());
+    testsupport::addRow(lines, {{"MeasureNormItemID", first.id()}, {"Code", "a"}});
+    testsupport::addRow(lines, {{"MeasureNormItemID", second.id()}, {"Code", "b"}});
+    testsupport::addRow(lines, {{"MeasureNormItemID", first.id()}, {"Code", "c"}});
+    EXPECT_EQ(lines.records(1).findField("MeasureNormItemID").masterRecord(), second);
+
+    struct Case {
+        TDXRecord master;
+        bool restricted;
+        QString codes;
+    };
+    for (const Case &c :
+         {Case{first, true, "a c"}, Case{second, true, "b"}, Case{namesake, false, "a b c"}}) {
+        bool restricted = !c.restricted;
+        QStringList codes;
+        for (const host::RowRef &r : host::rowsInHostOrder({lines}, c.master, &restricted))
+            codes << r.record.asString("Code");
+        EXPECT_EQ(restricted, c.restricted) << qPrintable(c.codes);
+        EXPECT_EQ(codes.join(' '), c.codes);
+    }
+}
+
 // ---- The region's texts on small fixtures ------------------------------------------------------
 
 // Resource lines of a bill item, linked to their resources through ResID.
@@ -541,10 +576,10 @@ TEST(GridRender, HtmlHeaderSpansMatchTheColumnsAndMarksAreThere)
                               "SomeExtension · 2026-12-23</title>"));
     // Row 0 of the header: the merged Seq cell, 送审 over two columns, 审定 over one, each group
     // naming the columns beneath it.
-    EXPECT_TRUE(page.contains(
-        "<th rowspan=\"2\" data-column=\"Seq\">Seq</th>"
-        "<th colspan=\"2\" class=\"group\" data-columns=\"SS_Rate SS_Days\">送审</th>"
-        "<th class=\"group\" data-columns=\"SD_Rate\">审定</th>"));
+    EXPECT_TRUE(
+        page.contains("<th rowspan=\"2\" data-column=\"Seq\">Seq</th>"
+                      "<th colspan=\"2\" class=\"group\" data-columns=\"SS_Rate SS_Days\">送审</th>"
+                      "<th class=\"group\" data-columns=\"SD_Rate\">审定</th>"));
     const QRegularExpression cols("<col ");
     EXPECT_EQ(page.count(cols), 4);
     EXPECT_EQ(page.count(QRegularExpression("<tr data-table")), 2);

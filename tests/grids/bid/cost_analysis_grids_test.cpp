@@ -20,18 +20,6 @@ using BidUI = host::UIService<INRTBidSumUIService>;
 const QString c_sNodeNameCol = QStringLiteral("NodeName");
 
 // A model whose next new record gets the given id (the ids of a model only grow).
-TDXModel modelWithNextId(int next)
-{
-    const QByteArray json = QStringLiteral(R"({"format": "TDX", "version": 1, "databases": [
-        {"name": "Seed", "tables": [{"name": "Seed", "fields": [], "records": [{"id": %1}]}]}]})")
-                                .arg(next - 1)
-                                .toUtf8();
-    QString error;
-    TDXModel model = host::ProjectFiles::parse(json, &error);
-    EXPECT_FALSE(model.isNull()) << error.toStdString();
-    return model;
-}
-
 TDXTable makeRowTable(TDXModel &model)
 {
     TDXTable rows = testsupport::makeTable(model, dbnBusinessDB, QStringLiteral("CostAnalysis"),
@@ -217,22 +205,50 @@ struct SettlementGrid : CostGrid {
     }
 };
 
-// A kind-2 row in a model of its own; with a cost-detail record 2000001 holding the value.
+// Kind-2 rows of a cost analysis read from a file, as the host gets them: row n has id n and its
+// own cost detail, whose one record holds the value under id 2000001 (or 2000002 for nullopt).
+QVector<TDXRecord> kindTwoRows(TDXModel &rowModel, const QList<std::optional<double>> &details,
+                               bool feeName = false)
+{
+    QStringList records;
+    for (int n = 0; n < details.size(); ++n) {
+        const std::optional<double> &detail = details[n];
+        records << QStringLiteral(R"({"id": %1, "values": {"%2": 2, "%3": 11, "%4": 1500%5},
+            "tables": {"%6": [{"id": %7, "values": {"%8": %9}}]}})")
+                       .arg(n + 1)
+                       .arg(pfnRowKind, pfnAmount, pfnJS_Amount,
+                            feeName ? QStringLiteral(R"(, "%1": "%2")")
+                                          .arg(pfnNodeName, c_sProIndependentFee)
+                                    : QString(),
+                            pfnCostDetail)
+                       .arg(detail ? 2000001 : 2000002)
+                       .arg(pfnValue)
+                       .arg(detail.value_or(99.0));
+    }
+    const QString json = QStringLiteral(R"({"format": "TDX", "version": 1, "databases": [
+        {"name": "%1", "tables": [{"name": "CostAnalysis", "fields": [
+          {"name": "%2", "type": "string"}, {"name": "%3", "type": "integer"},
+          {"name": "%4", "type": "integer"}, {"name": "%5", "type": "float"},
+          {"name": "%6", "type": "float"},
+          {"name": "%7", "type": "table", "fields": [{"name": "%8", "type": "float"}]}],
+         "records": [%9]}]}]})")
+                             .arg(dbnBusinessDB, pfnNodeName, pfnNodeType, pfnRowKind, pfnAmount,
+                                  pfnJS_Amount, pfnCostDetail, pfnValue)
+                             .arg(records.join(QLatin1Char(',')));
+    QString error;
+    rowModel = host::ProjectFiles::parse(json.toUtf8(), &error);
+    EXPECT_FALSE(rowModel.isNull()) << error.toStdString();
+    QVector<TDXRecord> rows;
+    TDXTable table = rowModel.findTable(dbnBusinessDB, QStringLiteral("CostAnalysis"));
+    for (int i = 0; i < table.recordCount(); ++i)
+        rows << table.records(i);
+    return rows;
+}
+
 TDXRecord kindTwoRow(TDXModel &rowModel, std::optional<double> detailValue, bool feeName = false)
 {
-    rowModel = modelWithNextId(2000000);
-    TDXTable rows = makeRowTable(rowModel);
-    QVariantMap values{{pfnRowKind, 2}, {pfnAmount, 11.0}, {pfnJS_Amount, 1500.0}};
-    if (feeName)
-        values[pfnNodeName] = c_sProIndependentFee;
-    const TDXRecord row = testsupport::addRow(rows, values);
-    EXPECT_EQ(row.id(), 2000000);
-    if (!detailValue) // id 2000001 goes to a record elsewhere
-        testsupport::addRow(rowModel.findTable(QStringLiteral("Seed"), QStringLiteral("Seed")));
-    const TDXRecord valueRecord =
-        testsupport::addRow(row.asTable(pfnCostDetail), {{pfnValue, detailValue.value_or(99.0)}});
-    EXPECT_EQ(valueRecord.id(), detailValue ? 2000001 : 2000002);
-    return row;
+    const QVector<TDXRecord> rows = kindTwoRows(rowModel, {detailValue}, feeName);
+    return rows.value(0);
 }
 
 TEST(JSBidCostAnalysisHandler, IndependentFeeRowCells)
@@ -293,6 +309,19 @@ TEST(JSBidCostAnalysisHandler, KindTwoRowsAgainstProjectSubmittedTotal)
             EXPECT_EQ(percent, QVariant(11.0));
         EXPECT_EQ(grid.cell(row, c_sIdentity_JS_SS_Accounts), QVariant(11.0));
     }
+}
+
+TEST(JSBidCostAnalysisHandler, EachKindTwoRowReadsItsOwnRecord2000001)
+{
+    SettlementGrid grid;
+    grid.setProjectRecord(1000.0);
+    TDXModel rowModel;
+    const QVector<TDXRecord> rows = kindTwoRows(rowModel, {1200.0, 900.0});
+    ASSERT_EQ(rows.size(), 2);
+    expectDouble(grid.cell(rows[0], c_sIdentityAuditingDeltaAmount), 200);
+    expectDouble(grid.cell(rows[0], c_sIdentityAuditingDeltaPercent), 20);
+    expectDouble(grid.cell(rows[1], c_sIdentityAuditingDeltaAmount), -100);
+    expectDouble(grid.cell(rows[1], c_sIdentityAuditingDeltaPercent), -10);
 }
 
 TEST(JSBidCostAnalysisHandler, KindTwoIndependentFeeRowTakesFeeDifferences)
