@@ -247,11 +247,6 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
     return renderGridTextBlocks(run, context);
 }
 
-QString renderGridCsv(const FrameRun &run)
-{
-    return renderSeparated(run, QLatin1Char(','));
-}
-
 QString renderGridTsv(const FrameRun &run)
 {
     return renderSeparated(run, QLatin1Char('\t'));

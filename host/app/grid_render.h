@@ -56,8 +56,8 @@ GridHeader gridHeader(const KMVGridSetting &setting, const GridBody &body);
 // repeat the key columns (grid_text.h); numbers stay whole, long texts end in "…".
 QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 // One line of column identities, then per row: table, id, level, and per visible column its
-// shown text (without thousands separators) and its raw value ("<identity>.value").
-QString renderGridCsv(const FrameRun &run);
+// shown text (without thousands separators) and its raw value ("<identity>.value"). The CSV for
+// spreadsheets is renderGridCsv (grid_export.h).
 QString renderGridTsv(const FrameRun &run);
 QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context);
 // One <section class="grid-frame"> with the grid's table, its legend and its faults, for any page

@@ -74,6 +74,25 @@ QString escapeControls(const QString &text)
     return out;
 }
 
+int keyColumnCount(const GridHeader &header, const GridBody &body)
+{
+    const int n = header.columns.size();
+    int keys = std::min(kMaxKeyColumns, n - 1);
+    for (const GridHeaderCell &cell : header.cells) {
+        if (cell.colSpan > 1 || cell.group)
+            keys = std::min(keys, cell.col);
+    }
+    for (int i = 0; i < keys; ++i) {
+        const int c = header.columns[i];
+        for (int r = 0; r < body.rows.size(); ++r) {
+            const GridCell &cell = body.cell(r, c);
+            if (!cell.error && isNumberValue(cell.value))
+                return i;
+        }
+    }
+    return std::max(keys, 0);
+}
+
 QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context)
 {
     if (!run.setting)
@@ -91,7 +110,6 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
     QVector<QString> texts(rows * n);
     QVector<bool> numbers(rows * n, false);
     QVector<int> w(n, 1), keep(n, 1);
-    QVector<bool> hasNumber(n, false);
     QVector<bool> used(allMarks().size(), false); // the marks the legend explains
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < n; ++i) {
@@ -107,16 +125,13 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
             const int width = displayWidth(text);
             const bool number = !cell.error && isNumberValue(cell.value);
             w[i] = std::max(w[i], width);
-            if (number) {
+            if (number)
                 keep[i] = std::max(keep[i], width);
-                hasNumber[i] = true;
-            }
             numbers[r * n + i] = number;
             texts[r * n + i] = std::move(text);
         }
     }
     QVector<GridHeaderCell> cells = h.cells;
-    QVector<bool> grouped(n, false);
     QVector<int> groupEnd(n);
     for (int i = 0; i < n; ++i)
         groupEnd[i] = i + 1;
@@ -135,8 +150,6 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
                 std::max(keep[cell.col], std::min(displayWidth(cell.text), kCaptionKeep));
             continue;
         }
-        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
-            grouped[c] = true;
         // The outermost group starting at a column wins (cells come by row).
         if (groupEnd[cell.col] == cell.col + 1)
             groupEnd[cell.col] = cell.col + cell.colSpan;
@@ -159,12 +172,13 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
     if (limit <= 0 || total <= limit) {
         blocks.append({0, n});
     } else {
-        // The key columns: leading texts outside the title groups, together at most half the
-        // width, and never the whole grid.
+        // The key columns, together at most half the width.
+        keys = keyColumnCount(h, body);
         int keyWidth = 0;
-        while (keys < std::min(kMaxKeyColumns, n - 1) && !grouped[keys] && !hasNumber[keys] &&
-               keyWidth + span(keys) <= limit / 2)
-            keyWidth += span(keys++);
+        for (int i = 0; i < keys; ++i)
+            keyWidth += span(i);
+        while (keys > 0 && keyWidth > limit / 2)
+            keyWidth -= span(--keys);
         const int room = std::max(4, limit - 1 - keyWidth);
         for (int i = keys; i < n; ++i) {
             if (span(i) > room)

@@ -16,6 +16,11 @@ namespace host {
 // the text that follows it around.
 QString escapeControls(const QString &text);
 
+// How many leading visible columns name a row: texts (no number in any row) outside the title
+// groups, at most three, never every column. The text blocks repeat them; a spreadsheet freezes
+// them.
+int keyColumnCount(const GridHeader &header, const GridBody &body);
+
 // The table of renderGridText (grid_render.h): context.maxWidth is the terminal's width, 0 for
 // no limit (one block, nothing elided).
 QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context);

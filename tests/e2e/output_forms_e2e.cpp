@@ -98,12 +98,14 @@ TEST(HljHostOutputForms, OutputFileTakesTheFormatOfItsSuffix)
         QByteArray starts; // the file's first bytes
     };
     const QList<Case> cases{
-        {kFeeGrid, "fee.csv", "table,id,level,"},
+        {kFeeGrid, "fee.csv", "\xEF\xBB\xBF序号,"},
         {kFeeGrid, "fee.tsv", "table\tid\tlevel\t"},
         {kFeeGrid, "fee.html", "<!DOCTYPE html>"},
         {kFeeGrid, "fee.json", "{"},
         {kFeeGrid, "fee.txt", "总承包服务费 (general-contractor service fee)\n"},
-        {kFeeGrid + QStringList{"--format", "csv"}, "fee.txt", "table,id,level,"},
+        {kFeeGrid + QStringList{"--format", "csv"}, "fee.txt", "\xEF\xBB\xBF序号,"},
+        {kFeeGrid, "fee.xlsx", "PK"},
+        {{"report", kSamples + "job.TDX"}, "job.xlsx", "PK"},
         {{"report", kSamples + "job.TDX"}, "job.html", "<!DOCTYPE html>"},
         {{"report", kSamples + "job.TDX"}, "job.json", "{"},
         {{"report", kSamples + "job.TDX"}, "job.txt", "What the region does to job.TDX"},
@@ -135,7 +137,7 @@ TEST(HljHostOutputForms, AFormatTheCommandDoesNotWriteIsRefused)
     const HostRun r = testsupport::runHljHost(kFeeGrid + QStringList{"-o", pdf});
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.startsWith("hlj-host grid: cannot write " + pdf + " as pdf; --format names "
-                                 "one of text, csv, tsv, json, html"))
+                                 "one of text, csv, tsv, json, html, xlsx"))
         << qPrintable(r.err);
     EXPECT_FALSE(QFile::exists(pdf));
 }

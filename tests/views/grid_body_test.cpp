@@ -2,6 +2,7 @@
 // handlers, the region's own texts (the IIF column, "&" calculation bases, "=True", the font
 // rule of budget rates), faults, and the renderers' structure.
 
+#include "host/app/grid_export.h"
 #include "host/app/grid_render.h"
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
@@ -588,17 +589,46 @@ TEST(GridRender, HtmlHeaderSpansMatchTheColumnsAndMarksAreThere)
     EXPECT_TRUE(page.contains("class=\"legend\""));
 }
 
-TEST(GridRender, CsvAndTsvCarryTextAndRawValue)
+TEST(GridRender, CsvHeadsColumnsWithTheirTitlesAndTsvKeepsIdentitiesAndRawValues)
 {
     LmmLines f;
     const host::FrameRun run = sampleRun(f, 3);
-    const QStringList csv = host::renderGridCsv(run).split('\n', Qt::SkipEmptyParts);
+    const QStringList csv = host::renderGridCsv(run, {}).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 4);
-    EXPECT_EQ(csv[0], QString("table,id,level,Seq,Seq.value,SS_Rate,SS_Rate.value,SS_Days,"
-                              "SS_Days.value,SD_Rate,SD_Rate.value"));
-    EXPECT_TRUE(csv[3].contains(",2000.50,2000.5,")) << qPrintable(csv[3]);
+    EXPECT_EQ(csv[0], QString("Seq,送审/SS_Rate,送审/SS_Days,审定/SD_Rate"));
+    EXPECT_TRUE(csv[3].contains(",2000.50,")) << qPrintable(csv[3]);
+    host::CsvOptions identities;
+    identities.identities = true;
+    EXPECT_EQ(host::renderGridCsv(run, identities).section("\r\n", 0, 0),
+              QString("Seq,SS_Rate,SS_Days,SD_Rate"));
     const QStringList tsv = host::renderGridTsv(run).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(tsv[0].split('\t').size(), 11);
+}
+
+TEST(GridRender, CsvTextsAreNeverFormulasAndQuoteAsTheStandardSays)
+{
+    LmmLines f;
+    host::FrameRun run = sampleRun(f, 1);
+    const struct {
+        QVariant value;
+        QString field;
+    } cases[] = {
+        {QString("=1+1"), "'=1+1"},
+        {QString("+SUM(A1)"), "'+SUM(A1)"},
+        {QString("-3"), "'-3"},
+        {QString("@cmd"), "'@cmd"},
+        {QString("a,b"), "\"a,b\""},
+        {QString("say \"hi\""), "\"say \"\"hi\"\"\""},
+        {QString("two\nlines"), "\"two\nlines\""},
+        {QString("<b>送审</b>"), "<b>送审</b>"},
+        {-600.0, "-600.00"}, // a number keeps its sign
+    };
+    for (const auto &c : cases) {
+        run.body.cells[1].value = c.value; // SS_Rate of the only row
+        run.body.cells[1].error = false;
+        const QString line = host::renderGridCsv(run, {}).section("\r\n", 1, 1);
+        EXPECT_EQ(line.section(',', 1).left(c.field.size()), c.field) << qPrintable(line);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "host/app/frame_lookup.h"
 #include "host/app/report.h"
+#include "host/app/report_export.h"
 #include "host/app/report_forms.h"
 #include "host/framework/names.h"
 
@@ -48,7 +49,7 @@ const QStringList kReportFileFormats{QStringLiteral("html"), QStringLiteral("pdf
                                      QStringLiteral("xlsx")};
 // The formats this build writes; the rest are refused before any work.
 const QStringList kReportWritten{QStringLiteral("html"), QStringLiteral("json"),
-                                 QStringLiteral("text")};
+                                 QStringLiteral("text"), QStringLiteral("xlsx")};
 
 int runReport(Context &ctx, const Args &args)
 {
@@ -58,7 +59,8 @@ int runReport(Context &ctx, const Args &args)
     if (!resolveOutput(args, kReportFormats, QStringLiteral("html"), &target, &problem))
         return ctx.refuse(problem);
     if (!kReportWritten.contains(target.format)) {
-        ctx.fail(QStringLiteral("the report as %1 is not available in this build").arg(target.format));
+        ctx.fail(
+            QStringLiteral("the report as %1 is not available in this build").arg(target.format));
         return ExitFailed;
     }
     // Read from standard input, the report goes to standard output unless -o names a file.
@@ -125,7 +127,13 @@ int runReport(Context &ctx, const Args &args)
         bytes = host::reportPage(request, frames).toUtf8();
     else if (target.format == QLatin1String("json"))
         bytes = ctx.jsonBytes(host::reportJson(request, frames));
-    else if (target.format == QLatin1String("text"))
+    else if (target.format == QLatin1String("xlsx")) {
+        QString error;
+        if (!host::renderXlsx(host::reportWorkbook(request, frames), &bytes, &error)) {
+            ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));
+            return ExitFailed;
+        }
+    } else if (target.format == QLatin1String("text"))
         bytes = host::reportText(request, frames, target.toStdout() ? ctx.tableWidth : 0).toUtf8();
     if (target.toStdout()) {
         ctx.out << QString::fromUtf8(bytes);

@@ -5,6 +5,7 @@
 
 #include "host/app/frame_lookup.h"
 #include "host/app/frame_open.h"
+#include "host/app/grid_export.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_render.h"
 #include "tools/hlj-host/output_target.h"
@@ -80,8 +81,9 @@ QString sortColumnText(const KMVGridSetting &setting, int column)
     return QStringLiteral("column %1 (%2)").arg(column).arg(col->identity());
 }
 
-const QStringList kGridFormats{QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("tsv"),
-                               QStringLiteral("json"), QStringLiteral("html")};
+const QStringList kGridFormats{QStringLiteral("text"), QStringLiteral("csv"),
+                               QStringLiteral("tsv"),  QStringLiteral("json"),
+                               QStringLiteral("html"), QStringLiteral("xlsx")};
 
 // The text form: what was drawn, the table and the faults, the toolbar or the options.
 QString gridText(const host::FrameRun &run, const host::HostView &view, const QString &url,
@@ -246,12 +248,14 @@ int runGrid(Context &ctx, const Args &args)
         return ctx.refuse(problem);
     const QString format = target.format;
     const bool bodyFormat = format == QLatin1String("csv") || format == QLatin1String("tsv") ||
-                            format == QLatin1String("html");
+                            format == QLatin1String("html") || format == QLatin1String("xlsx");
+    if (format == QLatin1String("xlsx") && target.path.isEmpty())
+        return ctx.refuse(QStringLiteral("--format xlsx needs -o FILE (- for standard output)"));
     if (host::frameKindOf(url) != host::FrameKind::Grid &&
         (args.has(QStringLiteral("html")) || args.has(QStringLiteral("rows")) ||
          args.has(QStringLiteral("layout")) || bodyFormat))
-        return ctx.refuse(QStringLiteral("--html, --rows, --layout and --format csv, tsv or html "
-                                         "need a grid frame, and %1 is none")
+        return ctx.refuse(QStringLiteral("--html, --rows, --layout and --format csv, tsv, html or "
+                                         "xlsx need a grid frame, and %1 is none")
                               .arg(host::frameURLFunctionOf(url)));
     // The plug-in's messages belong in the document, wherever it goes.
     ctx.json = format == QLatin1String("json");
@@ -302,10 +306,24 @@ int runGrid(Context &ctx, const Args &args)
     }
 
     QByteArray bytes;
-    if (bodyFormat && run.setting) {
-        bytes = (format == QLatin1String("html")  ? host::renderGridHtmlPage(run, context)
-                 : format == QLatin1String("csv") ? host::renderGridCsv(run)
-                                                  : host::renderGridTsv(run))
+    if (format == QLatin1String("xlsx") && run.setting) {
+        host::XlsxWorkbook book;
+        book.project = context.project;
+        book.title = host::frameURLFunctionOf(url);
+        book.frames.append({&run, host::frameCaption(url), host::viewTitle(view->spec().view)});
+        if (!host::renderXlsx(book, &bytes, &error)) {
+            ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));
+            return ExitFailed;
+        }
+    } else if (format == QLatin1String("csv") && run.setting) {
+        host::CsvOptions csv;
+        csv.identities = args.value(QStringLiteral("header")) == QLatin1String("identity");
+        bytes = host::renderGridCsv(run, csv).toUtf8();
+        if (!args.has(QStringLiteral("no-bom")))
+            bytes.prepend(host::kUtf8Bom);
+    } else if (bodyFormat && run.setting) {
+        bytes = (format == QLatin1String("html") ? host::renderGridHtmlPage(run, context)
+                                                 : host::renderGridTsv(run))
                     .toUtf8();
     } else if (format == QLatin1String("json")) {
         QJsonObject root{
@@ -392,7 +410,8 @@ QList<CommandSpec> viewCommands()
         QStringLiteral("--url URL [--audit KIND --view KIND] [--extension CLASS]\n"
                        "                     [--project FILE] [--layout FILE] [--kind-code N]\n"
                        "                     [--bill-style N] [--category N]\n"
-                       "                     [--format text|csv|tsv|json|html] [-o FILE]\n"
+                       "                     [--format text|csv|tsv|json|html|xlsx] [-o FILE]\n"
+                       "                     [--header caption|identity] [--no-bom]\n"
                        "                     [--limit N] [--html FILE]"),
         QStringLiteral(
             "Finds the frame's extension through the view facade and the view plug-in, as the\n"
@@ -421,10 +440,17 @@ QList<CommandSpec> viewCommands()
          OptionSpec::value("layout", "FILE", "the grid layout to start from"), kindCode, billStyle,
          category,
          OptionSpec::value("format", "FORMAT",
-                           "text (a bordered table), csv, tsv, json (one document) or\n"
-                           "html (a standalone page); default: the suffix of -o, else text")
+                           "text (a bordered table), csv (for spreadsheets), tsv, json\n"
+                           "(one document), html (a standalone page) or xlsx (a workbook,\n"
+                           "with -o); default: the suffix of -o, else text")
              .oneOf(kGridFormats),
          OptionSpec::value("o,output", "FILE", "write the grid to FILE (- for standard output)"),
+         OptionSpec::value("header", "KIND",
+                           "csv: the first line holds the column captions (caption, the\n"
+                           "default; title rows joined as 送审/金额) or identities (identity)")
+             .oneOf({QStringLiteral("caption"), QStringLiteral("identity")})
+             .byDefault(QStringLiteral("caption")),
+         OptionSpec::flag("no-bom", "csv: no UTF-8 byte order mark in front (for pipelines)"),
          OptionSpec::value("limit", "N", "rows the text and HTML outputs show; 0 for all")
              .asInteger()
              .byDefault(QStringLiteral("50")),

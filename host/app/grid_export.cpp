@@ -1,0 +1,480 @@
+#include "host/app/grid_export.h"
+
+#include "host/app/grid_marks.h"
+#include "host/app/grid_text.h"
+
+#include "host/framework/frame_urls.h"
+#include "host/grid/grid_events.h"
+
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace host {
+
+namespace {
+
+QString csvField(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool isNumberCell(const GridCell &cell)
+{
+    return !cell.error && isNumberValue(cell.value);
+}
+
+constexpr lxw_color_t kHeaderFill = 0xE8ECF2;
+constexpr lxw_color_t kErrorColor = 0xB00020;
+
+// What a cell of a sheet is: the region's marks come from the one set of marks (grid_marks.h),
+// colour and border cue alike.
+enum class Kind : quint8 { Plain, Header, Added, Changed, Region, Error };
+
+const MarkStyle *markOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Added:
+        return &markStyle(Mark::AddedColumn);
+    case Kind::Changed:
+        return &markStyle(Mark::ChangedColumn);
+    case Kind::Region:
+        return &markStyle(Mark::RegionValue);
+    default:
+        return nullptr;
+    }
+}
+
+void applyCue(lxw_format *f, const MarkStyle &m)
+{
+    const lxw_color_t accent = m.accent & 0xFFFFFF;
+    switch (m.cue) {
+    case MarkCue::DottedBorder:
+        format_set_border(f, LXW_BORDER_DOTTED);
+        format_set_border_color(f, accent);
+        break;
+    case MarkCue::DoubleBorder:
+        format_set_border(f, LXW_BORDER_DOUBLE);
+        format_set_border_color(f, accent);
+        break;
+    case MarkCue::ThickTopBorder:
+        format_set_top(f, LXW_BORDER_THICK);
+        format_set_top_color(f, accent);
+        break;
+    case MarkCue::DashedTopBorder:
+        format_set_top(f, LXW_BORDER_MEDIUM_DASHED);
+        format_set_top_color(f, accent);
+        break;
+    }
+}
+
+struct Style {
+    Kind kind = Kind::Plain;
+    int decimals = -2; // -2: no number format
+    CellFont font;
+    int align = haGeneral;
+    int indent = 0;
+
+    QString key() const
+    {
+        return QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
+            .arg(int(kind))
+            .arg(decimals)
+            .arg(font.set ? font.styles : -1)
+            .arg(font.color)
+            .arg(align)
+            .arg(indent)
+            .arg(font.set);
+    }
+};
+
+QByteArray numberFormat(int decimals)
+{
+    QByteArray format("#,##0");
+    if (decimals > 0)
+        format += '.' + QByteArray(decimals, '0');
+    return format;
+}
+
+// Creates each distinct format once per workbook (the workbook owns them).
+class Formats {
+public:
+    explicit Formats(lxw_workbook *book) : m_book(book) {}
+
+    lxw_format *get(const Style &style)
+    {
+        const QString key = style.key();
+        if (lxw_format *found = m_formats.value(key))
+            return found;
+        lxw_format *f = workbook_add_format(m_book);
+        format_set_border(f, LXW_BORDER_THIN);
+        format_set_border_color(f, 0x888888);
+        format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+        if (style.kind == Kind::Header || style.kind == Kind::Added ||
+            style.kind == Kind::Changed) {
+            format_set_bold(f);
+            format_set_align(f, LXW_ALIGN_CENTER);
+            format_set_text_wrap(f);
+        }
+        const MarkStyle *mark = markOf(style.kind);
+        if (mark || style.kind == Kind::Header) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, mark ? mark->fill & 0xFFFFFF : kHeaderFill);
+        }
+        if (mark)
+            applyCue(f, *mark);
+        if (style.kind == Kind::Error) {
+            format_set_bold(f);
+            format_set_font_color(f, kErrorColor);
+        }
+        if (style.decimals >= -1)
+            format_set_num_format(f, numberFormat(std::max(style.decimals, 0)).constData());
+        if (style.font.set) {
+            format_set_font_color(f, style.font.color & 0xFFFFFF);
+            if (style.font.styles & 1)
+                format_set_bold(f);
+            if (style.font.styles & 2)
+                format_set_italic(f);
+            if (style.font.styles & 4)
+                format_set_underline(f, LXW_UNDERLINE_SINGLE);
+            if (style.font.styles & 8)
+                format_set_font_strikeout(f);
+        }
+        if (style.align == haRight)
+            format_set_align(f, LXW_ALIGN_RIGHT);
+        else if (style.align == haCenter)
+            format_set_align(f, LXW_ALIGN_CENTER);
+        if (style.indent > 0)
+            format_set_indent(f, uint8_t(std::min(style.indent, 15)));
+        m_formats.insert(key, f);
+        return f;
+    }
+
+private:
+    lxw_workbook *m_book;
+    QHash<QString, lxw_format *> m_formats;
+};
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+// The decimals a number cell shows: the column's, else 2 for a fraction and none for an integer.
+int shownDecimals(const GridColumn &column, const QVariant &value)
+{
+    if (column.decimals >= 0)
+        return column.decimals;
+    return value.userType() == QMetaType::Double || value.userType() == QMetaType::Float ? 2 : 0;
+}
+
+QString sourceNote(const GridCell &cell)
+{
+    switch (cell.source) {
+    case CellSource::Expression:
+        return QStringLiteral("from the column's display expression");
+    case CellSource::Region:
+        return QStringLiteral("supplied by the region's handler");
+    case CellSource::Field:
+        break;
+    }
+    return QString();
+}
+
+void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
+{
+    const GridBody &body = run.body;
+    const GridHeader h = gridHeader(*run.setting, body);
+    for (int i = 0; i < h.columns.size(); ++i)
+        worksheet_set_column_pixels(ws, lxw_col_t(i), lxw_col_t(i),
+                                    uint32_t(std::max(body.columns[h.columns[i]].width, 24)),
+                                    nullptr);
+    for (const GridHeaderCell &cell : h.cells) {
+        Style style;
+        style.kind = Kind::Header;
+        if (cell.column >= 0) {
+            const ColumnChange change = body.columns[cell.column].change;
+            style.kind = change == ColumnChange::Added     ? Kind::Added
+                         : change == ColumnChange::Changed ? Kind::Changed
+                                                           : Kind::Header;
+        }
+        lxw_format *f = formats.get(style);
+        const QByteArray text = utf8(cell.text);
+        if (cell.rowSpan > 1 || cell.colSpan > 1)
+            worksheet_merge_range(ws, lxw_row_t(cell.row), lxw_col_t(cell.col),
+                                  lxw_row_t(cell.row + cell.rowSpan - 1),
+                                  lxw_col_t(cell.col + cell.colSpan - 1), text.constData(), f);
+        else
+            worksheet_write_string(ws, lxw_row_t(cell.row), lxw_col_t(cell.col), text.constData(),
+                                   f);
+    }
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const lxw_row_t row = lxw_row_t(h.rows + r);
+        for (int i = 0; i < h.columns.size(); ++i) {
+            const GridColumn &column = body.columns[h.columns[i]];
+            const GridCell &cell = body.cell(r, h.columns[i]);
+            const lxw_col_t col = lxw_col_t(i);
+            Style style;
+            style.kind = cell.error                          ? Kind::Error
+                         : cell.source == CellSource::Region ? Kind::Region
+                                                             : Kind::Plain;
+            style.font = cell.font;
+            style.align = column.alignment;
+            if (i == 0)
+                style.indent = body.rows[r].level;
+            const QVariant &v = cell.value;
+            if (isNumberCell(cell)) {
+                style.decimals = shownDecimals(column, v);
+                worksheet_write_number(ws, row, col, v.toDouble(), formats.get(style));
+            } else if (!cell.error && v.userType() == QMetaType::Bool) {
+                worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(style));
+            } else {
+                // A string cell is never read as a formula, whatever it starts with.
+                const QString text = cellText(column, cell);
+                if (text.isEmpty())
+                    worksheet_write_blank(ws, row, col, formats.get(style));
+                else
+                    worksheet_write_string(ws, row, col, utf8(text).constData(),
+                                           formats.get(style));
+            }
+            const QString note = sourceNote(cell);
+            if (!note.isEmpty())
+                worksheet_write_comment(ws, row, col, utf8(note).constData());
+        }
+    }
+    worksheet_freeze_panes(ws, lxw_row_t(h.rows), lxw_col_t(keyColumnCount(h, body)));
+}
+
+// A workspace's toolbar or an option page's answers, as two columns.
+void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
+{
+    Style header;
+    header.kind = Kind::Header;
+    const bool toolBar = run.kind == FrameKind::WorkSpace;
+    worksheet_set_column(ws, 0, 1, 32, nullptr);
+    worksheet_write_string(ws, 0, 0, toolBar ? "toolbar entry" : "option", formats.get(header));
+    worksheet_write_string(ws, 0, 1, toolBar ? "on" : "answer", formats.get(header));
+    lxw_format *plain = formats.get(Style());
+    lxw_row_t row = 1;
+    if (!run.ok()) {
+        worksheet_write_string(ws, row, 0, utf8(run.error).constData(), plain);
+        return;
+    }
+    for (const auto &entry : run.toolBar) {
+        worksheet_write_string(ws, row, 0, utf8(entry.first).constData(), plain);
+        worksheet_write_boolean(ws, row++, 1, entry.second, plain);
+    }
+    for (const auto &option : run.options) {
+        worksheet_write_string(ws, row, 0, utf8(option.first).constData(), plain);
+        const QString answer =
+            option.second.isValid() ? option.second.toString() : QStringLiteral("(host default)");
+        worksheet_write_string(ws, row++, 1, utf8(answer).constData(), plain);
+    }
+    worksheet_freeze_panes(ws, 1, 0);
+}
+
+void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &book,
+                     const QStringList &names)
+{
+    Style header;
+    header.kind = Kind::Header;
+    lxw_format *head = formats.get(header);
+    lxw_format *plain = formats.get(Style());
+    worksheet_set_column(ws, 0, 0, 40, nullptr);
+    worksheet_set_column(ws, 1, 3, 48, nullptr);
+    lxw_row_t row = 0;
+    const auto pair = [&](const QString &label, const QString &value, lxw_format *f) {
+        worksheet_write_string(ws, row, 0, utf8(label).constData(), f);
+        worksheet_write_string(ws, row++, 1, utf8(value).constData(), f);
+    };
+    pair(QStringLiteral("project"), book.project, head);
+    for (const auto &rule : book.rules)
+        pair(rule.first, rule.second, plain);
+    ++row;
+    worksheet_write_string(ws, row++, 0, "legend", head);
+    for (const Kind kind : {Kind::Region, Kind::Added, Kind::Changed}) {
+        Style style;
+        style.kind = kind;
+        const Mark mark = markOf(kind)->mark;
+        worksheet_write_string(ws, row++, 0, utf8(markedText(markLabel(mark), mark)).constData(),
+                               formats.get(style));
+    }
+    worksheet_write_string(ws, row++, 0, "a comment on a cell says where its value comes from",
+                           plain);
+    ++row;
+    worksheet_write_string(ws, row, 0, "sheet", head);
+    worksheet_write_string(ws, row, 1, "frame", head);
+    worksheet_write_string(ws, row, 2, "extension", head);
+    worksheet_write_string(ws, row++, 3, "view", head);
+    for (int i = 0; i < book.frames.size(); ++i) {
+        const FrameRun &run = *book.frames[i].run;
+        const QString function = frameURLFunctionOf(run.frameURL);
+        worksheet_write_string(ws, row, 0, utf8(names[i]).constData(), plain);
+        worksheet_write_string(
+            ws, row, 1, utf8(function.isEmpty() ? run.frameURL : function).constData(), plain);
+        worksheet_write_string(ws, row, 2, utf8(run.extensionClass).constData(), plain);
+        worksheet_write_string(ws, row++, 3, utf8(book.frames[i].view).constData(), plain);
+    }
+}
+
+} // namespace
+
+QStringList columnHeadings(const GridHeader &header, const GridBody &body)
+{
+    QVector<QStringList> parts(header.columns.size());
+    for (const GridHeaderCell &cell : header.cells) { // by row: outer titles first
+        if (cell.text.isEmpty())
+            continue;
+        for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+            parts[c] << cell.text;
+    }
+    QStringList headings;
+    for (int i = 0; i < parts.size(); ++i)
+        headings << (parts[i].isEmpty() ? body.columns[header.columns[i]].identity
+                                        : parts[i].join(QLatin1Char('/')));
+    return headings;
+}
+
+QString spreadsheetSafeText(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    switch (text.at(0).unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+        return QLatin1Char('\'') + text;
+    default:
+        return text;
+    }
+}
+
+QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
+{
+    if (!run.setting)
+        return QString();
+    const GridBody &body = run.body;
+    const GridHeader h = gridHeader(*run.setting, body);
+    QStringList headings;
+    if (options.identities) {
+        for (int c : h.columns)
+            headings << body.columns[c].identity;
+    } else {
+        headings = columnHeadings(h, body);
+    }
+    QString out;
+    for (QString &heading : headings)
+        heading = csvField(spreadsheetSafeText(heading));
+    out += headings.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    QStringList fields;
+    for (int r = 0; r < body.rows.size(); ++r) {
+        fields.clear();
+        for (int c : h.columns) {
+            const GridCell &cell = body.cell(r, c);
+            const QString text = cellText(body.columns[c], cell, false);
+            fields << csvField(isNumberCell(cell) ? text : spreadsheetSafeText(text));
+        }
+        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QString sheetName(const QString &caption, const QStringList &taken)
+{
+    QString name;
+    for (QChar c : caption) {
+        if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20)
+            name += QLatin1Char('_');
+        else
+            name += c;
+    }
+    while (name.startsWith(QLatin1Char('\'')))
+        name.remove(0, 1);
+    name = name.left(31);
+    while (name.endsWith(QLatin1Char('\'')))
+        name.chop(1);
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Sheet");
+    const auto used = [&](const QString &candidate) {
+        return std::any_of(taken.begin(), taken.end(), [&](const QString &t) {
+            return t.compare(candidate, Qt::CaseInsensitive) == 0;
+        });
+    };
+    if (!used(name))
+        return name;
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        const QString candidate = name.left(31 - suffix.size()) + suffix;
+        if (!used(candidate))
+            return candidate;
+    }
+}
+
+bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        if (error)
+            *error =
+                QStringLiteral("no temporary folder for the workbook: %1").arg(dir.errorString());
+        return false;
+    }
+    const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
+    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    if (!book) {
+        if (error)
+            *error = QStringLiteral("the workbook cannot be started");
+        return false;
+    }
+    lxw_doc_properties properties{};
+    const QByteArray title = utf8(workbook.title);
+    properties.title = const_cast<char *>(title.constData());
+    workbook_set_properties(book, &properties);
+    Formats formats(book);
+
+    QStringList names;
+    const QString rulesName = QStringLiteral("Rules and legend");
+    for (const XlsxFrame &frame : workbook.frames)
+        names << sheetName(frame.caption, names + QStringList{rulesName});
+    for (int i = 0; i < workbook.frames.size(); ++i) {
+        const FrameRun &run = *workbook.frames[i].run;
+        lxw_worksheet *ws = workbook_add_worksheet(book, utf8(names[i]).constData());
+        if (!ws)
+            continue;
+        if (run.kind == FrameKind::Grid && run.ok() && run.setting)
+            writeGridSheet(ws, formats, run);
+        else
+            writePairsSheet(ws, formats, run);
+    }
+    if (lxw_worksheet *ws = workbook_add_worksheet(book, utf8(rulesName).constData()))
+        writeRulesSheet(ws, formats, workbook, names);
+    const lxw_error closed = workbook_close(book);
+    if (closed != LXW_NO_ERROR) {
+        if (error)
+            *error = QString::fromUtf8(lxw_strerror(closed));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,58 @@
+#pragma once
+
+// Grids for spreadsheets: CSV with the captions as its header, and xlsx workbooks (one sheet per
+// frame, plus a sheet of the project's rules and the legend) written with libxlsxwriter.
+// The formats are described in docs/commands-views.md.
+
+#include "host/app/grid_render.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace host {
+
+// What a spreadsheet opening a CSV file as UTF-8 needs in front of it.
+inline const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+struct CsvOptions {
+    bool identities = false; // header: the column identities in place of their captions
+};
+
+// Per visible column, its caption under the title cells above it: "送审/金额".
+QStringList columnHeadings(const GridHeader &header, const GridBody &body);
+
+// A text a spreadsheet would run as a formula (it starts with =, +, -, @, a tab or a carriage
+// return) gets a leading apostrophe; anything else is returned as it is.
+QString spreadsheetSafeText(const QString &text);
+
+// One line of headings, then one line per row with one field per visible column: numbers with
+// the column's decimals and no thousands separators, texts as shown (made safe). RFC 4180 quoting,
+// CRLF line ends, no BOM (the caller adds kUtf8Bom where a spreadsheet reads it).
+QString renderGridCsv(const FrameRun &run, const CsvOptions &options);
+
+// One sheet of a workbook.
+struct XlsxFrame {
+    const FrameRun *run = nullptr;
+    QString caption; // the sheet's name before it is made valid and unique
+    QString view;    // the view it belongs to, for the contents of the rules sheet
+};
+
+struct XlsxWorkbook {
+    QString project;                      // the project's file name
+    QString title;                        // the document title
+    QList<QPair<QString, QString>> rules; // the region's rules for the project
+    QList<XlsxFrame> frames;
+};
+
+// A valid sheet name: at most 31 characters, none of []:*?/\, not empty, not starting or ending
+// with an apostrophe, different from the names in taken (compared without regard to case).
+QString sheetName(const QString &caption, const QStringList &taken);
+
+// The workbook's bytes, written through a temporary file libxlsxwriter needs; false and a reason
+// when it cannot be written.
+bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error);
+
+} // namespace host

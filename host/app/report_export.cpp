@@ -1,0 +1,26 @@
+#include "host/app/report_export.h"
+
+#include "host/framework/frame_urls.h"
+
+#include <QFileInfo>
+
+namespace host {
+
+XlsxWorkbook reportWorkbook(const ReportRequest &request,
+                            const QList<std::shared_ptr<ReportFrame>> &frames)
+{
+    XlsxWorkbook book;
+    book.project = QFileInfo(request.projectPath).fileName();
+    book.title = QStringLiteral("What the region does to %1").arg(book.project);
+    book.rules = request.rules;
+    for (const auto &frame : frames) {
+        const QString function = frameURLFunctionOf(frame->run.frameURL);
+        book.frames.append(
+            {&frame->run,
+             function.isEmpty() ? frame->run.frameURL : function.section(QStringLiteral("::"), -1),
+             frame->view});
+    }
+    return book;
+}
+
+} // namespace host

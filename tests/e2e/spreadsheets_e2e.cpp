@@ -1,0 +1,308 @@
+// The workbooks and CSV files of every sample read back as a spreadsheet user's tools read them:
+// Debian's python3 with openpyxl for xlsx, python's csv module (utf-8-sig) for CSV.
+
+#include "host/app/grid_export.h"
+#include "host/app/grid_marks.h"
+#include "host/app/grid_text.h"
+#include "host/app/report_export.h"
+#include "host/engine/project_file.h"
+
+#include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
+const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+const QString kPython = QStringLiteral("/usr/bin/python3");
+
+const QStringList kSamples{
+    "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
+    "job_jshtn.TDX", "job_jshtw.TDX",         "compare_ss.TDX", "compare_sd.TDX"};
+
+// Per sheet: name, merged ranges, frozen cell and every written cell as
+// [row, col, value, number format, fill, left border, comment, data type].
+const char kDumpXlsx[] = R"(
+import json, sys, openpyxl
+out = []
+for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
+    cells = []
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is None and not c.fill.fill_type:
+                continue
+            v = c.value if isinstance(c.value, (bool, int, float, str)) or c.value is None else str(c.value)
+            cells.append([c.row - 1, c.column - 1, v, c.number_format,
+                          c.fill.fgColor.rgb if c.fill.fill_type else None,
+                          c.border.left.style, c.comment.text if c.comment else None, c.data_type])
+    out.append({"name": ws.title, "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+                "freeze": ws.freeze_panes, "cells": cells})
+print(json.dumps(out, ensure_ascii=False))
+)";
+
+// Every file named: its rows as python's csv module reads them with utf-8-sig.
+const char kReadCsv[] = R"(
+import csv, json, sys
+print(json.dumps([list(csv.reader(open(p, encoding='utf-8-sig', newline=''))) for p in sys.argv[1:]],
+                 ensure_ascii=False))
+)";
+
+QJsonArray runPython(const char *script, const QStringList &args)
+{
+    QProcess p;
+    p.start(kPython, QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    EXPECT_EQ(p.exitCode(), 0) << err.constData();
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+}
+
+bool havePython()
+{
+    QProcess p;
+    p.start(kPython, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// openpyxl's form of a colour: "FFFFF3C4".
+QString argb(quint32 color)
+{
+    return QStringLiteral("%1").arg(color, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+QString columnName(int col)
+{
+    QString name;
+    for (++col; col > 0; col = (col - 1) / 26)
+        name.prepend(QChar('A' + (col - 1) % 26));
+    return name;
+}
+
+QString cellRef(int row, int col)
+{
+    return columnName(col) + QString::number(row + 1);
+}
+
+QList<std::shared_ptr<host::ReportFrame>>
+sampleFrames(IKMVUIPluginFacade *facade, const QString &sample, host::ReportRequest *request)
+{
+    request->projectPath = kData + QStringLiteral("/samples/") + sample;
+    request->model = host::ProjectFiles::load(request->projectPath);
+    request->views = host::projectViews(request->model);
+    request->dataDir = kData;
+    return host::runReportFrames(facade, *request);
+}
+
+// The sheet's cells by "row,col".
+QHash<QString, QJsonArray> cellsOf(const QJsonObject &sheet)
+{
+    QHash<QString, QJsonArray> cells;
+    for (const QJsonValue &v : sheet.value("cells").toArray()) {
+        const QJsonArray c = v.toArray();
+        cells.insert(QStringLiteral("%1,%2").arg(c[0].toInt()).arg(c[1].toInt()), c);
+    }
+    return cells;
+}
+
+class Spreadsheets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!havePython())
+            GTEST_SKIP() << "no /usr/bin/python3 with openpyxl";
+        ASSERT_TRUE(region.load());
+        ASSERT_TRUE(dir.isValid());
+    }
+    host::RegionViews region{kPlugin};
+    QTemporaryDir dir;
+};
+
+TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
+{
+    int regionCells = 0;
+    for (const QString &sample : kSamples) {
+        SCOPED_TRACE(qPrintable(sample));
+        const QString path = dir.filePath(QFileInfo(sample).completeBaseName() + ".xlsx");
+        const testsupport::HostRun r = testsupport::runHljHost(
+            {QStringLiteral("report"), kData + "/samples/" + sample, "-o", path});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+        const QJsonArray sheets = runPython(kDumpXlsx, {path});
+
+        host::ReportRequest request;
+        const auto frames = sampleFrames(region.facade(), sample, &request);
+        ASSERT_EQ(sheets.size(), frames.size() + 1);
+        EXPECT_EQ(sheets.last().toObject().value("name").toString(),
+                  QStringLiteral("Rules and legend"));
+        QSet<QString> names;
+        for (const QJsonValue &s : sheets) {
+            const QString name = s.toObject().value("name").toString();
+            EXPECT_LE(name.size(), 31);
+            EXPECT_FALSE(name.contains(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]"))));
+            EXPECT_FALSE(names.contains(name.toLower())) << qPrintable(name);
+            names.insert(name.toLower());
+        }
+        for (int i = 0; i < frames.size(); ++i) {
+            const host::FrameRun &run = frames[i]->run;
+            if (run.kind != host::FrameKind::Grid || !run.ok())
+                continue;
+            SCOPED_TRACE(qPrintable(run.frameURL));
+            const QJsonObject sheet = sheets[i].toObject();
+            const host::GridBody &body = run.body;
+            const host::GridHeader h = host::gridHeader(*run.setting, body);
+            QStringList merged;
+            for (const host::GridHeaderCell &cell : h.cells) {
+                if (cell.rowSpan > 1 || cell.colSpan > 1)
+                    merged << cellRef(cell.row, cell.col) + ":" +
+                                  cellRef(cell.row + cell.rowSpan - 1, cell.col + cell.colSpan - 1);
+            }
+            QStringList shownMerged;
+            for (const QJsonValue &m : sheet.value("merged").toArray())
+                shownMerged << m.toString();
+            merged.sort();
+            shownMerged.sort();
+            EXPECT_EQ(shownMerged, merged);
+            const int keys = host::keyColumnCount(h, body);
+            if (!body.rows.isEmpty()) {
+                EXPECT_EQ(sheet.value("freeze").toString(), cellRef(h.rows, keys));
+            }
+            const auto cells = cellsOf(sheet);
+            for (const host::GridHeaderCell &cell : h.cells) {
+                const QJsonArray c =
+                    cells.value(QStringLiteral("%1,%2").arg(cell.row).arg(cell.col));
+                if (!cell.text.isEmpty()) {
+                    EXPECT_EQ(c.at(2).toString(), cell.text);
+                }
+                if (cell.column >= 0 &&
+                    body.columns[cell.column].change == host::ColumnChange::Added) {
+                    EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::AddedColumn).fill));
+                }
+            }
+            for (int r = 0; r < body.rows.size(); ++r) {
+                for (int k = 0; k < h.columns.size(); ++k) {
+                    const host::GridCell &cell = body.cell(r, h.columns[k]);
+                    const QJsonArray c =
+                        cells.value(QStringLiteral("%1,%2").arg(h.rows + r).arg(k));
+                    if (!cell.error && host::isNumberValue(cell.value)) {
+                        EXPECT_DOUBLE_EQ(c.at(2).toDouble(), cell.value.toDouble());
+                        const int decimals = host::cellText(body.columns[h.columns[k]], cell, false)
+                                                 .section('.', 1)
+                                                 .size();
+                        EXPECT_EQ(c.at(3).toString(),
+                                  decimals ? "#,##0." + QString(decimals, '0') : QString("#,##0"));
+                    }
+                    if (cell.source == host::CellSource::Region) {
+                        ++regionCells;
+                        EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::RegionValue).fill));
+                        EXPECT_EQ(c.at(5).toString(), QStringLiteral("dotted"));
+                        EXPECT_FALSE(c.at(6).toString().isEmpty());
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(regionCells, 0);
+}
+
+TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
+{
+    host::ReportRequest request;
+    const auto frames = sampleFrames(region.facade(), "job.TDX", &request);
+    host::FrameRun *run = nullptr;
+    for (const auto &frame : frames) {
+        if (frame->run.kind == host::FrameKind::Grid && frame->run.ok() &&
+            !frame->run.body.rows.isEmpty())
+            run = &frame->run;
+    }
+    ASSERT_TRUE(run);
+    const QStringList hostile{"=1+1",          "+SUM(A1:A9)",
+                              "-2+3",          "@cmd",
+                              "<b>x</b>&amp;", QStringLiteral("abc") + QChar(0x202E) + "fed",
+                              "a\x01z"};
+    const int first = run->body.visibleColumns().first();
+    host::XlsxWorkbook book;
+    book.project = QStringLiteral("<project>");
+    book.frames.append({run, QStringLiteral("a/b:c*d?e[f]g\\h and a caption too long for Excel"),
+                        QStringLiteral("view")});
+    book.frames.append({run, QStringLiteral("a/b:c*d?e[f]g\\h and a caption too long for Excel"),
+                        QStringLiteral("view")});
+    for (int i = 0; i < hostile.size() && i < run->body.rows.size(); ++i)
+        run->body.cells[i * run->body.columns.size() + first].value = hostile[i];
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(host::renderXlsx(book, &bytes, &error)) << qPrintable(error);
+    const QString path = dir.filePath("hostile.xlsx");
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+    const QJsonArray sheets = runPython(kDumpXlsx, {path});
+    ASSERT_EQ(sheets.size(), 3);
+    EXPECT_EQ(sheets[0].toObject().value("name").toString(),
+              QStringLiteral("a_b_c_d_e_f_g_h and a caption t"));
+    EXPECT_EQ(sheets[1].toObject().value("name").toString(),
+              QStringLiteral("a_b_c_d_e_f_g_h and a capti (2)"));
+    const int headerRows = host::gridHeader(*run->setting, run->body).rows;
+    const auto cells = cellsOf(sheets[0].toObject());
+    for (int i = 0; i < hostile.size() && i < run->body.rows.size(); ++i) {
+        const QJsonArray c = cells.value(QStringLiteral("%1,0").arg(headerRows + i));
+        EXPECT_EQ(c.at(7).toString(), QStringLiteral("s")) << qPrintable(hostile[i]);
+        EXPECT_EQ(c.at(2).toString(), hostile[i]);
+    }
+}
+
+TEST_F(Spreadsheets, CsvOpensWithItsCaptionsAndChineseIntact)
+{
+    QStringList files;
+    QList<QStringList> expected; // per file: the headings, then the first row's texts
+    for (const QString &sample : kSamples) {
+        host::ReportRequest request;
+        for (const auto &frame : sampleFrames(region.facade(), sample, &request)) {
+            const host::FrameRun &run = frame->run;
+            if (run.kind != host::FrameKind::Grid || !run.ok())
+                continue;
+            const QString path = dir.filePath(QStringLiteral("%1.csv").arg(files.size()));
+            ASSERT_TRUE(testsupport::writeAll(path, host::kUtf8Bom +
+                                                        host::renderGridCsv(run, {}).toUtf8()));
+            files << path;
+            const host::GridHeader h = host::gridHeader(*run.setting, run.body);
+            QStringList e = host::columnHeadings(h, run.body);
+            e << QString::number(run.body.rows.size());
+            expected << e;
+        }
+    }
+    const QJsonArray read = runPython(kReadCsv, files);
+    ASSERT_EQ(read.size(), files.size());
+    int chinese = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const QJsonArray rows = read[i].toArray();
+        QStringList headings;
+        for (const QJsonValue &v : rows.first().toArray())
+            headings << v.toString();
+        const int count = expected[i].takeLast().toInt();
+        EXPECT_EQ(headings, expected[i]) << qPrintable(files[i]);
+        EXPECT_EQ(rows.size(), count + 1);
+        chinese += headings.join(QString()).contains(QStringLiteral("金额"));
+    }
+    EXPECT_GT(chinese, 0);
+
+    // The command writes the BOM unless told not to, and heads with identities when asked.
+    const QString csv = dir.filePath("fee.csv");
+    const QStringList fee{
+        "grid", "--url", "overallServiceCostGridFrameURL", "--project", kData + "/samples/job.TDX",
+        "-o",   csv};
+    ASSERT_EQ(testsupport::runHljHost(fee).status, 0);
+    EXPECT_TRUE(testsupport::readAll(csv).startsWith(host::kUtf8Bom));
+    ASSERT_EQ(testsupport::runHljHost(fee + QStringList{"--no-bom", "--header", "identity"}).status,
+              0);
+    EXPECT_TRUE(testsupport::readAll(csv).startsWith("SD_SequenceNo,SD_ProjDescription,"));
+}
+
+} // namespace
