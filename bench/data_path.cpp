@@ -241,18 +241,20 @@ long peakKiB()
 #endif
 }
 
+// The upgrade service over an installation directory D (the templates lie relative to it).
 struct Upgrade {
-    explicit Upgrade(const QString &data) : facade(QStringLiteral("bench")), service(&facade)
+    explicit Upgrade(const QString &installDir) : facade(QStringLiteral("bench")), service(&facade)
     {
-        settings.installDir = data + QStringLiteral("/install");
+        settings.installDir = installDir;
     }
     AXMHeiLongJiangServicePluginFacade facade;
     host::UpgradeService service;
     host::UpgradeSettings settings;
 };
 
-// Runs in the child: the peak resident size the operation added, in bytes.
-int childPeak(const QString &what, const QString &file, const QString &out, const QString &data)
+// Runs in the child: the peak resident size the operation added, in bytes. `install` is the
+// upgrade's installation directory.
+int childPeak(const QString &what, const QString &file, const QString &out, const QString &install)
 {
     const long before = peakKiB();
     if (what == QLatin1String("load")) {
@@ -262,7 +264,7 @@ int childPeak(const QString &what, const QString &file, const QString &out, cons
             std::fprintf(stderr, "cannot load %s: %s\n", qPrintable(file), qPrintable(error));
         keep(model);
     } else {
-        Upgrade upgrade(data);
+        Upgrade upgrade(install);
         upgrade.service.upgradeFile(file, upgrade.settings, out);
     }
     std::printf("%ld\n", (peakKiB() - before) * 1024);
@@ -393,10 +395,11 @@ void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
     const QString path = dir + QStringLiteral("/upgrade.TDX");
     const QString out = dir + QStringLiteral("/upgraded.TDX");
     host::ProjectFiles::save(project, path);
-    const QString pricing = data + QStringLiteral("/install/nrt/vepc/Bid.TDX");
-    const QString audit = data + QStringLiteral("/install/axm/EditorSHFile/TDXFiles/Bid.TDX");
+    const QString install = data + QStringLiteral("/install/axm/");
+    const QString pricing = install + QStringLiteral("../nrt/vepc/Bid.TDX");
+    const QString audit = install + QStringLiteral("EditorSHFile/TDXFiles/Bid.TDX");
 
-    Upgrade upgrade(data);
+    Upgrade upgrade(install);
     const int rounds = n >= 1000000 ? 3 : 5;
     const std::vector<Stats> times = interleaved(
         rounds, {[&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); },
@@ -410,9 +413,81 @@ void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
            1.3);
     if (withMemory) {
         reportBytes(QStringLiteral("peak memory of upgrade"), n,
-                    peakOf(QStringLiteral("upgrade"), path, out, data), QStringLiteral("the file"),
-                    QFileInfo(path).size(), 3.0);
+                    peakOf(QStringLiteral("upgrade"), path, out, install),
+                    QStringLiteral("the file"), QFileInfo(path).size(), 3.0);
     }
+}
+
+// n fee rows appended to a fee table, numbered as the templates number them.
+void addFeeRows(TDXModel model, int n, const std::function<double(int)> &amount, bool audit)
+{
+    TDXTable fees = model.findTable(dbnBusinessDB, ptnBidDLF);
+    for (int i = 0; i < n; ++i) {
+        TDXRecord r = fees.newRecord();
+        r.setAsString(QStringLiteral("No"), QString::number(i + 1));
+        r.setAsString(pfnDescription, QStringLiteral("分部分项工程费 第%1项").arg(i));
+        r.setAsString(QStringLiteral("Unit"), QStringLiteral("元"));
+        r.setAsInteger(pfnRowKind, 0);
+        r.setAsFloat(pfnAmount, amount(i));
+        r.setAsFloat(pfn_SS_Amount, i * 1.5);
+        if (audit) {
+            r.setAsString(QStringLiteral("AuditBasis"), QStringLiteral("依据 %1").arg(i % 7));
+            r.setAsInteger(QStringLiteral("AuditMethod"), i % 3);
+        }
+        fees.append(r);
+    }
+}
+
+// A construction project and both templates with n more fee rows each, the templates in an
+// installation of their own: the project's amounts differ from the pricing template's in 1 %
+// of the rows, so the upgrade changes 1 % of them and finds every other one up to date.
+// Timed against loading the three files and saving one; the growth per x10 rows beside it.
+void upgradeSameSizeTemplates(int n, const QString &dir, const QString &data)
+{
+    const QString install = dir + QStringLiteral("/same/axm/");
+    const QString pricing = install + QStringLiteral("../nrt/vepa/Bid.TDX");
+    const QString audit = install + QStringLiteral("EditorSHFile/TDXFiles/Bid.TDX");
+    QDir().mkpath(install + QStringLiteral("EditorSHFile/TDXFiles"));
+    QDir().mkpath(install + QStringLiteral("../nrt/vepa"));
+    const auto amount = [](int i) { return i * 1.25; };
+    const auto changed = [](int i) { return i % 100 == 50 ? i * 1.25 + 1 : i * 1.25; };
+    const auto build = [&](const QString &from, const QString &to,
+                           const std::function<double(int)> &amounts, bool withAudit) {
+        TDXModel model = host::ProjectFiles::load(from);
+        addFeeRows(model, n, amounts, withAudit);
+        host::ProjectFiles::save(model, to);
+    };
+    const QString path = dir + QStringLiteral("/same/project.TDX");
+    const QString out = dir + QStringLiteral("/same/upgraded.TDX");
+    build(data + QStringLiteral("/samples/upgrade/bid_project.TDX"), path, amount, true);
+    build(data + QStringLiteral("/install/nrt/vepc/Bid.TDX"), pricing, changed, false);
+    build(data + QStringLiteral("/install/axm/EditorSHFile/TDXFiles/Bid.TDX"), audit, amount, true);
+
+    Upgrade upgrade(install);
+    const host::FileUpgrade check = upgrade.service.upgradeFile(path, upgrade.settings, out, true);
+    if (!check.ok || check.changes.size() < n / 100) {
+        std::fprintf(stderr, "bench_data_path: the same-size upgrade changed %d rows of %d\n",
+                     int(check.changes.size()), n);
+        std::exit(1);
+    }
+    const int rounds = n >= 1000000 ? 3 : 5;
+    const std::vector<Stats> times = interleaved(
+        rounds, {[&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); },
+                 [&] {
+                     const TDXModel m = host::ProjectFiles::load(path);
+                     keep(host::ProjectFiles::load(pricing));
+                     keep(host::ProjectFiles::load(audit));
+                     host::ProjectFiles::save(m, out);
+                 }});
+    const QString name = QStringLiteral("upgrade, same-size templates, 1%");
+    report(name, n, times[0], QStringLiteral("load all + save"), times[1], 1.3);
+    static int previousSize = 0;
+    static Stats previous;
+    if (previousSize > 0 && n == previousSize * 10)
+        report(name + QStringLiteral(", x10 rows"), n, times[0],
+               QStringLiteral("at %1 rows").arg(previousSize), previous, 12.0);
+    previousSize = n;
+    previous = times[0];
 }
 
 // 1% new rows at random places against appending as many. Each run builds a fresh table and
@@ -587,8 +662,10 @@ int main(int argc, char **argv)
         };
         if (wanted("load"))
             loadAndSave(n, dir.path(), data, largest);
-        if (wanted("upgrade"))
+        if (wanted("upgrade")) {
             upgrade(n, dir.path(), data, largest);
+            upgradeSameSizeTemplates(n, dir.path(), data);
+        }
         if (largest && wanted("inserts"))
             inserts(n);
         if (largest && wanted("lookups"))

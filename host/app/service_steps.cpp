@@ -251,20 +251,18 @@ QList<FlagChange> recordedFlags(const TDXChangeRecorder &recorder, const TDXMode
             const TDXTable table = db.table(t);
             if (!recorder.touched(table))
                 continue;
-            for (int r = 0; r < table.recordCount(); ++r) {
-                const TDXRecord row = table.records(r);
-                if (!recorder.touched(row))
-                    continue;
-                for (int f = 0; f < table.fieldCount(); ++f) {
-                    const FieldDef def = table.fieldDef(f);
-                    QVariant before;
-                    if (def.type != FieldType::Boolean || !recorder.valueBefore(row, f, &before))
-                        continue;
-                    const bool now = row.asBoolean(def.name);
-                    if (before.isNull() != row.isNull(def.name) || before.toBool() != now)
-                        changes.append({table.name(), row.id(), def.name, now});
-                }
-            }
+            recorder.forEachTouched(
+                table, [&](const TDXRecord &row, bool, const QVector<RecordedField> &fields) {
+                    for (const RecordedField &changed : fields) {
+                        const FieldDef def = table.fieldDef(changed.field);
+                        if (def.type != FieldType::Boolean || !changed.valueSet)
+                            continue;
+                        const QVariant &before = changed.valueBefore;
+                        const bool now = row.asBoolean(def.name);
+                        if (before.isNull() != row.isNull(def.name) || before.toBool() != now)
+                            changes.append({table.name(), row.id(), def.name, now});
+                    }
+                });
         }
     }
     return changes;

@@ -244,37 +244,35 @@ void diffTables(const QString &label, const TDXTable &before, const TDXTable &af
     }
 }
 
-// The same lines as diffTables for the rows the recorder saw change; records are never
-// removed, so there are no removals to list.
+// The same lines as diffTables for the rows the recorder saw change, from its log alone;
+// records are never removed, so there are no removals to list.
 void recordedTableChanges(const QString &label, const TDXChangeRecorder &recorder,
                           const TDXTable &table, QStringList &out)
 {
-    for (int i = 0; i < table.recordCount(); ++i) {
-        const TDXRecord row = table.records(i);
-        if (!recorder.touched(row))
-            continue;
-        if (recorder.created(row)) {
-            out << insertLine(label, row, table);
-            continue;
-        }
-        for (int f = 0; f < table.fieldCount(); ++f) {
-            const FieldDef def = table.fieldDef(f);
-            if (def.type == FieldType::Table)
-                continue;
-            QVariant was;
-            if (recorder.valueBefore(row, f, &was)) {
-                const QVariant now = row.value(def.name);
-                if (!sameVariant(was, now))
-                    out << valueChangeLine(label, row, def.name, was, now);
+    recorder.forEachTouched(
+        table, [&](const TDXRecord &row, bool created, const QVector<RecordedField> &fields) {
+            if (created) {
+                out << insertLine(label, row, table);
+                return;
             }
-            QString wasExpr;
-            if (recorder.expressionBefore(row, f, &wasExpr)) {
-                const QString nowExpr = row.expression(def.name);
-                if (wasExpr != nowExpr)
-                    out << expressionChangeLine(label, row, def.name, wasExpr, nowExpr);
+            for (const RecordedField &changed : fields) {
+                const FieldDef def = table.fieldDef(changed.field);
+                if (def.type == FieldType::Table)
+                    continue;
+                const TDXField field = row.field(changed.field);
+                if (changed.valueSet) {
+                    const QVariant now = field.value();
+                    if (!sameVariant(changed.valueBefore, now))
+                        out << valueChangeLine(label, row, def.name, changed.valueBefore, now);
+                }
+                if (changed.expressionSet) {
+                    const QString now = field.expression();
+                    if (changed.expressionBefore != now)
+                        out << expressionChangeLine(label, row, def.name, changed.expressionBefore,
+                                                    now);
+                }
             }
-        }
-    }
+        });
 }
 
 } // namespace

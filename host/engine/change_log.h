@@ -6,11 +6,23 @@
 
 #include "host/engine/tdx.h"
 
+#include <QVector>
+
+#include <functional>
 #include <memory>
 
 namespace host {
 
 struct ChangeLog;
+
+// A field of a record changed while recording: what it held before its first change.
+struct HOST_EXPORT RecordedField {
+    int field = -1;
+    bool valueSet = false;
+    QVariant valueBefore;
+    bool expressionSet = false;
+    QString expressionBefore;
+};
 
 class HOST_EXPORT TDXChangeRecorder {
 public:
@@ -29,6 +41,13 @@ public:
     // Whether the field was set while recording, and what it held before the first change.
     bool valueBefore(const TDXRecord &record, int field, QVariant *before) const;
     bool expressionBefore(const TDXRecord &record, int field, QString *before) const;
+
+    // Every record of the table created or changed while recording and placed in it, in table
+    // order, with its changed fields in field order (none for a created record). The work
+    // follows the changes, not the size of the table.
+    using TouchedVisitor = std::function<void(const TDXRecord &record, bool created,
+                                              const QVector<RecordedField> &fields)>;
+    void forEachTouched(const TDXTable &table, const TouchedVisitor &visit) const;
 
 private:
     TDXModel m_model;

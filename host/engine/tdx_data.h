@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -329,17 +330,38 @@ struct DatabaseData {
 };
 
 // What a TDXChangeRecorder collects (change_log.cpp); the engine notes each change before it
-// makes it.
+// makes it. A record's notes form a chain through the log, newest first, reached through one
+// lookup of a well-mixed hash; so noting a change costs a constant (and the length of that one
+// record's chain), and listing them walks the log, never the model.
 struct ChangeLog {
-    using Key = QPair<const RecordData *, int>;
-    QHash<Key, QVariant> values;     // the value before the first change
-    QHash<Key, QString> expressions; // the expression before the first change
-    QSet<const RecordData *> created;
-    QSet<const RecordData *> touchedRecords;
-    QSet<const TableData *> touchedTables;
-    void noteValue(const RecordData *record, int field, const QVariant &before);
-    void noteExpression(const RecordData *record, int field, const QString &before);
+    enum class Kind : quint8 { Value, Expression };
+    struct Note {
+        const RecordData *record;
+        int field;
+        int previous; // the record's note before this one, -1 for none
+        Kind kind;
+        QVariant before; // the value, or the expression as a text, before the first change
+    };
+    struct Notes {
+        int latest = -1;      // the record's newest note
+        bool created = false; // made while recording: its changes are not noted
+    };
+    struct PointerHash {
+        size_t operator()(const void *pointer) const noexcept;
+    };
+    std::vector<Note> notes;
+    std::unordered_map<const RecordData *, Notes, PointerHash> records;
+    QHash<const TableData *, std::vector<const RecordData *>> touchedOf; // in first-touch order
+
+    // Each reads what the field holds only for its first change.
+    void noteValue(const RecordData *record, int field);
+    void noteExpression(const RecordData *record, int field);
     void noteCreated(const RecordData *record);
+    const Note *find(const RecordData *record, int field, Kind kind) const;
+
+private:
+    Notes &touch(const RecordData *record);
+    void note(const RecordData *record, int field, Kind kind);
 };
 
 struct ModelData {

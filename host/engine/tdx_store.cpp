@@ -195,21 +195,33 @@ Cell cellOf(FieldType type, const QVariant &value)
     return cell;
 }
 
+// Whether the slot holds the cell's value already (bit for bit; texts by their characters).
+bool holdsCell(const RecordData *record, int field, FieldType type, const Cell &cell)
+{
+    if (!record->holds(field))
+        return !cell.set;
+    if (!cell.set)
+        return false;
+    return type == FieldType::String ? record->textView(field) == cell.text
+                                     : *record->valueSlot(field) == cell.bits;
+}
+
 // Puts a value into a field's slot, noting the change and keeping an index of the field
-// current.
+// current. Setting what the field holds already is no change: nothing is noted, no index
+// touched.
 void change(RecordData *record, int field, Cell &&cell)
 {
     TableData *table = record->table;
     if (field < 0 || field >= table->fields.size() || field == table->keyField)
         return;
     const FieldType type = table->fields.at(field).type;
-    if (type == FieldType::Table)
+    if (type == FieldType::Table || holdsCell(record, field, type, cell))
         return;
     // Index keys are worked out only where an index has to follow the change.
     ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
     const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
     if (ChangeLog *log = table->model->changeLog)
-        log->noteValue(record, field, storedValue(record, field));
+        log->noteValue(record, field);
     if (field >= record->width)
         widen(record);
     clearSlot(record, field, type);
@@ -605,10 +617,10 @@ QString expression(const RecordData *record, int field)
 
 void setExpression(RecordData *record, int field, const QString &text)
 {
-    if (field < 0 || field >= record->table->fields.size())
+    if (field < 0 || field >= record->table->fields.size() || expression(record, field) == text)
         return;
     if (ChangeLog *log = record->table->model->changeLog)
-        log->noteExpression(record, field, expression(record, field));
+        log->noteExpression(record, field);
     if (!record->extras || record->extras->expressions.size() <= field) {
         if (text.isEmpty())
             return;

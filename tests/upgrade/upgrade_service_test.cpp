@@ -384,3 +384,36 @@ TEST(UpgradeDiff, RecordedChangesMatchTheDiffAgainstACopy)
 }
 
 } // namespace
+
+namespace {
+
+// Over every sample, in both kinds: the lines the recorder lists are the lines a diff against
+// the file as it was finds, in the same order.
+TEST(UpgradeDiff, RecordedChangesMatchTheDiffOverEverySample)
+{
+    QTemporaryDir dir;
+    UpdateFacade facade;
+    host::UpgradeService service(&facade);
+    host::UpgradeSettings settings;
+    settings.installDir = QStringLiteral(HLJ_SOURCE_DIR "/data/install/axm/");
+    const QDir samples(QStringLiteral(HLJ_SOURCE_DIR "/data/samples"));
+    QStringList files;
+    for (const QString &name : samples.entryList({"*.TDX"}))
+        files << samples.filePath(name);
+    for (const QString &name : QDir(samples.filePath("upgrade")).entryList({"*.TDX"}))
+        files << samples.filePath("upgrade/" + name);
+    ASSERT_GE(files.size(), 10);
+    int changed = 0;
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString out = dir.filePath("out.TDX");
+        const host::FileUpgrade result = service.upgradeFile(file, settings, out);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(result.changes,
+                  host::diffModels(host::ProjectFiles::load(file), host::ProjectFiles::load(out)));
+        changed += result.changes.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(changed, 2);
+}
+
+} // namespace
