@@ -297,7 +297,9 @@ TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
                 const char *prefix = source == host::CellSource::Region  ? "supplied by the region"
                                      : source == host::CellSource::Field ? "field "
                                                                          : "expression ";
-                EXPECT_TRUE(tip.startsWith(QLatin1String(prefix))) << qPrintable(tip);
+                // The whole text of a text cell comes first, where the value came from last.
+                EXPECT_TRUE(tip.section(QLatin1Char('\n'), -1).startsWith(QLatin1String(prefix)))
+                    << qPrintable(tip);
                 EXPECT_EQ(index.data(Qt::BackgroundRole).isValid(),
                           source == host::CellSource::Region);
                 regionCells += source == host::CellSource::Region;

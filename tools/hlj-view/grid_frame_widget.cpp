@@ -15,6 +15,8 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollBar>
+#include <QtMath>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -114,6 +116,9 @@ void GridFrameWidget::buildUi()
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideRight);
+    connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &GridFrameWidget::fitColumns);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // A header click sorts, as in the host; it does not select the column (and move the
     // current record away).
@@ -186,6 +191,7 @@ void GridFrameWidget::attachModel()
         m_table->setColumnWidth(c, col->width);
     }
     m_header->setCells(host::gridHeader(*s->setting(), columns), changes);
+    fitColumns();
     m_header->setSortIndicatorShown(false);
     m_sortSection = -1;
     if (auto *selection = m_table->selectionModel())
@@ -194,6 +200,61 @@ void GridFrameWidget::attachModel()
     if (shown->rowCount() > 0 && shown->columnCount() > 0)
         m_table->setCurrentIndex(shown->index(0, 0));
     m_status->setText(QStringLiteral("%1 rows").arg(shown->totalRows()));
+}
+
+void GridFrameWidget::fitColumns()
+{
+    GridModel *shown = model();
+    if (!shown || !m_error.isEmpty())
+        return;
+    const int columns = shown->columnCount();
+    QVector<int> widths(columns);
+    for (int c = 0; c < columns; ++c)
+        widths[c] = m_table->columnWidth(c);
+    // As the item delegate lays text out: a focus margin and one pixel on each side, the grid
+    // line, and room for the fractions of a pixel the text layout measures beyond the metrics.
+    const int margin =
+        2 * (m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) +
+        1 + 2;
+    const int rows = shown->rowCount();
+    const int height = m_table->viewport()->height();
+    const int first = qMax(0, m_table->rowAt(0));
+    int last = m_table->rowAt(height - 1);
+    if (last < 0)
+        last = first + height / qMax(1, m_table->verticalHeader()->defaultSectionSize());
+    last = qMin(last, rows - 1);
+    for (int r = first; r <= last; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex index = shown->index(r, c);
+            if (!shown->isNumberCell(index))
+                continue;
+            QFont font = m_table->font();
+            const QVariant cellFont = index.data(Qt::FontRole);
+            if (cellFont.isValid())
+                font = cellFont.value<QFont>().resolve(font);
+            const qreal text =
+                QFontMetricsF(font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
+            const int need = qCeil(text) + margin;
+            widths[c] = qMax(widths[c], need);
+        }
+    }
+    widths = m_header->fittedWidths(widths);
+    for (int c = 0; c < columns; ++c) {
+        if (widths[c] > m_table->columnWidth(c))
+            m_table->setColumnWidth(c, widths[c]);
+    }
+}
+
+void GridFrameWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
+}
+
+void GridFrameWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitColumns();
 }
 
 void GridFrameWidget::fillJournal()
@@ -390,6 +451,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
     }
     if (m_detail)
         m_detail->model()->refresh();
+    fitColumns();
     emit projectModified();
 }
 

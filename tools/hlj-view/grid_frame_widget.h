@@ -64,6 +64,11 @@ public:
     // For a detail frame: shows the details of another master record.
     void setMaster(const TDXRecord &master);
 
+    // Widens the columns so that no number on screen and no header text is cut: a column is at
+    // least its layout width, as wide as its widest number shown and as its header needs. Texts
+    // elide (their tooltip holds them whole). Runs again as rows scroll into view.
+    void fitColumns();
+
     // Sorts as a click on the column's header does (model column).
     void sortByColumn(int column, Qt::SortOrder order);
     // The selected cells as tab-separated text: the captions of their columns, then one line
@@ -77,6 +82,10 @@ public:
 signals:
     void projectModified(); // a flag tick (or other edit) changed the project
     void sortedBy(int column, Qt::SortOrder order, bool handled);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildUi();

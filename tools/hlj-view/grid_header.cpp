@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 namespace hlj {
 
 QColor markColor(host::Mark mark)
@@ -68,6 +70,41 @@ QSize GridHeader::sizeHint() const
     QSize size = QHeaderView::sizeHint();
     size.setHeight(rowHeight() * qMax(1, m_cells.rows));
     return size;
+}
+
+QVector<int> GridHeader::fittedWidths(QVector<int> widths) const
+{
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this) + 2;
+    const int arrow = 14;
+    // Captions first, then titles over the widened captions, narrowest span first.
+    QVector<const host::GridHeaderCell *> titles;
+    for (const host::GridHeaderCell &cell : m_cells.cells) {
+        if (cell.col < 0 || cell.col >= widths.size())
+            continue;
+        if (cell.colSpan > 1) {
+            titles.append(&cell);
+            continue;
+        }
+        const int need = fontMetrics().horizontalAdvance(cell.text) + margin + arrow;
+        widths[cell.col] = qMax(widths[cell.col], need);
+    }
+    std::stable_sort(titles.begin(), titles.end(),
+                     [](const auto *a, const auto *b) { return a->colSpan < b->colSpan; });
+    for (const host::GridHeaderCell *cell : qAsConst(titles)) {
+        const int end = qMin(cell->col + cell->colSpan, widths.size());
+        int total = 0;
+        for (int s = cell->col; s < end; ++s)
+            total += widths[s];
+        int missing = fontMetrics().horizontalAdvance(cell->text) + margin - total;
+        for (int s = cell->col; missing > 0 && s < end; ++s) {
+            const int share = (missing + end - s - 1) / (end - s);
+            widths[s] += share;
+            missing -= share;
+        }
+    }
+    return widths;
 }
 
 QRect GridHeader::cellRect(const host::GridHeaderCell &cell) const

@@ -28,6 +28,10 @@ public:
     QRect cellRect(const host::GridHeaderCell &cell) const;
 
     QSize sizeHint() const override;
+    // The section widths with none of the header's texts cut: each section at least as wide as
+    // given, a caption's section as wide as its text (and the sort arrow), the sections under a
+    // title together as wide as the title.
+    QVector<int> fittedWidths(QVector<int> widths) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

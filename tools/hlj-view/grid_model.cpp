@@ -132,6 +132,16 @@ QString GridModel::flagField(const QModelIndex &index) const
                                                                             : QString();
 }
 
+bool GridModel::isNumberCell(const QModelIndex &index) const
+{
+    const host::GridColumn *col = index.isValid() ? column(index.column()) : nullptr;
+    if (!col || index.row() >= rowCount())
+        return false;
+    const QVector<host::GridCell> &cells = rowCells(index.row());
+    return col->index < cells.size() && host::isNumberValue(cells[col->index].value) &&
+           !isFlagCell(index);
+}
+
 bool GridModel::isFlagCell(const QModelIndex &index) const
 {
     return !flagField(index).isEmpty();
@@ -198,8 +208,12 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return cell.source == host::CellSource::Region
                    ? QVariant(QBrush(markColor(host::Mark::RegionValue)))
                    : QVariant();
-    case Qt::ToolTipRole:
-        return sourceText(index);
+    case Qt::ToolTipRole: {
+        // Texts elide in a narrow column: the whole text leads the tooltip.
+        const QString text =
+            host::isNumberValue(cell.value) ? QString() : host::cellText(*col, cell);
+        return text.isEmpty() ? sourceText(index) : text + QLatin1Char('\n') + sourceText(index);
+    }
     case SourceRole:
         return static_cast<int>(cell.source);
     case ColumnChangeRole:

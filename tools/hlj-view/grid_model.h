@@ -31,6 +31,8 @@ public:
     const host::GridColumn *column(int modelColumn) const;
     // The text a cell shows (without the indent of the row's level).
     QString cellText(int row, int modelColumn) const;
+    // Whether the cell shows a number (which must never be cut short).
+    bool isNumberCell(const QModelIndex &index) const;
     // Whether the cell ticks a boolean field of its row.
     bool isFlagCell(const QModelIndex &index) const;
     // The field the cell's flag ticks; empty when it is no flag cell.
