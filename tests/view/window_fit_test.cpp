@@ -1,11 +1,13 @@
-// At the window's default size no number on screen and no header text is cut short, in every
-// grid frame of every view of every sample, detail grids included.
+// At the window's default size no number on screen, no header text and no frame caption is cut
+// short, in every grid frame of every view of every sample, detail grids included.
 
 #include "tests/view/window_fixture.h"
 
 #include "tools/hlj-view/grid_frame_widget.h"
 #include "tools/hlj-view/grid_header.h"
 #include "tools/hlj-view/grid_model.h"
+
+#include "host/framework/frame_urls.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace windowtest {
 namespace {
@@ -69,6 +73,26 @@ TEST(WindowFit, NoNumberOrHeaderIsCutAtTheDefaultSize)
         for (const host::ViewSpec *spec : host::projectViews(f.window().project())) {
             ASSERT_TRUE(f.window().showView(*spec));
             const QStringList urls = f.window().frameURLs();
+            QApplication::processEvents();
+            // The frame list shows every caption whole.
+            QTreeWidget *list = f.window().frameTree();
+            const int textMargin =
+                list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            QStringList captions;
+            for (QTreeWidgetItemIterator it(list, QTreeWidgetItemIterator::NoChildren); *it; ++it) {
+                const QString text = (*it)->text(0);
+                const QRect rect = list->visualItemRect(*it);
+                const int room =
+                    qMin(rect.right(), list->viewport()->width()) - rect.left() - 2 * textMargin;
+                EXPECT_EQ(list->fontMetrics().elidedText(text, Qt::ElideRight, room), text);
+                captions << text;
+            }
+            QStringList expected;
+            for (const QString &url : urls)
+                expected << host::frameCaption(url);
+            expected.sort();
+            captions.sort();
+            EXPECT_EQ(captions, expected);
             for (int i = 0; i < urls.size(); ++i) {
                 ASSERT_TRUE(f.window().showFrame(urls[i]));
                 QApplication::processEvents();

@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -87,7 +88,7 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
     auto *splitter = new QSplitter(this);
     m_frameTree = new QTreeWidget(splitter);
     m_frameTree->setHeaderHidden(true);
-    m_frameTree->setMinimumWidth(260);
+    m_frameTree->setMinimumWidth(kFrameListWidth);
     m_pages = new QStackedWidget(splitter);
     m_emptyPage = new QLabel(QStringLiteral("Open a project with File › Open."), m_pages);
     static_cast<QLabel *>(m_emptyPage)->setAlignment(Qt::AlignCenter);
@@ -394,6 +395,17 @@ bool MainWindow::showView(const host::ViewSpec &spec)
             m_frameItems.append(item);
         }
     }
+    // Captions whole: the list is at least as wide as its widest caption, at its depth.
+    int widest = 0;
+    for (const QTreeWidgetItem *item : qAsConst(m_frameItems))
+        widest = qMax(widest, m_frameTree->fontMetrics().horizontalAdvance(item->text(0)));
+    const int textMargin =
+        2 *
+        (m_frameTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_frameTree) + 1);
+    m_frameTree->setMinimumWidth(
+        qMax(kFrameListWidth, widest + textMargin + 2 * m_frameTree->indentation() +
+                                  2 * m_frameTree->frameWidth() +
+                                  m_frameTree->verticalScrollBar()->sizeHint().width() + 4));
     rebuildViewMenus();
     updateTitle();
     if (!m_frameURLs.isEmpty())

@@ -40,6 +40,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kMaxRecentFiles = 8;
+    static constexpr int kFrameListWidth = 260; // the least; wider for longer captions
 
     // Without dialogs, the window uses the real message boxes.
     explicit MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialogs = nullptr,
@@ -74,6 +75,8 @@ public:
     // The page of a frame, made when first shown; null before.
     QWidget *framePage(int index) const;
     QStringList recentFiles() const;
+    // The frames of the view by caption, grouped by kind.
+    QTreeWidget *frameTree() const { return m_frameTree; }
 
     // The region's messages waiting for the next turn of the event loop are shown now.
     void flushMessages();
