@@ -1,6 +1,7 @@
 #include "host/app/grid_render.h"
 
 #include "host/app/grid_marks.h"
+#include "host/app/grid_print.h"
 #include "host/app/grid_text.h"
 #include "host/framework/frame_urls.h"
 
@@ -362,7 +363,8 @@ QString gridHtmlStyle()
                           "table.grid td.error{color:#b00020;font-weight:bold}\n"
                           ".legend{font-size:.85em;color:#444}.legend span{display:inline-block;"
                           "border:1px solid #888;padding:0 6px;margin-right:1em}\n") +
-           marksCss() + QStringLiteral(".faults{color:#b00020}.more{font-style:italic}\n");
+           marksCss() + QStringLiteral(".faults{color:#b00020}.more{font-style:italic}\n") +
+           gridLayoutCss();
 }
 
 QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context)
@@ -376,8 +378,11 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
         html += QStringLiteral("</section>\n");
         return html;
     }
-    const GridHeader h = gridHeader(*run.setting, body);
-    html += QStringLiteral("<table class=\"grid\" data-rows=\"%1\">\n").arg(body.rows.size());
+    GridHeader h = gridHeader(*run.setting, body);
+    if (context.blockTo >= 0)
+        h = blockHeader(h, context.keyColumns, {context.blockFrom, context.blockTo});
+    html += QStringLiteral("<div class=\"grid-scroll\">\n<table class=\"grid\" data-rows=\"%1\">\n")
+                .arg(body.rows.size());
     appendHeaderHtml(html, h, body);
     html += QLatin1String("<tbody>\n");
     const int rows = shownRows(run, context);
@@ -411,7 +416,7 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
         }
         html += QStringLiteral("</tr>\n");
     }
-    html += QStringLiteral("</tbody>\n</table>\n");
+    html += QStringLiteral("</tbody>\n</table>\n</div>\n");
     if (rows < body.rows.size())
         html += QStringLiteral("<p class=\"more\">%1 of %2 rows shown</p>\n")
                     .arg(rows)
@@ -469,9 +474,10 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting)
 
 QString htmlPage(const QString &title, const QString &body)
 {
-    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n"
-                          "<title>") +
-           title.toHtmlEscaped() + QStringLiteral("</title>\n<style>\n") + gridHtmlStyle() +
+    return QStringLiteral(
+               "<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n") +
+           viewportMeta() + QStringLiteral("<title>") + title.toHtmlEscaped() +
+           QStringLiteral("</title>\n<style>\n") + gridHtmlStyle() +
            QStringLiteral("</style>\n</head>\n<body>\n") + body +
            QStringLiteral("</body>\n</html>\n");
 }

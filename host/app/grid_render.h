@@ -22,6 +22,11 @@ struct GridRenderContext {
     // HTML section: false when the page around it names the frame, its master record and the
     // marks (the report), so the section holds the grid and its faults alone.
     bool titled = true;
+    // HTML section of one column block (grid_text.h): the key columns, then the visible
+    // columns [blockFrom, blockTo); blockTo -1 for every column.
+    int keyColumns = 0;
+    int blockFrom = 0;
+    int blockTo = -1;
 };
 
 // The header's cells over the visible columns of the body: title rows above the caption row,

@@ -41,12 +41,6 @@ QString padded(const QString &text, int width, int alignment, bool number)
     return right ? QString(pad, QLatin1Char(' ')) + text : text + QString(pad, QLatin1Char(' '));
 }
 
-// The cells of one block: the key columns, then the visible columns [from, to).
-struct Block {
-    int from = 0;
-    int to = 0;
-};
-
 } // namespace
 
 QString escapeControls(const QString &text)
@@ -93,6 +87,78 @@ int keyColumnCount(const GridHeader &header, const GridBody &body)
     return std::max(keys, 0);
 }
 
+QVector<ColumnBlock> columnBlocks(const GridHeader &header, const QVector<int> &spans, int keys,
+                                  int room)
+{
+    const int n = header.columns.size();
+    QVector<int> groupEnd(n);
+    for (int i = 0; i < n; ++i)
+        groupEnd[i] = i + 1;
+    for (const GridHeaderCell &cell : header.cells) {
+        // The outermost group starting at a column wins (cells come by row).
+        if ((cell.colSpan > 1 || cell.group) && groupEnd[cell.col] == cell.col + 1)
+            groupEnd[cell.col] = cell.col + cell.colSpan;
+    }
+    QVector<ColumnBlock> blocks;
+    for (int a = keys; a < n;) {
+        int used = 0;
+        int b = a;
+        while (b < n) {
+            int need = 0;
+            for (int c = b; c < groupEnd[b]; ++c)
+                need += spans[c];
+            if (used + need <= room) {
+                used += need;
+                b = groupEnd[b];
+            } else if (b > a && groupEnd[b] > b + 1 && need <= room) {
+                break; // the group starts the next block whole
+            } else if (b == a || used + spans[b] <= room) {
+                used += spans[b++]; // a group wider than a block is cut between columns
+            } else {
+                break;
+            }
+        }
+        blocks.append({a, b});
+        a = b;
+    }
+    if (blocks.isEmpty())
+        blocks.append({keys, n});
+    return blocks;
+}
+
+QVector<int> blockColumns(int keys, const ColumnBlock &block)
+{
+    QVector<int> columns;
+    for (int i = 0; i < keys; ++i)
+        columns << i;
+    for (int i = block.from; i < block.to; ++i)
+        columns << i;
+    return columns;
+}
+
+GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &block)
+{
+    GridHeader clipped;
+    clipped.rows = header.rows;
+    for (int i : blockColumns(keys, block))
+        clipped.columns << header.columns[i];
+    for (const GridHeaderCell &cell : header.cells) {
+        GridHeaderCell part = cell;
+        if (cell.col < keys) {
+            part.colSpan = 1; // key columns are outside the groups
+        } else {
+            const int lo = std::max(cell.col, block.from);
+            const int hi = std::min(cell.col + cell.colSpan, block.to);
+            if (lo >= hi)
+                continue;
+            part.col = keys + lo - block.from;
+            part.colSpan = hi - lo;
+        }
+        clipped.cells << part;
+    }
+    return clipped;
+}
+
 QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context)
 {
     if (!run.setting)
@@ -132,9 +198,6 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         }
     }
     QVector<GridHeaderCell> cells = h.cells;
-    QVector<int> groupEnd(n);
-    for (int i = 0; i < n; ++i)
-        groupEnd[i] = i + 1;
     for (GridHeaderCell &cell : cells) {
         cell.text = escapeControls(cell.text);
         const ColumnChange change =
@@ -145,21 +208,24 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
             cell.text = markedText(cell.text, mark);
             used[int(mark)] = true;
         }
-        if (cell.colSpan == 1 && !cell.group) {
+        if (cell.colSpan == 1 && !cell.group)
             keep[cell.col] =
                 std::max(keep[cell.col], std::min(displayWidth(cell.text), kCaptionKeep));
-            continue;
-        }
-        // The outermost group starting at a column wins (cells come by row).
-        if (groupEnd[cell.col] == cell.col + 1)
-            groupEnd[cell.col] = cell.col + cell.colSpan;
     }
     fitHeaderCellWidths(w, cells);
+    GridHeader marked = h;
+    marked.cells = cells;
 
     const int limit = context.maxWidth;
     const auto span = [&](int i) { return w[i] + 3; };
+    const auto spans = [&] {
+        QVector<int> all(n);
+        for (int i = 0; i < n; ++i)
+            all[i] = span(i);
+        return all;
+    };
     int keys = 0;
-    QVector<Block> blocks;
+    QVector<ColumnBlock> blocks;
     if (limit > 0) {
         // A long text gives way first: no text wider than a third of the width.
         const int cap = std::max(kMinText, (limit - 1) / 3 - 3);
@@ -184,38 +250,13 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
             if (span(i) > room)
                 w[i] = std::max(keep[i], room - 3);
         }
-        for (int a = keys; a < n;) {
-            int used = 0;
-            int b = a;
-            while (b < n) {
-                int need = 0;
-                for (int c = b; c < groupEnd[b]; ++c)
-                    need += span(c);
-                if (used + need <= room) {
-                    used += need;
-                    b = groupEnd[b];
-                } else if (b > a && groupEnd[b] > b + 1 && need <= room) {
-                    break; // the group starts the next block whole
-                } else if (b == a || used + span(b) <= room) {
-                    used += span(b++); // a group wider than a block is cut between columns
-                } else {
-                    break;
-                }
-            }
-            blocks.append({a, b});
-            a = b;
-        }
+        blocks = columnBlocks(h, spans(), keys, room);
     }
 
     QString out;
     for (int k = 0; k < blocks.size(); ++k) {
-        const Block &block = blocks[k];
-        // Block columns: the keys, then [from, to); the header cells clipped to them.
-        QVector<int> sel;
-        for (int i = 0; i < keys; ++i)
-            sel << i;
-        for (int i = block.from; i < block.to; ++i)
-            sel << i;
+        const ColumnBlock &block = blocks[k];
+        const QVector<int> sel = blockColumns(keys, block);
         const int m = sel.size();
         QVector<int> x(m + 1, 0);
         for (int j = 0; j < m; ++j)
@@ -226,24 +267,9 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
                        .arg(block.to)
                        .arg(n);
         TextCanvas canvas(2 * h.rows + 1, x[m] + 1);
-        for (const GridHeaderCell &cell : qAsConst(cells)) {
-            int col = -1;
-            int colSpan = 0;
-            if (cell.col < keys) {
-                col = cell.col;
-                colSpan = 1;
-            } else {
-                const int lo = std::max(cell.col, block.from);
-                const int hi = std::min(cell.col + cell.colSpan, block.to);
-                if (lo < hi) {
-                    col = keys + lo - block.from;
-                    colSpan = hi - lo;
-                }
-            }
-            if (col >= 0)
-                drawHeaderCell(canvas, x, cell.row, cell.rowSpan, col, colSpan, cell.text,
-                               QLatin1Char('='));
-        }
+        for (const GridHeaderCell &cell : blockHeader(marked, keys, block).cells)
+            drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
+                           QLatin1Char('='));
         for (int l = 0; l < canvas.lines(); ++l) {
             QString line = canvas.line(l);
             // Inner title borders stay "-"; only the line above the body is "=".

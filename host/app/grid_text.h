@@ -21,6 +21,22 @@ QString escapeControls(const QString &text);
 // them.
 int keyColumnCount(const GridHeader &header, const GridBody &body);
 
+// A block of a grid split by width: the key columns, then the visible columns [from, to).
+struct ColumnBlock {
+    int from = 0;
+    int to = 0;
+};
+// Cuts the visible columns after the keys into blocks whose spans (the width each visible
+// column takes, in any unit) add up to at most room. A title group goes whole into the next
+// block when it fits one, and is cut between its columns when it does not; a single column
+// wider than room is a block of its own.
+QVector<ColumnBlock> columnBlocks(const GridHeader &header, const QVector<int> &spans, int keys,
+                                  int room);
+// The visible-column indexes of a block: the keys, then [from, to).
+QVector<int> blockColumns(int keys, const ColumnBlock &block);
+// The header over a block's columns, each cell clipped to them (a cut group's caption repeats).
+GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &block);
+
 // The table of renderGridText (grid_render.h): context.maxWidth is the terminal's width, 0 for
 // no limit (one block, nothing elided).
 QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context);

@@ -1,5 +1,6 @@
 #include "host/app/report.h"
 
+#include "host/app/grid_print.h"
 #include "host/app/grid_render.h"
 #include "host/framework/frame_urls.h"
 
@@ -124,7 +125,7 @@ QString frameSection(const ReportFrame &frame, int index)
     GridRenderContext context;
     context.limit = 0;
     context.titled = false;
-    html += renderGridHtmlSection(run, context);
+    html += renderPrintableGridHtml(run, context);
     return html + QStringLiteral("</section>\n");
 }
 
@@ -266,9 +267,10 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
     for (const ViewSpec *spec : request.views)
         viewNames << viewTitle(spec->view);
     QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta "
-                                  "charset=\"utf-8\">\n<title>%1 · region report</title>\n<style>")
-                       .arg(esc(project)) +
-                   gridHtmlStyle() + QString::fromLatin1(kStyle) +
+                                  "charset=\"utf-8\">\n") +
+                   viewportMeta() +
+                   QStringLiteral("<title>%1 · region report</title>\n<style>").arg(esc(project)) +
+                   gridHtmlStyle() + QString::fromLatin1(kStyle) + printMarginCss(project) +
                    QStringLiteral("</style>\n</head>\n<body>\n");
     html += QStringLiteral("<h1>What the region does to %1</h1>\n").arg(esc(project));
     html += QStringLiteral("<table class=\"facts\">\n"

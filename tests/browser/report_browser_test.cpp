@@ -89,6 +89,7 @@ const char *kCheckScript = R"(<script>
     var faults = [];
     var body = null;
     section.querySelectorAll('table.grid').forEach(function (table) {
+      if (table.closest('.print-only')) return; // the column blocks for paper, not drawn here
       if (!table.classList.contains('header-only')) body = table;
       var captions = {};
       table.querySelectorAll('th[data-column]').forEach(function (th) {

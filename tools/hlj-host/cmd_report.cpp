@@ -6,6 +6,7 @@
 #include "tools/hlj-host/project_io.h"
 
 #include "host/app/frame_lookup.h"
+#include "host/app/grid_print.h"
 #include "host/app/report.h"
 #include "host/app/report_export.h"
 #include "host/app/report_forms.h"
@@ -49,7 +50,8 @@ const QStringList kReportFileFormats{QStringLiteral("html"), QStringLiteral("pdf
                                      QStringLiteral("xlsx")};
 // The formats this build writes; the rest are refused before any work.
 const QStringList kReportWritten{QStringLiteral("html"), QStringLiteral("json"),
-                                 QStringLiteral("text"), QStringLiteral("xlsx")};
+                                 QStringLiteral("text"), QStringLiteral("xlsx"),
+                                 QStringLiteral("pdf")};
 
 int runReport(Context &ctx, const Args &args)
 {
@@ -127,7 +129,13 @@ int runReport(Context &ctx, const Args &args)
         bytes = host::reportPage(request, frames).toUtf8();
     else if (target.format == QLatin1String("json"))
         bytes = ctx.jsonBytes(host::reportJson(request, frames));
-    else if (target.format == QLatin1String("xlsx")) {
+    else if (target.format == QLatin1String("pdf")) {
+        QString error;
+        if (!host::printPdf(host::reportPage(request, frames).toUtf8(), &bytes, &error)) {
+            ctx.fail(QStringLiteral("the PDF cannot be made: %1").arg(error));
+            return ExitFailed;
+        }
+    } else if (target.format == QLatin1String("xlsx")) {
         QString error;
         if (!host::renderXlsx(host::reportWorkbook(request, frames), &bytes, &error)) {
             ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));

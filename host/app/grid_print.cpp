@@ -1,0 +1,197 @@
+#include "host/app/grid_print.h"
+
+#include "host/app/grid_text.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace host {
+
+namespace {
+
+// Printed at 9 pt, a digit takes about 7 CSS pixels; a cell adds its padding and border.
+constexpr int kDigitPx = 7;
+constexpr int kCellPx = 14;
+constexpr int kPdfTimeoutMs = 120000;
+
+// A CSS string literal of a text.
+QString cssString(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (c.unicode() < 0x20 || c == QLatin1Char('<') || c == QLatin1Char('>'))
+            out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+        else
+            out += c;
+    }
+    return out + QLatin1Char('"');
+}
+
+} // namespace
+
+QString viewportMeta()
+{
+    return QStringLiteral(
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n");
+}
+
+QString gridLayoutCss()
+{
+    return QStringLiteral(".grid-scroll{overflow:auto;max-width:100%;max-height:85vh}\n"
+                          ".grid-scroll table.grid thead{position:sticky;top:0;z-index:1}\n"
+                          ".print-only{display:none}\n"
+                          "@media (max-width:600px){body{margin:.5em}}\n"
+                          "@media print{\n"
+                          "@page{size:A4 landscape;margin:12mm 10mm 14mm}\n"
+                          "body{margin:0;font-size:9pt}\n"
+                          ".grid-scroll{overflow:visible;max-height:none}\n"
+                          ".grid-scroll table.grid thead{position:static}\n"
+                          "table.grid thead{display:table-header-group}\n"
+                          "table.grid tr{break-inside:avoid}\n"
+                          "table.grid th,table.grid td{white-space:normal;overflow-wrap:anywhere}\n"
+                          "table.grid td.r{white-space:nowrap}\n"
+                          "section.frame{break-before:page}\n"
+                          ".screen-only{display:none}.print-only{display:block}\n"
+                          ".print-block{break-inside:auto;margin-bottom:1em}\n"
+                          "}\n");
+}
+
+QString printMarginCss(const QString &project)
+{
+    return QStringLiteral("@page{@bottom-left{content:%1;font-size:8pt;color:#555}"
+                          "@bottom-right{content:counter(page) \" / \" counter(pages);"
+                          "font-size:8pt;color:#555}}\n")
+        .arg(cssString(project));
+}
+
+QString renderPrintableGridHtml(const FrameRun &run, const GridRenderContext &context)
+{
+    const QString screen = renderGridHtmlSection(run, context);
+    if (!run.setting)
+        return screen;
+    const GridBody &body = run.body;
+    const GridHeader h = gridHeader(*run.setting, body);
+    const int n = h.columns.size();
+    const int rows =
+        context.limit > 0 ? std::min(context.limit, body.rows.size()) : body.rows.size();
+    // A column takes its width, or its widest number (numbers never wrap).
+    QVector<int> spans(n);
+    int total = 0;
+    for (int i = 0; i < n; ++i) {
+        const GridColumn &column = body.columns[h.columns[i]];
+        int widest = 0;
+        for (int r = 0; r < rows; ++r) {
+            const GridCell &cell = body.cell(r, h.columns[i]);
+            if (!cell.error && isNumberValue(cell.value))
+                widest = std::max(widest, int(cellText(column, cell).size()));
+        }
+        spans[i] = std::max(column.width, widest * kDigitPx) + kCellPx;
+        total += spans[i];
+    }
+    if (total <= kPrintWidthPx)
+        return screen;
+    int keys = keyColumnCount(h, body);
+    int keyWidth = 0;
+    for (int i = 0; i < keys; ++i)
+        keyWidth += spans[i];
+    while (keys > 0 && keyWidth > kPrintWidthPx / 2)
+        keyWidth -= spans[--keys];
+    QString html = QStringLiteral("<div class=\"screen-only\">\n") + screen +
+                   QStringLiteral("</div>\n<div class=\"print-only\">\n");
+    GridRenderContext block = context;
+    block.keyColumns = keys;
+    for (const ColumnBlock &b : columnBlocks(h, spans, keys, kPrintWidthPx - keyWidth)) {
+        block.blockFrom = b.from;
+        block.blockTo = b.to;
+        html += QStringLiteral("<div class=\"print-block\">\n") +
+                renderGridHtmlSection(run, block) + QStringLiteral("</div>\n");
+        block.titled = false;
+    }
+    return html + QStringLiteral("</div>\n");
+}
+
+QString pdfBrowser()
+{
+    const QString set =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("HLJ_CHROMIUM"));
+    if (!set.isEmpty())
+        return QFileInfo(set).isExecutable() ? set : QString();
+    for (const char *name : {"chromium", "chromium-browser"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+bool printPdf(const QByteArray &html, QByteArray *pdf, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString browser = pdfBrowser();
+    if (browser.isEmpty())
+        return fail(QStringLiteral("no browser to print with: install chromium or set "
+                                   "HLJ_CHROMIUM to its program"));
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return fail(QStringLiteral("no temporary folder: %1").arg(dir.errorString()));
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    const QString out = dir.filePath(QStringLiteral("page.pdf"));
+    QFile file(page);
+    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.flush())
+        return fail(
+            QStringLiteral("the page cannot be handed to the browser: %1").arg(file.errorString()));
+    file.close();
+    QStringList args{QStringLiteral("--headless"),
+                     QStringLiteral("--disable-gpu"),
+                     QStringLiteral("--no-first-run"),
+                     QStringLiteral("--disable-background-networking"),
+                     QStringLiteral("--disable-component-update"),
+                     QStringLiteral("--disable-sync"),
+                     QStringLiteral("--no-pdf-header-footer"),
+                     QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
+                     QStringLiteral("--print-to-pdf=") + out};
+#ifdef Q_OS_UNIX
+    // The browser's sandbox refuses to start as root; nowhere else is it switched off.
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+#endif
+    args << QUrl::fromLocalFile(page).toString();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(browser, args);
+    if (!process.waitForFinished(kPdfTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return fail(QStringLiteral("%1 did not print the page in time").arg(browser));
+    }
+    QFile printed(out);
+    if (!printed.open(QIODevice::ReadOnly) || printed.size() == 0)
+        return fail(QStringLiteral("%1 printed no PDF (status %2): %3")
+                        .arg(browser)
+                        .arg(process.exitCode())
+                        .arg(QString::fromLocal8Bit(process.readAll()).trimmed().left(300)));
+    *pdf = printed.readAll();
+    if (!pdf->startsWith("%PDF"))
+        return fail(QStringLiteral("%1 printed something that is no PDF").arg(browser));
+    return true;
+}
+
+} // namespace host
