@@ -204,7 +204,10 @@ void GridSession::setMaster(const TDXRecord &master)
 
 void GridSession::reload()
 {
-    loadOrder();
+    if (m_viewSortColumn >= 0)
+        loadViewOrder();
+    else
+        loadOrder();
     describeColumns();
 }
 

@@ -28,6 +28,13 @@ TDXField columnField(const KMVGridSetting &setting, int column, const TDXRecord 
 // The first visible column bound to a field of the table's rows; 0 when none is.
 int defaultSortColumn(const KMVGridSetting &setting, const TDXTable &rows);
 
+// What a sort on screen did to the project: the tables whose stored order the region's
+// after-sort step changed (the host's own sort changes none).
+struct ViewSortOutcome {
+    bool handled = false; // a handler took the sort over
+    QStringList reorderedTables;
+};
+
 class GridSession {
 public:
     // Customises the setting (kept by the caller, who outlives the session) and attaches the
@@ -67,6 +74,15 @@ public:
     // Sorts by the column: the host's sort of the rows' table by the column's field, then
     // onAfterSort. Answers whether a handler took the sort over.
     bool sort(int column, bool ascending);
+    // Orders the rows on screen by the column as the host's sort orders them, leaving the stored
+    // order as it was, then runs onAfterSort over the rows so ordered. A table the after-sort
+    // step reorders keeps its new order, and the rows follow it. The order stays through reload.
+    ViewSortOutcome sortView(int column, bool ascending);
+    // The rows in their stored order again.
+    void clearViewSort();
+    int viewSortColumn() const { return m_viewSortColumn; } // -1: stored order
+    bool viewSortAscending() const { return m_viewSortAscending; }
+
     // Shows the details of another master record.
     void setMaster(const TDXRecord &master);
     // Reads the rows again and drops every computed cell (after the project changed).
@@ -84,6 +100,8 @@ public:
 
 private:
     void loadOrder();
+    // The rows in the order the host's sort by the column gives them, the stored order kept.
+    void loadViewOrder();
     void addFaults(const QVector<GridFault> &faults);
     void describeColumns();
 
@@ -102,6 +120,8 @@ private:
     bool m_flat = true; // rows are m_rows' records in table order
     bool m_detail = false;
     QVector<RowRef> m_order; // the rows when not flat
+    int m_viewSortColumn = -1;
+    bool m_viewSortAscending = true;
 
     QHash<int, QVector<GridCell>> m_cells; // by row index
     int m_computed = 0;

@@ -277,6 +277,10 @@ void GridFrameWidget::fillJournal()
         heading(group.first);
         m_journal->addItems(group.second);
     }
+    if (!m_reorders.isEmpty()) {
+        heading(QStringLiteral("Stored order changed by the region"));
+        m_journal->addItems(m_reorders);
+    }
     if (!m_session->faults().isEmpty()) {
         heading(QStringLiteral("Faults"));
         for (const host::GridFault &fault : m_session->faults())
@@ -356,6 +360,11 @@ void GridFrameWidget::onCurrentRowChanged(const QModelIndex &current)
 
 void GridFrameWidget::onHeaderClicked(int section)
 {
+    // Ascending, descending, then the bill's own order again.
+    if (section == m_sortSection && m_sortOrder == Qt::DescendingOrder) {
+        clearSort();
+        return;
+    }
     const Qt::SortOrder order = section == m_sortSection && m_sortOrder == Qt::AscendingOrder
                                     ? Qt::DescendingOrder
                                     : Qt::AscendingOrder;
@@ -371,17 +380,45 @@ void GridFrameWidget::sortByColumn(int column, Qt::SortOrder order)
     m_sortOrder = order;
     m_header->setSortIndicatorShown(true);
     m_header->setSortIndicator(column, order);
-    bool handled = false;
-    const auto once = connect(shown, &GridModel::sorted, this,
-                              [&handled](int, Qt::SortOrder, bool h) { handled = h; });
     const TDXRecord current = session()->currentRecord();
     shown->sort(column, order);
-    disconnect(once);
-    // The current record stays current wherever the sort put it.
+    keepCurrent(current);
+    const host::ViewSortOutcome outcome = shown->lastSort();
+    if (!outcome.reorderedTables.isEmpty()) {
+        // Only the region's own step changes what is stored; it is a change to the project.
+        m_reorders.append(
+            QStringLiteral("%1 (sorting by %2) reordered %3")
+                .arg(m_extension ? QStringLiteral("onAfterSort of ") + host::className(m_extension)
+                                 : QStringLiteral("onAfterSort"),
+                     shown->headerData(column, Qt::Horizontal).toString(),
+                     outcome.reorderedTables.join(QStringLiteral(", "))));
+        fillJournal();
+        emit projectModified();
+    }
+    fitColumns();
+    emit sortedBy(column, order, outcome.handled);
+}
+
+void GridFrameWidget::clearSort()
+{
+    GridModel *shown = model();
+    if (!shown)
+        return;
+    m_sortSection = -1;
+    m_header->setSortIndicatorShown(false);
+    const TDXRecord current = session()->currentRecord();
+    shown->clearSort();
+    keepCurrent(current);
+    fitColumns();
+}
+
+void GridFrameWidget::keepCurrent(const TDXRecord &current)
+{
+    // The current record stays current wherever the order put it.
+    GridModel *shown = model();
     const int row = session()->rowOf(current);
     if (row >= 0 && row < shown->rowCount())
         m_table->setCurrentIndex(shown->index(row, qMax(0, m_table->currentIndex().column())));
-    emit sortedBy(column, order, handled);
 }
 
 QString GridFrameWidget::selectionText() const

@@ -69,8 +69,13 @@ public:
     // elide (their tooltip holds them whole). Runs again as rows scroll into view.
     void fitColumns();
 
-    // Sorts as a click on the column's header does (model column).
+    // Orders the rows on screen as a click on the column's header does (model column): the
+    // project's stored order changes only where the region's after-sort step reorders a table,
+    // which then is a change to the project, named in the change panel.
     void sortByColumn(int column, Qt::SortOrder order);
+    // The rows in the bill's own order again (the third click on a header).
+    void clearSort();
+    int sortColumn() const { return m_sortSection; } // -1: the bill's own order
     // The selected cells as tab-separated text: the captions of their columns, then one line
     // per row; Ctrl+C puts it on the clipboard.
     QString selectionText() const;
@@ -95,6 +100,7 @@ private:
     void onHeaderClicked(int section);
     void onCurrentRowChanged(const QModelIndex &current);
     void onFlagToggled(int row, int column, bool value);
+    void keepCurrent(const TDXRecord &current);
 
     host::HostView &m_view;
     QString m_url;
@@ -115,6 +121,7 @@ private:
     int m_sortSection = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QList<host::FlagChange> m_changes;
+    QStringList m_reorders; // what the region's after-sort steps did to the stored order
     QString m_tickError;
 
     QTableView *m_table = nullptr;

@@ -270,9 +270,19 @@ void GridModel::sort(int column, Qt::SortOrder order)
     if (c < 0)
         return;
     emit layoutAboutToBeChanged();
-    const bool handled = m_session->sort(c, order == Qt::AscendingOrder);
+    m_lastSort = m_session->sortView(c, order == Qt::AscendingOrder);
     emit layoutChanged();
-    emit sorted(column, order, handled);
+    emit sorted(column, order, m_lastSort.handled);
+}
+
+void GridModel::clearSort()
+{
+    if (!m_session)
+        return;
+    emit layoutAboutToBeChanged();
+    m_session->clearViewSort();
+    m_lastSort = host::ViewSortOutcome();
+    emit layoutChanged();
 }
 
 void GridModel::refresh()

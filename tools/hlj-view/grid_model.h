@@ -56,7 +56,12 @@ public:
     // A check-state change asks for the flag tick (flagToggled); nothing changes until the
     // owner has run it and called refresh().
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Orders the rows on screen (GridSession::sortView); the stored order stays unless the
+    // region's after-sort step reorders a table (lastSort names them).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // The rows in their stored order again.
+    void clearSort();
+    const host::ViewSortOutcome &lastSort() const { return m_lastSort; }
 
     // The project changed: the rows are read again and every cell is computed anew when shown.
     void refresh();
@@ -74,6 +79,7 @@ private:
     host::GridSession *m_session;
     QVector<int> m_visible; // setting column per model column
     int m_fetched = 0;
+    host::ViewSortOutcome m_lastSort;
     QString m_regionName;
 };
 
