@@ -1,0 +1,110 @@
+// The report of every sample printed to PDF by hlj-host, read back with poppler: every word lies
+// inside the page, the text holds every column caption and every value of each grid, and the
+// pages are kept as PNG under bin/screenshots/ for people to look at.
+
+#include "host/app/grid_print.h"
+#include "host/app/report.h"
+#include "host/engine/project_file.h"
+
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
+const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+const QString kShots = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << qPrintable(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString squeezed(const QString &text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return QString(text).remove(space);
+}
+
+TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
+{
+    if (host::pdfBrowser().isEmpty())
+        GTEST_SKIP() << "chromium not found (set HLJ_CHROMIUM or put chromium on the PATH)";
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    ASSERT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "poppler-utils is missing";
+    ASSERT_TRUE(QDir().mkpath(kShots));
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+
+    for (const char *sample :
+         {"job.TDX", "job_complete_rate.TDX", "job_2010.TDX", "bid.TDX", "bid_js.TDX",
+          "job_jshtn.TDX", "job_jshtw.TDX", "compare_ss.TDX", "compare_sd.TDX"}) {
+        SCOPED_TRACE(sample);
+        const QString base = QFileInfo(QString::fromLatin1(sample)).completeBaseName();
+        const QString pdf = QDir(kShots).filePath(base + QStringLiteral(".pdf"));
+        QFile::remove(pdf);
+        const testsupport::HostRun r = testsupport::runHljHost(
+            {QStringLiteral("report"), kData + "/samples/" + QLatin1String(sample), "-o", pdf});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+
+        // Every word inside the page, clear of its right edge.
+        const QString boxes = run(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        const QRegularExpressionMatch page =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\"")).match(boxes);
+        ASSERT_TRUE(page.hasMatch());
+        const double width = page.captured(1).toDouble();
+        auto words = QRegularExpression(QStringLiteral("xMax=\"([\\d.]+)\"[^>]*>([^<]*)<"))
+                         .globalMatch(boxes);
+        while (words.hasNext()) {
+            const QRegularExpressionMatch w = words.next();
+            EXPECT_LT(w.captured(1).toDouble(), width - 20) << qPrintable(w.captured(2));
+        }
+
+        // Every caption and value of each grid, wherever the blocks and wrapping put it.
+        const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
+        host::ReportRequest request;
+        request.model = host::ProjectFiles::load(kData + "/samples/" + QLatin1String(sample));
+        request.views = host::projectViews(request.model);
+        request.dataDir = kData;
+        int values = 0;
+        for (const auto &frame : host::runReportFrames(region.facade(), request)) {
+            const host::FrameRun &grid = frame->run;
+            if (grid.kind != host::FrameKind::Grid || !grid.ok())
+                continue;
+            const host::GridBody &body = grid.body;
+            for (int c : body.visibleColumns()) {
+                EXPECT_TRUE(text.contains(squeezed(body.columns[c].caption)))
+                    << qPrintable(grid.frameURL + " " + body.columns[c].caption);
+                for (int row = 0; row < body.rows.size(); ++row) {
+                    const QString shown =
+                        squeezed(host::cellText(body.columns[c], body.cell(row, c)));
+                    values += !shown.isEmpty();
+                    EXPECT_TRUE(text.contains(shown))
+                        << qPrintable(grid.frameURL + " " + body.columns[c].identity + " " + shown);
+                }
+            }
+        }
+        EXPECT_GT(values, 0);
+
+        for (const QFileInfo &old :
+             QDir(kShots).entryInfoList({base + QStringLiteral("-pdf-*.png")}, QDir::Files))
+            QFile::remove(old.filePath());
+        run(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                       QDir(kShots).filePath(base + QStringLiteral("-pdf"))});
+        EXPECT_FALSE(
+            QDir(kShots).entryList({base + QStringLiteral("-pdf-*.png")}, QDir::Files).isEmpty());
+    }
+}
+
+} // namespace
