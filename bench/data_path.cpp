@@ -518,7 +518,7 @@ void inserts(int n)
     for (int run = 0; run < runs; ++run) {
         TDXModel model = billItems(n);
         TDXTable t = model.findTable(dbnBusinessDB, QStringLiteral("BQItem"));
-        t.locate(QStringLiteral("Code"), QStringLiteral("x")); // an index to keep current
+        t.createRecordList(QStringLiteral("(Code = x)"), nullptr); // an index to keep current
         const bool randomFirst = run % 2 == 0;
         const double first = timed(t, randomFirst, 0);
         const double second = timed(t, !randomFirst, 1);

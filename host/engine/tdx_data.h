@@ -310,6 +310,7 @@ struct TableData {
     std::unique_ptr<QSet<int>> usedIds;
     qint64 freeIdCursor = 1;
     std::vector<std::unique_ptr<ValueIndex>> indexes; // per field, built on first use
+    std::vector<int> walkedLocates; // per field, locates answered by a walk, before an index
     quint64 indexEpoch =
         1; // counts changes of any bucket of the indexes (records in or out, moves)
     QHash<QString, CompiledFilter> filters;        // parsed filter texts
@@ -410,6 +411,8 @@ int fieldIndex(const TableData *table, const QString &name);
 // variants and empty texts convert to null.
 QVariant convert(FieldType type, const QVariant &value, bool *ok);
 IndexKey keyOf(FieldType type, const QVariant &typedValue);
+// keyOf(the field's type, storedValue(record, field)), read straight from the slot.
+IndexKey storedKey(const RecordData *record, int field);
 // The key of an untyped value as the field's type converts it; *ok false when it cannot.
 IndexKey keyFor(FieldType type, const QVariant &value, bool *ok);
 QString shortestText(double value);

@@ -219,7 +219,7 @@ void change(RecordData *record, int field, Cell &&cell)
         return;
     // Index keys are worked out only where an index has to follow the change.
     ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
-    const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
+    const IndexKey oldKey = index ? storedKey(record, field) : IndexKey();
     if (ChangeLog *log = table->model->changeLog)
         log->noteValue(record, field);
     if (field >= record->width)
@@ -234,7 +234,7 @@ void change(RecordData *record, int field, Cell &&cell)
     }
     if (!index)
         return;
-    const IndexKey newKey = keyOf(type, storedValue(record, field));
+    const IndexKey newKey = storedKey(record, field);
     if (oldKey == newKey)
         return;
     bucketRemove(index, oldKey, record);
@@ -377,6 +377,41 @@ IndexKey keyOf(FieldType type, const QVariant &typedValue)
     return key;
 }
 
+IndexKey storedKey(const RecordData *record, int field)
+{
+    const TableData *table = record->table;
+    IndexKey key;
+    if (field == table->keyField) {
+        key.kind = IndexKey::Number;
+        key.bits = record->id;
+        return key;
+    }
+    if (!record->holds(field))
+        return key;
+    const quint64 bits = *record->valueSlot(field);
+    switch (table->fields.at(field).type) {
+    case FieldType::Integer:
+        key.kind = IndexKey::Number;
+        key.bits = int(qint64(bits));
+        break;
+    case FieldType::Float:
+        key.kind = IndexKey::Real;
+        key.bits = realKeyBits(realOf(bits));
+        break;
+    case FieldType::Boolean:
+        key.kind = IndexKey::Number;
+        key.bits = bits != 0 ? 1 : 0;
+        break;
+    case FieldType::String:
+        key.text = record->textAt(field);
+        key.kind = key.text.isNull() ? IndexKey::Null : IndexKey::Text;
+        break;
+    case FieldType::Table:
+        break;
+    }
+    return key;
+}
+
 IndexKey keyFor(FieldType type, const QVariant &value, bool *ok)
 {
     // The common lookups (a text by a text, an integer by an integer) skip the conversion and
@@ -458,6 +493,7 @@ bool addField(TableData *table, const FieldDef &def)
     table->fieldByName.insert(field.name, index);
     table->fieldByLowerName.insert(field.name.toLower(), index);
     table->indexes.resize(table->fields.size());
+    table->walkedLocates.resize(table->fields.size());
     return true;
 }
 
@@ -588,6 +624,9 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
     return false;
 }
 
+// Locates of a field answered by walking the table before its index is built.
+constexpr int kLocateWalks = 8;
+
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
 {
     if (field < 0 || field >= table->fields.size())
@@ -595,7 +634,11 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
     if (field == table->keyField)
         return key.kind == IndexKey::Number ? table->byId.value(static_cast<int>(key.bits))
                                             : nullptr;
-    if (table->fields.at(field).type == FieldType::Boolean) {
+    // A boolean field is never indexed (see recordsWithKey). Nor is a field looked up only a
+    // few times: building an index costs several walks of the table, and a step that looks up a
+    // handful of rows (the upgrade's total row) would pay for one it never uses again.
+    if (table->fields.at(field).type == FieldType::Boolean ||
+        (!table->indexes[size_t(field)] && table->walkedLocates[size_t(field)]++ < kLocateWalks)) {
         for (RecordData *record : table->order) {
             if (holdsKey(record, field, key))
                 return record;
@@ -637,9 +680,8 @@ ValueIndex *valueIndex(TableData *table, int field)
     if (!slot) {
         ++table->indexEpoch;
         slot = std::make_unique<ValueIndex>();
-        const FieldType type = table->fields.at(field).type;
         for (RecordData *record : qAsConst(table->order))
-            slot->buckets[keyOf(type, storedValue(record, field))].append(record);
+            slot->buckets[storedKey(record, field)].append(record);
     }
     return slot.get();
 }
@@ -717,8 +759,7 @@ bool place(TableData *table, RecordData *record, int position)
     for (int f = 0; f < table->fields.size(); ++f) {
         ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
         if (index)
-            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
-                         record);
+            bucketInsert(index->buckets[storedKey(record, f)], record);
     }
     return true;
 }
@@ -729,8 +770,7 @@ void placeLoaded(TableData *table, RecordData *record)
     for (int f = 0; f < table->fields.size(); ++f) {
         ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
         if (index)
-            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
-                         record);
+            bucketInsert(index->buckets[storedKey(record, f)], record);
     }
 }
 
