@@ -7,6 +7,7 @@
 
 #include "bench_support.h"
 
+#include "host/engine/project_codec.h"
 #include "host/engine/project_file.h"
 #include "host/engine/rapidjson_config.h"
 #include "host/engine/tdx_data.h"
@@ -87,6 +88,17 @@ void BM_Load(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The same without the shortcut for plain records: every record through the SAX parser.
+void BM_LoadWithoutShortcut(benchmark::State &state)
+{
+    const QByteArray &bytes = project(int(state.range(0))).bytes;
+    if (!host::engine::readProjectJson(bytes, nullptr, false))
+        stop("the fixture does not load");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host::engine::readProjectJson(bytes, nullptr, false));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void BM_QJsonDocumentFromJson(benchmark::State &state)
 {
     const QByteArray &bytes = project(int(state.range(0))).bytes;
@@ -158,6 +170,7 @@ void sizes(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Load)->Apply(sizes);
+BENCHMARK(BM_LoadWithoutShortcut)->Apply(sizes);
 BENCHMARK(BM_QJsonDocumentFromJson)->Apply(sizes);
 BENCHMARK(BM_SimdjsonDom)->Apply(sizes);
 BENCHMARK(BM_RapidjsonSax)->Apply(sizes);

@@ -86,6 +86,37 @@ inline size_t closedAt(const char *text, size_t tell)
     return text[tell] == '}' || text[tell] == ']' ? tell + 1 : tell;
 }
 
+// The bytes a text has behind its terminating NUL when it is read through json::withRoomBehind:
+// rapidjson's SIMD scans and the word-sized reads here may reach into them.
+constexpr int kRoomBehind = 16;
+
+// `left` for a sequence in a NUL-terminated text: the NUL is no continuation byte, so the checks
+// stop there.
+constexpr size_t kNulTerminated = ~size_t(0);
+
+// The length (2 to 4) of the valid multi-byte UTF-8 sequence at s, of at most `left` bytes, or
+// 0 when it is not one: overlong forms, surrogates and code points past U+10FFFF are not.
+inline int utf8Sequence(const unsigned char *s, size_t left)
+{
+    const unsigned c = s[0];
+    const auto more = [s, left](size_t k) {
+        for (size_t j = 1; j <= k; ++j) {
+            if (j >= left || (s[j] & 0xC0) != 0x80)
+                return false;
+        }
+        return true;
+    };
+    if (c >= 0xC2 && c < 0xE0 && more(1))
+        return 2;
+    if (c >= 0xE0 && c < 0xF0 && more(2) && !(c == 0xE0 && s[1] < 0xA0) &&
+        !(c == 0xED && s[1] >= 0xA0))
+        return 3;
+    if (c >= 0xF0 && c < 0xF5 && more(3) && !(c == 0xF0 && s[1] < 0x90) &&
+        !(c == 0xF4 && s[1] >= 0x90))
+        return 4;
+    return 0;
+}
+
 // The offset of the first byte that is not part of valid UTF-8 (overlong forms and surrogates
 // included), or n when all is valid.
 inline size_t invalidUtf8At(const char *text, size_t n)
@@ -101,29 +132,14 @@ inline size_t invalidUtf8At(const char *text, size_t n)
                 continue;
             }
         }
-        const unsigned c = s[i];
-        if (c < 0x80) {
+        if (s[i] < 0x80) {
             ++i;
             continue;
         }
-        const auto more = [&](size_t k) {
-            for (size_t j = 1; j <= k; ++j) {
-                if (i + j >= n || (s[i + j] & 0xC0) != 0x80)
-                    return false;
-            }
-            return true;
-        };
-        if (c >= 0xC2 && c < 0xE0 && more(1)) {
-            i += 2;
-        } else if (c >= 0xE0 && c < 0xF0 && more(2) && !(c == 0xE0 && s[i + 1] < 0xA0) &&
-                   !(c == 0xED && s[i + 1] >= 0xA0)) {
-            i += 3;
-        } else if (c >= 0xF0 && c < 0xF5 && more(3) && !(c == 0xF0 && s[i + 1] < 0x90) &&
-                   !(c == 0xF4 && s[i + 1] >= 0x90)) {
-            i += 4;
-        } else {
+        const int length = utf8Sequence(s + i, n - i);
+        if (length == 0)
             return i;
-        }
+        i += size_t(length);
     }
     return n;
 }
@@ -226,17 +242,33 @@ inline size_t rawControlAt(const char *text, size_t size, size_t quote)
     return size;
 }
 
-// The first offset from `from` on that is not JSON white space.
+// The first byte from p on that is not JSON white space, in a text read through
+// json::withRoomBehind (the NUL ends the run; a word read from before it stays in the room).
+inline const char *skipSpace(const char *p)
+{
+    constexpr uint64_t kSpaces = 0x2020202020202020ull;
+    for (;;) {
+        // Indentation comes in runs of spaces.
+        uint64_t word;
+        std::memcpy(&word, p, sizeof(word));
+        if (word == kSpaces) {
+            p += 8;
+            continue;
+        }
+        if (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
+            ++p;
+            continue;
+        }
+        return p;
+    }
+}
+
+// The first offset from `from` on that is not JSON white space, in a text with room behind.
 inline size_t skipSpace(const QByteArray &text, size_t from)
 {
-    const size_t size = size_t(text.size());
-    while (from < size) {
-        const char c = text.at(int(from));
-        if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
-            break;
-        ++from;
-    }
-    return from;
+    Q_ASSERT(text.capacity() - text.size() >= kRoomBehind);
+    Q_ASSERT(from <= size_t(text.size()));
+    return size_t(skipSpace(text.constData() + from) - text.constData());
 }
 
 } // namespace json

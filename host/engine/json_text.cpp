@@ -350,7 +350,7 @@ QString strictFault(const QByteArray &text)
                QLatin1Char(')');
     if (result.IsError())
         return syntaxFault(text, result.Code(), qint64(result.Offset()));
-    const size_t end = skipSpace(text, stream.Tell());
+    const size_t end = skipSpace(padded, stream.Tell());
     if (end < size_t(text.size()))
         return syntaxFault(text, rapidjson::kParseErrorDocumentRootNotSingular, qint64(end));
     return QString();
@@ -371,7 +371,7 @@ qint64 offsetOf(const QByteArray &text, const QVector<QVariant> &path, bool key)
             locator.target.push_back(PathWalker::Step{false, std::string(), step.toInt()});
     }
     if (locator.target.empty())
-        return qint64(skipSpace(text, 0));
+        return qint64(skipSpace(padded, 0));
     rapidjson::Reader reader;
     reader.Parse<kStrict>(stream, locator);
     return locator.found;

@@ -4,6 +4,8 @@
 // column, a full check of a document, and finding the place of a value again when a reader
 // refuses it. Private to the host platform.
 
+#include "host/engine/json_scan.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -16,7 +18,6 @@ namespace json {
 // its SIMD whitespace skip loads aligned 16-byte blocks up to the NUL, so it may read up to 15
 // bytes past it. The text itself when it has both, else a copy. Every parse reads through it.
 QByteArray withRoomBehind(const QByteArray &text);
-constexpr int kRoomBehind = 16;
 
 // "line L, column C" of a byte offset; columns count characters, not bytes.
 QString lineColumn(const QByteArray &text, qint64 offset);

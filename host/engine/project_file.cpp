@@ -1,5 +1,5 @@
 #include "host/engine/project_file.h"
-#include "host/engine/json_scan.h"
+#include "host/engine/json_text.h"
 #include "host/engine/project_codec.h"
 #include "host/engine/save_file.h"
 
@@ -65,12 +65,13 @@ TDXModel ProjectFiles::load(FileEdit &edit, QString *error)
 
 TDXModel ProjectFiles::parse(const QByteArray &json, QString *error)
 {
-    if (json::skipSpace(json, 0) == size_t(json.size())) {
+    const QByteArray text = json::withRoomBehind(json);
+    if (json::skipSpace(text, 0) == size_t(text.size())) {
         if (error)
             *error = QStringLiteral("the file is empty");
         return TDXModel();
     }
-    std::shared_ptr<ModelData> data = engine::readProjectJson(json, error);
+    std::shared_ptr<ModelData> data = engine::readProjectJson(text, error);
     if (!data)
         return TDXModel();
     if (error)

@@ -1,18 +1,20 @@
 // The project-file reader: one pass over the bytes through a SAX parser, building the model's
-// records as their values arrive. Places of faults are worked out only once a fault is found,
-// from the open containers and the byte offset.
+// records as their values arrive; plain records are taken ahead of the parser by the shortcut
+// in plain_records.cpp. Places of faults are worked out only once a fault is found, from the
+// open containers and the byte offset.
 
 #include "host/engine/json_number.h"
 #include "host/engine/json_scan.h"
 #include "host/engine/json_text.h"
+#include "host/engine/plain_records.h"
 #include "host/engine/project_codec.h"
 #include "host/engine/rapidjson_config.h"
 #include "host/engine/record_id_set.h"
+#include "host/engine/record_schema.h"
+#include "host/engine/stream_position.h"
 
 #include <QSet>
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -124,73 +126,39 @@ struct KeySpec {
     Member member;
 };
 
-const KeySpec kTopKeys[] = {
+constexpr KeySpec kTopKeys[] = {
     {"format", Member::Format}, {"version", Member::Version}, {"databases", Member::Databases}};
-const KeySpec kDatabaseKeys[] = {{"name", Member::Name}, {"tables", Member::Tables}};
-const KeySpec kTableKeys[] = {{"name", Member::Name},
-                              {"nameSpace", Member::NameSpace},
-                              {"fields", Member::Fields},
-                              {"records", Member::Records}};
-const KeySpec kFieldKeys[] = {{"name", Member::Name},     {"type", Member::Type},
-                              {"kind", Member::Kind},     {"link", Member::Link},
-                              {"permil", Member::Permil}, {"fields", Member::Fields}};
-const KeySpec kRecordKeys[] = {{"id", Member::Id},
-                               {"values", Member::Values},
-                               {"expressions", Member::Expressions},
-                               {"tables", Member::Tables}};
+constexpr KeySpec kDatabaseKeys[] = {{"name", Member::Name}, {"tables", Member::Tables}};
+constexpr KeySpec kTableKeys[] = {{"name", Member::Name},
+                                  {"nameSpace", Member::NameSpace},
+                                  {"fields", Member::Fields},
+                                  {"records", Member::Records}};
+constexpr KeySpec kFieldKeys[] = {{"name", Member::Name},     {"type", Member::Type},
+                                  {"kind", Member::Kind},     {"link", Member::Link},
+                                  {"permil", Member::Permil}, {"fields", Member::Fields}};
+constexpr KeySpec kRecordKeys[] = {{"id", Member::Id},
+                                   {"values", Member::Values},
+                                   {"expressions", Member::Expressions},
+                                   {"tables", Member::Tables}};
 
-// Key names resolved to field indexes once per table schema (sub-tables of all records of a
-// table share one), and which fields the open value map has named already.
-// Records mostly list their keys in the same order, so the key that followed the previous one
-// last time is tried first, with one comparison instead of a hash lookup.
-struct Schema {
-    // A spelling held in words, so a key in the bytes is compared with it without a call; size
-    // -1 when it cannot stand in a file as it is (longer than the words, or with a byte that
-    // only an escape writes).
-    struct Raw {
-        quint64 words[4] = {};
-        quint64 masks[4] = {};
-        int size = -1;
-    };
-
-    QHash<QByteArray, int> fieldOfKey;
-    std::vector<uint32_t> stamp;
-    std::vector<std::unique_ptr<Schema>> sub;
-    std::vector<int> next;            // per previous field + 1 (0: first key of a map)
-    std::vector<QByteArray> spelling; // per field: how the key was last written
-    std::vector<Raw> raw;             // per field: the spelling in words
-    std::vector<FieldType> types;     // per field
-
-    explicit Schema(const TableData *table)
-        : stamp(size_t(table->fields.size()), 0), sub(size_t(table->fields.size())),
-          next(size_t(table->fields.size()) + 1, -1), spelling(size_t(table->fields.size())),
-          raw(size_t(table->fields.size()))
-    {
-        for (const FieldDef &def : table->fields)
-            types.push_back(def.type);
+// An object's keys met so far are a bit each in Frame::seen, by their place in the object's key
+// array; the bit of a member is found from the array, so the arrays may be reordered freely.
+template <size_t N> constexpr uint32_t seenBit(const KeySpec (&keys)[N], Member member)
+{
+    static_assert(N <= 32, "a bit per key of an object");
+    for (size_t i = 0; i < N; ++i) {
+        if (keys[i].member == member)
+            return uint32_t(1) << i;
     }
+    return 0;
+}
 
-    void spell(int field, const char *s, size_t n)
-    {
-        spelling[size_t(field)] = QByteArray(s, int(n));
-        Raw &r = raw[size_t(field)];
-        r = Raw();
-        if (n > sizeof(r.words))
-            return;
-        for (size_t i = 0; i < n; ++i) {
-            const unsigned char c = static_cast<unsigned char>(s[i]);
-            if (c == '"' || c == '\\' || c < 0x20)
-                return;
-        }
-        unsigned char bytes[sizeof(r.words)] = {};
-        unsigned char mask[sizeof(r.words)] = {};
-        std::memcpy(bytes, s, n);
-        std::memset(mask, 0xFF, n);
-        std::memcpy(r.words, bytes, sizeof(bytes));
-        std::memcpy(r.masks, mask, sizeof(mask));
-        r.size = int(n);
-    }
-};
+constexpr uint32_t kFormatSeen = seenBit(kTopKeys, Member::Format);
+constexpr uint32_t kVersionSeen = seenBit(kTopKeys, Member::Version);
+constexpr uint32_t kDatabasesSeen = seenBit(kTopKeys, Member::Databases);
+constexpr uint32_t kTableFieldsSeen = seenBit(kTableKeys, Member::Fields);
+static_assert(kFormatSeen && kVersionSeen && kDatabasesSeen && kTableFieldsSeen,
+              "each member checked is in its key array");
 
 // An array left for later because what it needs (a name, the fields) may still come.
 struct Range {
@@ -202,9 +170,10 @@ struct Frame {
     Ctx ctx = Ctx::Top;
     size_t start = 0;  // offset of the opening bracket
     int count = 0;     // elements so far (arrays)
-    uint32_t seen = 0; // keys met (one bit each), or the serial of a value map
+    uint32_t seen = 0; // keys met (seenBit)
+    uint32_t map = 0;  // value maps: their serial (RecordSchema::beginMap)
     TableData *table = nullptr;
-    Schema *schema = nullptr;
+    RecordSchema *schema = nullptr;
     RecordData *record = nullptr;
     int field = -1;   // sub-table records: the table field they belong to
     int lastKey = -1; // value maps: the field the previous key named
@@ -426,23 +395,27 @@ private:
     bool endTop();
     bool replay(Range range, Member member);
 
-    // ---- Plain records, read without the SAX parser ---------------------------------------
+    // Hands the records array at the top of the stack to the shortcut for plain records, as
+    // it opens (the parser goes on before an element or the bracket) and after each record the
+    // parser read (it goes on behind an element).
+    void takePlainRecords(bool atOpen)
+    {
+        if (!m_plainRecords)
+            return;
+        Frame &list = m_frames.back();
+        int taken = 0;
+        StreamPosition::moveTo(*m_stream,
+                               m_plain.take(list.table, list.schema, &ids(),
+                                            StreamPosition::at(*m_stream), atOpen, &taken));
+        list.count += taken;
+    }
 
-    // A value of a plain record, checked and waiting for its record to be kept.
-    struct Scanned {
-        int field;
-        Kind kind;
-        quint64 bits; // an int, a double or a bool, as its slot holds it
-        const char *text;
-        size_t size;
-        size_t units; // of the text in UTF-16
-    };
-    void takePlainRecords(bool atOpen);
-    const char *scanRecord(const Frame &list, const char *p);
-    const char *scanValues(const Frame &list, const char *p, int id);
-    void keepScanned(Frame &list);
     // Ids are unique per table: each open records array has its own set.
-    RecordIdSet &ids() { return m_idSets[m_idDepth - 1]; }
+    RecordIdSet &ids()
+    {
+        Q_ASSERT(m_idDepth > 0);
+        return m_idSets[m_idDepth - 1];
+    }
     void openIds()
     {
         if (m_idDepth == m_idSets.size())
@@ -457,16 +430,16 @@ private:
         m_frames.back().start = tell() - 1;
     }
 
-    Schema *schemaOf(Frame &records)
+    RecordSchema *schemaOf(Frame &records)
     {
         if (records.field < 0) {
-            m_schemas.push_back(std::make_unique<Schema>(records.table));
+            m_schemas.push_back(std::make_unique<RecordSchema>(records.table));
             return m_schemas.back().get();
         }
         Frame &owner = m_frames[m_frames.size() - 2];
         auto &slot = owner.schema->sub[size_t(records.field)];
         if (!slot)
-            slot = std::make_unique<Schema>(records.table);
+            slot = std::make_unique<RecordSchema>(records.table);
         return slot.get();
     }
 
@@ -481,8 +454,7 @@ private:
     std::vector<Frame> m_frames;
     Member m_member = Member::None;
     std::string m_key; // a key of a value map that names no field, as written
-    int m_field = -1;  // the field the last key of a value map names (as Schema::spelling)
-    uint32_t m_serial = 0;
+    int m_field = -1;  // the field the last key of a value map names (as its spelling)
 
     int m_depth = 0;     // open objects and arrays
     int m_skipDepth = 0; // inside an array left for later
@@ -497,397 +469,11 @@ private:
     QVector<LinkCheck> m_links;              // of the open database
     QVector<LinkCheck> m_modelLinks;         // into other databases, checked at the end
 
-    std::vector<std::unique_ptr<Schema>> m_schemas;
+    std::vector<std::unique_ptr<RecordSchema>> m_schemas;
     std::vector<RecordIdSet> m_idSets; // kept for reuse past m_idDepth
     size_t m_idDepth = 0;
-    int m_scannedId = 0;
-    std::vector<Scanned> m_scanned;
-    size_t m_scannedCount = 0;
+    PlainRecords m_plain{m_text};
 };
-
-// ---- Plain records ---------------------------------------------------------------------------
-//
-// Most records of a file are {"id": n, "values": {...}} with texts free of escapes. Those are
-// read here straight from the bytes, which is several times faster than the SAX events. A record
-// is only taken when every check the events would make passes and what follows it is a comma and
-// another record or the closing bracket; anything else (a fault, an escape, expressions, a key
-// spelled for the first time) is left to the parser, which goes on from that record as if it had
-// read the ones before itself. The text ends in a NUL, which none of these scans accepts.
-
-const char *skipSpace(const char *p)
-{
-    for (;;) {
-        // Indentation comes in runs of spaces.
-        quint64 word;
-        std::memcpy(&word, p, sizeof(word));
-        if (word == 0x2020202020202020ull) {
-            p += 8;
-            continue;
-        }
-        if (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t') {
-            ++p;
-            continue;
-        }
-        return p;
-    }
-}
-
-// A JSON number read straight from the bytes. Its digits are gathered as they are checked, so
-// most numbers of a file need no further conversion.
-struct NumberText {
-    const char *end = nullptr; // null: not a JSON number
-    quint64 digits = 0;        // all digits, the point left out (while count <= 19)
-    int count = 0;             // digits read
-    int fraction = 0;          // digits behind the point
-    bool negative = false;
-    bool exponent = false;
-};
-
-Q_ALWAYS_INLINE NumberText scanNumber(const char *p)
-{
-    NumberText out;
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto take = [&out](char c) {
-        if (++out.count <= 19)
-            out.digits = out.digits * 10 + quint64(c - '0');
-    };
-    if (*p == '-') {
-        out.negative = true;
-        ++p;
-    }
-    if (*p == '0') {
-        take(*p++);
-    } else if (*p >= '1' && *p <= '9') {
-        while (digit(*p))
-            take(*p++);
-    } else {
-        return out;
-    }
-    if (*p == '.') {
-        if (!digit(*++p))
-            return out;
-        while (digit(*p)) {
-            take(*p++);
-            ++out.fraction;
-        }
-    }
-    if (*p == 'e' || *p == 'E') {
-        out.exponent = true;
-        ++p;
-        if (*p == '+' || *p == '-')
-            ++p;
-        if (!digit(*p))
-            return out;
-        while (digit(*p))
-            ++p;
-    }
-    out.end = p;
-    return out;
-}
-
-// The number as an int (as toInt reads it).
-bool intOf(const NumberText &number, const char *text, int *out)
-{
-    if (number.fraction == 0 && !number.exponent && number.count <= 10) {
-        const qint64 v = number.negative ? -qint64(number.digits) : qint64(number.digits);
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return false;
-        *out = int(v);
-        return true;
-    }
-    return json::numberAsInt(text, size_t(number.end - text), out);
-}
-
-// The number as a double (as toDouble reads it). Up to 2^53 with at most 22 digits behind the
-// point, both the digits and the power of ten are exact doubles, so one division rounds as a
-// full conversion does.
-bool doubleOf(const NumberText &number, const char *text, double *out)
-{
-    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (!number.exponent && number.count <= 19 && number.digits <= (quint64(1) << 53) &&
-        number.fraction <= 22) {
-        const double d = double(number.digits) / kPowers[number.fraction];
-        *out = number.negative ? -d : d;
-        return true;
-    }
-    return json::numberAsDouble(text, size_t(number.end - text), out);
-}
-
-// The closing quote of a text starting at p (behind its opening quote), or null when it holds
-// an escape, a control character or bytes that are not valid UTF-8 (overlong forms and
-// surrogates included). *units is its length in UTF-16 units. Eight bytes at a time while they
-// are plain ASCII; the text ends in a NUL with room behind it, so a word read never leaves it.
-const char *scanPlainText(const char *p, size_t *units)
-{
-    constexpr quint64 kOnes = 0x0101010101010101ull;
-    constexpr quint64 kHighs = 0x8080808080808080ull;
-    const auto anyZero = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
-    const auto *s = reinterpret_cast<const unsigned char *>(p);
-    size_t n = 0;
-    for (;;) {
-        quint64 word;
-        std::memcpy(&word, s, sizeof(word));
-        const quint64 special = (word & kHighs) | anyZero(word ^ (kOnes * '"')) |
-                                anyZero(word ^ (kOnes * '\\')) |
-                                ((word - kOnes * 0x20) & ~word & kHighs);
-        if (special == 0) {
-            s += 8;
-            n += 8;
-            continue;
-        }
-        const unsigned c = *s;
-        const auto more = [s](int k) {
-            for (int j = 1; j <= k; ++j) {
-                if ((s[j] & 0xC0) != 0x80)
-                    return false;
-            }
-            return true;
-        };
-        if (c < 0x80) {
-            if (c == '"') {
-                *units = n;
-                return reinterpret_cast<const char *>(s);
-            }
-            if (c == '\\' || c < 0x20)
-                return nullptr;
-            ++s;
-            ++n;
-        } else if (c >= 0xC2 && c < 0xE0 && more(1)) {
-            s += 2;
-            ++n;
-        } else if (c >= 0xE0 && c < 0xF0 && more(2) && !(c == 0xE0 && s[1] < 0xA0) &&
-                   !(c == 0xED && s[1] >= 0xA0)) {
-            s += 3;
-            ++n;
-        } else if (c >= 0xF0 && c < 0xF5 && more(3) && !(c == 0xF0 && s[1] < 0x90) &&
-                   !(c == 0xF4 && s[1] >= 0x90)) {
-            s += 4;
-            n += 2;
-        } else {
-            return nullptr;
-        }
-    }
-}
-
-// The closing quote of a key starting at p (behind its opening quote), or null when it holds an
-// escape or a control character. What it holds was checked when it was first met.
-const char *scanKeyText(const char *p)
-{
-    for (;; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '"')
-            return p;
-        if (c == '\\' || c < 0x20)
-            return nullptr;
-    }
-}
-
-// Whether the key text at p (behind its opening quote) is the spelling, closing quote included.
-// The words read stay inside the text while 40 bytes of it (room included) are left.
-bool sameKey(const char *p, const Schema::Raw &raw)
-{
-    if (raw.size < 0 || p[raw.size] != '"')
-        return false;
-    for (int i = 0; i * 8 < raw.size; ++i) {
-        quint64 word;
-        std::memcpy(&word, p + i * 8, sizeof(word));
-        if ((word & raw.masks[i]) != raw.words[i])
-            return false;
-    }
-    return true;
-}
-
-// p behind the key text `"name"` and its colon, or null.
-const char *scanKey(const char *p, const char *name, size_t size)
-{
-    if (std::memcmp(p, name, size) != 0)
-        return nullptr;
-    p = skipSpace(p + size);
-    return *p == ':' ? skipSpace(p + 1) : nullptr;
-}
-
-// Called as a records array opens (the parser goes on before an element or the bracket) and
-// after each record the parser read (it goes on behind an element).
-void Reader::takePlainRecords(bool atOpen)
-{
-    if (!m_plainRecords)
-        return;
-    Frame &list = m_frames.back();
-    const char *resume = m_stream->src_;
-    const char *p = skipSpace(resume);
-    if (!atOpen) {
-        if (*p != ',')
-            return;
-        p = skipSpace(p + 1);
-    }
-    while (*p == '{') {
-        const char *end = scanRecord(list, p);
-        if (!end)
-            break;
-        const char *q = skipSpace(end);
-        if (*q == ',') {
-            q = skipSpace(q + 1);
-            if (*q != '{')
-                break;
-        } else if (*q != ']') {
-            break;
-        }
-        keepScanned(list);
-        resume = atOpen ? q : end;
-        p = q;
-    }
-    m_stream->src_ = resume;
-}
-
-// Behind the record starting at p, or null when it is not a plain record.
-const char *Reader::scanRecord(const Frame &list, const char *p)
-{
-    p = scanKey(skipSpace(p + 1), "\"id\"", 4);
-    if (!p)
-        return nullptr;
-    const char *text = p;
-    const NumberText number = scanNumber(p);
-    int id = 0;
-    if (!number.end || !intOf(number, text, &id) || id < 1 || ids().contains(id))
-        return nullptr;
-    m_scannedId = id;
-    m_scannedCount = 0;
-    p = skipSpace(number.end);
-    if (*p == ',') {
-        p = scanKey(skipSpace(p + 1), "\"values\"", 8);
-        if (!p || *p != '{')
-            return nullptr;
-        p = scanValues(list, p, id);
-        if (!p)
-            return nullptr;
-        p = skipSpace(p);
-    }
-    return *p == '}' ? p + 1 : nullptr;
-}
-
-const char *Reader::scanValues(const Frame &list, const char *p, int id)
-{
-    const TableData *table = list.table;
-    Schema *schema = list.schema;
-    const uint32_t serial = ++m_serial;
-    // sameKey reads 32 bytes: where fewer than that (room behind included) are left, keys are
-    // compared byte by byte.
-    const size_t size = size_t(m_text.size());
-    const char *const wordsEnd = m_text.constData() + (size > 24 ? size - 24 : 0);
-    int last = -1;
-    // A map names each field once at most, so a slot per field holds what it gives. The values
-    // are written in place: a copy of a whole one would read back stores of other widths.
-    if (m_scanned.size() < schema->types.size())
-        m_scanned.resize(schema->types.size());
-    p = skipSpace(p + 1);
-    if (*p == '}')
-        return p + 1;
-    for (;;) {
-        if (*p != '"')
-            return nullptr;
-        const char *key = p + 1;
-        int &next = schema->next[size_t(last + 1)];
-        int field = next;
-        const char *close = nullptr;
-        if (field >= 0 && key < wordsEnd && sameKey(key, schema->raw[size_t(field)])) {
-            close = key + schema->raw[size_t(field)].size;
-        } else {
-            close = scanKeyText(key);
-            if (!close)
-                return nullptr;
-            const size_t keySize = size_t(close - key);
-            if (field < 0 || size_t(schema->spelling[size_t(field)].size()) != keySize ||
-                std::memcmp(schema->spelling[size_t(field)].constData(), key, keySize) != 0) {
-                const auto known =
-                    schema->fieldOfKey.constFind(QByteArray::fromRawData(key, int(keySize)));
-                if (known == schema->fieldOfKey.constEnd())
-                    return nullptr;
-                field = known.value();
-                next = field;
-                schema->spell(field, key, keySize);
-            }
-        }
-        uint32_t &stamp = schema->stamp[size_t(field)];
-        if (stamp == serial)
-            return nullptr;
-        stamp = serial;
-        last = field;
-        p = skipSpace(close + 1);
-        if (*p != ':')
-            return nullptr;
-        p = skipSpace(p + 1);
-
-        const FieldType type = schema->types[size_t(field)];
-        Scanned &value = m_scanned[m_scannedCount];
-        value.field = field;
-        value.kind = Kind::Null;
-        if (*p == '"') {
-            const char *text = p + 1;
-            size_t units = 0;
-            close = scanPlainText(text, &units);
-            if (!close || type != FieldType::String)
-                return nullptr;
-            value.kind = Kind::String;
-            value.text = text;
-            value.size = size_t(close - text);
-            value.units = units;
-            p = close + 1;
-        } else if (std::memcmp(p, "true", 4) == 0 || std::memcmp(p, "false", 5) == 0) {
-            if (type != FieldType::Boolean)
-                return nullptr;
-            value.kind = Kind::Bool;
-            value.bits = *p == 't';
-            p += *p == 't' ? 4 : 5;
-        } else if (std::memcmp(p, "null", 4) == 0) {
-            if (field == table->keyField)
-                return nullptr;
-            p += 4;
-        } else {
-            const char *text = p;
-            const NumberText number = scanNumber(p);
-            if (!number.end)
-                return nullptr;
-            p = number.end;
-            value.kind = Kind::Number;
-            if (type == FieldType::Integer) {
-                int integer = 0;
-                if (!intOf(number, text, &integer) || (field == table->keyField && integer != id))
-                    return nullptr;
-                value.bits = quint64(qint64(integer));
-            } else {
-                double real = 0;
-                if (type != FieldType::Float || !doubleOf(number, text, &real))
-                    return nullptr;
-                std::memcpy(&value.bits, &real, sizeof(real));
-            }
-        }
-        if (value.kind != Kind::Null && field != table->keyField)
-            ++m_scannedCount;
-        p = skipSpace(p);
-        if (*p == '}')
-            return p + 1;
-        if (*p != ',')
-            return nullptr;
-        p = skipSpace(p + 1);
-    }
-}
-
-void Reader::keepScanned(Frame &list)
-{
-    ++list.count;
-    ids().insert(m_scannedId);
-    RecordData *record = createRecord(list.table, m_scannedId);
-    for (size_t i = 0; i < m_scannedCount; ++i) {
-        const Scanned &value = m_scanned[i];
-        if (value.kind != Kind::String)
-            record->fill(value.field, value.bits);
-        else if (value.size > 0)
-            fillText(record, value.field, value.text, value.size, value.units);
-    }
-    placeLoaded(list.table, record);
-}
 
 bool Reader::scalar(Kind kind, const char *s, size_t n, bool b)
 {
@@ -962,7 +548,7 @@ bool Reader::element(Kind kind)
         return true;
     default: {
         TableData *table = list.table;
-        Schema *schema = list.schema;
+        RecordSchema *schema = list.schema;
         push(Ctx::Record);
         Frame &record = m_frames.back();
         record.table = table;
@@ -1021,10 +607,11 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
     for (size_t i = 0; i < count; ++i) {
         if (std::strlen(keys[i].name) != n || std::memcmp(keys[i].name, s, n) != 0)
             continue;
-        if (frame.seen & (1u << i))
+        const uint32_t bit = uint32_t(1) << i; // as seenBit finds it
+        if (frame.seen & bit)
             return fail(objectPlace(), json::stringAt(m_text, tell()),
                         QStringLiteral("duplicate key ") + quoted(s, n));
-        frame.seen |= 1u << i;
+        frame.seen |= bit;
         m_member = keys[i].member;
         return true;
     }
@@ -1038,11 +625,10 @@ bool Reader::fieldKey(const char *s, size_t n)
 {
     Frame &frame = m_frames.back();
     const TableData *table = frame.table;
-    Schema *schema = frame.schema;
+    RecordSchema *schema = frame.schema;
     int &next = schema->next[size_t(frame.lastKey + 1)];
     int field = next;
-    if (field < 0 || size_t(schema->spelling[size_t(field)].size()) != n ||
-        std::memcmp(schema->spelling[size_t(field)].constData(), s, n) != 0) {
+    if (field < 0 || !schema->spelledAs(field, s, n)) {
         const auto known = schema->fieldOfKey.constFind(QByteArray::fromRawData(s, int(n)));
         if (known != schema->fieldOfKey.constEnd()) {
             field = known.value();
@@ -1067,13 +653,11 @@ bool Reader::fieldKey(const char *s, size_t n)
     if (frame.ctx == Ctx::SubTables && table->fields.at(field).type != FieldType::Table)
         return fail(currentPlace(), json::stringAt(m_text, tell()),
                     QStringLiteral("no table field ") + quoted(s, n));
-    uint32_t &stamp = schema->stamp[size_t(field)];
-    if (stamp == frame.seen)
+    if (!schema->name(field, frame.map))
         return fail(currentPlace(), json::stringAt(m_text, tell()),
                     QStringLiteral("duplicate key ") + quoted(s, n) + QStringLiteral(" (field ") +
                         quoted(table->fields.at(field).name) +
                         QStringLiteral(" is given already)"));
-    stamp = frame.seen;
     frame.lastKey = field;
     m_member = Member::Field;
     return true;
@@ -1118,7 +702,7 @@ bool Reader::topMember(Member which, Kind kind, const char *s, size_t n)
         if (kind != Kind::Array)
             return wrongKind("databases", kind, QStringLiteral("an array"));
         // The format is checked before anything else it holds.
-        if ((top.seen & 3u) != 3u)
+        if ((top.seen & (kFormatSeen | kVersionSeen)) != (kFormatSeen | kVersionSeen))
             return defer(&top.later[0]);
         push(Ctx::Databases);
         return true;
@@ -1178,7 +762,7 @@ bool Reader::tableMember(Member which, Kind kind, const char *s, size_t n)
         if (kind != Kind::Array)
             return wrongKind("records", kind, QStringLiteral("an array"));
         // Records need the table's name and all its fields.
-        const bool fieldsPending = !(table.seen & 4u) || table.later[0].end != 0;
+        const bool fieldsPending = !(table.seen & kTableFieldsSeen) || table.later[0].end != 0;
         if (!m_tableDone && (!m_table || fieldsPending))
             return defer(&table.later[1]);
         push(Ctx::Records);
@@ -1261,7 +845,7 @@ bool Reader::recordMember(Member which, Kind kind, const char *s, size_t n)
     map.table = record.table;
     map.schema = record.schema;
     map.record = record.record;
-    map.seen = ++m_serial;
+    map.map = map.schema->beginMap();
     return true;
 }
 
@@ -1423,11 +1007,11 @@ bool Reader::close()
 bool Reader::endTop()
 {
     const Frame top = m_frames.back();
-    if (!(top.seen & 1u))
+    if (!(top.seen & kFormatSeen))
         return fail(objectPlace(), top.start, QStringLiteral("\"format\" must be \"TDX\""));
-    if (!(top.seen & 2u))
+    if (!(top.seen & kVersionSeen))
         return fail(objectPlace(), top.start, QStringLiteral("\"version\" must be 1"));
-    if (!(top.seen & 4u))
+    if (!(top.seen & kDatabasesSeen))
         return fail(objectPlace(), top.start,
                     QStringLiteral("\"databases\" must be an array, found nothing"));
     if (!replay(top.later[0], Member::Databases))
@@ -1450,8 +1034,7 @@ bool Reader::endDatabase()
     if (!replay(db.later[0], Member::Tables))
         return false;
     // Links may name tables declared after them, so they are checked once the database is
-    // whole.
-    // A link into another database waits for the whole model.
+    // whole; a link into another database waits for the whole model.
     for (const LinkCheck &link : qAsConst(m_links)) {
         if (link.table.contains(QLatin1Char('/')))
             m_modelLinks.append(link);

@@ -342,7 +342,7 @@ TEST(ReaderRecords, ANullBooleanInAPrettyPrintedRecordStaysNull)
     EXPECT_EQ(third(read).asString("Code"), "c");
 }
 
-// Ids below 2^26 are marked in a bit set, the others in a hash set: both refuse a second one.
+// Dense ids are marked in a bit set, sparse ones in a hash set: both refuse a second one.
 TEST(ReaderRecords, DuplicateIdsAreRefusedAtEverySize)
 {
     for (const char *id : {"3", "67108863", "67108864", "67108928", "2147483647"}) {
