@@ -1,5 +1,7 @@
 #include "host/app/grid_body.h"
 
+#include "host/app/grid_frame.h"
+
 #include "host/grid/grid_events.h"
 
 #include <QHash>
@@ -642,11 +644,22 @@ void GridBodyBuilder::Impl::computeRow(const RowRef &row, const TDXTable &table,
     }
 }
 
+QStringList handlerClasses(const KMVGridEventHandler &root)
+{
+    QStringList out;
+    for (int i = 0; i < root.handlerCount(); ++i) {
+        const KMVGridEventHandler *handler = root.handler(i);
+        out << (handler ? demangledName(typeid(*handler)) : QString());
+    }
+    return out;
+}
+
 GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &rows,
                        KMVGridEventHandler &root, TDXGridDataSource &source,
                        const QVector<ColumnSnapshot> *defaults)
 {
     GridBody body;
+    body.handlers = handlerClasses(root);
     GridBodyBuilder builder(setting, root, source, defaults);
     body.columns = builder.columns();
     const int columns = body.columns.size();
@@ -691,7 +704,7 @@ QString cellText(const GridColumn &column, const GridCell &cell, bool separators
     if (!v.isValid() || v.isNull())
         return QString();
     if (v.userType() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return v.toBool() ? QString(QChar(0x2611)) : QString(QChar(0x2610));
     if (isNumberValue(v))
         return numberText(v, column.decimals, separators);
     return v.toString();

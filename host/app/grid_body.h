@@ -98,7 +98,8 @@ struct GridBody {
     QVector<GridRow> rows;
     QVector<GridCell> cells; // row by row, one per column
     QVector<GridFault> errors;
-    TDXRecord master; // the master record whose details the rows are, null otherwise
+    TDXRecord master;     // the master record whose details the rows are, null otherwise
+    QStringList handlers; // class names of the root handler's sub-handlers, in call order
 
     const GridCell &cell(int row, int column) const
     {
@@ -165,6 +166,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The class names of the root handler's sub-handlers, in call order.
+QStringList handlerClasses(const KMVGridEventHandler &root);
+
 // Builds the body of a setting over rows, asking the root handler for every cell. defaults, when
 // given, marks the columns the region added or changed. When the builder dispatches, the data
 // source's row nodes are loaded with the rows first (flat, numbered from 1), since handlers read
@@ -174,8 +178,9 @@ GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &row
                        const QVector<ColumnSnapshot> *defaults = nullptr);
 
 // The text a cell shows: "#ERROR" for a display entry that does not compile; numbers with the
-// column's fixed decimals, with thousands separators when asked; truth values as "True" and
-// "False"; everything else as it stands.
+// column's fixed decimals, with thousands separators when asked; truth values as tick boxes
+// (☑ and ☐); everything else, a text the region or an expression made included, exactly as it
+// stands.
 QString cellText(const GridColumn &column, const GridCell &cell, bool separators = true);
 // The same for a bare value (decimals -1: 2 for fractional numbers, none for integers).
 QString numberText(const QVariant &value, int decimals, bool separators);

@@ -1,5 +1,6 @@
 #include "host/app/grid_render.h"
 
+#include "host/app/cell_why.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_print.h"
 #include "host/app/grid_text.h"
@@ -317,6 +318,11 @@ QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
                                                         ? QJsonValue(QJsonValue::Null)
                                                         : QJsonValue::fromVariant(cell.value)},
                           {QStringLiteral("source"), cellSourceName(cell.source)}};
+            if (cell.source != CellSource::Field && run.setting) {
+                const QString why = explainCell(*run.setting, body, r, c);
+                if (!why.isEmpty())
+                    o.insert(QStringLiteral("why"), why);
+            }
             if (cell.font.set)
                 o.insert(QStringLiteral("font"),
                          QJsonObject{{QStringLiteral("styles"), cell.font.styles},
@@ -386,6 +392,7 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
     appendHeaderHtml(html, h, body);
     html += QLatin1String("<tbody>\n");
     const int rows = shownRows(run, context);
+    QStringList notes; // the distinct explanations of the cells, in order of appearance
     for (int r = 0; r < rows; ++r) {
         const GridRow &row = body.rows[r];
         html += QStringLiteral("<tr data-table=\"%1\" data-id=\"%2\" data-level=\"%3\">")
@@ -411,12 +418,32 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                 html += QStringLiteral(" class=\"%1\"").arg(classes.join(QLatin1Char(' ')));
             if (!style.isEmpty())
                 html += QStringLiteral(" style=\"%1\"").arg(style);
+            if (cell.source != CellSource::Field) {
+                const QString why = explainCell(*run.setting, body, r, c);
+                if (!why.isEmpty()) {
+                    int note = notes.indexOf(why);
+                    if (note < 0) {
+                        note = notes.size();
+                        notes << why;
+                    }
+                    html += QStringLiteral(" title=\"%1\" data-note=\"%2\"")
+                                .arg(why.toHtmlEscaped())
+                                .arg(note + 1);
+                }
+            }
             html += QLatin1Char('>') + cellText(body.columns[c], cell).toHtmlEscaped() +
                     QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>\n");
     }
     html += QStringLiteral("</tbody>\n</table>\n</div>\n");
+    if (!notes.isEmpty()) {
+        // The explanations once each, numbered as the cells' data-note, for paper.
+        html += QStringLiteral("<ol class=\"why-notes\">\n");
+        for (const QString &note : qAsConst(notes))
+            html += QStringLiteral("<li>%1</li>\n").arg(note.toHtmlEscaped());
+        html += QStringLiteral("</ol>\n");
+    }
     if (rows < body.rows.size())
         html += QStringLiteral("<p class=\"more\">%1 of %2 rows shown</p>\n")
                     .arg(rows)

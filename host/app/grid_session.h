@@ -88,6 +88,9 @@ public:
     // Reads the rows again and drops every computed cell (after the project changed).
     void reload();
 
+    // The class names of the handlers attached to the grid, in call order.
+    QStringList handlers() const { return handlerClasses(m_root); }
+
     // Every row with its cells, as the one-shot renderers take it; columns the region added or
     // changed are marked.
     GridBody body();

@@ -50,9 +50,9 @@ QJsonObject frameJson(const ReportFrame &frame, const GridRenderContext &context
     }
     QJsonArray changes;
     for (const auto &group : summarizeJournal(run.setting->journal()))
-        changes.append(QJsonObject{{QStringLiteral("heading"), group.first},
-                                   {QStringLiteral("items"),
-                                    QJsonArray::fromStringList(group.second)}});
+        changes.append(
+            QJsonObject{{QStringLiteral("heading"), group.first},
+                        {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
     object.insert(QStringLiteral("changes"), changes);
     const QJsonObject grid = gridJson(run, context);
     for (auto it = grid.begin(); it != grid.end(); ++it)
@@ -87,8 +87,8 @@ QJsonObject reportJson(const ReportRequest &request,
                        {QStringLiteral("frames"), frameList}};
 }
 
-QString reportText(const ReportRequest &request,
-                   const QList<std::shared_ptr<ReportFrame>> &frames, int maxWidth)
+QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,
+                   int maxWidth)
 {
     QString text;
     QTextStream out(&text);

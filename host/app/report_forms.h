@@ -16,7 +16,7 @@ QJsonObject reportJson(const ReportRequest &request,
                        const QList<std::shared_ptr<ReportFrame>> &frames);
 
 // The same as text tables; maxWidth: the terminal's columns, 0 for no limit.
-QString reportText(const ReportRequest &request,
-                   const QList<std::shared_ptr<ReportFrame>> &frames, int maxWidth);
+QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,
+                   int maxWidth);
 
 } // namespace host

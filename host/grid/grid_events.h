@@ -77,6 +77,8 @@ public:
     void removeHandler(KMVGridEventHandler *handler);
     bool hasHandler(const KMVGridEventHandler *handler) const;
     int handlerCount() const { return m_handlers.count(); }
+    // The sub-handler at that place in call order; null out of range.
+    KMVGridEventHandler *handler(int index) const { return m_handlers.value(index); }
     KMVGridEventHandler *parentHandler() const { return m_parent; }
     // The data source of the grid the handler belongs to (a sub-handler's is its root's).
     TDXGridDataSource *dataSource() const;

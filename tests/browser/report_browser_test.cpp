@@ -120,7 +120,11 @@ const char *kCheckScript = R"(<script>
     result.push({frame: frame, faults: faults, contents: contents,
                  header: body.querySelectorAll('thead tr').length,
                  rows: body.querySelectorAll('tbody tr:not(.empty)').length,
-                 marks: body.querySelectorAll('td.region').length});
+                 marks: body.querySelectorAll('td.region').length,
+                 unexplained: Array.prototype.filter.call(body.querySelectorAll('td.region'),
+                     function (td) { return !td.title; }).length,
+                 notes: body.querySelectorAll('td[data-note]').length > 0 &&
+                        !section.querySelector('ol.why-notes') ? 'no footnotes' : ''});
   });
   var pre = document.createElement('pre');
   pre.id = 'hlj-check';
@@ -137,6 +141,8 @@ struct Grid {
     int header = 0;
     int rows = 0;
     int marks = 0;
+    int unexplained = 0; // cells the region supplied without their explanation
+    QString notes;       // what is wrong with the footnotes, or empty
     QStringList faults;
 };
 
@@ -162,6 +168,8 @@ QList<Grid> checkPage(const QString &browser, const QString &page)
         g.header = o.value("header").toInt();
         g.rows = o.value("rows").toInt();
         g.marks = o.value("marks").toInt();
+        g.unexplained = o.value("unexplained").toInt();
+        g.notes = o.value("notes").toString();
         for (const QJsonValue &c : o.value("contents").toArray())
             g.contents << c.toString();
         for (const QJsonValue &f : o.value("faults").toArray())
@@ -233,6 +241,9 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
             EXPECT_TRUE(shown[i].faults.isEmpty()) << qPrintable(shown[i].faults.join("; "));
             EXPECT_EQ(shown[i].header, expected[i].header);
             EXPECT_EQ(shown[i].rows, expected[i].rows);
+            // Every value the region supplied says why, on hover and in the footnotes.
+            EXPECT_EQ(shown[i].unexplained, 0);
+            EXPECT_TRUE(shown[i].notes.isEmpty()) << qPrintable(shown[i].notes);
             if (kMarked.contains({sample, expected[i].function})) {
                 EXPECT_GT(shown[i].marks, 0);
             }

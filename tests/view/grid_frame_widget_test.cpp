@@ -294,9 +294,12 @@ TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
                 const auto source =
                     static_cast<host::CellSource>(index.data(GridModel::SourceRole).toInt());
                 const QString tip = index.data(Qt::ToolTipRole).toString();
-                const char *prefix = source == host::CellSource::Region  ? "supplied by the region"
-                                     : source == host::CellSource::Field ? "field "
-                                                                         : "expression ";
+                // The region's cells say which handler step made them, the others their source.
+                const char *prefix =
+                    source == host::CellSource::Region
+                        ? "AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler: "
+                    : source == host::CellSource::Field ? "field "
+                                                        : "display expression ";
                 // The whole text of a text cell comes first, where the value came from last.
                 EXPECT_TRUE(tip.section(QLatin1Char('\n'), -1).startsWith(QLatin1String(prefix)))
                     << qPrintable(tip);

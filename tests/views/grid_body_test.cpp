@@ -453,7 +453,9 @@ TEST(GridCells, NumbersWithFixedDecimalsAndSeparators)
         {0.1, -1, "0.10", "0.10"},
         {12345, -1, "12345", "12345"}, // integers as they stand
         {12345, 2, "12,345.00", "12345.00"},
-        {true, -1, "True", "True"},
+        {true, -1, "☑", "☑"}, // tick boxes, so an unticked flag is not an empty cell
+        {false, 2, "☐", "☐"},
+        {QString("960000"), 2, "960000", "960000"}, // a text stays as it was made
         {QString("ZYGCZGJ*0.96"), 2, "ZYGCZGJ*0.96", "ZYGCZGJ*0.96"},
         {QVariant(), 2, "", ""},
     };

@@ -2,6 +2,8 @@
 
 #include "tools/hlj-view/grid_header.h"
 
+#include "host/app/cell_why.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -155,18 +157,8 @@ QString GridModel::sourceText(const QModelIndex &index) const
         return QString();
     const host::GridCell &cell = cells[col->index];
     const TDXRecord record = m_session->row(index.row()).record;
-    const KMVTableSetting *ts = m_session->setting()->tableSettings()->find(record.table().name());
-    const KMVCustomFieldSetting *fs = ts ? ts->fieldSettings()->items(col->index) : nullptr;
-    switch (cell.source) {
-    case host::CellSource::Region:
-        return m_regionName.isEmpty()
-                   ? QStringLiteral("supplied by the region's handler")
-                   : QStringLiteral("supplied by the region's handler (%1)").arg(m_regionName);
-    case host::CellSource::Expression:
-        return QStringLiteral("expression %1").arg(fs ? fs->displayExpr() : QString());
-    case host::CellSource::Field:
-        break;
-    }
+    if (cell.source != host::CellSource::Field)
+        return host::explainCell(*m_session->setting(), m_session->handlers(), *col, cell, record);
     const TDXField field = host::columnField(*m_session->setting(), col->index, record);
     return QStringLiteral("field %1.%2")
         .arg(record.table().name(), field.isNull() ? col->identity : field.fieldName());
