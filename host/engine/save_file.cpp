@@ -1,5 +1,6 @@
 #include "host/engine/save_file.h"
 #include "host/engine/json_text.h"
+#include "host/engine/tdx_utils.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -358,14 +359,31 @@ FileResult FileEdit::lock()
     auto lock = std::make_unique<Lock>(lockPath);
     // Only a dead holder makes a lock stale: a long save is no reason to break it.
     lock->file.setStaleLockTime(0);
-    if (lock->file.tryLock(m_lockWaitMs)) {
+    // A lock file there that is taken at once was left by a process that has ended.
+    qint64 holder = 0;
+    QString hostName, appName;
+    const bool left = lock->file.getLockInfo(&holder, &hostName, &appName);
+    errno = 0;
+    if (lock->file.tryLock(0) || (!left && lock->file.tryLock(m_lockWaitMs))) {
+        if (left)
+            Diagnostics::report(
+                QStringLiteral("%1 was left by process %2, which has ended; taken over")
+                    .arg(lockPath)
+                    .arg(holder));
         m_lock = std::move(lock);
         return {};
     }
+    if (left && lock->file.error() == QLockFile::LockFailedError) {
+        errno = 0;
+        if (lock->file.tryLock(m_lockWaitMs)) {
+            m_lock = std::move(lock);
+            return {};
+        }
+    }
+    const int error = errno;
     switch (lock->file.error()) {
     case QLockFile::LockFailedError: {
         qint64 pid = 0;
-        QString hostName, appName;
         lock->file.getLockInfo(&pid, &hostName, &appName);
         return failure(FileFault::Locked,
                        QStringLiteral("another program (process %1) is saving it and holds %2")
@@ -376,9 +394,12 @@ FileResult FileEdit::lock()
         return failure(
             FileFault::PermissionDenied,
             QStringLiteral("cannot make the lock file %1: permission denied").arg(lockPath));
-    default:
-        return failure(FileFault::IoError,
-                       QStringLiteral("cannot make the lock file %1").arg(lockPath));
+    default: {
+        const FileResult why = systemFailure(error, QFileDevice::UnspecifiedError, QString());
+        return failure(
+            why.fault,
+            QStringLiteral("cannot make the lock file %1: %2").arg(lockPath, why.reason));
+    }
     }
 }
 
@@ -398,6 +419,9 @@ FileResult FileEdit::save(const QByteArray &content)
                        QStringLiteral("the file was not locked and read first"));
     QByteArray now;
     const FileResult reread = readInputFile(m_path, std::numeric_limits<int>::max(), &now);
+    // Gone or unreadable since it was read: it changed; a failing read is reported as itself.
+    if (!reread.ok() && reread.fault != FileFault::NotFound && reread.fault != FileFault::Empty)
+        return reread;
     if (!reread.ok() || digest(now) != m_readDigest)
         return failure(FileFault::ChangedOnDisk,
                        QStringLiteral("the file changed on disk since it was read"));

@@ -1,0 +1,353 @@
+// Every I/O call of a saving operation fails in turn: the k-th open, write, fsync, rename, link
+// or close on the operation's folder fails with a realistic errno (a preloaded shim does it),
+// for k = 1, 2, ... until the operation runs through untouched. After each fault the program
+// fails with status 1 (2 when an input could not be read) and names the fault, or absorbs it
+// and succeeds; every file is byte-identical to before or the whole new file, no temporary or
+// lock file is left, and the next run works.
+
+#include "host/engine/project_file.h"
+#include "tests/support/files.h"
+#include "tests/support/model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cerrno>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/");
+const QString kShim = QStringLiteral(HLJ_BIN_DIR "/libio_fault_shim.so");
+
+struct Fault {
+    int error;
+    const char *reason; // how the message names it
+};
+
+const Fault kFaults[] = {{ENOSPC, "the disk is full"},
+                         {EIO, "input/output error"},
+                         {EACCES, "permission denied"},
+                         {EDQUOT, "the disk quota is used up"}};
+
+struct Operation {
+    const char *name;
+    // Sample paths (under data/samples/) copied into the folder, and the names they get there.
+    QList<QPair<QString, QString>> inputs;
+    std::function<QStringList(const QString &dir)> args;
+};
+
+QStringList gridArgs(const QString &dir)
+{
+    return {"grid",
+            "--extension",
+            "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension",
+            "--url",
+            "NRTJobFrameURLUtils::overallServiceCostGridFrameURL",
+            "--project",
+            dir + "job.TDX"};
+}
+
+// Adding an operation is one row.
+const Operation kOperations[] = {
+    {"project saved in place, locked",
+     {{"job.TDX", "job.TDX"}},
+     [](const QString &dir) {
+         return QStringList{"flag", dir + "job.TDX", "--table", "NormItem", "--id",
+                            "101",  "--field",       "IsDJSG",  "--set"};
+     }},
+    {"project saved to a new file",
+     {{"job.TDX", "job.TDX"}},
+     [](const QString &dir) {
+         return QStringList{"flag",         dir + "job.TDX", "--table", "NormItem", "--id",
+                            "101",          "--field",       "IsDJSG",  "--set",    "-o",
+                            dir + "new.TDX"};
+     }},
+    {"upgrade of three files",
+     {{"upgrade/job_project.TDX", "a.TDX"},
+      {"upgrade/bid_project.TDX", "b.TDX"},
+      {"upgrade/job_project.TDX", "c.TDX"}},
+     [](const QString &dir) {
+         return QStringList{"upgrade", dir + "a.TDX", dir + "b.TDX", dir + "c.TDX"};
+     }},
+    {"report",
+     {{"job.TDX", "job.TDX"}},
+     [](const QString &dir) {
+         return QStringList{"report", dir + "job.TDX", "-o", dir + "job.html"};
+     }},
+    {"grid as CSV",
+     {{"job.TDX", "job.TDX"}},
+     [](const QString &dir) {
+         return gridArgs(dir) << "--format"
+                              << "csv"
+                              << "-o" << dir + "grid.csv";
+     }},
+    {"grid as xlsx",
+     {{"job.TDX", "job.TDX"}},
+     [](const QString &dir) {
+         return gridArgs(dir) << "--format"
+                              << "xlsx"
+                              << "-o" << dir + "grid.xlsx";
+     }},
+};
+
+void PrintTo(const Operation &op, std::ostream *os)
+{
+    *os << op.name;
+}
+
+using Files = QMap<QString, QByteArray>;
+
+Files filesIn(const QString &dir)
+{
+    Files files;
+    const QStringList names =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names)
+        files.insert(name, testsupport::readAll(dir + name));
+    return files;
+}
+
+// The same output of two runs: outputs that say when they were made (a page's time, a
+// spreadsheet's creation time and zip entry times) match in everything else and in size.
+bool sameOutput(const QByteArray &a, const QByteArray &b)
+{
+    if (a == b)
+        return true;
+    if (a.size() != b.size())
+        return false;
+    if (a.startsWith("PK\x03\x04"))
+        return b.startsWith("PK\x03\x04") && a.right(22).startsWith("PK\x05\x06") &&
+               b.right(22).startsWith("PK\x05\x06");
+    static const QRegularExpression time(
+        QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d"));
+    return QString::fromUtf8(a).replace(time, "T") == QString::fromUtf8(b).replace(time, "T");
+}
+
+struct HostRun {
+    int status = -1;
+    QString err;
+    long calls = 0;
+    bool fired = false;
+    QString call; // the call that failed
+};
+
+HostRun runHost(const QString &dir, const QStringList &args, long faultAt = 0, int error = 0)
+{
+    QTemporaryDir reportDir;
+    const QString report = reportDir.filePath("report");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", kShim);
+    env.insert("HLJ_FAULT_DIR", dir);
+    env.insert("HLJ_FAULT_AT", QString::number(faultAt));
+    env.insert("HLJ_FAULT_ERRNO", QString::number(error));
+    env.insert("HLJ_FAULT_REPORT", report);
+    // Under AddressSanitizer its runtime comes after the preloaded shim.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(dir);
+    process.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
+    HostRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    const QStringList parts = QString::fromUtf8(testsupport::readAll(report)).split(' ');
+    if (parts.size() == 3) {
+        run.calls = parts[0].toLong();
+        run.fired = parts[1] == "1";
+        run.call = parts[2].trimmed();
+    }
+    return run;
+}
+
+void reset(const QString &dir, const Operation &op)
+{
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    for (const auto &input : op.inputs)
+        ASSERT_TRUE(QFile::copy(kSamples + input.first, dir + input.second));
+}
+
+struct Tally {
+    int injected = 0;
+    int refused = 0;
+    int absorbed = 0;
+};
+
+// Each file is as before or the whole new file, and nothing else is there.
+void expectWholeFiles(const Files &now, const Files &before, const Files &after,
+                      const std::string &where)
+{
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        const bool old = before.contains(it.key()) && before[it.key()] == it.value();
+        const bool whole = after.contains(it.key()) && sameOutput(after[it.key()], it.value());
+        EXPECT_TRUE(old || whole) << where << ": " << it.key().toStdString()
+                                  << " is neither the old nor the whole new file";
+    }
+}
+
+class IoFaults : public ::testing::TestWithParam<Operation> {
+protected:
+    static Tally &tally()
+    {
+        static Tally t;
+        return t;
+    }
+    static void TearDownTestSuite()
+    {
+        const Tally &t = tally();
+        const std::string line =
+            "io faults: " + std::to_string(t.injected) + " injected faults tried over " +
+            std::to_string(std::size(kOperations)) + " operations (" + std::to_string(t.refused) +
+            " refused, " + std::to_string(t.absorbed) + " absorbed)";
+        std::cout << line << std::endl;
+        testsupport::writeAll(QStringLiteral(HLJ_BIN_DIR "/io_faults.txt"),
+                              QByteArray::fromStdString(line + "\n"));
+    }
+};
+
+TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
+{
+    const Operation &op = GetParam();
+    QTemporaryDir scratch;
+    const QString dir = scratch.filePath("work") + "/";
+    const QStringList args = op.args(dir);
+
+    reset(dir, op);
+    const Files before = filesIn(dir);
+    const HostRun clean = runHost(dir, args);
+    ASSERT_EQ(clean.status, 0) << clean.err.toStdString();
+    ASSERT_GT(clean.calls, 0) << "the shim saw no call";
+    const Files after = filesIn(dir);
+
+    for (long k = 1;; ++k) {
+        const Fault &fault = kFaults[(k - 1) % std::size(kFaults)];
+        reset(dir, op);
+        const HostRun r = runHost(dir, args, k, fault.error);
+        if (!r.fired) {
+            // Past the last call: the operation ran untouched.
+            EXPECT_EQ(r.status, 0) << r.err.toStdString();
+            EXPECT_EQ(filesIn(dir).keys(), after.keys());
+            break;
+        }
+        ASSERT_LT(k, 10000) << "the operation never ends";
+        ++tally().injected;
+        const std::string where = std::string(op.name) + ", call " + std::to_string(k) + " (" +
+                                  r.call.toStdString() + ", " + fault.reason + ")";
+        const Files now = filesIn(dir);
+        expectWholeFiles(now, before, after, where);
+        for (const QString &name : now.keys())
+            EXPECT_TRUE(before.contains(name) || after.contains(name))
+                << where << ": left " << name.toStdString();
+        if (r.status == 0) {
+            ++tally().absorbed;
+            if (qEnvironmentVariableIsSet("HLJ_FAULT_VERBOSE"))
+                std::cout << "absorbed: " << where << std::endl;
+            for (const QString &name : after.keys())
+                EXPECT_TRUE(now.contains(name) && sameOutput(after[name], now[name]))
+                    << where << ": succeeded without the whole new " << name.toStdString();
+        } else {
+            ++tally().refused;
+            const bool unreadable = r.err.contains(QRegularExpression("cannot read\\b"));
+            EXPECT_EQ(r.status, unreadable ? 2 : 1) << where << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(fault.reason)) << where << ": " << r.err.toStdString();
+        }
+        // The next run works on what is left.
+        const HostRun next = runHost(dir, args);
+        EXPECT_EQ(next.status, 0) << where << ", next run: " << next.err.toStdString();
+        const Files then = filesIn(dir);
+        EXPECT_EQ(then.keys(), after.keys()) << where << ", next run";
+        for (const QString &name : after.keys())
+            EXPECT_TRUE(then.contains(name) && sameOutput(after[name], then[name]))
+                << where << ", next run: " << name.toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, IoFaults, ::testing::ValuesIn(kOperations),
+                         [](const auto &info) {
+                             QString name = info.param.name;
+                             name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+                             return name.toStdString();
+                         });
+
+// A save in place killed at random moments, the lock held or the file being written: the target
+// is the whole old or the whole new file, and the next run takes over a lock the dead process
+// left, saying so, instead of waiting for it.
+TEST(KilledSave, LeavesAWholeFileAndALockTheNextRunTakesOver)
+{
+    QTemporaryDir scratch;
+    const QString dir = scratch.path() + "/";
+    TDXModel model = host::ProjectFiles::load(kSamples + "job.TDX");
+    ASSERT_FALSE(model.isNull());
+    TDXTable bulk = testsupport::makeTable(model, "BulkDB", "Bulk", {"Text"});
+    for (int i = 0; i < 10000; ++i)
+        testsupport::addRow(bulk, {{"Text", QString(200, QLatin1Char('x'))}});
+    const QString target = dir + "big.TDX";
+    ASSERT_TRUE(host::ProjectFiles::save(model, target));
+    const QByteArray old = testsupport::readAll(target);
+    const QStringList args{"flag", target,    "--table", "NormItem", "--id",
+                           "101",  "--field", "IsDJSG",  "--set"};
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(runHost(dir, args).status, 0);
+    const qint64 runMs = clock.elapsed();
+    const QByteArray changed = testsupport::readAll(target);
+    ASSERT_NE(changed, old);
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    QRandomGenerator random(seed);
+    int lockLeft = 0;
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(testsupport::writeAll(target, old));
+        QProcess p;
+        p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::usleep(random.bounded(quint32(runMs * 1000 + 1)));
+        p.kill();
+        p.waitForFinished();
+        const QByteArray now = testsupport::readAll(target);
+        EXPECT_TRUE(now == old || now == changed) << now.size() << " bytes";
+        const bool locked = QFile::exists(target + ".lock");
+        lockLeft += locked;
+        // Killed between the commit's link of the new file under a temporary name and its
+        // rename over the target, the whole new file stays beside it under that name.
+        for (const QString &name : QDir(dir).entryList(QDir::Files | QDir::Hidden)) {
+            if (name == "big.TDX" || name == "big.TDX.lock")
+                continue;
+            EXPECT_TRUE(QRegularExpression("^big\\.TDX\\.[A-Za-z0-9]{6}$").match(name).hasMatch())
+                << qPrintable(name);
+            EXPECT_EQ(testsupport::readAll(dir + name), changed) << qPrintable(name);
+            QFile::remove(dir + name);
+        }
+        clock.restart();
+        const HostRun next = runHost(dir, args);
+        EXPECT_EQ(next.status, 0) << next.err.toStdString();
+        EXPECT_LT(clock.elapsed(), 10000) << "the next run waited for a dead process's lock";
+        EXPECT_EQ(next.err.contains("which has ended; taken over"), locked)
+            << next.err.toStdString();
+        EXPECT_EQ(testsupport::readAll(target), changed);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"big.TDX"});
+    }
+    std::cout << "killed saves: 12, " << lockLeft << " left their lock" << std::endl;
+}
+
+} // namespace
