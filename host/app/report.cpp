@@ -2,6 +2,7 @@
 
 #include "host/app/grid_print.h"
 #include "host/app/grid_render.h"
+#include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 
 #include "host/grid/grid_events.h"
@@ -266,26 +267,33 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
     QStringList viewNames;
     for (const ViewSpec *spec : request.views)
         viewNames << viewTitle(spec->view);
-    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta "
-                                  "charset=\"utf-8\">\n") +
+    // The page declares the language its own words are in.
+    QString html = QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta "
+                                  "charset=\"utf-8\">\n")
+                       .arg(installedToolLanguage()) +
                    viewportMeta() +
-                   QStringLiteral("<title>%1 · region report</title>\n<style>").arg(esc(project)) +
+                   QStringLiteral("<title>%1</title>\n<style>")
+                       .arg(esc(ReportWords::tr("%1 · region report").arg(project))) +
                    gridHtmlStyle() + QString::fromLatin1(kStyle) + printMarginCss(project) +
                    QStringLiteral("</style>\n</head>\n<body>\n");
-    html += QStringLiteral("<h1>What the region does to %1</h1>\n").arg(esc(project));
+    html += QStringLiteral("<h1>%1</h1>\n")
+                .arg(esc(ReportWords::tr("What the region does to %1").arg(project)));
     html += QStringLiteral("<table class=\"facts\">\n"
-                           "<tr><th>project</th><td><code>%1</code></td></tr>\n"
-                           "<tr><th>audit</th><td>%2 (%3)</td></tr>\n"
-                           "<tr><th>views</th><td>%4</td></tr>\n"
-                           "<tr><th>made</th><td>%5</td></tr>\n</table>\n")
-                .arg(esc(request.projectPath),
+                           "<tr><th>%1</th><td><code>%2</code></td></tr>\n"
+                           "<tr><th>%3</th><td>%4 (%5)</td></tr>\n"
+                           "<tr><th>%6</th><td>%7</td></tr>\n"
+                           "<tr><th>%8</th><td>%9</td></tr>\n</table>\n")
+                .arg(esc(ReportWords::tr("project")), esc(request.projectPath),
+                     esc(ReportWords::tr("audit")),
                      esc(request.views.isEmpty() ? request.audit
                                                  : auditTitle(request.views.first()->audit)),
-                     esc(request.auditSource), esc(viewNames.join(QStringLiteral(", "))),
+                     esc(request.auditSource), esc(ReportWords::tr("views")),
+                     esc(viewNames.join(QStringLiteral(", "))), esc(ReportWords::tr("made")),
                      esc(request.when.toString(Qt::ISODate)));
     html += gridHtmlLegend();
-    html += QStringLiteral("<nav>\n<h2>Contents</h2>\n<ol>\n<li><a href=\"#rules\">The region's "
-                           "rules for this project</a></li>\n");
+    html += QStringLiteral("<nav>\n<h2>%1</h2>\n<ol>\n<li><a href=\"#rules\">%2</a></li>\n")
+                .arg(esc(ReportWords::tr("Contents")),
+                     esc(ReportWords::tr("The region's rules for this project")));
     for (int i = 0; i < frames.size(); ++i)
         html += QStringLiteral("<li><a href=\"#%1\">%2</a><br><span class=\"integrator\">"
                                "<code>%3</code> — <code>%4</code></span></li>\n")
@@ -293,8 +301,8 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
                          esc(frameURLFunctionOf(frames[i]->run.frameURL)),
                          esc(frames[i]->run.extensionClass));
     html += QStringLiteral("</ol>\n</nav>\n");
-    html += QStringLiteral("<section id=\"rules\">\n<h2>The region's rules for this "
-                           "project</h2>\n<table class=\"facts\">\n");
+    html += QStringLiteral("<section id=\"rules\">\n<h2>%1</h2>\n<table class=\"facts\">\n")
+                .arg(esc(ReportWords::tr("The region's rules for this project")));
     for (const auto &rule : request.rules)
         html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                     .arg(esc(rule.first), esc(rule.second));

@@ -1,6 +1,7 @@
 #include "host/app/report_forms.h"
 
 #include "host/app/grid_render.h"
+#include "host/app/tool_language.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -12,7 +13,7 @@ namespace {
 
 QString optionText(const QVariant &answer)
 {
-    return answer.isValid() ? answer.toString() : QStringLiteral("(host default)");
+    return answer.isValid() ? answer.toString() : ReportWords::tr("(host default)");
 }
 
 GridRenderContext allRows(int maxWidth)
@@ -92,9 +93,11 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
 {
     QString text;
     QTextStream out(&text);
-    out << "What the region does to " << QFileInfo(request.projectPath).fileName() << "\n"
-        << "audit " << request.audit << " (" << request.auditSource << ")\n\n"
-        << "The region's rules for this project\n";
+    out << ReportWords::tr("What the region does to %1")
+               .arg(QFileInfo(request.projectPath).fileName())
+        << "\n"
+        << ReportWords::tr("audit %1 (%2)").arg(request.audit, request.auditSource) << "\n\n"
+        << ReportWords::tr("The region's rules for this project") << "\n";
     for (const auto &rule : request.rules)
         out << "  " << rule.first << ": " << rule.second << "\n";
     const GridRenderContext context = allRows(maxWidth);
@@ -107,9 +110,15 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
             continue;
         }
         for (const auto &entry : run.toolBar)
-            out << "   toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
+            out << "   "
+                << ReportWords::tr("toolbar %1: %2")
+                       .arg(entry.first,
+                            entry.second ? ReportWords::tr("on") : ReportWords::tr("off"))
+                << "\n";
         for (const auto &option : run.options)
-            out << "   option " << option.first << ": " << optionText(option.second) << "\n";
+            out << "   "
+                << ReportWords::tr("option %1: %2").arg(option.first, optionText(option.second))
+                << "\n";
         if (run.kind != FrameKind::Grid)
             continue;
         for (const auto &group : summarizeJournal(run.setting->journal())) {

@@ -259,4 +259,34 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
     }
 }
 
+// The report in each language, kept as a picture under bin/screenshots/ for people to compare.
+TEST(ReportInTheBrowser, TheReportSpeaksEitherLanguage)
+{
+    const QString browser = chromium();
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium not found (set HLJ_CHROMIUM or put chromium on the PATH)";
+    const QString dir = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const struct {
+        const char *lang;
+        const char *heading; // the rules section's
+    } languages[] = {{"zh", "本项目适用的地区规则"}, {"en", "The region's rules for this project"}};
+    for (const auto &l : languages) {
+        const QString page = dir + QStringLiteral("/report-%1.html").arg(QLatin1String(l.lang));
+        const testsupport::HostRun r = testsupport::runHljHost(
+            {"report", kData + "/samples/job.TDX", "--lang", l.lang, "-o", page});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+        EXPECT_TRUE(
+            QString::fromUtf8(testsupport::readAll(page)).contains(QString::fromUtf8(l.heading)))
+            << l.lang;
+        const QString png = dir + QStringLiteral("/report-%1.png").arg(QLatin1String(l.lang));
+        QFile::remove(png);
+        runChromium(
+            browser,
+            {QStringLiteral("--screenshot=") + png, QStringLiteral("--window-size=1400,2400")},
+            page);
+        EXPECT_GT(QFileInfo(png).size(), 1000) << qPrintable(png);
+    }
+}
+
 } // namespace

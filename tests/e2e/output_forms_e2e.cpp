@@ -136,7 +136,8 @@ TEST(HljHostOutputForms, AFormatTheCommandDoesNotWriteIsRefused)
     const QString pdf = dir.filePath("fee.pdf");
     const HostRun r = testsupport::runHljHost(kFeeGrid + QStringList{"-o", pdf});
     EXPECT_EQ(r.status, 2);
-    EXPECT_TRUE(r.err.startsWith("hlj-host grid: cannot write " + pdf + " as pdf; --format names "
+    EXPECT_TRUE(r.err.startsWith("hlj-host grid: cannot write " + pdf +
+                                 " as pdf; --format names "
                                  "one of text, csv, tsv, json, html, xlsx"))
         << qPrintable(r.err);
     EXPECT_FALSE(QFile::exists(pdf));

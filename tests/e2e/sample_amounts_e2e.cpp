@@ -146,7 +146,8 @@ public:
             if (r.table().name() != QLatin1String(f.table) || !has(r, f.amount) ||
                 !has(r, f.base) || !has(r, f.ratio))
                 continue;
-            expect(r, f.amount, number(r, f.amount), number(r, f.base) * number(r, f.ratio) * f.scale,
+            expect(r, f.amount, number(r, f.amount),
+                   number(r, f.base) * number(r, f.ratio) * f.scale,
                    QStringLiteral("%1 × %2").arg(f.base, f.ratio));
         }
         for (const TaxFigures &t : kTaxFigures) {
@@ -275,9 +276,9 @@ TEST(SampleRows, EveryRowShownHasItsCodeOrName)
             for (const QJsonValue &column : frame.value("columns").toArray()) {
                 const QJsonObject c = column.toObject();
                 const QString caption = c.value("caption").toString();
-                if (c.value("visible").toBool() &&
-                    (caption.contains(QStringLiteral("编码")) ||
-                     caption.contains(QStringLiteral("名称")) || caption == QStringLiteral("审核项")))
+                if (c.value("visible").toBool() && (caption.contains(QStringLiteral("编码")) ||
+                                                    caption.contains(QStringLiteral("名称")) ||
+                                                    caption == QStringLiteral("审核项")))
                     naming << c.value("identity").toString();
             }
             const QString where = file.section('/', -2) + " " + frame.value("function").toString();
@@ -287,9 +288,10 @@ TEST(SampleRows, EveryRowShownHasItsCodeOrName)
                 const QJsonObject cells = row.value("cells").toObject();
                 bool named = false;
                 for (const QString &column : naming)
-                    named = named || !cells.value(column).toObject().value("text").toString().isEmpty();
-                EXPECT_TRUE(named) << qPrintable(where + ": " + row.value("table").toString() + " " +
-                                                 QString::number(row.value("id").toInt()));
+                    named =
+                        named || !cells.value(column).toObject().value("text").toString().isEmpty();
+                EXPECT_TRUE(named) << qPrintable(where + ": " + row.value("table").toString() +
+                                                 " " + QString::number(row.value("id").toInt()));
                 ++rows;
             }
         }

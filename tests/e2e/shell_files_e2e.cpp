@@ -48,8 +48,8 @@ TEST(ShellFiles, EveryCommandHasAManPageWithItsOptions)
                                                     : "/man/man1/hlj-host-" + name + ".1");
         const QString roff = QString::fromUtf8(testsupport::readAll(page));
         ASSERT_FALSE(roff.isEmpty()) << qPrintable(page);
-        const QStringList args = name.isEmpty() ? QStringList{"--help"}
-                                                : QStringList{name, "--help"};
+        const QStringList args =
+            name.isEmpty() ? QStringList{"--help"} : QStringList{name, "--help"};
         const QStringList options = longOptions(testsupport::runHljHost(args).out);
         ASSERT_FALSE(options.isEmpty()) << qPrintable(name);
         for (QString option : options)
@@ -94,13 +94,17 @@ TEST(ShellFiles, CompletionOffersWhatTheCommandLineTakes)
         {"hlj-host", {"hlj-host", ""}, {"grid", "report", "upgrade", "--data"}, {}},
         {"hlj-host", {"hlj-host", "--data", "data", "gr"}, {"grid"}, {"report"}},
         {"hlj-host", {"hlj-host", "grid", "--fo"}, {"--format"}, {"--url"}},
-        {"hlj-host", {"hlj-host", "grid", "--format", ""}, {"text", "csv", "tsv", "json", "html"},
+        {"hlj-host",
+         {"hlj-host", "grid", "--format", ""},
+         {"text", "csv", "tsv", "json", "html"},
          {"pdf"}},
         {"hlj-host", {"hlj-host", "report", "--format", "p"}, {"pdf"}, {"html"}},
         {"hlj-host", {"hlj-host", "report", "data/samples/jo"}, {"data/samples/job.TDX"}, {}},
         {"hlj-host", {"hlj-host", "--data", "dat"}, {"data"}, {}},
         {"hlj-host", {"hlj-host", "upgrade", "-"}, {"-o", "--dry-run", "--help"}, {"--url"}},
-        {"hlj-view", {"hlj-view", "--audit", "comp"}, {"compare-budget", "compare-inside"},
+        {"hlj-view",
+         {"hlj-view", "--audit", "comp"},
+         {"compare-budget", "compare-inside"},
          {"budget"}},
         {"hlj-view", {"hlj-view", "--"}, {"--frame", "--screenshot"}, {}},
     };

@@ -2,6 +2,8 @@
 
 #include "tools/hlj-host/terminal.h"
 
+#include "host/app/tool_language.h"
+
 #include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,6 +218,21 @@ void Context::fail(const QString &problem)
         << "\n";
 }
 
+void Context::setJson(bool on)
+{
+    json = on;
+    if (json && host::installedToolLanguage() != QLatin1String("en"))
+        host::installToolLanguage(languageRoot, QStringLiteral("en"));
+}
+
+void Context::useLanguage(const QString &requested)
+{
+    language = host::toolLanguage(requested);
+    QString error;
+    if (!json && !host::installToolLanguage(languageRoot, language, &error))
+        fail(error);
+}
+
 QByteArray Context::jsonBytes(QJsonObject document) const
 {
     if (!document.contains(QStringLiteral("command")))
@@ -235,11 +252,10 @@ void Context::printJsonFailure(int status, const QString &commandName)
 {
     if (!json || jsonPrinted || status == ExitOk)
         return;
-    QJsonObject document{{QStringLiteral("status"), status},
-                         {QStringLiteral("error"), problems.isEmpty()
-                                                       ? QStringLiteral("failed")
-                                                       : problems.last()},
-                         {QStringLiteral("errors"), QJsonArray::fromStringList(problems)}};
+    QJsonObject document{
+        {QStringLiteral("status"), status},
+        {QStringLiteral("error"), problems.isEmpty() ? QStringLiteral("failed") : problems.last()},
+        {QStringLiteral("errors"), QJsonArray::fromStringList(problems)}};
     if (!command)
         document.insert(QStringLiteral("command"),
                         commandName.isEmpty() ? QJsonValue() : QJsonValue(commandName));
@@ -268,7 +284,8 @@ bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QStr
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption completion(QStringLiteral("bash-completion"));
-    parser.addOptions({plugin, data, help, version, completion});
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANG"));
+    parser.addOptions({plugin, data, help, version, completion, lang});
     if (!parser.parse(QStringList{QStringLiteral("hlj-host")} + arguments)) {
         *problem = parserProblem(parser);
         return false;
@@ -280,6 +297,11 @@ bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QStr
     global->help = parser.isSet(help);
     global->version = parser.isSet(version);
     global->completion = parser.isSet(completion);
+    if (parser.isSet(lang)) {
+        global->language = parser.value(lang);
+        if (!checkValue(langOption(), global->language, problem))
+            return false;
+    }
     QStringList rest = parser.positionalArguments();
     if (!rest.isEmpty())
         global->command = rest.takeFirst();
@@ -330,10 +352,20 @@ bool CommandLine::parseCommand(const CommandSpec &spec, const QStringList &argum
 
 QList<OptionSpec> globalOptions()
 {
-    return {OptionSpec::value("plugin", "FILE", "the plug-in file to load"),
-            OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree"),
-            OptionSpec::flag("version", "print the versions of hlj-host, the plug-in file and Qt"),
-            helpOption()};
+    return {
+        OptionSpec::value("plugin", "FILE", "the plug-in file to load"),
+        OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree"),
+        OptionSpec::flag("version", "print the versions of hlj-host, the plug-in file and Qt"),
+        langOption(), helpOption()};
+}
+
+OptionSpec langOption()
+{
+    return OptionSpec::value("lang", "LANG",
+                             "zh or en: the language of the report, the demo and the text\n"
+                             "tables (default: the locale's); messages on standard error and\n"
+                             "JSON stay English")
+        .oneOf({QStringLiteral("zh"), QStringLiteral("en")});
 }
 
 OptionSpec helpOption()

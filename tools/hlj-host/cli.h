@@ -57,6 +57,8 @@ OptionSpec wideOption();
 // --width N: the columns text tables may take, in place of the terminal's.
 OptionSpec widthOption();
 OptionSpec helpOption();
+// --lang zh|en: the language of the tools' own words, in place of the locale's.
+OptionSpec langOption();
 // The options before the command: --plugin, --data, --version, --help.
 QList<OptionSpec> globalOptions();
 
@@ -112,6 +114,7 @@ struct Context {
     int tableWidth = 0;       // the columns text tables may take (0: no limit)
     bool stdoutTaken = false; // a file goes to standard output: messages go to standard error
     QStringList inputs;       // the files the command read: no output may replace one of them
+    QString language;         // the tools' words: "zh" or "en"
     bool json = false;        // --format json: a failure also prints a JSON document
     bool jsonPrinted = false; // the command's document is out
     QStringList problems;     // what refuse() and fail() said, for that document
@@ -120,6 +123,12 @@ struct Context {
     int refuse(const QString &problem);
     // A fault that is not about the command line: "hlj-host NAME: problem" alone.
     void fail(const QString &problem);
+    // The output is JSON (or not): JSON stays English, whatever the language.
+    void setJson(bool on);
+    // Installs the translator of the tools' words for the language; a missing file is said on
+    // standard error and the words stay English.
+    void useLanguage(const QString &language);
+
     // The one JSON document of a command, with the plug-in's messages.
     void printJson(QJsonObject document);
     // The document's bytes, stamped with the command and the schema version: for a file.
@@ -144,6 +153,7 @@ public:
         bool help = false;
         bool version = false;
         bool completion = false; // --bash-completion, for the build: not in the help
+        QString language;        // --lang, empty for the locale's
         QString command;
         QStringList commandArgs;
     };

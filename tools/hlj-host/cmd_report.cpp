@@ -68,7 +68,7 @@ int runReport(Context &ctx, const Args &args)
     // Read from standard input, the report goes to standard output unless -o names a file.
     if (target.path.isEmpty() && kReportFileFormats.contains(target.format) && !isStdio(path))
         target.path = QFileInfo(path).completeBaseName() + QLatin1Char('.') + target.format;
-    ctx.json = target.format == QLatin1String("json");
+    ctx.setJson(target.format == QLatin1String("json"));
     TDXModel model;
     if (!readProject(ctx, path, &model))
         return ExitUsage;

@@ -258,7 +258,7 @@ int runGrid(Context &ctx, const Args &args)
                                          "xlsx need a grid frame, and %1 is none")
                               .arg(host::frameURLFunctionOf(url)));
     // The plug-in's messages belong in the document, wherever it goes.
-    ctx.json = format == QLatin1String("json");
+    ctx.setJson(format == QLatin1String("json"));
     if (isStdio(args.value(QStringLiteral("html"))) && target.toStdout() &&
         format != QLatin1String("text"))
         return ctx.refuse(

@@ -72,10 +72,10 @@ QString bashCompletion(const QList<CommandSpec> &commands)
         "    \"\")\n"
         "        case \"$prev\" in\n");
     text += valueCases(globalOptions(), QStringLiteral("        "));
-    text += QStringLiteral("        esac\n"
-                           "        COMPREPLY=($(compgen -W \"%1 %2\" -- \"$cur\")) ;;\n")
-                .arg(optionWords(globalOptions()).join(QLatin1Char(' ')),
-                     names.join(QLatin1Char(' ')));
+    text +=
+        QStringLiteral("        esac\n"
+                       "        COMPREPLY=($(compgen -W \"%1 %2\" -- \"$cur\")) ;;\n")
+            .arg(optionWords(globalOptions()).join(QLatin1Char(' ')), names.join(QLatin1Char(' ')));
     for (const CommandSpec &c : commands) {
         QList<OptionSpec> options = c.options;
         options << helpOption();

@@ -21,8 +21,13 @@ namespace {
 
 QList<hlj::CommandSpec> allCommands()
 {
-    return hlj::demoCommands() + hlj::serviceCommands() + hlj::upgradeCommands() +
-           hlj::viewCommands() + hlj::reportCommands();
+    QList<hlj::CommandSpec> commands = hlj::demoCommands() + hlj::serviceCommands() +
+                                       hlj::upgradeCommands() + hlj::viewCommands() +
+                                       hlj::reportCommands();
+    // Every command speaks the language asked for, after the command as before it.
+    for (hlj::CommandSpec &command : commands)
+        command.options.append(hlj::langOption());
+    return commands;
 }
 
 void printVersion(QTextStream &out, const QString &pluginPath)
@@ -46,6 +51,8 @@ int runCommand(const hlj::CommandSpec &spec, hlj::Context &ctx, const QStringLis
     // The host shows every message the plug-in shows; JSON output carries them instead.
     ctx.tableWidth = hlj::tableWidth(args);
     ctx.json = args.json();
+    ctx.useLanguage(args.has(QStringLiteral("lang")) ? args.value(QStringLiteral("lang"))
+                                                     : ctx.language);
     host::ScopedMessageSink messages([&ctx](const QString &text) {
         if (ctx.json) {
             ctx.messages.append(text);
@@ -94,6 +101,7 @@ int runHost(QCoreApplication &app, hlj::Context &ctx, const QList<hlj::CommandSp
     if (!QFileInfo(global.dataDir).isDir())
         return ctx.refuse(QStringLiteral("option --data: no directory %1").arg(global.dataDir));
     ctx.pluginPath = pluginPath;
+    ctx.language = global.language;
     ctx.dataDir = QDir(global.dataDir).absolutePath();
 
     host::Diagnostics::setSink([&ctx](const QString &text) {

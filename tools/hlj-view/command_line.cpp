@@ -16,6 +16,7 @@ const ValueOption c_valueOptions[] = {
     {"frame", &ViewerOptions::frame},   {"audit", &ViewerOptions::audit},
     {"view", &ViewerOptions::view},     {"screenshot", &ViewerOptions::screenshot},
     {"plugin", &ViewerOptions::plugin}, {"data", &ViewerOptions::data},
+    {"lang", &ViewerOptions::language},
 };
 
 } // namespace
@@ -66,6 +67,12 @@ bool parseViewerArguments(const QStringList &arguments, ViewerOptions *options, 
         *problem = QStringLiteral("one project at a time");
         return false;
     }
+    if (!options->language.isEmpty() && options->language != QLatin1String("zh") &&
+        options->language != QLatin1String("en")) {
+        *problem =
+            QStringLiteral("option --lang needs one of zh, en, not '%1'").arg(options->language);
+        return false;
+    }
     options->project = positional.value(0);
     if (options->project.isEmpty() &&
         !(options->frame.isEmpty() && options->audit.isEmpty() && options->view.isEmpty())) {
@@ -79,7 +86,7 @@ QString viewerHelp()
 {
     return QStringLiteral(
         "Usage: hlj-view [PROJECT] [--audit KIND] [--view KIND] [--frame URLFUNCTION]\n"
-        "                [--screenshot FILE.png] [--plugin FILE] [--data DIR]\n"
+        "                [--screenshot FILE.png] [--lang zh|en] [--plugin FILE] [--data DIR]\n"
         "       hlj-view --help | --version\n"
         "\n"
         "Opens a project in the views of its audit kind and shows their frames as the\n"
@@ -94,6 +101,9 @@ QString viewerHelp()
         "      --frame URLFUNCTION     show this frame at start: its URL or URL function,\n"
         "                              full or short\n"
         "      --screenshot FILE.png   draw the window off screen, save it as PNG and exit\n"
+        "      --lang LANG             zh or en: the language of the menus and panels\n"
+        "                              (default: the locale's); messages on standard\n"
+        "                              error stay English\n"
         "      --plugin FILE           the region plug-in (default: the one shipped)\n"
         "      --data DIR              the data folder (default: the one shipped)\n"
         "  -h, --help                  print this help\n"

@@ -13,6 +13,7 @@ namespace hlj {
 
 struct ViewerOptions {
     QString project, frame, audit, view, screenshot, plugin, data;
+    QString language; // --lang zh|en; empty: the locale's
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 #include "tools/hlj-view/main_window.h"
 
 #include "host/app/shipped_files.h"
+#include "host/app/tool_language.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,6 +127,11 @@ int main(int argc, char **argv)
                            .absoluteFilePath();
     setup.dataDir = QDir(options.data.isEmpty() ? shipped.dataDir : options.data).absolutePath();
     setup.languageRoot = shipped.languageRoot;
+    // The menus and panels speak the language asked for, else the locale's.
+    QString languageError;
+    if (!host::installToolLanguage(shipped.languageRoot, host::toolLanguage(options.language),
+                                   &languageError))
+        err << "hlj-view: " << languageError << "\n";
     const bool offScreen = !options.screenshot.isEmpty();
     setup.rememberRecent = !offScreen;
 

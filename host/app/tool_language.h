@@ -1,0 +1,40 @@
+#pragma once
+
+// The language of the tools' own words (the report, the demo, text tables, hlj-view's menus
+// and panels): Chinese or English, from --lang or else the locale. English is the words as
+// written; Chinese comes from the tools' translation file (Languages/hlj-tools_zh.qm beside the
+// plug-in's own files). Messages on standard error and JSON keys stay English, for scripts.
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace host {
+
+// "zh" or "en": the requested one, else the system locale's (Chinese locales read "zh").
+// An empty result with *problem set when the request is neither.
+QString toolLanguage(const QString &requested, QString *problem = nullptr);
+
+// Installs the translator of the tools' words for the language (nothing for English) into the
+// application; it stays until the next call. False with *error when the Chinese file is missing
+// or unreadable (the words then stay English).
+bool installToolLanguage(const QString &languageRoot, const QString &language,
+                         QString *error = nullptr);
+
+// The language installed last ("en" before any).
+QString installedToolLanguage();
+
+// The translation file of a language under languageRoot.
+QString toolTranslationFile(const QString &languageRoot, const QString &language);
+
+// Contexts of the tools' words, one per place they are shown; lupdate reads the tr() calls.
+struct ReportWords {
+    Q_DECLARE_TR_FUNCTIONS(ReportWords)
+};
+struct DemoWords {
+    Q_DECLARE_TR_FUNCTIONS(DemoWords)
+};
+struct TableWords {
+    Q_DECLARE_TR_FUNCTIONS(TableWords)
+};
+
+} // namespace host

@@ -1,0 +1,139 @@
+// The tools' own words in Chinese and English: every word of the translation files translated,
+// the language from --lang or the locale, standard error and JSON English whatever it is, and a
+// picture of hlj-view in each language under bin/screenshots/.
+
+#include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+namespace {
+
+using testsupport::HostRun;
+
+const QString kJob = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/job.TDX");
+
+// "context: source" of every message whose translation is unfinished or empty.
+QStringList unfinished(const QString &tsFile)
+{
+    QFile file(tsFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("cannot read ") + tsFile};
+    QXmlStreamReader xml(&file);
+    QStringList out;
+    QString context, source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            if (type == QLatin1String("vanished") || type == QLatin1String("obsolete"))
+                continue;
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (type == QLatin1String("unfinished") || text.trimmed().isEmpty())
+                out << context + QStringLiteral(": ") + source;
+        }
+    }
+    if (xml.hasError())
+        out << tsFile + QStringLiteral(": ") + xml.errorString();
+    return out;
+}
+
+TEST(ToolLanguage, EveryWordIsTranslated)
+{
+    QDirIterator it(QStringLiteral(HLJ_SOURCE_DIR "/translations"), {QStringLiteral("*.ts")});
+    int files = 0;
+    while (it.hasNext()) {
+        const QString ts = it.next();
+        ++files;
+        const QStringList missing = unfinished(ts);
+        EXPECT_TRUE(missing.isEmpty())
+            << qPrintable(QFileInfo(ts).fileName() + " has unfinished translations:\n  " +
+                          missing.join(QStringLiteral("\n  ")));
+    }
+    EXPECT_GE(files, 4);
+    EXPECT_TRUE(QFileInfo::exists(HLJ_BIN_DIR "/Languages/hlj-tools_zh.qm"));
+}
+
+TEST(ToolLanguage, LangOrTheLocaleChoosesTheWords)
+{
+    const QString zh = QStringLiteral("本项目适用的地区规则");
+    const QString en = QStringLiteral("The region's rules for this project");
+    struct Case {
+        QStringList args;
+        QStringList environment;
+        QString expected;
+    };
+    const QStringList report{"report", kJob, "--format", "text"};
+    const QList<Case> cases{
+        {report + QStringList{"--lang", "zh"}, {"LANG=C", "LC_ALL="}, zh},
+        {report + QStringList{"--lang=en"}, {"LANG=zh_CN.UTF-8", "LC_ALL="}, en},
+        {QStringList{"--lang", "zh"} + report, {"LANG=C", "LC_ALL="}, zh},
+        {report, {"LANG=zh_CN.UTF-8", "LC_ALL="}, zh},
+        {report, {"LANG=C", "LC_ALL=en_GB.UTF-8"}, en},
+    };
+    for (const Case &c : cases) {
+        const HostRun r = testsupport::runHljHost(c.args, QByteArray(), c.environment);
+        const QString what = c.args.join(' ') + " with " + c.environment.join(' ');
+        ASSERT_EQ(r.status, 0) << qPrintable(what + "\n" + r.err);
+        EXPECT_TRUE(r.out.contains(c.expected)) << qPrintable(what + "\n" + r.out.left(300));
+    }
+}
+
+// Scripts read standard error and JSON: both stay English under Chinese.
+TEST(ToolLanguage, ErrorsAndJsonStayEnglish)
+{
+    const QStringList chinese{"LANG=zh_CN.UTF-8", "LC_ALL="};
+    const HostRun missing =
+        testsupport::runHljHost({"report", "/no/such.TDX", "--lang", "zh"}, {}, chinese);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_TRUE(missing.err.startsWith("hlj-host report: cannot read /no/such.TDX"))
+        << qPrintable(missing.err);
+
+    const HostRun json =
+        testsupport::runHljHost({"report", kJob, "--format", "json", "--lang", "zh"}, {}, chinese);
+    ASSERT_EQ(json.status, 0) << qPrintable(json.err);
+    const QJsonObject doc = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(doc.value("auditSource").toString(), "recorded in the project");
+    EXPECT_FALSE(json.out.contains(QStringLiteral("本项目适用的地区规则")));
+
+    const HostRun bad = testsupport::runHljHost({"--lang", "fr", "views"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_TRUE(bad.err.startsWith("hlj-host: option --lang needs one of zh, en, not 'fr'"))
+        << qPrintable(bad.err);
+}
+
+TEST(ToolLanguage, HljViewDrawsInEitherLanguage)
+{
+    const QString dir = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (const char *lang : {"zh", "en"}) {
+        const QString png = dir + QStringLiteral("/hlj-view-%1.png").arg(QLatin1String(lang));
+        QFile::remove(png);
+        QProcess view;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        view.setProcessEnvironment(env);
+        view.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"),
+                   {kJob, "--frame", "overallServiceCostGridFrameURL", "--lang", lang,
+                    "--screenshot", png});
+        ASSERT_TRUE(view.waitForFinished(60000)) << lang;
+        EXPECT_EQ(view.exitCode(), 0) << lang << view.readAllStandardError().constData();
+        EXPECT_GT(QFileInfo(png).size(), 1000) << qPrintable(png);
+    }
+}
+
+} // namespace
