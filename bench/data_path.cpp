@@ -379,6 +379,22 @@ void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory
     }
 }
 
+// The upgrade of path into out, and its anchor: loading the project and both templates and
+// saving the project, in turns.
+std::vector<Stats> timeUpgrade(Upgrade &upgrade, int n, const QString &path, const QString &out,
+                               const QString &pricing, const QString &audit)
+{
+    const int rounds = n >= 1000000 ? 3 : 5;
+    return interleaved(rounds,
+                       {[&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); },
+                        [&] {
+                            const TDXModel m = host::ProjectFiles::load(path);
+                            keep(host::ProjectFiles::load(pricing));
+                            keep(host::ProjectFiles::load(audit));
+                            host::ProjectFiles::save(m, out);
+                        }});
+}
+
 // A construction project whose fee table holds n extra rows, upgraded once, against loading
 // it and the two templates and saving it once.
 void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
@@ -400,15 +416,7 @@ void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
     const QString audit = install + QStringLiteral("EditorSHFile/TDXFiles/Bid.TDX");
 
     Upgrade upgrade(install);
-    const int rounds = n >= 1000000 ? 3 : 5;
-    const std::vector<Stats> times = interleaved(
-        rounds, {[&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); },
-                 [&] {
-                     const TDXModel m = host::ProjectFiles::load(path);
-                     keep(host::ProjectFiles::load(pricing));
-                     keep(host::ProjectFiles::load(audit));
-                     host::ProjectFiles::save(m, out);
-                 }});
+    const std::vector<Stats> times = timeUpgrade(upgrade, n, path, out, pricing, audit);
     report(QStringLiteral("upgrade"), n, times[0], QStringLiteral("load all + save"), times[1],
            1.3);
     if (withMemory) {
@@ -470,15 +478,7 @@ void upgradeSameSizeTemplates(int n, const QString &dir, const QString &data)
                      int(check.changes.size()), n);
         std::exit(1);
     }
-    const int rounds = n >= 1000000 ? 3 : 5;
-    const std::vector<Stats> times = interleaved(
-        rounds, {[&] { keep(upgrade.service.upgradeFile(path, upgrade.settings, out)); },
-                 [&] {
-                     const TDXModel m = host::ProjectFiles::load(path);
-                     keep(host::ProjectFiles::load(pricing));
-                     keep(host::ProjectFiles::load(audit));
-                     host::ProjectFiles::save(m, out);
-                 }});
+    const std::vector<Stats> times = timeUpgrade(upgrade, n, path, out, pricing, audit);
     const QString name = QStringLiteral("upgrade, same-size templates, 1%");
     report(name, n, times[0], QStringLiteral("load all + save"), times[1], 1.3);
     static int previousSize = 0;

@@ -411,8 +411,6 @@ int fieldIndex(const TableData *table, const QString &name);
 // variants and empty texts convert to null.
 QVariant convert(FieldType type, const QVariant &value, bool *ok);
 IndexKey keyOf(FieldType type, const QVariant &typedValue);
-// keyOf(the field's type, storedValue(record, field)), read straight from the slot.
-IndexKey storedKey(const RecordData *record, int field);
 // The key of an untyped value as the field's type converts it; *ok false when it cannot.
 IndexKey keyFor(FieldType type, const QVariant &value, bool *ok);
 QString shortestText(double value);

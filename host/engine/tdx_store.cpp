@@ -219,7 +219,7 @@ void change(RecordData *record, int field, Cell &&cell)
         return;
     // Index keys are worked out only where an index has to follow the change.
     ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
-    const IndexKey oldKey = index ? storedKey(record, field) : IndexKey();
+    const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
     if (ChangeLog *log = table->model->changeLog)
         log->noteValue(record, field);
     if (field >= record->width)
@@ -234,7 +234,7 @@ void change(RecordData *record, int field, Cell &&cell)
     }
     if (!index)
         return;
-    const IndexKey newKey = storedKey(record, field);
+    const IndexKey newKey = keyOf(type, storedValue(record, field));
     if (oldKey == newKey)
         return;
     bucketRemove(index, oldKey, record);
@@ -372,41 +372,6 @@ IndexKey keyOf(FieldType type, const QVariant &typedValue)
     case FieldType::Table:
         key.kind = IndexKey::Text;
         key.text = typedValue.toString();
-        break;
-    }
-    return key;
-}
-
-IndexKey storedKey(const RecordData *record, int field)
-{
-    const TableData *table = record->table;
-    IndexKey key;
-    if (field == table->keyField) {
-        key.kind = IndexKey::Number;
-        key.bits = record->id;
-        return key;
-    }
-    if (!record->holds(field))
-        return key;
-    const quint64 bits = *record->valueSlot(field);
-    switch (table->fields.at(field).type) {
-    case FieldType::Integer:
-        key.kind = IndexKey::Number;
-        key.bits = int(qint64(bits));
-        break;
-    case FieldType::Float:
-        key.kind = IndexKey::Real;
-        key.bits = realKeyBits(realOf(bits));
-        break;
-    case FieldType::Boolean:
-        key.kind = IndexKey::Number;
-        key.bits = bits != 0 ? 1 : 0;
-        break;
-    case FieldType::String:
-        key.text = record->textAt(field);
-        key.kind = key.text.isNull() ? IndexKey::Null : IndexKey::Text;
-        break;
-    case FieldType::Table:
         break;
     }
     return key;
@@ -680,8 +645,9 @@ ValueIndex *valueIndex(TableData *table, int field)
     if (!slot) {
         ++table->indexEpoch;
         slot = std::make_unique<ValueIndex>();
+        const FieldType type = table->fields.at(field).type;
         for (RecordData *record : qAsConst(table->order))
-            slot->buckets[storedKey(record, field)].append(record);
+            slot->buckets[keyOf(type, storedValue(record, field))].append(record);
     }
     return slot.get();
 }
@@ -759,7 +725,8 @@ bool place(TableData *table, RecordData *record, int position)
     for (int f = 0; f < table->fields.size(); ++f) {
         ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
         if (index)
-            bucketInsert(index->buckets[storedKey(record, f)], record);
+            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
+                         record);
     }
     return true;
 }
@@ -770,7 +737,8 @@ void placeLoaded(TableData *table, RecordData *record)
     for (int f = 0; f < table->fields.size(); ++f) {
         ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
         if (index)
-            bucketInsert(index->buckets[storedKey(record, f)], record);
+            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
+                         record);
     }
 }
 
