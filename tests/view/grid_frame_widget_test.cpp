@@ -206,11 +206,25 @@ TEST_F(GridFrameWidgetTest, TickingAFlagUpdatesEveryChangedRowAndTheSavedFile)
     ASSERT_GE(bill, 0);
     ASSERT_EQ(model.index(bill, flag).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
-    QSignalSpy modified(&w, &GridFrameWidget::projectModified);
+    // The tick arrives done, as one change of every field it set, for the undo stack.
+    QList<host::CellChanges> changes;
+    QObject::connect(
+        &w, &GridFrameWidget::changed,
+        [&changes](const host::CellChanges &c, const QString &) { changes.append(c); });
     clickCell(w, norm, flag);
     QTest::keyClick(w.tableView(), Qt::Key_Space);
     ASSERT_TRUE(w.lastTickError().isEmpty()) << qPrintable(w.lastTickError());
-    EXPECT_EQ(modified.count(), 1);
+    ASSERT_EQ(changes.size(), 1);
+    QStringList recorded;
+    for (const host::CellChange &c : changes.first())
+        recorded << QStringLiteral("%1 %2 %3")
+                        .arg(c.record.table().name())
+                        .arg(c.record.id())
+                        .arg(c.record.field(c.field).fieldName());
+    for (const host::FlagChange &c : w.lastFlagChanges())
+        EXPECT_TRUE(
+            recorded.contains(QStringLiteral("%1 %2 %3").arg(c.table).arg(c.id).arg(c.field)))
+            << qPrintable(c.table) << " " << c.id;
     QStringList changed;
     for (const host::FlagChange &c : w.lastFlagChanges())
         changed << QStringLiteral("%1 %2 %3").arg(c.table).arg(c.id).arg(c.value);

@@ -15,6 +15,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QTimer>
+#include <QStyledItemDelegate>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QtMath>
 #include <QSplitter>
@@ -24,6 +27,35 @@
 #include <algorithm>
 
 namespace hlj {
+
+namespace {
+
+} // namespace
+
+// The editor of a cell; after a refused edit it opens again holding what was typed.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void keepTyped(const QModelIndex &index, const QString &text)
+    {
+        m_index = index;
+        m_text = text;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (line && m_index.isValid() && index == m_index) {
+            line->setText(m_text);
+            m_index = QPersistentModelIndex();
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+private:
+    mutable QPersistentModelIndex m_index;
+    QString m_text;
+};
 
 namespace {
 
@@ -76,6 +108,7 @@ GridFrameWidget::GridFrameWidget(host::HostView &view, host::OpenedFrame frame, 
     m_model = std::make_unique<GridModel>(m_session.get());
     m_model->setRegionName(host::className(m_extension));
     connect(m_model.get(), &GridModel::flagToggled, this, &GridFrameWidget::onFlagToggled);
+    connect(m_model.get(), &GridModel::cellEdited, this, &GridFrameWidget::onCellEdited);
     attachModel();
     fillJournal();
 }
@@ -114,7 +147,10 @@ void GridFrameWidget::buildUi()
     m_table->setHorizontalHeader(m_header);
     m_table->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                             QAbstractItemView::AnyKeyPressed);
+    m_delegate = new CellDelegate(m_table);
+    m_table->setItemDelegate(m_delegate);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideRight);
     connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, this,
@@ -299,6 +335,7 @@ void GridFrameWidget::setHostLayout(bool hostOnly)
             nullptr, m_hostSetting.get(), m_session->rowTable(), m_session->master());
         m_hostModel = std::make_unique<GridModel>(m_hostSession.get());
         connect(m_hostModel.get(), &GridModel::flagToggled, this, &GridFrameWidget::onFlagToggled);
+        connect(m_hostModel.get(), &GridModel::cellEdited, this, &GridFrameWidget::onCellEdited);
     }
     m_hostOnly = hostOnly;
     if (m_hostToggle->isChecked() != hostOnly)
@@ -324,10 +361,13 @@ void GridFrameWidget::loadDetailFrames(const QString &dataDir)
     m_view.setCurrentRecord(m_url, m_session->currentRecord());
     m_detail = new GridFrameWidget(m_view, host::openFrame(m_view, m_detailURL, dataDir));
     m_detail->setServiceFacade(m_serviceFacade);
-    connect(m_detail, &GridFrameWidget::projectModified, this, [this] {
-        model()->refresh();
-        emit projectModified();
-    });
+    connect(m_detail, &GridFrameWidget::projectModified, this, &GridFrameWidget::projectModified);
+    connect(m_detail, &GridFrameWidget::changed, this,
+            [this](const host::CellChanges &changes, const QString &what) {
+                model()->refresh();
+                emit changed(changes, what);
+            });
+    connect(m_detail, &GridFrameWidget::editRefused, this, &GridFrameWidget::editRefused);
     m_gridSplitter->addWidget(m_detail);
 }
 
@@ -462,6 +502,13 @@ void GridFrameWidget::copySelection() const
         QApplication::clipboard()->setText(text);
 }
 
+QString GridFrameWidget::rowCaption(int row) const
+{
+    const GridModel *shown = model();
+    const QString first = shown->columnCount() > 0 ? shown->cellText(row, 0).trimmed() : QString();
+    return first.isEmpty() ? QStringLiteral("row %1").arg(row + 1) : first;
+}
+
 void GridFrameWidget::onFlagToggled(int row, int column, bool value)
 {
     GridModel *shown = model();
@@ -469,6 +516,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
     const TDXRecord record = session()->row(row).record;
     m_changes.clear();
     m_tickError.clear();
+    const host::ValueSnapshot before(m_view.config().model);
     if (!m_serviceFacade) {
         m_tickError = QStringLiteral("flags cannot be ticked without the plug-in's services");
     } else if (!host::tickRowFlag(m_serviceFacade, m_view.config(),
@@ -481,15 +529,52 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
         m_status->setText(m_tickError);
         return;
     }
+    const QString what = QStringLiteral("%1 %2 of %3")
+                             .arg(value ? QStringLiteral("Tick") : QStringLiteral("Untick"),
+                                  shown->headerData(column, Qt::Horizontal).toString(),
+                                  rowCaption(row));
+    refreshData();
     m_status->setText(QStringLiteral("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
+    emit changed(before.changes(), what);
+}
+
+void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
+{
+    GridModel *shown = model();
+    const QModelIndex index = shown->index(row, column);
+    host::CellChanges changes;
+    m_editError.clear();
+    if (!host::editCell(shown->editTarget(index), text, &changes, &m_editError)) {
+        m_status->setText(m_editError);
+        // Nothing typed is lost: the editor opens again with the text.
+        m_delegate->keepTyped(index, text);
+        QTimer::singleShot(0, m_table, [this, index = QPersistentModelIndex(index)] {
+            if (index.isValid())
+                m_table->edit(index);
+        });
+        emit editRefused(m_editError);
+        return;
+    }
+    if (changes.isEmpty())
+        return;
+    refreshData();
+    m_status->clear();
+    emit changed(changes, QStringLiteral("Edit %1 of %2")
+                              .arg(shown->headerData(column, Qt::Horizontal).toString(),
+                                   rowCaption(row)));
+}
+
+void GridFrameWidget::refreshData()
+{
+    if (!m_error.isEmpty())
+        return;
     for (GridModel *m : {m_model.get(), m_hostModel.get()}) {
         if (m)
             m->refresh();
     }
     if (m_detail)
-        m_detail->model()->refresh();
+        m_detail->refreshData();
     fitColumns();
-    emit projectModified();
 }
 
 } // namespace hlj

@@ -11,6 +11,7 @@
 // every row whose flag changed; Ctrl+C copies the selected cells as tab-separated text under
 // their captions. The widget must be destroyed before the view's plug-in is released.
 
+#include "host/app/cell_edit.h"
 #include "host/app/frame_open.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_session.h"
@@ -80,12 +81,23 @@ public:
     // per row; Ctrl+C puts it on the clipboard.
     QString selectionText() const;
     void copySelection() const;
+    // Reads the project again after it changed elsewhere (an undo): every cell is computed anew
+    // as shown, here and in the detail frame.
+    void refreshData();
+    // Why the last edit was refused; empty when it went through.
+    QString lastEditError() const { return m_editError; }
+
     // The rows the last flag tick changed, and why a tick was refused.
     const QList<host::FlagChange> &lastFlagChanges() const { return m_changes; }
     QString lastTickError() const { return m_tickError; }
 
 signals:
-    void projectModified(); // a flag tick (or other edit) changed the project
+    // An edit or a flag tick changed the project's fields (already applied), for the undo stack.
+    void changed(const host::CellChanges &changes, const QString &what);
+    // A change outside the fields: the region's after-sort step reordered a stored table.
+    void projectModified();
+    // Typed text that does not fit the field; the editor opens again with it.
+    void editRefused(const QString &problem);
     void sortedBy(int column, Qt::SortOrder order, bool handled);
 
 protected:
@@ -100,6 +112,8 @@ private:
     void onHeaderClicked(int section);
     void onCurrentRowChanged(const QModelIndex &current);
     void onFlagToggled(int row, int column, bool value);
+    void onCellEdited(int row, int column, const QString &text);
+    QString rowCaption(int row) const;
     void keepCurrent(const TDXRecord &current);
 
     host::HostView &m_view;
@@ -123,6 +137,8 @@ private:
     QList<host::FlagChange> m_changes;
     QStringList m_reorders; // what the region's after-sort steps did to the stored order
     QString m_tickError;
+    QString m_editError;
+    class CellDelegate *m_delegate = nullptr;
 
     QTableView *m_table = nullptr;
     GridHeader *m_header = nullptr;

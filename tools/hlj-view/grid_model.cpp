@@ -134,6 +134,14 @@ QString GridModel::flagField(const QModelIndex &index) const
                                                                             : QString();
 }
 
+host::CellEditTarget GridModel::editTarget(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_session || !m_session->setting() || index.row() >= rowCount())
+        return host::CellEditTarget();
+    return host::cellEditTarget(*m_session->setting(), settingColumn(index.column()),
+                                m_session->row(index.row()).record);
+}
+
 bool GridModel::isNumberCell(const QModelIndex &index) const
 {
     const host::GridColumn *col = index.isValid() ? column(index.column()) : nullptr;
@@ -176,6 +184,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const host::GridCell &cell = cells[col->index];
     switch (role) {
+    case Qt::EditRole:
+        return host::cellEditText(editTarget(index));
     case Qt::DisplayRole: {
         if (isFlagCell(index))
             return QVariant();
@@ -245,11 +255,17 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags out = QAbstractTableModel::flags(index);
     if (isFlagCell(index))
         out |= Qt::ItemIsUserCheckable;
+    else if (editTarget(index).ok())
+        out |= Qt::ItemIsEditable;
     return out;
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (role == Qt::EditRole && editTarget(index).ok()) {
+        emit cellEdited(index.row(), index.column(), value.toString());
+        return true;
+    }
     if (role != Qt::CheckStateRole || !isFlagCell(index))
         return false;
     emit flagToggled(index.row(), index.column(), value.toInt() == Qt::Checked);

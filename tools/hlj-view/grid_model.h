@@ -5,6 +5,7 @@
 // The view is handed the rows in chunks (fetchMore as it scrolls to the end): Qt's header keeps
 // a record per row it knows, which would make opening a grid of a million rows cost in its size.
 
+#include "host/app/cell_edit.h"
 #include "host/app/grid_session.h"
 
 #include <QAbstractTableModel>
@@ -37,6 +38,8 @@ public:
     bool isFlagCell(const QModelIndex &index) const;
     // The field the cell's flag ticks; empty when it is no flag cell.
     QString flagField(const QModelIndex &index) const;
+    // What typing into the cell sets; not ok for a cell that is not edited in place.
+    host::CellEditTarget editTarget(const QModelIndex &index) const;
     // Where the cell's value comes from, in words.
     QString sourceText(const QModelIndex &index) const;
 
@@ -53,8 +56,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
-    // A check-state change asks for the flag tick (flagToggled); nothing changes until the
-    // owner has run it and called refresh().
+    // A check-state change asks for the flag tick (flagToggled), typed text for the edit
+    // (cellEdited); nothing changes until the owner has run it and called refresh().
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     // Orders the rows on screen (GridSession::sortView); the stored order stays unless the
     // region's after-sort step reorders a table (lastSort names them).
@@ -70,6 +73,7 @@ public:
 
 signals:
     void flagToggled(int row, int column, bool value);
+    void cellEdited(int row, int column, const QString &text);
     // A sort ran; handled: a region handler took it over.
     void sorted(int column, Qt::SortOrder order, bool handled);
 

@@ -24,6 +24,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 namespace hlj {
 
@@ -78,12 +79,40 @@ QList<host::ViewSpec> auditKinds()
 
 } // namespace
 
+// Edits and ticks arrive done; undo puts the fields back and every grid shown reads them again.
+class FieldChangeCommand : public QUndoCommand {
+public:
+    FieldChangeCommand(MainWindow *window, host::CellChanges changes, const QString &what)
+        : QUndoCommand(what), m_window(window), m_changes(std::move(changes))
+    {
+    }
+    void undo() override
+    {
+        host::revertChanges(m_changes);
+        m_window->refreshGrids();
+    }
+    void redo() override
+    {
+        if (std::exchange(m_done, false))
+            return;
+        host::reapplyChanges(m_changes);
+        m_window->refreshGrids();
+    }
+
+private:
+    MainWindow *m_window;
+    host::CellChanges m_changes;
+    bool m_done = true; // the first redo is the edit itself, already made
+};
+
 MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialogs, QWidget *parent)
     : QMainWindow(parent), m_setup(setup),
       m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<MessageBoxDialogs>()),
       m_messageSink(
-          host::ScopedMessageSink::TextSink([this](const QString &text) { queueMessage(text); }))
+          host::ScopedMessageSink::TextSink([this](const QString &text) { queueMessage(text); })),
+      m_undo(new QUndoStack(this))
 {
+    connect(m_undo, &QUndoStack::cleanChanged, this, &MainWindow::updateTitle);
     setWindowTitle(QStringLiteral("hlj-view"));
     auto *splitter = new QSplitter(this);
     m_frameTree = new QTreeWidget(splitter);
@@ -125,6 +154,17 @@ void MainWindow::buildMenus()
         QStringLiteral("&Close"), this, [this] { closeProject(); }, QKeySequence::Close);
     file->addSeparator();
     file->addAction(QStringLiteral("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    undo->setShortcuts(QKeySequence::Undo);
+    QAction *redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    if (!redoKeys.contains(QKeySequence(Qt::CTRL + Qt::Key_Y)))
+        redoKeys.append(QKeySequence(Qt::CTRL + Qt::Key_Y));
+    redo->setShortcuts(redoKeys);
+    edit->addAction(undo);
+    edit->addAction(redo);
+    m_editMenu = edit;
     m_auditMenu = menuBar()->addMenu(QStringLiteral("&Audit"));
     m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     rebuildRecentMenu();
@@ -266,6 +306,7 @@ bool MainWindow::openProject(const QString &path, const QString &audit, const QS
     m_path = path;
     m_diskDigest = digestOf(bytes);
     m_modified = false;
+    m_undo->clear();
     addRecentFile(path);
     // The first of the views that the region customises, else the first.
     for (const host::ViewSpec *spec : qAsConst(views)) {
@@ -281,7 +322,7 @@ bool MainWindow::openProject(const QString &path, const QString &audit, const QS
 
 bool MainWindow::maybeKeepChanges()
 {
-    if (!m_modified)
+    if (!isModified())
         return false;
     switch (m_dialogs->askSaveChanges(this, QFileInfo(m_path).fileName())) {
     case Dialogs::Answer::Save:
@@ -305,6 +346,7 @@ bool MainWindow::closeProject()
     m_path.clear();
     m_diskDigest.clear();
     m_modified = false;
+    m_undo->clear();
     rebuildViewMenus();
     updateTitle();
     return true;
@@ -340,9 +382,23 @@ bool MainWindow::save()
     }
     m_diskDigest = digestOf(bytes);
     m_modified = false;
+    m_undo->setClean();
     updateTitle();
     statusBar()->showMessage(QStringLiteral("saved %1").arg(m_path), 5000);
     return true;
+}
+
+bool MainWindow::isModified() const
+{
+    return hasProject() && (m_modified || !m_undo->isClean());
+}
+
+void MainWindow::refreshGrids()
+{
+    for (QWidget *page : qAsConst(m_framePages)) {
+        if (auto *grid = qobject_cast<GridFrameWidget *>(page))
+            grid->refreshData();
+    }
 }
 
 void MainWindow::markModified()
@@ -505,6 +561,15 @@ QWidget *MainWindow::makeFramePage(const QString &url)
     grid->setServiceFacade(m_serviceFacade.get());
     grid->loadDetailFrames(m_setup.dataDir);
     connect(grid, &GridFrameWidget::projectModified, this, &MainWindow::markModified);
+    connect(grid, &GridFrameWidget::changed, this,
+            [this](const host::CellChanges &changes, const QString &what) {
+                if (!changes.isEmpty())
+                    m_undo->push(new FieldChangeCommand(this, changes, what));
+            });
+    connect(grid, &GridFrameWidget::editRefused, this, [this](const QString &problem) {
+        statusBar()->showMessage(problem, 10000);
+        fail(QStringLiteral("Cannot change the cell"), problem);
+    });
     return grid;
 }
 
@@ -545,7 +610,7 @@ void MainWindow::updateTitle()
         title += QStringLiteral("hlj-view");
     }
     setWindowTitle(title);
-    setWindowModified(m_modified);
+    setWindowModified(isModified());
 }
 
 void MainWindow::chooseAudit(host::AuditKind audit)

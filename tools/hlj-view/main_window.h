@@ -19,6 +19,7 @@
 #include <memory>
 
 class QActionGroup;
+class QUndoStack;
 class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -66,6 +67,11 @@ public:
                    const QString &view = QString());
 
     bool hasProject() const { return !m_model.isNull(); }
+    // Unsaved changes: edits and ticks since the last save, or a change outside them.
+    bool isModified() const;
+    QUndoStack *undoStack() const { return m_undo; }
+    // Every grid shown reads the project again (after an undo or a redo).
+    void refreshGrids();
     TDXModel project() const { return m_model; }
     QString projectPath() const { return m_path; }
     const host::ViewSpec *currentView() const;
@@ -130,6 +136,8 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_emptyPage = nullptr;
     QLabel *m_statusView = nullptr;
+    QUndoStack *m_undo = nullptr;
+    QMenu *m_editMenu = nullptr;
     QMenu *m_recentMenu = nullptr;
     QMenu *m_auditMenu = nullptr;
     QMenu *m_viewMenu = nullptr;
