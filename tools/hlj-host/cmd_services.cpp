@@ -170,9 +170,7 @@ int runAddJob(Context &ctx, const Args &args)
     return runPairCheck(
         ctx, args,
         [](IKMVServicePluginFacade *facade, const TDXModel &bidModel, const TDXModel &job) {
-            host::ProjectConfig config;
-            config.model = bidModel;
-            host::BidSession bid(facade, config);
+            host::BidSession bid(facade, host::projectConfigOf(bidModel));
             return host::checkAddJob(bid, job);
         },
         [](const QString &bid, const QString &job) {
@@ -209,14 +207,18 @@ QString cellText(const QJsonValue &value)
 
 int runAnalysis(Context &ctx, const Args &args)
 {
-    host::ProjectConfig config;
-    config.valuationKind = args.integer(QStringLiteral("valuation-kind"));
-    config.billStyle = args.integer(QStringLiteral("bill-style"));
+    const QString input = args.positional().at(0);
+    TDXModel model;
+    if (!readProject(ctx, input, &model))
+        return ExitUsage;
+    // The project's recorded options, as every command reads them, the given ones on top.
+    host::ProjectConfig config = host::projectConfigOf(model);
+    if (args.has(QStringLiteral("valuation-kind")))
+        config.valuationKind = args.integer(QStringLiteral("valuation-kind"));
+    if (args.has(QStringLiteral("bill-style")))
+        config.billStyle = args.integer(QStringLiteral("bill-style"));
     config.classificationName = args.value(QStringLiteral("classification"));
     config.ruleSetName = args.value(QStringLiteral("rule-set"));
-    const QString input = args.positional().at(0);
-    if (!readProject(ctx, input, &config.model))
-        return ExitUsage;
     if (!host::isConstructionProject(config.model)) {
         ctx.fail(QStringLiteral("%1 is a %2; the cost analysis is a construction project's")
                      .arg(displayName(input), host::projectKindText(config.model)));
@@ -453,9 +455,8 @@ QList<CommandSpec> serviceCommands()
         {OptionSpec::value("valuation-kind", "N", "the valuation kind")
              .asInteger()
              .byDefault(QStringLiteral("1")),
-         OptionSpec::value("bill-style", "N", "the bill style")
-             .asInteger()
-             .byDefault(QStringLiteral("3")),
+         OptionSpec::value("bill-style", "N", "the bill style (default: the project's, else 3)")
+             .asInteger(),
          OptionSpec::value("classification", "TEXT", "the project's classification name"),
          OptionSpec::value("rule-set", "TEXT", "the rule set name"),
          OptionSpec::flag("settlement", "open a settlement construction project"), format},
