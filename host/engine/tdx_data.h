@@ -9,6 +9,7 @@
 #include "host/engine/folded_name_index.h"
 #include "host/engine/record_order.h"
 #include "host/engine/tdx.h"
+#include "host/engine/text_slot.h"
 
 #include <QHash>
 #include <QPair>
@@ -207,10 +208,7 @@ struct RecordExtras {
 // table's arena; a record made before its table gained fields moves them to a wider block when
 // one of the new fields is set.
 //
-// A text slot holds either a QString or, with its lowest bit set, the address of a text in the
-// table's text arena (a quint32 length, then the UTF-16 units). Texts read from a file go to the
-// arena, which spares an allocation per text; texts set later are QStrings, so changes use no
-// arena space.
+// A text slot holds a QString or an entry of the table's text arena (TextSlot).
 struct RecordData {
     TableData *table = nullptr;
     OrderChunk *chunk = nullptr; // where the record sits in table->order; null while not placed
@@ -226,35 +224,29 @@ struct RecordData {
     {
         return field >= 0 && field < width && (cells[field >> 6] >> (field & 63) & 1u);
     }
-    const quint64 *valueSlot(int field) const { return cells + bitWords(width) + field; }
-    quint64 *valueSlot(int field) { return cells + bitWords(width) + field; }
+    const quint64 *valueSlot(int field) const
+    {
+        Q_ASSERT(field >= 0 && field < width);
+        return cells + bitWords(width) + field;
+    }
+    quint64 *valueSlot(int field)
+    {
+        Q_ASSERT(field >= 0 && field < width);
+        return cells + bitWords(width) + field;
+    }
 
     // Puts bits into a slot that holds nothing yet, as the reader fills a record it has just
     // made (no index nor change log follows it).
     void fill(int field, quint64 bits)
     {
+        Q_ASSERT(!holds(field));
         *valueSlot(field) = bits;
         cells[field >> 6] |= quint64(1) << (field & 63);
     }
 
-    static bool inTextArena(quint64 bits) { return bits & 1u; }
     // The text a text slot holds, without a copy.
-    QStringView textView(int field) const
-    {
-        const quint64 bits = *valueSlot(field);
-        if (inTextArena(bits)) {
-            const auto *entry = reinterpret_cast<const quint32 *>(quintptr(bits & ~quint64(1)));
-            return QStringView(reinterpret_cast<const QChar *>(entry + 1), qsizetype(*entry));
-        }
-        return QStringView(*reinterpret_cast<const QString *>(valueSlot(field)));
-    }
-    QString textAt(int field) const
-    {
-        const quint64 bits = *valueSlot(field);
-        if (inTextArena(bits))
-            return textView(field).toString();
-        return *reinterpret_cast<const QString *>(valueSlot(field));
-    }
+    QStringView textView(int field) const { return TextSlot::view(valueSlot(field)); }
+    QString textAt(int field) const { return TextSlot::toString(valueSlot(field)); }
     RecordExtras &extra()
     {
         if (!extras)
@@ -262,9 +254,6 @@ struct RecordData {
         return *extras;
     }
 };
-
-static_assert(sizeof(QString) <= sizeof(quint64) && alignof(QString) <= alignof(quint64),
-              "a text fits a value slot");
 
 inline int IdMap::idOf(const RecordData *record)
 {

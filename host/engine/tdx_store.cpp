@@ -50,6 +50,9 @@ void *RecordArena::allocate(size_t bytes)
     }
     void *memory = reinterpret_cast<unsigned char *>(m_blocks.back().get()) + m_used;
     m_used += bytes;
+    // Text slots tag arena addresses in their lowest bit, and cells are read as quint64s.
+    Q_ASSERT(quintptr(memory) % alignof(quint64) == 0);
+    Q_ASSERT(m_used <= m_capacity);
     return memory;
 }
 
@@ -62,8 +65,8 @@ TableData::~TableData()
     }
     for (RecordData *record : storage) {
         for (const int f : textFields) {
-            if (record->holds(f) && !RecordData::inTextArena(*record->valueSlot(f)))
-                reinterpret_cast<QString *>(record->valueSlot(f))->~QString();
+            if (record->holds(f))
+                TextSlot(record->valueSlot(f)).release();
         }
         record->~RecordData();
     }
@@ -129,18 +132,13 @@ size_t cellBytes(int width)
     return size_t(RecordData::bitWords(width) + width) * sizeof(quint64);
 }
 
-QString *textSlot(RecordData *record, int field)
-{
-    return reinterpret_cast<QString *>(record->valueSlot(field));
-}
-
 // Empties a slot, releasing the text it holds.
 void clearSlot(RecordData *record, int field, FieldType type)
 {
     if (!record->holds(field))
         return;
-    if (type == FieldType::String && !RecordData::inTextArena(*record->valueSlot(field)))
-        textSlot(record, field)->~QString();
+    if (type == FieldType::String)
+        TextSlot(record->valueSlot(field)).release();
     record->cells[field >> 6] &= ~(quint64(1) << (field & 63));
 }
 
@@ -152,7 +150,9 @@ void widen(RecordData *record)
     const int words = RecordData::bitWords(width);
     auto cells = std::make_unique<quint64[]>(size_t(words + width));
     std::copy(record->cells, record->cells + RecordData::bitWords(record->width), cells.get());
-    std::memcpy(static_cast<void *>(cells.get() + words), record->valueSlot(0),
+    Q_ASSERT(width > record->width);
+    std::memcpy(static_cast<void *>(cells.get() + words),
+                record->cells + RecordData::bitWords(record->width),
                 size_t(record->width) * sizeof(quint64));
     record->cells = cells.get();
     record->width = width;
@@ -226,8 +226,8 @@ void change(RecordData *record, int field, Cell &&cell)
         widen(record);
     clearSlot(record, field, type);
     if (cell.set) {
-        if (type == FieldType::String && !RecordData::inTextArena(cell.bits))
-            new (textSlot(record, field)) QString(std::move(cell.text));
+        if (type == FieldType::String && !TextSlot::inArena(cell.bits))
+            TextSlot(record->valueSlot(field)).placeString(std::move(cell.text));
         else
             *record->valueSlot(field) = cell.bits;
         record->cells[field >> 6] |= quint64(1) << (field & 63);
@@ -532,6 +532,22 @@ void setStoredText(RecordData *record, int field, QString value)
     change(record, field, std::move(cell));
 }
 
+namespace {
+
+// Room for a text of `units` UTF-16 units in the table's text arena: where its units go, and in
+// *bits the slot's bits for it.
+char16_t *arenaText(TableData *table, size_t units, quint64 *bits)
+{
+    Q_ASSERT(units <= std::numeric_limits<quint32>::max());
+    auto *entry =
+        static_cast<quint32 *>(table->texts.allocate(sizeof(quint32) + units * sizeof(char16_t)));
+    *entry = quint32(units);
+    *bits = TextSlot::arenaBits(entry);
+    return reinterpret_cast<char16_t *>(entry + 1);
+}
+
+} // namespace
+
 void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size)
 {
     if (size == 0) {
@@ -539,22 +555,16 @@ void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size)
         return;
     }
     const size_t units = json::utf16Length(utf8, size);
-    auto *entry = static_cast<quint32 *>(
-        record->table->texts.allocate(sizeof(quint32) + units * sizeof(char16_t)));
-    *entry = quint32(units);
-    json::decodeValidUtf8(utf8, size, reinterpret_cast<char16_t *>(entry + 1));
     Cell cell;
     cell.set = true;
-    cell.bits = quint64(quintptr(entry)) | 1u;
+    json::decodeValidUtf8(utf8, size, arenaText(record->table, units, &cell.bits));
     change(record, field, std::move(cell));
 }
 
 void fillText(RecordData *record, int field, const char *utf8, size_t size, size_t units)
 {
-    auto *entry = static_cast<quint32 *>(
-        record->table->texts.allocate(sizeof(quint32) + units * sizeof(char16_t)));
-    *entry = quint32(units);
-    auto *out = reinterpret_cast<char16_t *>(entry + 1);
+    quint64 bits = 0;
+    char16_t *out = arenaText(record->table, units, &bits);
     if (units == size) {
         // ASCII: a loop the compiler widens many bytes at a time.
         const auto *s = reinterpret_cast<const unsigned char *>(utf8);
@@ -563,7 +573,7 @@ void fillText(RecordData *record, int field, const char *utf8, size_t size, size
     } else {
         json::decodeValidUtf8(utf8, size, out);
     }
-    record->fill(field, quint64(quintptr(entry)) | 1u);
+    record->fill(field, bits);
 }
 
 bool holdsKey(const RecordData *record, int field, const IndexKey &key)
