@@ -18,13 +18,15 @@ QStringList sampleNames()
         .entryList({QStringLiteral("*.TDX")}, QDir::Files, QDir::Name);
 }
 
-WindowFixture::WindowFixture()
+WindowFixture::WindowFixture(const QString &settingsFile)
+    : m_settingsFile(settingsFile.isEmpty() ? m_dir.filePath(QStringLiteral("hlj-view.ini"))
+                                            : settingsFile)
 {
     hlj::ViewerSetup setup;
     setup.pluginFile = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
     setup.dataDir = QStringLiteral(HLJ_BIN_DIR "/data");
     setup.languageRoot = QStringLiteral(HLJ_BIN_DIR);
-    setup.settingsFile = m_dir.filePath(QStringLiteral("hlj-view.ini"));
+    setup.settingsFile = m_settingsFile;
     auto dialogs = std::make_unique<RecordedDialogs>();
     m_dialogs = dialogs.get();
     m_window = std::make_unique<hlj::MainWindow>(setup, std::move(dialogs));

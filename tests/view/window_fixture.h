@@ -16,6 +16,10 @@ struct RecordedDialogs : hlj::Dialogs {
     int asked = 0;
     Answer answer = Answer::Cancel;
     QString fileToOpen;
+    QString fileToSaveAs;
+    DiskAnswer onDisk = DiskAnswer::Cancel;
+    int askedOnDisk = 0;
+    bool revert = true;
 
     void regionMessage(QWidget *, const QString &text) override { messages.append(text); }
     void failure(QWidget *, const QString &, const QString &text) override
@@ -28,6 +32,13 @@ struct RecordedDialogs : hlj::Dialogs {
         return answer;
     }
     QString projectToOpen(QWidget *, const QString &) override { return fileToOpen; }
+    QString projectToSaveAs(QWidget *, const QString &) override { return fileToSaveAs; }
+    DiskAnswer askChangedOnDisk(QWidget *, const QString &) override
+    {
+        ++askedOnDisk;
+        return onDisk;
+    }
+    bool confirmRevert(QWidget *, const QString &) override { return revert; }
 };
 
 // The sample projects of the data folder.
@@ -36,8 +47,11 @@ QStringList sampleNames();
 
 class WindowFixture {
 public:
-    WindowFixture();
+    // The settings file of another fixture's folder, when given: what one window keeps, the
+    // next one finds.
+    explicit WindowFixture(const QString &settingsFile = QString());
     hlj::MainWindow &window() { return *m_window; }
+    QString settingsFile() const { return m_settingsFile; }
     RecordedDialogs &dialogs() { return *m_dialogs; }
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
     // A copy of a sample in the temporary folder.
@@ -47,6 +61,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_settingsFile;
     RecordedDialogs *m_dialogs; // owned by the window
     std::unique_ptr<hlj::MainWindow> m_window;
 };

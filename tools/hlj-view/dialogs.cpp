@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace hlj {
 
@@ -35,6 +36,41 @@ QString MessageBoxDialogs::projectToOpen(QWidget *parent, const QString &folder)
 {
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Open project"), folder,
                                         QStringLiteral("Projects (*.TDX *.tdx);;All files (*)"));
+}
+
+QString MessageBoxDialogs::projectToSaveAs(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save project as"), suggested,
+                                        QStringLiteral("Projects (*.TDX *.tdx);;All files (*)"));
+}
+
+Dialogs::DiskAnswer MessageBoxDialogs::askChangedOnDisk(QWidget *parent, const QString &project)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("The file changed on disk"),
+                    QStringLiteral("Another program changed %1 since it was opened, so it was not "
+                                   "overwritten. Save your changes under another name, or read "
+                                   "the file again with your changes applied over it?")
+                        .arg(project),
+                    QMessageBox::Cancel, parent);
+    QPushButton *saveAs = box.addButton(QStringLiteral("Save As…"), QMessageBox::AcceptRole);
+    QPushButton *reload = box.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(saveAs);
+    box.exec();
+    if (box.clickedButton() == saveAs)
+        return DiskAnswer::SaveAs;
+    if (box.clickedButton() == reload)
+        return DiskAnswer::Reload;
+    return DiskAnswer::Cancel;
+}
+
+bool MessageBoxDialogs::confirmRevert(QWidget *parent, const QString &project)
+{
+    return QMessageBox::question(
+               parent, QStringLiteral("Revert"),
+               QStringLiteral("Throw away the unsaved changes of %1 and read it again?")
+                   .arg(project),
+               QMessageBox::Discard | QMessageBox::Cancel,
+               QMessageBox::Cancel) == QMessageBox::Discard;
 }
 
 } // namespace hlj

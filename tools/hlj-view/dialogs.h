@@ -13,6 +13,8 @@ namespace hlj {
 class Dialogs {
 public:
     enum class Answer { Save, Discard, Cancel };
+    // After a save refused because another program changed the file.
+    enum class DiskAnswer { SaveAs, Reload, Cancel };
 
     virtual ~Dialogs() = default;
     // A message the region showed through the host's message box.
@@ -23,6 +25,13 @@ public:
     virtual Answer askSaveChanges(QWidget *parent, const QString &project) = 0;
     // A project file to open; empty when the person gives up.
     virtual QString projectToOpen(QWidget *parent, const QString &folder) = 0;
+    // Where to save the project under another name; empty when the person gives up.
+    virtual QString projectToSaveAs(QWidget *, const QString &) { return QString(); }
+    // The file changed on disk: save the work elsewhere, or read the file again and apply the
+    // changes made here over it.
+    virtual DiskAnswer askChangedOnDisk(QWidget *, const QString &) { return DiskAnswer::Cancel; }
+    // Whether to throw the unsaved changes away and read the file again.
+    virtual bool confirmRevert(QWidget *, const QString &) { return false; }
 };
 
 // The real boxes: QMessageBox and QFileDialog, modal to the window.
@@ -32,6 +41,9 @@ public:
     void failure(QWidget *parent, const QString &title, const QString &text) override;
     Answer askSaveChanges(QWidget *parent, const QString &project) override;
     QString projectToOpen(QWidget *parent, const QString &folder) override;
+    QString projectToSaveAs(QWidget *parent, const QString &suggested) override;
+    DiskAnswer askChangedOnDisk(QWidget *parent, const QString &project) override;
+    bool confirmRevert(QWidget *parent, const QString &project) override;
 };
 
 } // namespace hlj

@@ -529,10 +529,10 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
         m_status->setText(m_tickError);
         return;
     }
-    const QString what = QStringLiteral("%1 %2 of %3")
-                             .arg(value ? QStringLiteral("Tick") : QStringLiteral("Untick"),
-                                  shown->headerData(column, Qt::Horizontal).toString(),
-                                  rowCaption(row));
+    const QString what =
+        QStringLiteral("%1 %2 of %3")
+            .arg(value ? QStringLiteral("Tick") : QStringLiteral("Untick"),
+                 shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row));
     refreshData();
     m_status->setText(QStringLiteral("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
     emit changed(before.changes(), what);
@@ -559,9 +559,9 @@ void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
         return;
     refreshData();
     m_status->clear();
-    emit changed(changes, QStringLiteral("Edit %1 of %2")
-                              .arg(shown->headerData(column, Qt::Horizontal).toString(),
-                                   rowCaption(row)));
+    emit changed(changes,
+                 QStringLiteral("Edit %1 of %2")
+                     .arg(shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row)));
 }
 
 void GridFrameWidget::refreshData()

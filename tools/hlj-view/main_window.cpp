@@ -13,6 +13,10 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QUrl>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
@@ -31,6 +35,9 @@ namespace hlj {
 namespace {
 
 const QString c_sRecentKey = QStringLiteral("recentFiles");
+const QString c_sFolderKey = QStringLiteral("lastFolder");
+const QString c_sGeometryKey = QStringLiteral("geometry");
+const QString c_sSplitterKey = QStringLiteral("frameSplitter");
 
 QByteArray digestOf(const QByteArray &bytes)
 {
@@ -86,6 +93,7 @@ public:
         : QUndoCommand(what), m_window(window), m_changes(std::move(changes))
     {
     }
+    const host::CellChanges &changes() const { return m_changes; }
     void undo() override
     {
         host::revertChanges(m_changes);
@@ -132,9 +140,16 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
         if (index.isValid())
             showFramePage(index.toInt());
     });
+    m_splitter = splitter;
     buildMenus();
     updateTitle();
     resize(1280, 800);
+    setAcceptDrops(true);
+    if (m_setup.rememberRecent) {
+        const auto settings = settingsOf(m_setup);
+        restoreGeometry(settings->value(c_sGeometryKey).toByteArray());
+        m_splitter->restoreState(settings->value(c_sSplitterKey).toByteArray());
+    }
 }
 
 MainWindow::~MainWindow()
@@ -150,6 +165,9 @@ void MainWindow::buildMenus()
     m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
     m_saveAction = file->addAction(
         QStringLiteral("&Save"), this, [this] { save(); }, QKeySequence::Save);
+    m_saveAsAction = file->addAction(
+        QStringLiteral("Save &As…"), this, [this] { saveAs(); }, QKeySequence::SaveAs);
+    m_revertAction = file->addAction(QStringLiteral("Re&vert"), this, [this] { revert(); });
     m_closeAction = file->addAction(
         QStringLiteral("&Close"), this, [this] { closeProject(); }, QKeySequence::Close);
     file->addSeparator();
@@ -208,8 +226,8 @@ void MainWindow::rebuildViewMenus()
         connect(action, &QAction::triggered, this, [this, chosen] { showView(chosen); });
     }
     m_viewMenu->setEnabled(current != nullptr);
-    m_saveAction->setEnabled(hasProject());
-    m_closeAction->setEnabled(hasProject());
+    for (QAction *action : {m_saveAction, m_saveAsAction, m_revertAction, m_closeAction})
+        action->setEnabled(hasProject());
 }
 
 QStringList MainWindow::recentFiles() const
@@ -233,11 +251,15 @@ void MainWindow::addRecentFile(const QString &path)
 
 void MainWindow::chooseProject()
 {
-    const QString folder =
-        m_path.isEmpty() ? QFileInfo(m_setup.dataDir).filePath() : QFileInfo(m_path).absolutePath();
+    QString folder = settingsOf(m_setup)->value(c_sFolderKey).toString();
+    if (folder.isEmpty())
+        folder = m_path.isEmpty() ? QFileInfo(m_setup.dataDir).filePath()
+                                  : QFileInfo(m_path).absolutePath();
     const QString path = m_dialogs->projectToOpen(this, folder);
-    if (!path.isEmpty())
-        openProject(path);
+    if (path.isEmpty())
+        return;
+    rememberFolder(path);
+    openProject(path);
 }
 
 bool MainWindow::ensureRegion()
@@ -263,23 +285,29 @@ bool MainWindow::ensureRegion()
     return true;
 }
 
-bool MainWindow::openProject(const QString &path, const QString &audit, const QString &view)
+TDXModel MainWindow::readProject(const QString &path, QByteArray *bytes)
 {
-    QByteArray bytes;
     QString error;
     TDXModel model;
-    const host::FileResult read = host::readInputFile(path, host::kMaxProjectFileSize, &bytes);
+    const host::FileResult read = host::readInputFile(path, host::kMaxProjectFileSize, bytes);
     if (read.ok()) {
-        model = host::ProjectFiles::parse(bytes, &error);
+        model = host::ProjectFiles::parse(*bytes, &error);
         model.setFileName(path);
     } else {
         error = read.reason;
     }
-    if (model.isNull()) {
+    if (model.isNull())
         fail(QStringLiteral("Cannot open the project"),
              QStringLiteral("cannot read %1: %2").arg(path, error));
+    return model;
+}
+
+bool MainWindow::openProject(const QString &path, const QString &audit, const QString &view)
+{
+    QByteArray bytes;
+    const TDXModel model = readProject(path, &bytes);
+    if (model.isNull())
         return false;
-    }
     QList<const host::ViewSpec *> views = host::projectViews(model, audit, view);
     if (views.isEmpty()) {
         fail(QStringLiteral("Cannot open the project"),
@@ -376,6 +404,8 @@ bool MainWindow::save()
             return false;
         }
     }
+    if (result.fault == host::FileFault::ChangedOnDisk)
+        return resolveChangedOnDisk(result);
     if (!result.ok()) {
         fail(QStringLiteral("Save failed"), host::saveFailureMessage(m_path, result));
         return false;
@@ -399,6 +429,154 @@ void MainWindow::refreshGrids()
         if (auto *grid = qobject_cast<GridFrameWidget *>(page))
             grid->refreshData();
     }
+}
+
+bool MainWindow::resolveChangedOnDisk(const host::FileResult &refusal)
+{
+    switch (m_dialogs->askChangedOnDisk(this, QFileInfo(m_path).fileName())) {
+    case Dialogs::DiskAnswer::SaveAs:
+        return saveAs();
+    case Dialogs::DiskAnswer::Reload:
+        reload(true);
+        return false;
+    case Dialogs::DiskAnswer::Cancel:
+        break;
+    }
+    fail(QStringLiteral("Save failed"), host::saveFailureMessage(m_path, refusal));
+    return false;
+}
+
+bool MainWindow::saveAs(const QString &chosen)
+{
+    if (!hasProject())
+        return false;
+    const QString path = chosen.isEmpty() ? m_dialogs->projectToSaveAs(this, m_path) : chosen;
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath())
+        return save();
+    const QByteArray bytes = host::ProjectFiles::serialize(m_model);
+    const host::FileResult result = host::saveFile(path, bytes);
+    if (!result.ok()) {
+        fail(QStringLiteral("Save failed"), host::saveFailureMessage(path, result));
+        return false;
+    }
+    m_path = path;
+    m_model.setFileName(path);
+    m_diskDigest = digestOf(bytes);
+    m_modified = false;
+    m_undo->setClean();
+    rememberFolder(path);
+    addRecentFile(path);
+    updateTitle();
+    statusBar()->showMessage(QStringLiteral("saved %1").arg(path), 5000);
+    return true;
+}
+
+// The changes made here, by record key and field name, to apply over another read of the file.
+struct MainWindow::TypedChange {
+    QString database, table, field;
+    int id;
+    QVariant value;
+    QString expression;
+    bool expressionChanged, valueChanged;
+};
+
+QList<MainWindow::TypedChange> MainWindow::typedChanges() const
+{
+    QList<TypedChange> out;
+    for (int i = 0; i < m_undo->index(); ++i) {
+        const auto *command = dynamic_cast<const FieldChangeCommand *>(m_undo->command(i));
+        if (!command)
+            continue;
+        for (const host::CellChange &c : command->changes()) {
+            const TDXTable table = c.record.table();
+            out.append({table.database().name(), table.name(), c.record.field(c.field).fieldName(),
+                        c.record.id(), c.after, c.expressionAfter,
+                        c.expressionBefore != c.expressionAfter,
+                        c.before != c.after || c.before.isNull() != c.after.isNull()});
+        }
+    }
+    return out;
+}
+
+bool MainWindow::reload(bool keepTyped)
+{
+    if (!hasProject())
+        return false;
+    QByteArray bytes;
+    TDXModel model = readProject(m_path, &bytes);
+    if (model.isNull())
+        return false; // the project shown stays, changes and all
+    const QList<TypedChange> typed = keepTyped ? typedChanges() : QList<TypedChange>();
+    int lost = 0;
+    for (const TypedChange &c : typed) {
+        TDXRecord record = model.findTable(c.database, c.table).findByID(c.id);
+        if (record.isNull() || record.findField(c.field).isNull()) {
+            ++lost;
+            continue;
+        }
+        if (c.expressionChanged)
+            record.setExpression(c.field, c.expression);
+        if (c.valueChanged)
+            record.setValue(c.field, c.value);
+    }
+    const host::ViewSpec spec = *currentView();
+    const QString frame = m_frameURLs.value(currentFrame());
+    closeView();
+    m_model = model;
+    m_diskDigest = digestOf(bytes);
+    m_undo->clear();
+    m_modified = !typed.isEmpty();
+    showView(spec);
+    if (!frame.isEmpty())
+        showFrame(frame);
+    updateTitle();
+    if (lost > 0)
+        fail(QStringLiteral("Reload"),
+             QStringLiteral("%1 of the changes made here could not be applied: their rows are "
+                            "gone from the file")
+                 .arg(lost));
+    statusBar()->showMessage(
+        keepTyped ? QStringLiteral("read %1 again, with %2 change(s) made here applied over it")
+                        .arg(m_path)
+                        .arg(typed.size() - lost)
+                  : QStringLiteral("read %1 again").arg(m_path),
+        10000);
+    return true;
+}
+
+bool MainWindow::revert()
+{
+    if (!hasProject())
+        return false;
+    if (isModified() && !m_dialogs->confirmRevert(this, QFileInfo(m_path).fileName()))
+        return false;
+    return reload(false);
+}
+
+void MainWindow::rememberFolder(const QString &path)
+{
+    if (m_setup.rememberRecent)
+        settingsOf(m_setup)->setValue(c_sFolderKey, QFileInfo(path).absolutePath());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile())
+        return;
+    event->acceptProposedAction();
+    const QString path = urls.first().toLocalFile();
+    // Opened once the drop is over: opening may ask about unsaved changes.
+    QTimer::singleShot(0, this, [this, path] { openProject(path); });
 }
 
 void MainWindow::markModified()
@@ -624,6 +802,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (maybeKeepChanges()) {
         event->ignore();
         return;
+    }
+    if (m_setup.rememberRecent) {
+        const auto settings = settingsOf(m_setup);
+        settings->setValue(c_sGeometryKey, saveGeometry());
+        settings->setValue(c_sSplitterKey, m_splitter->saveState());
     }
     event->accept();
 }

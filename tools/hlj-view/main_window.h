@@ -19,6 +19,9 @@
 #include <memory>
 
 class QActionGroup;
+class QSplitter;
+class QDragEnterEvent;
+class QDropEvent;
 class QUndoStack;
 class QLabel;
 class QTreeWidget;
@@ -58,6 +61,15 @@ public:
     // Writes the project over its file; on failure the file is kept as it was and the window
     // says why, and the changes stay unsaved.
     bool save();
+    // Writes the project to another file (asked for when none is given) through the save
+    // routine; the window then shows that file. After a save refused because the file changed
+    // on disk, this keeps the work.
+    bool saveAs(const QString &path = QString());
+    // Reads the file again; with keepTyped the edits and ticks made here are applied over it
+    // (by record id and field), so nothing typed is lost. An unreadable file keeps the project.
+    bool reload(bool keepTyped);
+    // Throws the unsaved changes away (after asking) and reads the file again.
+    bool revert();
 
     // Shows the project in another view; false (and why) for a view that does not show it.
     bool showView(const host::ViewSpec &spec);
@@ -94,6 +106,8 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenus();
@@ -108,6 +122,11 @@ private:
     void clearFrames();
     void closeView();
     bool maybeKeepChanges();
+    TDXModel readProject(const QString &path, QByteArray *bytes);
+    bool resolveChangedOnDisk(const host::FileResult &refusal);
+    void rememberFolder(const QString &path);
+    struct TypedChange;
+    QList<TypedChange> typedChanges() const;
     void updateTitle();
     bool ensureRegion();
     void queueMessage(const QString &text);
@@ -143,6 +162,9 @@ private:
     QMenu *m_viewMenu = nullptr;
     QAction *m_saveAction = nullptr;
     QAction *m_closeAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_revertAction = nullptr;
+    QSplitter *m_splitter = nullptr;
 };
 
 } // namespace hlj
