@@ -51,7 +51,8 @@ QString viewportMeta()
 
 QString gridLayoutCss()
 {
-    return QStringLiteral(".grid-scroll{overflow:auto;max-width:100%;max-height:85vh}\n"
+    return QStringLiteral("body{overflow-wrap:break-word}code,.integrator{overflow-wrap:anywhere}\n"
+                          ".grid-scroll{overflow:auto;max-width:100%;max-height:85vh}\n"
                           ".grid-scroll table.grid thead{position:sticky;top:0;z-index:1}\n"
                           ".print-only{display:none}\n"
                           "@media (max-width:600px){body{margin:.5em}}\n"

@@ -493,9 +493,9 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting)
     KMVGridEventHandler root(&source);
     GridBody body;
     body.columns = GridBodyBuilder(setting, root, source).columns();
-    QString html = QStringLiteral("<table class=\"grid header-only\">\n");
+    QString html = QStringLiteral("<div class=\"grid-scroll\">\n<table class=\"grid header-only\">\n");
     appendHeaderHtml(html, gridHeader(setting, body), body);
-    html += QLatin1String("</table>\n");
+    html += QLatin1String("</table>\n</div>\n");
     return html;
 }
 

@@ -289,4 +289,73 @@ TEST(ReportInTheBrowser, TheReportSpeaksEitherLanguage)
     }
 }
 
+// The page in a frame of a given width: whether the page itself stays within it (only the
+// grids' wrappers scroll sideways) and whether each wrapper keeps its header in view.
+const char kWidthPage[] = R"(<!DOCTYPE html>
+<html><body style="margin:0">
+<iframe id="page" src="%1" style="width:%2px;height:900px;border:0"></iframe>
+<script>
+document.getElementById('page').onload = function () {
+  var doc = this.contentDocument, win = this.contentWindow;
+  var inside = 0, sticky = 0, visible = 0;
+  doc.querySelectorAll('.grid-scroll').forEach(function (w) {
+    if (!w.offsetParent) return; // the print-only blocks
+    ++visible;
+    if (w.getBoundingClientRect().right <= win.innerWidth + 1) ++inside;
+    var head = w.querySelector('thead');
+    if (head && win.getComputedStyle(head).position === 'sticky') ++sticky;
+  });
+  var pre = document.createElement('pre');
+  pre.id = 'hlj-width';
+  pre.textContent = JSON.stringify({page: doc.documentElement.scrollWidth, window: win.innerWidth,
+                                    grids: visible, inside: inside, sticky: sticky});
+  document.body.appendChild(pre);
+};
+</script>
+</body></html>
+)";
+
+TEST(ReportInTheBrowser, ThePageFitsScreensFrom400To2560Pixels)
+{
+    const QString browser = chromium();
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium not found (set HLJ_CHROMIUM or put chromium on the PATH)";
+    ASSERT_TRUE(QDir().mkpath(kOut));
+    const QString page = QDir(kOut).filePath(QStringLiteral("job-widths.html"));
+    ASSERT_EQ(testsupport::runHljHost({QStringLiteral("report"), kData + "/samples/job.TDX", "-o",
+                                       page})
+                  .status,
+              0);
+    for (int width : {400, 1280, 2560}) {
+        SCOPED_TRACE(width);
+        const QString checked = page + QStringLiteral(".%1.html").arg(width);
+        ASSERT_TRUE(testsupport::writeAll(
+            checked, QString::fromLatin1(kWidthPage)
+                         .arg(QUrl::fromLocalFile(page).toString())
+                         .arg(width)
+                         .toUtf8()));
+        const QString dom = runChromium(
+            browser,
+            {QStringLiteral("--dump-dom"), QStringLiteral("--allow-file-access-from-files")},
+            checked);
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("<pre id=\"hlj-width\">(.*)</pre>")).match(dom);
+        ASSERT_TRUE(m.hasMatch()) << qPrintable(dom.left(500));
+        const QJsonObject o = QJsonDocument::fromJson(m.captured(1).toUtf8()).object();
+        EXPECT_EQ(o.value("window").toInt(), width);
+        EXPECT_LE(o.value("page").toInt(), width);
+        EXPECT_GT(o.value("grids").toInt(), 0);
+        EXPECT_EQ(o.value("inside").toInt(), o.value("grids").toInt());
+        EXPECT_EQ(o.value("sticky").toInt(), o.value("grids").toInt());
+        const QString png = QDir(kOut).filePath(QStringLiteral("job-%1px.png").arg(width));
+        QFile::remove(png);
+        runChromium(browser,
+                    {QStringLiteral("--screenshot=") + png,
+                     QStringLiteral("--allow-file-access-from-files"),
+                     QStringLiteral("--window-size=%1,900").arg(std::max(width, 500))},
+                    checked);
+        EXPECT_GT(QFileInfo(png).size(), 0);
+    }
+}
+
 } // namespace
