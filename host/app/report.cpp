@@ -1,6 +1,7 @@
 #include "host/app/report.h"
 
 #include "host/app/grid_print.h"
+#include "host/app/change_summary.h"
 #include "host/app/grid_render.h"
 #include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
@@ -9,6 +10,9 @@
 #include "host/grid/grid_layout.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QVector>
 
@@ -19,31 +23,6 @@ namespace {
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
-}
-
-QString argText(const QVariant &value)
-{
-    if (value.type() == QVariant::StringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    if (value.type() == QVariant::List) {
-        QStringList items;
-        for (const QVariant &item : value.toList())
-            items << argText(item);
-        return items.join(QStringLiteral(", "));
-    }
-    if (value.type() == QVariant::Map) {
-        QStringList items;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            items << it.key() + QLatin1Char(' ') + it.value().toString();
-        return items.join(QStringLiteral(", "));
-    }
-    return value.toString();
-}
-
-QString arg(const JournalEntry &entry, int index)
-{
-    return argText(entry.arguments.value(index));
 }
 
 // The record a detail grid's rows belong to, named as people find it.
@@ -63,9 +42,9 @@ QString anchorOf(int index)
     return QStringLiteral("frame-%1").arg(index + 1);
 }
 
-QString changesList(const GridJournal &journal)
+QString changesList(const FrameRun &run)
 {
-    const auto summary = summarizeJournal(journal);
+    const auto summary = summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns);
     if (summary.isEmpty())
         return QStringLiteral("<p>The region leaves the host's layout as it is.</p>\n");
     QString html = QStringLiteral("<dl class=\"changes\">\n");
@@ -76,6 +55,26 @@ QString changesList(const GridJournal &journal)
         html += QLatin1Char('\n');
     }
     return html + QStringLiteral("</dl>\n");
+}
+
+// The calls behind the summary, for integrators, folded away.
+QString journalDetails(const GridJournal &journal)
+{
+    if (journal.isEmpty())
+        return QString();
+    QString html = QStringLiteral("<details class=\"journal\"><summary>The calls to the grid "
+                                  "setting, for integrators (%1)</summary>\n<ol>\n")
+                       .arg(journal.size());
+    for (const QJsonValue &entry : journalToJson(journal)) {
+        const QJsonObject o = entry.toObject();
+        const QString args =
+            QString::fromUtf8(QJsonDocument(o.value(QStringLiteral("arguments")).toArray())
+                                  .toJson(QJsonDocument::Compact));
+        html += QStringLiteral("<li><code>%1(%2)</code></li>\n")
+                    .arg(esc(o.value(QStringLiteral("operation")).toString()),
+                         esc(args.mid(1, args.size() - 2)));
+    }
+    return html + QStringLiteral("</ol>\n</details>\n");
 }
 
 QString frameSection(const ReportFrame &frame, int index)
@@ -108,8 +107,8 @@ QString frameSection(const ReportFrame &frame, int index)
     case FrameKind::Grid:
         break;
     }
-    html +=
-        QStringLiteral("<h3>What the region changed</h3>\n") + changesList(run.setting->journal());
+    html += QStringLiteral("<h3>What the region changed</h3>\n") + changesList(run) +
+            journalDetails(run.setting->journal());
     if (frame.before)
         html += QStringLiteral("<h3>Header as the host lays it out</h3>\n") +
                 renderGridHtmlHeader(*frame.before);
@@ -140,91 +139,6 @@ dl.changes dt { font-weight: bold; margin-top: .3em; } dl.changes dd { margin-le
 .error { color: #b00; }
 )";
 } // namespace
-
-QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal)
-{
-    const QStringList headings{QStringLiteral("Columns added"),
-                               QStringLiteral("Columns removed"),
-                               QStringLiteral("Columns moved"),
-                               QStringLiteral("Columns renamed"),
-                               QStringLiteral("Shown or hidden"),
-                               QStringLiteral("Title rows and groups"),
-                               QStringLiteral("Rules"),
-                               QStringLiteral("Display expressions and fields"),
-                               QStringLiteral("Widths, alignment and fixed columns")};
-    QVector<QStringList> items(headings.size());
-    for (const JournalEntry &e : journal) {
-        const QString &op = e.operation;
-        if (op == QLatin1String("addColSetting")) {
-            const QVariant where = e.arguments.value(7);
-            const QString place = where.type() == QVariant::String
-                                      ? QStringLiteral("behind ") + where.toString()
-                                      : QStringLiteral("at ") + where.toString();
-            items[0] << QStringLiteral("%1 \"%2\" %3, showing %4")
-                            .arg(arg(e, 0), arg(e, 2), place, arg(e, 5));
-        } else if (op == QLatin1String("deleteColSetting")) {
-            items[1] << arg(e, 0);
-        } else if (op == QLatin1String("moveCol")) {
-            items[2] << QStringLiteral("%1 behind %2").arg(arg(e, 0), arg(e, 1));
-        } else if (op == QLatin1String("changeCaption") ||
-                   op == QLatin1String("changeColCaption")) {
-            items[3] << QStringLiteral("%1 to \"%2\"").arg(arg(e, 0), arg(e, 1));
-        } else if (op == QLatin1String("setColVisible")) {
-            const QVariant how = e.arguments.value(1);
-            items[4] << (how.type() == QVariant::Bool
-                             ? QStringLiteral("%1 %2").arg(arg(e, 0),
-                                                           how.toBool() ? QStringLiteral("shown")
-                                                                        : QStringLiteral("hidden"))
-                             : QStringLiteral("%1 shown when %2").arg(arg(e, 0), how.toString()));
-        } else if (op == QLatin1String("setColVisibleEx")) {
-            items[4] << QStringLiteral("only %1 shown").arg(arg(e, 0));
-        } else if (op == QLatin1String("addOneTitleRow")) {
-            items[5] << QStringLiteral("title row added at %1").arg(arg(e, 0));
-        } else if (op == QLatin1String("deleteTitleRow")) {
-            items[5] << QStringLiteral("title row %1 removed").arg(arg(e, 0));
-        } else if (op == QLatin1String("combTitleCellHorizontal")) {
-            items[5] << QStringLiteral("\"%1\" over %2 … %3").arg(arg(e, 0), arg(e, 1), arg(e, 2));
-        } else if (op == QLatin1String("combTitleCellVertical")) {
-            items[5] << QStringLiteral("the other title cells merged down to the captions");
-        } else if (op.startsWith(QLatin1String("KMVCustomGridRules::"))) {
-            items[6] << QStringLiteral("rule added (type %1)").arg(arg(e, 1));
-        } else if (op.startsWith(QLatin1String("KMVGridRule::")) ||
-                   op.startsWith(QLatin1String("KMVFontRule::"))) {
-            const QString name = op.section(QStringLiteral("::"), 1);
-            const QVariant value = e.arguments.value(0);
-            const QString text =
-                op.endsWith(QLatin1String("setFontColor"))
-                    ? QStringLiteral("#%1").arg(value.toUInt(), 8, 16, QLatin1Char('0'))
-                    : value.toString();
-            items[6] << QStringLiteral("%1: %2").arg(name, text);
-        } else if (op == QLatin1String("setColDisplayExpr")) {
-            items[7] << QStringLiteral("%1 in %2: %3").arg(arg(e, 0), arg(e, 1), arg(e, 2));
-        } else if (op == QLatin1String("setColEditField")) {
-            items[7] << QStringLiteral("%1 in %2: edits %3, shows %4")
-                            .arg(arg(e, 0), arg(e, 1), arg(e, 2), arg(e, 3));
-        } else if (op.startsWith(QLatin1String("KMVCustomFieldSetting::"))) {
-            items[7] << QStringLiteral("%1: %2").arg(op.section(QStringLiteral("::"), 1),
-                                                     arg(e, 0));
-        } else if (op == QLatin1String("setColWidth") ||
-                   op.endsWith(QLatin1String("setDisplayWidth"))) {
-            items[8] << (e.arguments.size() == 1
-                             ? QStringLiteral("widths %1").arg(arg(e, 0))
-                             : QStringLiteral("%1 width %2").arg(arg(e, 0), arg(e, 1)));
-        } else if (op == QLatin1String("setHorzAlignment")) {
-            items[8] << QStringLiteral("%1 alignment %2").arg(arg(e, 0), arg(e, 1));
-        } else if (op.endsWith(QLatin1String("setFixedEditCols"))) {
-            items[8] << QStringLiteral("fixed editable columns %1").arg(arg(e, 0));
-        } else {
-            items[8] << op + QLatin1Char(' ') + argText(e.arguments);
-        }
-    }
-    QList<QPair<QString, QStringList>> summary;
-    for (int i = 0; i < headings.size(); ++i) {
-        if (!items[i].isEmpty())
-            summary.append({headings[i], items[i]});
-    }
-    return summary;
-}
 
 QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                                                     const ReportRequest &request)

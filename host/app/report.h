@@ -40,8 +40,4 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
 // The page.
 QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames);
 
-// What the region changed in a grid, read from the setting's journal: a heading ("Columns
-// added", ...) and its items, in the order of the headings.
-QList<QPair<QString, QStringList>> summarizeJournal(const GridJournal &journal);
-
 } // namespace host

@@ -1,7 +1,9 @@
 #include "host/app/report_forms.h"
 
+#include "host/app/change_summary.h"
 #include "host/app/grid_render.h"
 #include "host/app/tool_language.h"
+#include "host/framework/frame_urls.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -29,6 +31,7 @@ QJsonObject frameJson(const ReportFrame &frame, const GridRenderContext &context
     const FrameRun &run = frame.run;
     QJsonObject object{{QStringLiteral("view"), frame.view},
                        {QStringLiteral("function"), frameURLFunctionOf(run.frameURL)},
+                       {QStringLiteral("caption"), frameCaption(run.frameURL)},
                        {QStringLiteral("url"), run.frameURL},
                        {QStringLiteral("extension"), run.extensionClass}};
     if (!run.ok()) {
@@ -50,7 +53,8 @@ QJsonObject frameJson(const ReportFrame &frame, const GridRenderContext &context
         return object;
     }
     QJsonArray changes;
-    for (const auto &group : summarizeJournal(run.setting->journal()))
+    for (const auto &group :
+         summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns))
         changes.append(
             QJsonObject{{QStringLiteral("heading"), group.first},
                         {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
@@ -103,8 +107,8 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
     const GridRenderContext context = allRows(maxWidth);
     for (const auto &frame : frames) {
         const FrameRun &run = frame->run;
-        out << "\n== " << frameURLFunctionOf(run.frameURL) << "\n   " << run.extensionClass
-            << QStringLiteral(" · ") << frame->view << "\n";
+        out << "\n== " << frameTitle(run.frameURL) << "\n   " << frameURLFunctionOf(run.frameURL)
+            << "\n   " << run.extensionClass << QStringLiteral(" · ") << frame->view << "\n";
         if (!run.ok()) {
             out << "   (" << run.error << ")\n";
             continue;
@@ -121,7 +125,8 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
                 << "\n";
         if (run.kind != FrameKind::Grid)
             continue;
-        for (const auto &group : summarizeJournal(run.setting->journal())) {
+        for (const auto &group :
+             summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns)) {
             out << "   " << group.first << "\n";
             for (const QString &item : group.second)
                 out << "     " << item << "\n";

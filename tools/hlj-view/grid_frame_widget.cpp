@@ -1,6 +1,7 @@
 #include "tools/hlj-view/grid_frame_widget.h"
 
 #include "host/app/project_job.h"
+#include "host/app/change_summary.h"
 #include "host/app/report.h"
 #include "host/grid/grid_layout.h"
 #include "tools/hlj-view/grid_header.h"
@@ -306,7 +307,8 @@ void GridFrameWidget::fillJournal()
                         : QStringLiteral("No region extension: the host's own grid"));
     if (m_extension)
         m_journal->addItem(host::className(m_extension));
-    const auto summary = host::summarizeJournal(m_setting->journal());
+    const auto summary =
+        host::summarizeChanges(m_setting->journal(), *m_setting, m_session->defaultColumns());
     if (m_extension && summary.isEmpty())
         m_journal->addItem(QStringLiteral("The region leaves the host's layout as it is."));
     for (const auto &group : summary) {

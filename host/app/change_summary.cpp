@@ -1,0 +1,421 @@
+#include "host/app/change_summary.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVector>
+
+namespace host {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("host::Changes", text);
+}
+
+enum Heading {
+    Added,
+    Removed,
+    Rebuilt,
+    Moved,
+    Renamed,
+    Visibility,
+    Titles,
+    Rules,
+    Bindings,
+    Layout,
+    HeadingCount
+};
+
+const char *const c_headings[HeadingCount] = {
+    QT_TRANSLATE_NOOP("host::Changes", "Columns added"),
+    QT_TRANSLATE_NOOP("host::Changes", "Columns removed"),
+    QT_TRANSLATE_NOOP("host::Changes", "Columns rebuilt (removed and added again)"),
+    QT_TRANSLATE_NOOP("host::Changes", "Columns moved"),
+    QT_TRANSLATE_NOOP("host::Changes", "Columns renamed"),
+    QT_TRANSLATE_NOOP("host::Changes", "Shown or hidden"),
+    QT_TRANSLATE_NOOP("host::Changes", "Title rows and groups"),
+    QT_TRANSLATE_NOOP("host::Changes", "Rules"),
+    QT_TRANSLATE_NOOP("host::Changes", "Display expressions and fields"),
+    QT_TRANSLATE_NOOP("host::Changes", "Widths, alignment and fixed columns"),
+};
+
+QString argText(const QVariant &value)
+{
+    if (value.type() == QVariant::StringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    if (value.type() == QVariant::List) {
+        QStringList items;
+        for (const QVariant &item : value.toList())
+            items << argText(item);
+        return items.join(QStringLiteral(", "));
+    }
+    if (value.type() == QVariant::Map) {
+        QStringList items;
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            items << it.key() + QLatin1Char(' ') + it.value().toString();
+        return items.join(QStringLiteral(", "));
+    }
+    return value.toString();
+}
+
+QString arg(const JournalEntry &entry, int index)
+{
+    return argText(entry.arguments.value(index));
+}
+
+QString sideOfIdentity(const QString &identity)
+{
+    // Identities carry their side: SS submitted, SD approved, HT the contract.
+    static const QRegularExpression ss(QStringLiteral("(^|_)SS(_|$)|送审"));
+    static const QRegularExpression sd(QStringLiteral("(^|_)SD(_|$)|审定"));
+    static const QRegularExpression ht(QStringLiteral("(^|_)HT(_|$)|合同"));
+    if (ss.match(identity).hasMatch())
+        return QStringLiteral("送审");
+    if (sd.match(identity).hasMatch())
+        return QStringLiteral("审定");
+    if (ht.match(identity).hasMatch())
+        return QStringLiteral("合同");
+    return QString();
+}
+
+// The names of the columns a journal mentions: captions, the side where two share one.
+class Names {
+public:
+    Names() = default;
+    Names(const KMVGridSetting &after, const QVector<ColumnSnapshot> &before)
+    {
+        for (const ColumnSnapshot &c : before)
+            add(c.identity, c.caption, m_before);
+        const KMVColSettings *cols = after.colSettings();
+        for (int i = 0; i < cols->count(); ++i)
+            add(cols->items(i)->identity(), cols->items(i)->caption(), m_after);
+        for (const TitleRow &row : after.titleRows()) {
+            for (const TitleGroup &group : row.groups) {
+                for (const QString &id : group.columns)
+                    m_group.insert(id.toLower(), group.caption);
+            }
+        }
+        QHash<QString, QSet<QString>> holders; // caption -> identities
+        for (auto it = m_captions.begin(); it != m_captions.end(); ++it)
+            holders[it.value()].insert(it.key());
+        for (auto it = holders.begin(); it != holders.end(); ++it) {
+            if (it.value().size() > 1)
+                m_shared.insert(it.key());
+        }
+        for (int t = 0; t < after.tableSettings()->count(); ++t) {
+            const KMVTableSetting *ts = after.tableSettings()->items(t);
+            for (int c = 0; c < cols->count(); ++c) {
+                const KMVCustomFieldSetting *fs = ts->fieldSettings()->items(c);
+                if (!fs)
+                    continue;
+                for (const QString &field : {fs->editField(), fs->displayField()}) {
+                    if (!field.isEmpty() && !m_fields.contains(field.toLower()))
+                        m_fields.insert(field.toLower(), cols->items(c)->identity());
+                }
+            }
+        }
+    }
+
+    // The caption, with its side where another column has the same caption.
+    QString operator()(const QString &identity) const { return named(identity, true); }
+    // The caption alone (inside a span whose group already says the side).
+    QString bare(const QString &identity) const { return named(identity, false); }
+    // The caption the host's layout gave the column.
+    QString before(const QString &identity) const
+    {
+        const QString caption = m_before.value(identity.toLower());
+        return caption.isEmpty() ? named(identity, true) : caption;
+    }
+    // A caption the journal gives a new column, where the settings have none for it.
+    void learn(const QString &identity, const QString &caption)
+    {
+        if (!caption.isEmpty() && !m_after.contains(identity.toLower()))
+            m_after.insert(identity.toLower(), caption);
+    }
+    // The column showing a field (for a rule's field condition), named.
+    QString ofField(const QString &field) const
+    {
+        const QString identity = m_fields.value(field.toLower());
+        return identity.isEmpty() ? named(field, true) : named(identity, true);
+    }
+
+private:
+    void add(const QString &identity, const QString &caption, QHash<QString, QString> &into)
+    {
+        if (caption.isEmpty())
+            return;
+        into.insert(identity.toLower(), caption);
+        m_captions.insert(identity.toLower(), caption);
+    }
+
+    QString named(const QString &identity, bool side) const
+    {
+        const QString key = identity.toLower();
+        const QString caption = m_after.value(key, m_before.value(key));
+        if (caption.isEmpty())
+            return identity;
+        if (!side || !m_shared.contains(caption))
+            return caption;
+        QString which = m_group.value(key);
+        if (which.isEmpty())
+            which = sideOfIdentity(identity);
+        return which.isEmpty() ? QStringLiteral("%1 (%2)").arg(caption, identity)
+                               : which + QLatin1Char(' ') + caption;
+    }
+
+    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields;
+    QSet<QString> m_shared;
+};
+
+QString alignmentName(int alignment)
+{
+    switch (alignment) {
+    case haLeft:
+        return tr("left");
+    case haRight:
+        return tr("right");
+    case haCenter:
+        return tr("centre");
+    case haGeneral:
+        return tr("numbers right, texts left");
+    default:
+        return QString::number(alignment);
+    }
+}
+
+QString stylesText(int styles)
+{
+    QStringList parts;
+    if (styles & 1)
+        parts << tr("bold");
+    if (styles & 2)
+        parts << tr("italic");
+    if (styles & 4)
+        parts << tr("underlined");
+    if (styles & 8)
+        parts << tr("struck out");
+    return parts.join(QLatin1Char(' '));
+}
+
+// What a column shows: a field, a calculation base ("&" field) or an expression.
+QString displayText(const QVariant &entries)
+{
+    QStringList out;
+    for (const QString &entry : entries.toStringList()) {
+        QString text;
+        if (entry.isEmpty())
+            continue;
+        if (entry.startsWith(QLatin1Char('&')))
+            text = tr("the calculation base of %1").arg(entry.mid(1));
+        else if (QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"))
+                     .match(entry)
+                     .hasMatch())
+            text = tr("field %1").arg(entry);
+        else
+            text = entry.startsWith(QLatin1Char('=')) ? entry : QLatin1Char('=') + entry;
+        if (!out.contains(text))
+            out << text;
+    }
+    return out.join(QStringLiteral("; "));
+}
+
+QString placeText(const QVariant &where, const Names &name)
+{
+    if (where.type() == QVariant::String)
+        return tr("behind %1").arg(name(where.toString()));
+    const int index = where.toInt();
+    return index < 0 ? tr("at the end") : tr("at place %1").arg(index + 1);
+}
+
+// A font rule as the journal builds it: the insert, then its setters.
+struct PendingRule {
+    bool open = false;
+    QString record, field;
+    int styles = 0;
+    bool colour = false;
+    quint32 argb = 0xFF000000;
+};
+
+QString ruleText(const PendingRule &rule, const Names &name)
+{
+    QStringList look;
+    if (rule.colour)
+        look << colourName(rule.argb);
+    if (rule.styles)
+        look << stylesText(rule.styles);
+    QString text = look.isEmpty() ? tr("a font rule") : look.join(QLatin1Char(' '));
+    if (!rule.field.isEmpty()) {
+        static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
+        QStringList columns;
+        auto it = quoted.globalMatch(rule.field);
+        while (it.hasNext())
+            columns << name.ofField(it.next().captured(1));
+        text += QLatin1Char(' ') +
+                tr("on %1").arg(columns.isEmpty() ? rule.field : columns.join(tr(" and ")));
+    } else {
+        text += QLatin1Char(' ') + tr("on every column");
+    }
+    if (!rule.record.trimmed().isEmpty())
+        text += QLatin1Char(' ') + tr("when %1").arg(rule.record);
+    return text;
+}
+
+} // namespace
+
+QString colourName(quint32 argb)
+{
+    switch (argb | 0xFF000000) {
+    case 0xFFFF0000:
+        return tr("red");
+    case 0xFF0000FF:
+        return tr("blue");
+    case 0xFF008000:
+    case 0xFF00FF00:
+        return tr("green");
+    case 0xFF000000:
+        return tr("black");
+    case 0xFFFFFFFF:
+        return tr("white");
+    case 0xFF808080:
+        return tr("grey");
+    default:
+        return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    }
+}
+
+namespace {
+
+ChangeSummary summarize(const GridJournal &journal, Names name)
+{
+    // An identity removed and added again is one rebuilt column.
+    QSet<QString> removed, added;
+    for (const JournalEntry &e : journal) {
+        if (e.operation == QLatin1String("deleteColSetting"))
+            removed.insert(arg(e, 0).toLower());
+        else if (e.operation == QLatin1String("addColSetting")) {
+            added.insert(arg(e, 0).toLower());
+            name.learn(arg(e, 0), arg(e, 2));
+        }
+    }
+    QVector<QStringList> items(HeadingCount);
+    PendingRule rule;
+    const auto flushRule = [&] {
+        if (rule.open)
+            items[Rules] << ruleText(rule, name);
+        rule = PendingRule();
+    };
+    for (const JournalEntry &e : journal) {
+        const QString &op = e.operation;
+        const bool ruleSetter = op.startsWith(QLatin1String("KMVGridRule::")) ||
+                                op.startsWith(QLatin1String("KMVFontRule::"));
+        if (!ruleSetter)
+            flushRule();
+        if (op == QLatin1String("addColSetting")) {
+            const QString id = arg(e, 0);
+            const QString shows = displayText(e.arguments.value(5));
+            if (removed.contains(id.toLower())) {
+                items[Rebuilt] << (shows.isEmpty() ? name(id)
+                                                   : tr("%1, now showing %2").arg(name(id), shows));
+                continue;
+            }
+            QString text = tr("%1 %2").arg(name(id), placeText(e.arguments.value(7), name));
+            if (!shows.isEmpty())
+                text += tr(", showing %1").arg(shows);
+            items[Added] << text;
+        } else if (op == QLatin1String("deleteColSetting")) {
+            if (!added.contains(arg(e, 0).toLower()))
+                items[Removed] << name.before(arg(e, 0));
+        } else if (op == QLatin1String("moveCol")) {
+            items[Moved] << tr("%1 behind %2").arg(name(arg(e, 0)), name(arg(e, 1)));
+        } else if (op == QLatin1String("changeCaption") ||
+                   op == QLatin1String("changeColCaption")) {
+            items[Renamed] << tr("%1 to \"%2\"").arg(name.before(arg(e, 0)), arg(e, 1));
+        } else if (op == QLatin1String("setColVisible")) {
+            const QVariant how = e.arguments.value(1);
+            items[Visibility]
+                << (how.type() == QVariant::Bool
+                        ? (how.toBool() ? tr("%1 shown") : tr("%1 hidden")).arg(name(arg(e, 0)))
+                        : tr("%1 shown when %2").arg(name(arg(e, 0)), how.toString()));
+        } else if (op == QLatin1String("setColVisibleEx")) {
+            QStringList shown;
+            for (const QString &id : e.arguments.value(0).toStringList())
+                shown << name(id);
+            items[Visibility] << tr("only %1 shown").arg(shown.join(QStringLiteral(", ")));
+        } else if (op == QLatin1String("addOneTitleRow")) {
+            items[Titles] << tr("a title row added above the captions");
+        } else if (op == QLatin1String("deleteTitleRow")) {
+            items[Titles]
+                << tr("the host's title row %1 removed").arg(e.arguments.value(0).toInt() + 1);
+        } else if (op == QLatin1String("combTitleCellHorizontal")) {
+            items[Titles]
+                << tr("%1 over %2 … %3").arg(arg(e, 0), name.bare(arg(e, 1)), name.bare(arg(e, 2)));
+        } else if (op == QLatin1String("combTitleCellVertical")) {
+            items[Titles] << tr("the other title cells merged down to the captions");
+        } else if (op.startsWith(QLatin1String("KMVCustomGridRules::"))) {
+            rule.open = true;
+        } else if (ruleSetter) {
+            rule.open = true;
+            const QVariant value = e.arguments.value(0);
+            if (op.endsWith(QLatin1String("setFontColor"))) {
+                rule.colour = true;
+                rule.argb = value.toUInt();
+            } else if (op.endsWith(QLatin1String("setFontStyles"))) {
+                rule.styles = value.toInt();
+            } else if (op.endsWith(QLatin1String("setRecordCondition"))) {
+                rule.record = value.toString();
+            } else if (op.endsWith(QLatin1String("setFieldCondition"))) {
+                rule.field = value.toString();
+            }
+        } else if (op == QLatin1String("setColDisplayExpr")) {
+            items[Bindings] << tr("%1 in %2 shows %3")
+                                   .arg(name(arg(e, 0)), arg(e, 1),
+                                        displayText(QStringList{arg(e, 2)}));
+        } else if (op == QLatin1String("setColEditField")) {
+            items[Bindings] << tr("%1 in %2 edits field %3 and shows %4")
+                                   .arg(name(arg(e, 0)), arg(e, 1), arg(e, 2),
+                                        displayText(QStringList{arg(e, 3)}));
+        } else if (op.startsWith(QLatin1String("KMVCustomFieldSetting::"))) {
+            items[Bindings] << QStringLiteral("%1: %2").arg(op.section(QStringLiteral("::"), 1),
+                                                            arg(e, 0));
+        } else if (op == QLatin1String("setColWidth") ||
+                   op.endsWith(QLatin1String("setDisplayWidth"))) {
+            items[Layout] << (e.arguments.size() == 1
+                                  ? tr("widths %1").arg(arg(e, 0))
+                                  : tr("%1 %2 wide").arg(name(arg(e, 0)), arg(e, 1)));
+        } else if (op == QLatin1String("setHorzAlignment")) {
+            items[Layout] << tr("%1 aligned %2")
+                                 .arg(name(arg(e, 0)), alignmentName(e.arguments.value(1).toInt()));
+        } else if (op.endsWith(QLatin1String("setFixedEditCols"))) {
+            items[Layout]
+                << tr("the first %1 columns stay in place when the grid scrolls").arg(arg(e, 0));
+        } else {
+            items[Layout] << op + QLatin1Char(' ') + argText(e.arguments);
+        }
+    }
+    flushRule();
+    ChangeSummary summary;
+    for (int i = 0; i < HeadingCount; ++i) {
+        if (!items[i].isEmpty())
+            summary.append({tr(c_headings[i]), items[i]});
+    }
+    return summary;
+}
+
+} // namespace
+
+ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
+                               const QVector<ColumnSnapshot> &before)
+{
+    return summarize(journal, Names(after, before));
+}
+
+ChangeSummary summarizeJournal(const GridJournal &journal)
+{
+    return summarize(journal, Names());
+}
+
+} // namespace host

@@ -1,0 +1,126 @@
+// What the region changed, in the words of the grid's users: a table of journalled calls and
+// the line each one reads as.
+
+#include "host/app/change_summary.h"
+#include "host/grid/grid_utils.h"
+
+#include "tests/support/grid_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using Utils = NRTBaseGridSettingUtils;
+
+namespace {
+
+// A service-fee-like grid: both sides have a 计算基础 and a 金额, so those need their side.
+std::unique_ptr<TDXGridSetting> feeGrid()
+{
+    auto s = testsupport::makeSetting(testsupport::ids("Name Rate SS_Base SS_Accounts SD_Base "
+                                                       "SD_Accounts Qty"),
+                                      {QStringLiteral("Fee")});
+    const QList<QPair<const char *, const char *>> captions{
+        {"Name", "项目名称"},    {"Rate", "单价"},        {"SS_Base", "计算基础"},
+        {"SS_Accounts", "金额"}, {"SD_Base", "计算基础"}, {"SD_Accounts", "金额"},
+        {"Qty", "综合工日数量"}};
+    for (const auto &c : captions)
+        s->colSettings()
+            ->findColSetting(QString::fromLatin1(c.first))
+            ->setCaption(QString::fromUtf8(c.second));
+    return s;
+}
+
+struct Case {
+    const char *what;
+    std::function<void(TDXGridSetting *)> calls;
+    const char *heading;
+    const char *line;
+};
+
+TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
+{
+    const Case cases[] = {
+        {"a column removed and added again is rebuilt, once",
+         [](TDXGridSetting *s) {
+             Utils::deleteColSetting(s, QStringLiteral("Qty"));
+             Utils::addColSetting(s, QStringLiteral("Qty"), QStringLiteral("True"),
+                                  QStringLiteral("综合工日数量"), {QStringLiteral("Fee")},
+                                  {QString()}, {QStringLiteral("FloatToStr(Q)")}, 0, -1, 0, 2);
+         },
+         "Columns rebuilt (removed and added again)", "综合工日数量, now showing =FloatToStr(Q)"},
+        {"columns sharing a caption are named with their side",
+         [](TDXGridSetting *s) {
+             Utils::moveCol(s, QStringLiteral("SD_Accounts"), QStringLiteral("SS_Accounts"));
+         },
+         "Columns moved", "审定 金额 behind 送审 金额"},
+        {"an added column says where it goes and what it shows",
+         [](TDXGridSetting *s) {
+             Utils::addColSetting(s, QStringLiteral("SS_Rate2"), QStringLiteral("True"),
+                                  QStringLiteral("费率"), {QStringLiteral("Fee")},
+                                  {QStringLiteral("SS_Rate2")}, {QStringLiteral("&BaseExpr")}, 0,
+                                  QStringLiteral("Name"), 0, 2);
+         },
+         "Columns added", "费率 behind 项目名称, showing the calculation base of BaseExpr"},
+        {"a title group reads as a span over its first and last column",
+         [](TDXGridSetting *s) {
+             Utils::addOneTitleRow(s, 0);
+             Utils::combTitleCellHorizontal(s, QStringLiteral("送审"), QStringLiteral("SS_Base"),
+                                            QStringLiteral("SS_Accounts"));
+         },
+         "Title rows and groups", "送审 over 计算基础 … 金额"},
+        {"a rule reads as what it does, the condition as its formula",
+         [](TDXGridSetting *s) {
+             auto *rule =
+                 static_cast<KMVFontRule *>(s->tableSettings()->items(0)->rules()->insert(-1, 0));
+             rule->setRecordCondition(QStringLiteral("(Rate > 0)"));
+             rule->setFieldCondition(QStringLiteral("(FieldName = 'Rate')"));
+             rule->setFontStyles(1);
+             rule->setFontColor(0xFFFF0000);
+         },
+         "Rules", "red bold on 单价 when (Rate > 0)"},
+        {"alignments are left, centre and right",
+         [](TDXGridSetting *s) { Utils::setHorzAlignment(s, QStringLiteral("Name"), haCenter); },
+         "Widths, alignment and fixed columns", "项目名称 aligned centre"},
+        {"visibility in words",
+         [](TDXGridSetting *s) { Utils::setColVisible(s, QStringLiteral("Rate"), false); },
+         "Shown or hidden", "单价 hidden"},
+        {"a removed column keeps the host's caption",
+         [](TDXGridSetting *s) { Utils::deleteColSetting(s, QStringLiteral("SS_Base")); },
+         "Columns removed", "计算基础"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setting = feeGrid();
+        const QVector<host::ColumnSnapshot> before = host::snapshotColumns(*setting);
+        setting->enableJournal();
+        c.calls(setting.get());
+        const host::ChangeSummary summary =
+            host::summarizeChanges(setting->journal(), *setting, before);
+        QStringList lines;
+        for (const auto &group : summary) {
+            for (const QString &item : group.second)
+                lines << group.first + QStringLiteral(": ") + item;
+        }
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(c.heading) + QStringLiteral(": ") +
+                                   QString::fromUtf8(c.line)))
+            << qPrintable(lines.join('\n'));
+        // A rebuilt column is neither added nor removed.
+        for (const auto &group : summary) {
+            if (group.first.startsWith(QLatin1String("Columns rebuilt"))) {
+                for (const auto &other : summary)
+                    EXPECT_FALSE(other.first == "Columns added" ||
+                                 other.first == "Columns removed");
+            }
+        }
+    }
+}
+
+TEST(ChangeSummary, ColoursHaveNamesAndTheRestTheirValue)
+{
+    EXPECT_EQ(host::colourName(0xFFFF0000), QStringLiteral("red"));
+    EXPECT_EQ(host::colourName(0xFF0000FF), QStringLiteral("blue"));
+    EXPECT_EQ(host::colourName(0xFF123456), QStringLiteral("#123456"));
+}
+
+} // namespace
