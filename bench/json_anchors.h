@@ -4,8 +4,8 @@
 // handler that does nothing, and rapidjson's writer producing the project writer's bytes from the
 // same records.
 
-#include "host/engine/rapidjson_config.h"
-#include "host/engine/tdx_data.h"
+#include "host/util/rapidjson_config.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>

@@ -7,10 +7,10 @@
 
 #include "bench_support.h"
 
-#include "host/engine/project_codec.h"
+#include "host/engine/internal/project_codec.h"
 #include "host/engine/project_file.h"
-#include "host/engine/rapidjson_config.h"
-#include "host/engine/tdx_data.h"
+#include "host/util/rapidjson_config.h"
+#include "host/engine/internal/tdx_data.h"
 #include "json_anchors.h"
 
 #include <benchmark/benchmark.h>

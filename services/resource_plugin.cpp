@@ -3,6 +3,7 @@
 #include "region/hook_registration.h"
 
 #include "host/engine/tdx_utils.h"
+#include "host/framework/axm_utils.h"
 #include "host/framework/names.h"
 
 TDXRecord AXMHeiLongJiangQueryAdjustResourcePlugin::queryAdjustResource(TDXRecord resource,

@@ -6,6 +6,7 @@
 #include "region/region_rules.h"
 
 #include "host/engine/tdx_utils.h"
+#include "host/framework/axm_utils.h"
 #include "host/framework/names.h"
 #include "host/framework/services.h"
 #include "host/grid/grid_utils.h"

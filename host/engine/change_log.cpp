@@ -1,5 +1,5 @@
 #include "host/engine/change_log.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "host/engine/expression.h"
 
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <QLocale>
 

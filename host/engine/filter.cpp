@@ -11,7 +11,7 @@
 // walked.
 // Parentheses nest at most kMaxNesting deep, so no filter text can exhaust the stack.
 
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <algorithm>
 

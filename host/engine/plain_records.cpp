@@ -1,7 +1,7 @@
-#include "host/engine/plain_records.h"
+#include "host/engine/internal/plain_records.h"
 
-#include "host/engine/json_scan.h"
-#include "host/engine/plain_record_scan.h"
+#include "host/util/json_scan.h"
+#include "host/engine/internal/plain_record_scan.h"
 
 #include <cstring>
 

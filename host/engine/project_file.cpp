@@ -1,6 +1,6 @@
 #include "host/engine/project_file.h"
-#include "host/engine/json_text.h"
-#include "host/engine/project_codec.h"
+#include "host/util/json_text.h"
+#include "host/engine/internal/project_codec.h"
 #include "host/engine/save_file.h"
 
 namespace host {

@@ -3,15 +3,15 @@
 // in plain_records.cpp. Places of faults are worked out only once a fault is found, from the
 // open containers and the byte offset.
 
-#include "host/engine/json_number.h"
-#include "host/engine/json_scan.h"
-#include "host/engine/json_text.h"
-#include "host/engine/plain_records.h"
-#include "host/engine/project_codec.h"
-#include "host/engine/rapidjson_config.h"
-#include "host/engine/record_id_set.h"
-#include "host/engine/record_schema.h"
-#include "host/engine/stream_position.h"
+#include "host/engine/internal/json_number.h"
+#include "host/util/json_scan.h"
+#include "host/util/json_text.h"
+#include "host/engine/internal/plain_records.h"
+#include "host/engine/internal/project_codec.h"
+#include "host/util/rapidjson_config.h"
+#include "host/engine/internal/record_id_set.h"
+#include "host/engine/internal/record_schema.h"
+#include "host/engine/internal/stream_position.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 // every member and element on its own line, numbers in their shortest exact text. Key texts are
 // encoded once per table schema and numbers formatted straight into the output buffer.
 
-#include "host/engine/project_codec.h"
+#include "host/engine/internal/project_codec.h"
 
 #include <charconv>
 #include <cmath>

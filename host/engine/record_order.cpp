@@ -1,5 +1,5 @@
-#include "host/engine/record_order.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/record_order.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #include "host/engine/save_file.h"
-#include "host/engine/json_text.h"
+#include "host/util/json_text.h"
 #include "host/engine/tdx_utils.h"
 
 #include <QCryptographicHash>

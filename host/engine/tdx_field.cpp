@@ -1,7 +1,7 @@
 // The field handle, record lists and property tables, and the engine's initialisation.
 
 #include "host/engine/tdx.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 
 using host::HandleAccess;

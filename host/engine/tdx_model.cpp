@@ -1,7 +1,7 @@
 // The model and database handles.
 
 #include "host/engine/tdx.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <stdexcept>
 

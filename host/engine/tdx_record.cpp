@@ -1,7 +1,7 @@
 // The record handle: values by field name, expressions, tags and details.
 
 #include "host/engine/tdx.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 
 using host::HandleAccess;
 namespace engine = host::engine;

@@ -1,8 +1,8 @@
 // The storage behind the engine handles: tables, records, values, indexes and record ids.
 
-#include "host/engine/json_scan.h"
+#include "host/util/json_scan.h"
 #include "host/engine/tdx.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The table handle: its records, lookups, inserts, sorting and filters.
 
 #include "host/engine/tdx.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 
 #include <type_traits>

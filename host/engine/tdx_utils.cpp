@@ -1,10 +1,8 @@
 #include "host/engine/tdx_utils.h"
 
 #include "host/engine/project_file.h"
-#include "host/framework/names.h"
 
 #include <QFileInfo>
-#include <QUuid>
 
 #include <cmath>
 #include <cstdio>
@@ -92,23 +90,6 @@ QString NRTStrUtils::getFmtFloat(double value, const QString &pattern)
     if (rounded < 0)
         text.prepend(QLatin1Char('-'));
     return text;
-}
-
-bool AXMUtils::isSSAVTTaxMethod(const TDXModel &model)
-{
-    return model.findTable(dbnBusinessDB, ptnOption).asPropTable().asInteger(pfnSSTaxMethod) == 1;
-}
-
-bool AXMUtils::isSDAVTTaxMethod(const TDXModel &model)
-{
-    return model.findTable(dbnBusinessDB, ptnOption).asPropTable().asInteger(pfnTaxMethod) == 1;
-}
-
-void AXMUtils::setRecordGUID(TDXRecord record)
-{
-    TDXField field = record.findField(pfnGUID);
-    if (!field.isNull())
-        field.setValue(QUuid::createUuid().toString());
 }
 
 TDXModel NRTShareTDXUtils::loadTDXModel(const QString &path, bool readOnly, bool shared,

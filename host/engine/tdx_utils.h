@@ -24,16 +24,6 @@ public:
     static bool fileExists(const QString &path) { return ::fileExists(path); }
 };
 
-class HOST_EXPORT AXMUtils {
-public:
-    // Whether the submitted (SS) or the approved (SD) side is priced under the VAT method:
-    // the business database's option table holds the tax method of each side, 1 meaning VAT.
-    static bool isSSAVTTaxMethod(const TDXModel &model);
-    static bool isSDAVTTaxMethod(const TDXModel &model);
-    // Gives the record a new GUID in its GUID field, when it has one.
-    static void setRecordGUID(TDXRecord record);
-};
-
 class HOST_EXPORT NRTShareTDXUtils {
 public:
     // Loads a project file; a null model (and a diagnostic saying why) when it cannot.

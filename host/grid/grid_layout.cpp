@@ -1,5 +1,5 @@
 #include "host/grid/grid_layout.h"
-#include "host/engine/json_text.h"
+#include "host/util/json_text.h"
 #include "host/engine/save_file.h"
 
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // per column (kept parallel to the columns), title rows above the caption row, and the number
 // of fixed editable columns. Column identities are compared without regard to letter case.
 
-#include "host/engine/folded_name_index.h"
+#include "host/util/folded_name_index.h"
 #include "host/hostglobal.h"
 
 #include <QHash>

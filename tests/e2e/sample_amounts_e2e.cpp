@@ -7,6 +7,7 @@
 
 #include "host/engine/project_file.h"
 #include "host/engine/tdx_utils.h"
+#include "host/framework/axm_utils.h"
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 

@@ -1,7 +1,7 @@
 // Names found regardless of letter case: ASCII and non-ASCII spellings, refused duplicates, and
 // removals from the middle of probe runs.
 
-#include "host/engine/folded_name_index.h"
+#include "host/util/folded_name_index.h"
 
 #include <gtest/gtest.h>
 

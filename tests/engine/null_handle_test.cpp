@@ -3,6 +3,7 @@
 #include "tests/support/model_builder.h"
 
 #include "host/engine/tdx_utils.h"
+#include "host/framework/axm_utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The byte scanners of the reader's shortcut for plain records, each on its own, and the one
 // adapter that moves the parser's read position.
 
-#include "host/engine/json_scan.h"
-#include "host/engine/plain_record_scan.h"
-#include "host/engine/stream_position.h"
+#include "host/util/json_scan.h"
+#include "host/engine/internal/plain_record_scan.h"
+#include "host/engine/internal/stream_position.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // Reading a document with and without the reader's shortcut for plain records, for tests that
 // hold both paths to one answer.
 
-#include "host/engine/project_codec.h"
+#include "host/engine/internal/project_codec.h"
 #include "host/engine/project_file.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // records take ids free in their own table, ids never overflow, and saves read back the same.
 
 #include "host/engine/project_file.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 #include "host/engine/tdx_utils.h"
 #include "tests/support/files.h"
 

@@ -4,6 +4,7 @@
 
 #include "host/engine/project_file.h"
 #include "host/engine/tdx_utils.h"
+#include "host/framework/axm_utils.h"
 #include "host/framework/names.h"
 
 #include <gtest/gtest.h>

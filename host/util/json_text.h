@@ -4,7 +4,7 @@
 // column, a full check of a document, and finding the place of a value again when a reader
 // refuses it. Private to the host platform.
 
-#include "host/engine/json_scan.h"
+#include "host/util/json_scan.h"
 
 #include <QByteArray>
 #include <QString>

@@ -6,8 +6,8 @@
 // (placed or not), a record its sub-tables. Nothing is deleted while the model lives, so the raw
 // pointers that handles carry next to their shared model pointer stay valid.
 
-#include "host/engine/folded_name_index.h"
-#include "host/engine/record_order.h"
+#include "host/util/folded_name_index.h"
+#include "host/engine/internal/record_order.h"
 #include "host/engine/tdx.h"
 #include "host/engine/text_slot.h"
 

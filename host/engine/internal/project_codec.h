@@ -2,7 +2,7 @@
 
 // The JSON reading and writing behind host::ProjectFiles. Private to host/engine.
 
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,8 +5,8 @@
 // json::kRoomBehind bytes behind it (json::withRoomBehind): none of them accepts a NUL, so a
 // scan stops at the end of the text, and the word-sized reads stay inside its room.
 
-#include "host/engine/json_number.h"
-#include "host/engine/json_scan.h"
+#include "host/engine/internal/json_number.h"
+#include "host/util/json_scan.h"
 
 #include <QtGlobal>
 

@@ -6,7 +6,7 @@
 // parser's SIMD scans are written for that very stream type, so a stream of our own would lose
 // them); a test holds this adapter to the library's layout.
 
-#include "host/engine/rapidjson_config.h"
+#include "host/util/rapidjson_config.h"
 
 #include <QtGlobal>
 

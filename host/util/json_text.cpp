@@ -1,6 +1,6 @@
-#include "host/engine/json_text.h"
-#include "host/engine/json_scan.h"
-#include "host/engine/rapidjson_config.h"
+#include "host/util/json_text.h"
+#include "host/util/json_scan.h"
+#include "host/util/rapidjson_config.h"
 
 #include <cstring>
 

@@ -10,9 +10,9 @@
 // left to the parser, which goes on from that record as if it had read the ones before itself.
 // The agreement test (tests/engine/reader_agreement_test.cpp) holds both paths to one answer.
 
-#include "host/engine/record_id_set.h"
-#include "host/engine/record_schema.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/record_id_set.h"
+#include "host/engine/internal/record_schema.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <QByteArray>
 

@@ -3,8 +3,8 @@
 // What both paths of the project reader keep while they read the records of a table: its keys
 // resolved to its fields. Private to host/engine.
 
-#include "host/engine/plain_record_scan.h"
-#include "host/engine/tdx_data.h"
+#include "host/engine/internal/plain_record_scan.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <QByteArray>
 #include <QHash>
