@@ -1,5 +1,6 @@
 #include "host/app/grid_export.h"
 
+#include "host/app/cell_why.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 
@@ -247,7 +248,12 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
                     worksheet_write_string(ws, row, col, utf8(text).constData(),
                                            formats.get(style));
             }
-            const QString note = sourceNote(cell);
+            QString note;
+            if (cell.source != CellSource::Field) {
+                note = explainCell(*run.setting, body, r, h.columns[i]);
+                if (note.isEmpty())
+                    note = sourceNote(cell);
+            }
             if (!note.isEmpty())
                 worksheet_write_comment(ws, row, col, utf8(note).constData());
         }
@@ -309,8 +315,7 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
         worksheet_write_string(ws, row++, 0, utf8(markedText(markLabel(mark), mark)).constData(),
                                formats.get(style));
     }
-    worksheet_write_string(ws, row++, 0, "a comment on a cell says where its value comes from",
-                           plain);
+    worksheet_write_string(ws, row++, 0, "a cell's comment says why it shows its value", plain);
     ++row;
     worksheet_write_string(ws, row, 0, "sheet", head);
     worksheet_write_string(ws, row, 1, "frame", head);

@@ -493,7 +493,8 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting)
     KMVGridEventHandler root(&source);
     GridBody body;
     body.columns = GridBodyBuilder(setting, root, source).columns();
-    QString html = QStringLiteral("<div class=\"grid-scroll\">\n<table class=\"grid header-only\">\n");
+    QString html =
+        QStringLiteral("<div class=\"grid-scroll\">\n<table class=\"grid header-only\">\n");
     appendHeaderHtml(html, gridHeader(setting, body), body);
     html += QLatin1String("</table>\n</div>\n");
     return html;
@@ -524,7 +525,7 @@ QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context
     if (!context.audit.isEmpty())
         body += QStringLiteral("<p>View: %1 %2</p>\n")
                     .arg(context.audit.toHtmlEscaped(), context.view.toHtmlEscaped());
-    body += renderGridHtmlSection(run, context);
+    body += renderPrintableGridHtml(run, context);
     return htmlPage(title, body);
 }
 

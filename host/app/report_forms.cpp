@@ -2,6 +2,7 @@
 
 #include "host/app/change_summary.h"
 #include "host/app/grid_render.h"
+#include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 
@@ -103,14 +104,14 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
         << ReportWords::tr("audit %1 (%2)").arg(request.audit, request.auditSource) << "\n\n"
         << ReportWords::tr("The region's rules for this project") << "\n";
     for (const auto &rule : request.rules)
-        out << "  " << rule.first << ": " << rule.second << "\n";
+        out << "  " << rule.first << ": " << escapeControls(rule.second) << "\n";
     const GridRenderContext context = allRows(maxWidth);
     for (const auto &frame : frames) {
         const FrameRun &run = frame->run;
         out << "\n== " << frameTitle(run.frameURL) << "\n   " << frameURLFunctionOf(run.frameURL)
             << "\n   " << run.extensionClass << QStringLiteral(" · ") << frame->view << "\n";
         if (!run.ok()) {
-            out << "   (" << run.error << ")\n";
+            out << "   (" << escapeControls(run.error) << ")\n";
             continue;
         }
         for (const auto &entry : run.toolBar)
@@ -121,7 +122,8 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
                 << "\n";
         for (const auto &option : run.options)
             out << "   "
-                << ReportWords::tr("option %1: %2").arg(option.first, optionText(option.second))
+                << ReportWords::tr("option %1: %2")
+                       .arg(option.first, escapeControls(optionText(option.second)))
                 << "\n";
         if (run.kind != FrameKind::Grid)
             continue;
@@ -129,7 +131,7 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
              summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns)) {
             out << "   " << group.first << "\n";
             for (const QString &item : group.second)
-                out << "     " << item << "\n";
+                out << "     " << escapeControls(item) << "\n";
         }
         out << "\n" << renderGridText(run, context);
     }

@@ -322,18 +322,17 @@ TEST(ReportInTheBrowser, ThePageFitsScreensFrom400To2560Pixels)
         GTEST_SKIP() << "chromium not found (set HLJ_CHROMIUM or put chromium on the PATH)";
     ASSERT_TRUE(QDir().mkpath(kOut));
     const QString page = QDir(kOut).filePath(QStringLiteral("job-widths.html"));
-    ASSERT_EQ(testsupport::runHljHost({QStringLiteral("report"), kData + "/samples/job.TDX", "-o",
-                                       page})
-                  .status,
-              0);
+    ASSERT_EQ(
+        testsupport::runHljHost({QStringLiteral("report"), kData + "/samples/job.TDX", "-o", page})
+            .status,
+        0);
     for (int width : {400, 1280, 2560}) {
         SCOPED_TRACE(width);
         const QString checked = page + QStringLiteral(".%1.html").arg(width);
-        ASSERT_TRUE(testsupport::writeAll(
-            checked, QString::fromLatin1(kWidthPage)
-                         .arg(QUrl::fromLocalFile(page).toString())
-                         .arg(width)
-                         .toUtf8()));
+        ASSERT_TRUE(testsupport::writeAll(checked, QString::fromLatin1(kWidthPage)
+                                                       .arg(QUrl::fromLocalFile(page).toString())
+                                                       .arg(width)
+                                                       .toUtf8()));
         const QString dom = runChromium(
             browser,
             {QStringLiteral("--dump-dom"), QStringLiteral("--allow-file-access-from-files")},

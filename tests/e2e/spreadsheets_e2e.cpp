@@ -1,6 +1,7 @@
 // The workbooks and CSV files of every sample read back as a spreadsheet user's tools read them:
 // Debian's python3 with openpyxl for xlsx, python's csv module (utf-8-sig) for CSV.
 
+#include "host/app/cell_why.h"
 #include "host/app/grid_export.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
@@ -203,9 +204,11 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                     }
                     if (cell.source == host::CellSource::Region) {
                         ++regionCells;
-                        EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::RegionValue).fill));
+                        EXPECT_EQ(c.at(4).toString(),
+                                  argb(markStyle(host::Mark::RegionValue).fill));
                         EXPECT_EQ(c.at(5).toString(), QStringLiteral("dotted"));
-                        EXPECT_FALSE(c.at(6).toString().isEmpty());
+                        EXPECT_EQ(c.at(6).toString(),
+                                  host::explainCell(*run.setting, body, r, h.columns[k]));
                     }
                 }
             }
