@@ -280,11 +280,9 @@ Candidates candidatesOf(TableData *table, FilterTerm &term)
         return found;
     }
     if (term.epoch != table->indexEpoch) {
-        const ValueIndex *index = valueIndex(table, term.field);
-        auto it = index->buckets.constFind(term.key);
-        const bool any = it != index->buckets.constEnd();
-        term.bucket = any ? it->constData() : nullptr;
-        term.size = any ? it->size() : 0;
+        const ValueIndex::Bucket *bucket = valueIndex(table, term.field)->find(term.key);
+        term.bucket = bucket ? bucket->data() : nullptr;
+        term.size = bucket ? bucket->size() : 0;
         term.epoch = table->indexEpoch;
     }
     found.bucket = term.bucket;
@@ -400,10 +398,8 @@ bool sortTable(TableData *table, const QString &order)
     }
     table->order.assign(records);
     for (auto &index : table->indexes) {
-        if (!index)
-            continue;
-        for (auto it = index->buckets.begin(); it != index->buckets.end(); ++it)
-            std::sort(it->begin(), it->end(), beforeInOrder);
+        if (index)
+            index->sortBuckets();
     }
     ++table->indexEpoch;
     return true;

@@ -76,32 +76,6 @@ namespace engine {
 
 namespace {
 
-void bucketInsert(QVector<RecordData *> &bucket, RecordData *record)
-{
-    ++record->table->indexEpoch;
-    // Appends land behind every record of the bucket: no search.
-    if (bucket.isEmpty() || beforeInOrder(bucket.constLast(), record)) {
-        bucket.append(record);
-        return;
-    }
-    auto it = std::lower_bound(bucket.begin(), bucket.end(), record, beforeInOrder);
-    bucket.insert(it, record);
-}
-
-void bucketRemove(ValueIndex *index, const IndexKey &key, RecordData *record)
-{
-    auto found = index->buckets.find(key);
-    if (found == index->buckets.end())
-        return;
-    ++record->table->indexEpoch;
-    QVector<RecordData *> &bucket = found.value();
-    auto it = std::lower_bound(bucket.begin(), bucket.end(), record, beforeInOrder);
-    if (it != bucket.end() && *it == record)
-        bucket.erase(it);
-    if (bucket.isEmpty())
-        index->buckets.erase(found);
-}
-
 bool isKeyFieldName(const TableData *table, const QString &name)
 {
     return name.compare(table->name + QLatin1String("ID"), Qt::CaseInsensitive) == 0;
@@ -217,9 +191,10 @@ void change(RecordData *record, int field, Cell &&cell)
     const FieldType type = table->fields.at(field).type;
     if (type == FieldType::Table || holdsCell(record, field, type, cell))
         return;
-    // Index keys are worked out only where an index has to follow the change.
+    // The record leaves its bucket under the value it holds, and joins the one of its new value.
     ValueIndex *index = record->chunk ? table->indexes[static_cast<size_t>(field)].get() : nullptr;
-    const IndexKey oldKey = index ? keyOf(type, storedValue(record, field)) : IndexKey();
+    if (index)
+        index->remove(record);
     if (ChangeLog *log = table->model->changeLog)
         log->noteValue(record, field);
     if (field >= record->width)
@@ -232,13 +207,8 @@ void change(RecordData *record, int field, Cell &&cell)
             *record->valueSlot(field) = cell.bits;
         record->cells[field >> 6] |= quint64(1) << (field & 63);
     }
-    if (!index)
-        return;
-    const IndexKey newKey = keyOf(type, storedValue(record, field));
-    if (oldKey == newKey)
-        return;
-    bucketRemove(index, oldKey, record);
-    bucketInsert(index->buckets[newKey], record);
+    if (index)
+        index->insert(record);
 }
 
 int toIntChecked(double d, bool *ok)
@@ -620,9 +590,8 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
         }
         return nullptr;
     }
-    const ValueIndex *index = valueIndex(table, field);
-    auto it = index->buckets.constFind(key);
-    return it == index->buckets.constEnd() ? nullptr : it->constFirst();
+    const ValueIndex::Bucket *bucket = valueIndex(table, field)->find(key);
+    return bucket ? bucket->first() : nullptr;
 }
 
 QString expression(const RecordData *record, int field)
@@ -654,10 +623,9 @@ ValueIndex *valueIndex(TableData *table, int field)
     auto &slot = table->indexes[static_cast<size_t>(field)];
     if (!slot) {
         ++table->indexEpoch;
-        slot = std::make_unique<ValueIndex>();
-        const FieldType type = table->fields.at(field).type;
+        slot = std::make_unique<ValueIndex>(table, field);
         for (RecordData *record : qAsConst(table->order))
-            slot->buckets[keyOf(type, storedValue(record, field))].append(record);
+            slot->insert(record);
     }
     return slot.get();
 }
@@ -683,7 +651,9 @@ QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey
         }
         return found;
     }
-    return valueIndex(table, field)->buckets.value(key);
+    const ValueIndex::Bucket *bucket = valueIndex(table, field)->find(key);
+    return bucket ? QVector<RecordData *>(bucket->data(), bucket->data() + bucket->size())
+                  : QVector<RecordData *>();
 }
 
 RecordData *createRecord(TableData *table, int id)
@@ -733,10 +703,8 @@ bool place(TableData *table, RecordData *record, int position)
     table->order.insert(position, record);
     table->byId.insert(record->id, record);
     for (int f = 0; f < table->fields.size(); ++f) {
-        ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
-        if (index)
-            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
-                         record);
+        if (ValueIndex *index = table->indexes[static_cast<size_t>(f)].get())
+            index->insert(record);
     }
     return true;
 }
@@ -745,10 +713,8 @@ void placeLoaded(TableData *table, RecordData *record)
 {
     table->order.append(record);
     for (int f = 0; f < table->fields.size(); ++f) {
-        ValueIndex *index = table->indexes[static_cast<size_t>(f)].get();
-        if (index)
-            bucketInsert(index->buckets[keyOf(table->fields.at(f).type, storedValue(record, f))],
-                         record);
+        if (ValueIndex *index = table->indexes[static_cast<size_t>(f)].get())
+            index->insert(record);
     }
 }
 
@@ -798,4 +764,218 @@ TableData *subTable(RecordData *record, int field)
 }
 
 } // namespace engine
+
+// ---- Value indexes -----------------------------------------------------------------------
+
+namespace {
+
+quint32 mixedHash(quint64 bits)
+{
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    return quint32(bits);
+}
+
+// A probe key and a stored value of the same key hash alike.
+quint32 keyHash(IndexKey::Kind kind, qint64 bits, QStringView text)
+{
+    switch (kind) {
+    case IndexKey::Null:
+        return 0x9e3779b9u;
+    case IndexKey::Text:
+        return qHash(text);
+    case IndexKey::Number:
+    case IndexKey::Real:
+        break;
+    }
+    return mixedHash(quint64(bits) ^ (quint64(kind) << 62));
+}
+
+} // namespace
+
+void ValueIndex::Bucket::insert(RecordData *record)
+{
+    if (!m_one && m_more.empty()) {
+        m_one = record;
+        return;
+    }
+    if (m_more.empty()) {
+        m_more = beforeInOrder(m_one, record) ? std::vector<RecordData *>{m_one, record}
+                                              : std::vector<RecordData *>{record, m_one};
+        m_one = nullptr;
+        return;
+    }
+    // Appends land behind every record of the bucket: no search.
+    if (beforeInOrder(m_more.back(), record)) {
+        m_more.push_back(record);
+        return;
+    }
+    m_more.insert(std::lower_bound(m_more.begin(), m_more.end(), record, beforeInOrder), record);
+}
+
+bool ValueIndex::Bucket::remove(RecordData *record)
+{
+    if (m_more.empty()) {
+        if (m_one == record)
+            m_one = nullptr;
+        return !m_one;
+    }
+    const auto it = std::lower_bound(m_more.begin(), m_more.end(), record, beforeInOrder);
+    if (it != m_more.end() && *it == record)
+        m_more.erase(it);
+    if (m_more.size() == 1) {
+        m_one = m_more.front();
+        std::vector<RecordData *>().swap(m_more);
+    }
+    return false;
+}
+
+quint32 ValueIndex::storedHash(const RecordData *record) const
+{
+    if (m_field == m_table->keyField)
+        return keyHash(IndexKey::Number, record->id, QStringView());
+    if (!record->holds(m_field))
+        return keyHash(IndexKey::Null, 0, QStringView());
+    const quint64 bits = *record->valueSlot(m_field);
+    switch (m_table->fields.at(m_field).type) {
+    case FieldType::Integer:
+        return keyHash(IndexKey::Number, int(qint64(bits)), QStringView());
+    case FieldType::Float:
+        return keyHash(IndexKey::Real, engine::realKeyBits(engine::realOf(bits)), QStringView());
+    case FieldType::Boolean:
+        return keyHash(IndexKey::Number, bits != 0 ? 1 : 0, QStringView());
+    case FieldType::String:
+        return keyHash(IndexKey::Text, 0, record->textView(m_field));
+    case FieldType::Table:
+        break;
+    }
+    return keyHash(IndexKey::Null, 0, QStringView());
+}
+
+bool ValueIndex::sameValue(const RecordData *a, const RecordData *b) const
+{
+    if (m_field == m_table->keyField)
+        return a->id == b->id;
+    if (!a->holds(m_field) || !b->holds(m_field))
+        return a->holds(m_field) == b->holds(m_field);
+    const quint64 x = *a->valueSlot(m_field), y = *b->valueSlot(m_field);
+    switch (m_table->fields.at(m_field).type) {
+    case FieldType::Integer:
+        return int(qint64(x)) == int(qint64(y));
+    case FieldType::Float:
+        return engine::realKeyBits(engine::realOf(x)) == engine::realKeyBits(engine::realOf(y));
+    case FieldType::Boolean:
+        return (x != 0) == (y != 0);
+    case FieldType::String:
+        return a->textView(m_field) == b->textView(m_field);
+    case FieldType::Table:
+        break;
+    }
+    return true;
+}
+
+const ValueIndex::Bucket *ValueIndex::find(const IndexKey &key) const
+{
+    if (m_slots.empty())
+        return nullptr;
+    const quint32 hash = keyHash(key.kind, key.bits, key.text);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (slot.bucket == kEmpty)
+            return nullptr;
+        if (slot.bucket >= 0 && slot.hash == hash) {
+            const Bucket &bucket = m_buckets[size_t(slot.bucket)];
+            if (engine::holdsKey(bucket.first(), m_field, key))
+                return &bucket;
+        }
+    }
+}
+
+int ValueIndex::slotHolding(const RecordData *record, quint32 hash) const
+{
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (slot.bucket == kEmpty)
+            return -1;
+        if (slot.bucket >= 0 && slot.hash == hash &&
+            sameValue(m_buckets[size_t(slot.bucket)].first(), record))
+            return int(i);
+    }
+}
+
+void ValueIndex::rebuild(size_t size)
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(size, Slot());
+    m_used = 0;
+    for (const Slot &slot : old) {
+        if (slot.bucket < 0)
+            continue;
+        size_t i = slot.hash & (size - 1);
+        while (m_slots[i].bucket != kEmpty)
+            i = (i + 1) & (size - 1);
+        m_slots[i] = slot;
+        ++m_used;
+    }
+}
+
+void ValueIndex::insert(RecordData *record)
+{
+    ++m_table->indexEpoch;
+    if ((m_used + 1) * 2 > m_slots.size()) {
+        // Removed slots are dropped; the table doubles only when the live ones need it.
+        const size_t live = m_buckets.size() - m_freeBuckets.size();
+        size_t size = 16;
+        while ((live + 1) * 4 > size) // at most a quarter full after the rebuild
+            size *= 2;
+        rebuild(size);
+    }
+    const quint32 hash = storedHash(record);
+    const int held = slotHolding(record, hash);
+    if (held >= 0) {
+        m_buckets[size_t(m_slots[size_t(held)].bucket)].insert(record);
+        return;
+    }
+    int bucket = 0;
+    if (!m_freeBuckets.empty()) {
+        bucket = m_freeBuckets.back();
+        m_freeBuckets.pop_back();
+    } else {
+        bucket = int(m_buckets.size());
+        m_buckets.emplace_back();
+    }
+    m_buckets[size_t(bucket)].insert(record);
+    const size_t mask = m_slots.size() - 1;
+    size_t i = hash & mask;
+    while (m_slots[i].bucket >= 0)
+        i = (i + 1) & mask;
+    if (m_slots[i].bucket == kEmpty)
+        ++m_used;
+    m_slots[i] = Slot{hash, bucket};
+}
+
+void ValueIndex::remove(RecordData *record)
+{
+    if (m_slots.empty())
+        return;
+    const int held = slotHolding(record, storedHash(record));
+    if (held < 0)
+        return;
+    ++m_table->indexEpoch;
+    Slot &slot = m_slots[size_t(held)];
+    if (m_buckets[size_t(slot.bucket)].remove(record)) {
+        m_freeBuckets.push_back(slot.bucket);
+        slot.bucket = kRemoved;
+    }
+}
+
+void ValueIndex::sortBuckets()
+{
+    for (Bucket &bucket : m_buckets)
+        std::sort(bucket.m_more.begin(), bucket.m_more.end(), beforeInOrder);
+}
+
 } // namespace host

@@ -346,7 +346,7 @@ TEST(OrderTest, ScatteredInsertsKeepEveryPositionRight)
         seed = seed * 1664525u + 1013904223u;
         return static_cast<int>((seed >> 8) % static_cast<quint32>(bound));
     };
-    t.locate("Group", 0); // an index that has to follow every insert
+    t.createRecordList("(Group = 0)", nullptr); // an index that has to follow every insert
     for (int i = 0; i < 3000; ++i) {
         TDXRecord r = t.newRecord();
         r.setAsInteger("Group", i % 7);
@@ -382,6 +382,81 @@ TEST(OrderTest, ScatteredInsertsKeepEveryPositionRight)
     for (int i = 1; i < t.recordCount(); ++i)
         ASSERT_LE(t.records(i - 1).asInteger("Group"), t.records(i).asInteger("Group"));
     EXPECT_EQ(t.records(t.recordCount() - 1).recNo(), t.recordCount() - 1);
+}
+
+// The value indexes agree with a walk of the table through every kind of change: values moving
+// between shared and distinct keys, nulls, inserts at random places and sorts. A field is
+// looked up a few times by walking before its index is built; both must answer alike.
+TEST_F(LookupTest, IndexesAgreeWithAWalkThroughRandomChanges)
+{
+    TDXModel own;
+    TDXTable t = testsupport::makeTable(own, "DB", "T", {"TID:int", "Code", "N:int", "F:float"});
+    quint32 seed = 7;
+    auto next = [&seed](int bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<quint32>(bound));
+    };
+    auto code = [&](int i) {
+        return i % 3 == 0 ? QStringLiteral("u%1").arg(i) : QStringLiteral("c%1").arg(next(20));
+    };
+    for (int i = 0; i < 600; ++i)
+        testsupport::addRow(t, {{"Code", code(i)}, {"N", next(10)}, {"F", next(4) * 0.5}});
+    const auto walk = [&](const QString &field, const QVariant &value) {
+        QList<int> ids;
+        for (int i = 0; i < t.recordCount(); ++i) {
+            const TDXRecord r = t.records(i);
+            if (value.isNull() ? r.isNull(field) : !r.isNull(field) && r.value(field) == value)
+                ids << r.id();
+        }
+        return ids;
+    };
+    const auto check = [&](int round) {
+        for (int k = 0; k < 20; ++k) {
+            const QString c = QStringLiteral("c%1").arg(k);
+            const QList<int> expected = walk("Code", c);
+            ASSERT_EQ(t.locate("Code", c).id(), expected.isEmpty() ? 0 : expected.first())
+                << "round " << round << " " << c.toStdString();
+            ASSERT_EQ(ids(t.createRecordList("(Code = '" + c + "')", nullptr)), expected)
+                << "round " << round << " " << c.toStdString();
+        }
+        for (int n = 0; n < 10; ++n)
+            ASSERT_EQ(ids(t.createRecordList(QStringLiteral("(N = %1)").arg(n), nullptr)),
+                      walk("N", n))
+                << "round " << round << " N " << n;
+        ASSERT_EQ(t.locate("Code", QVariant()).id(), walk("Code", QVariant()).value(0, 0))
+            << "round " << round;
+        ASSERT_EQ(ids(t.createRecordList("(F = 1.5)", nullptr)), walk("F", 1.5));
+    };
+    for (int round = 0; round < 12; ++round) {
+        check(round);
+        for (int c = 0; c < 150; ++c) {
+            TDXRecord r = t.records(next(t.recordCount()));
+            switch (next(5)) {
+            case 0:
+                r.setIsNull("Code");
+                break;
+            case 1:
+                r.setAsInteger("N", next(10));
+                break;
+            case 2:
+                r.setAsFloat("F", next(4) * 0.5);
+                break;
+            default:
+                r.setAsString("Code", code(c));
+                break;
+            }
+        }
+        for (int i = 0; i < 20; ++i) {
+            TDXRecord r = t.newRecord();
+            r.setAsString("Code", code(i));
+            r.setAsInteger("N", next(10));
+            ASSERT_TRUE(t.insert(next(t.recordCount() + 1), r));
+        }
+        if (round % 4 == 3) {
+            ASSERT_TRUE(t.sort(round % 8 == 3 ? "N" : "Code Desc"));
+        }
+    }
+    check(12);
 }
 
 // Parsed filters are kept per table, and a field added later makes a kept text parse anew.

@@ -151,9 +151,53 @@ private:
     size_t m_count = 0;
 };
 
-// Records per value of one field; every bucket is kept in table order (ascending position).
-struct ValueIndex {
-    QHash<IndexKey, QVector<RecordData *>> buckets;
+// Records per value of one field, every bucket in table order (ascending position). No key is
+// stored: a bucket's key is the value its records hold, and a bucket of one record holds it
+// inline, so a field of distinct values costs a slot and a bucket per record and no allocation
+// of its own (tdx_store.cpp).
+class ValueIndex {
+public:
+    class Bucket {
+    public:
+        RecordData *const *data() const { return m_more.empty() ? &m_one : m_more.data(); }
+        int size() const { return m_more.empty() ? (m_one ? 1 : 0) : int(m_more.size()); }
+        RecordData *first() const { return *data(); }
+
+    private:
+        friend class ValueIndex;
+        void insert(RecordData *record);
+        bool remove(RecordData *record); // whether the bucket is empty now
+        RecordData *m_one = nullptr;     // the record, while there is only one
+        std::vector<RecordData *> m_more;
+    };
+
+    ValueIndex(TableData *table, int field) : m_table(table), m_field(field) {}
+    // The records holding the key; null for none. Good until the index next changes.
+    const Bucket *find(const IndexKey &key) const;
+    // The record under the value it holds now (placed records only).
+    void insert(RecordData *record);
+    void remove(RecordData *record);
+    // After the table order changed.
+    void sortBuckets();
+
+private:
+    static constexpr int kEmpty = -1;
+    static constexpr int kRemoved = -2;
+    struct Slot {
+        quint32 hash = 0;
+        int bucket = kEmpty;
+    };
+    quint32 storedHash(const RecordData *record) const;
+    bool sameValue(const RecordData *a, const RecordData *b) const;
+    int slotHolding(const RecordData *record, quint32 hash) const;
+    void rebuild(size_t size);
+
+    TableData *m_table;
+    int m_field;
+    std::vector<Slot> m_slots; // a power of two of them, at most half used (removed ones count)
+    size_t m_used = 0;
+    std::vector<Bucket> m_buckets;
+    std::vector<int> m_freeBuckets;
 };
 
 // One equality of a record filter: the field and the key its value must have.
