@@ -113,11 +113,13 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
     TDXModel model = edit ? ProjectFiles::load(*edit, &error) : ProjectFiles::load(path, &error);
     if (model.isNull()) {
         result.error = QStringLiteral("cannot read: %1").arg(error);
+        result.unreadable = true;
         return result;
     }
     result.kind = projectKindOf(model);
     if (result.kind == ProjectKind::Unknown) {
         result.error = QStringLiteral("neither a unit-project nor a construction-project file");
+        result.unreadable = true;
         return result;
     }
     {

@@ -47,8 +47,9 @@ struct UpgradeSettings {
 
 // One file's upgrade.
 struct FileUpgrade {
-    bool ok = false;    // read, upgraded and (unless a dry run) saved where needed
-    bool saved = false; // a file was written
+    bool ok = false;         // read, upgraded and (unless a dry run) saved where needed
+    bool saved = false;      // a file was written
+    bool unreadable = false; // the input could not be read, or is no project file
     ProjectKind kind = ProjectKind::Unknown;
     QStringList changes; // row by row, what the steps changed
     QString error;       // why it failed; the file is left untouched

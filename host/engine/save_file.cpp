@@ -3,6 +3,8 @@
 #include "host/engine/tdx_utils.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -27,6 +29,10 @@ namespace {
 
 // Links longer than this are taken for a loop, as the system does.
 constexpr int kMaxLinkHops = 40;
+// How often a writer waiting for the lock looks at it, and how old a lock file without its
+// holder's name must be to count as left by a writer killed as it made it.
+constexpr qint64 kLockStepMs = 100;
+constexpr qint64 kUnnamedLockMs = 2000;
 
 FileResult failure(FileFault fault, const QString &reason)
 {
@@ -364,21 +370,31 @@ FileResult FileEdit::lock()
     QString hostName, appName;
     const bool left = lock->file.getLockInfo(&holder, &hostName, &appName);
     errno = 0;
-    if (lock->file.tryLock(0) || (!left && lock->file.tryLock(m_lockWaitMs))) {
-        if (left)
+    bool locked = lock->file.tryLock(0);
+    if (locked && left)
+        Diagnostics::report(QStringLiteral("%1 was left by process %2, which has ended; taken over")
+                                .arg(lockPath)
+                                .arg(holder));
+    // Another writer's turn: waited for in steps, so that a lock file whose maker was killed
+    // before it named itself in it (a living writer does so at once) is taken over too.
+    QElapsedTimer waited;
+    waited.start();
+    while (!locked && lock->file.error() == QLockFile::LockFailedError &&
+           waited.elapsed() < m_lockWaitMs) {
+        const QFileInfo info(lockPath);
+        if (info.exists() && !lock->file.getLockInfo(&holder, &hostName, &appName) &&
+            info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnnamedLockMs &&
+            lock->file.removeStaleLockFile())
             Diagnostics::report(
-                QStringLiteral("%1 was left by process %2, which has ended; taken over")
-                    .arg(lockPath)
-                    .arg(holder));
+                QStringLiteral("%1 was left unfinished by a process that has ended; taken over")
+                    .arg(lockPath));
+        errno = 0;
+        locked =
+            lock->file.tryLock(int(std::min<qint64>(kLockStepMs, m_lockWaitMs - waited.elapsed())));
+    }
+    if (locked) {
         m_lock = std::move(lock);
         return {};
-    }
-    if (left && lock->file.error() == QLockFile::LockFailedError) {
-        errno = 0;
-        if (lock->file.tryLock(m_lockWaitMs)) {
-            m_lock = std::move(lock);
-            return {};
-        }
     }
     const int error = errno;
     switch (lock->file.error()) {

@@ -119,17 +119,50 @@ Files filesIn(const QString &dir)
     return files;
 }
 
+quint32 le(const QByteArray &bytes, int at, int size)
+{
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | quint8(bytes.at(at + i));
+    return value;
+}
+
+// A whole zip file's entries from its central directory (name, size and checksum of what each
+// holds), the time stamps aside; empty when the directory is not all there.
+QStringList zipEntries(const QByteArray &zip)
+{
+    const int end = zip.size() - 22;
+    if (end < 0 || !zip.mid(end).startsWith("PK\x05\x06"))
+        return {};
+    const int count = int(le(zip, end + 10, 2));
+    int at = int(le(zip, end + 16, 4));
+    QStringList entries;
+    for (int i = 0; i < count; ++i) {
+        if (at + 46 > end || !zip.mid(at).startsWith("PK\x01\x02"))
+            return {};
+        const int nameLength = int(le(zip, at + 28, 2));
+        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
+        // The document's properties hold when it was made.
+        const QString crc =
+            name.startsWith("docProps/") ? QString() : QString::number(le(zip, at + 16, 4));
+        entries << name + ' ' + QString::number(le(zip, at + 24, 4)) + ' ' + crc;
+        at += 46 + nameLength + int(le(zip, at + 30, 2)) + int(le(zip, at + 32, 2));
+    }
+    return entries;
+}
+
 // The same output of two runs: outputs that say when they were made (a page's time, a
-// spreadsheet's creation time and zip entry times) match in everything else and in size.
+// spreadsheet's properties and entry times) match in everything else.
 bool sameOutput(const QByteArray &a, const QByteArray &b)
 {
     if (a == b)
         return true;
+    if (a.startsWith("PK\x03\x04")) {
+        const QStringList entries = zipEntries(a);
+        return !entries.isEmpty() && entries == zipEntries(b);
+    }
     if (a.size() != b.size())
         return false;
-    if (a.startsWith("PK\x03\x04"))
-        return b.startsWith("PK\x03\x04") && a.right(22).startsWith("PK\x05\x06") &&
-               b.right(22).startsWith("PK\x05\x06");
     static const QRegularExpression time(
         QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d"));
     return QString::fromUtf8(a).replace(time, "T") == QString::fromUtf8(b).replace(time, "T");

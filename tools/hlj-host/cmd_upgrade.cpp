@@ -43,8 +43,7 @@ public:
         m_target = target;
         if (!result.ok) {
             // Unreadable input weighs more than a failed save.
-            const bool unreadable = result.kind == host::ProjectKind::Unknown;
-            m_status = qMax(m_status, unreadable ? int(ExitUsage) : int(ExitFailed));
+            m_status = qMax(m_status, result.unreadable ? int(ExitUsage) : int(ExitFailed));
             m_failures.append({file, result.error});
             report(file, result);
             if (m_bar)
