@@ -97,11 +97,14 @@ QString marksCss()
         const QString look = QStringLiteral("background:%1;%2").arg(rgb(m.fill), borderCss(m));
         // The symbol is drawn by the style, so a copied cell holds the value alone.
         css += QStringLiteral("%1,.legend .%2{%3}\n").arg(selectorOf(m), key, look);
-        css += QStringLiteral("%1::after,.legend .%2::after{content:\" \\%3\";color:%4;"
+        // A cell can be the region's and differ from the host's: that mark goes in front.
+        const QString where =
+            mark == Mark::Differs ? QStringLiteral("before") : QStringLiteral("after");
+        css += QStringLiteral("%1::%5,.legend .%2::%5{content:\" \\%3 \";color:%4;"
                               "font-size:.8em;vertical-align:super}\n")
                    .arg(selectorOf(m), key)
                    .arg(m.symbol.unicode(), 0, 16)
-                   .arg(rgb(m.accent));
+                   .arg(rgb(m.accent), where);
     }
     // Print keeps the fills, which carry the meaning as much as the borders do.
     css += QStringLiteral("@media print{table.grid td,table.grid th,.legend span{"

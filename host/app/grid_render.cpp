@@ -9,6 +9,8 @@
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -185,6 +187,46 @@ void appendHeaderHtml(QString &html, const GridHeader &h, const GridBody &body)
     }
     html += QLatin1String("</thead>\n");
 }
+
+// The host's own grid, looked up by row (table and id) and column identity, to mark the
+// region's cells whose text differs from it.
+class HostCells {
+public:
+    explicit HostCells(const GridBody *host) : m_host(host)
+    {
+        if (!m_host)
+            return;
+        for (int r = 0; r < m_host->rows.size(); ++r)
+            m_rows.insert(rowKey(m_host->rows[r].table, m_host->rows[r].id), r);
+        for (int c = 0; c < m_host->columns.size(); ++c)
+            m_columns.insert(m_host->columns[c].identity.toLower(), c);
+    }
+    int rowOf(const GridRow &row) const
+    {
+        return m_host ? m_rows.value(rowKey(row.table, row.id), -1) : -1;
+    }
+    // A column the region added has nothing to differ from; its mark says so already.
+    bool differs(int hostRow, const GridColumn &column, const GridCell &cell,
+                 QString *hostText) const
+    {
+        if (hostRow < 0)
+            return false;
+        const int c = m_columns.value(column.identity.toLower(), -1);
+        if (c < 0)
+            return false;
+        *hostText = cellText(m_host->columns[c], m_host->cell(hostRow, c));
+        return *hostText != cellText(column, cell);
+    }
+
+private:
+    static QString rowKey(const QString &table, int id)
+    {
+        return table.toLower() + QLatin1Char('\n') + QString::number(id);
+    }
+    const GridBody *m_host;
+    QHash<QString, int> m_rows;
+    QHash<QString, int> m_columns;
+};
 
 } // namespace
 
@@ -393,8 +435,10 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
     html += QLatin1String("<tbody>\n");
     const int rows = shownRows(run, context);
     QStringList notes; // the distinct explanations of the cells, in order of appearance
+    const HostCells host(context.compareTo);
     for (int r = 0; r < rows; ++r) {
         const GridRow &row = body.rows[r];
+        const int hostRow = host.rowOf(row);
         html += QStringLiteral("<tr data-table=\"%1\" data-id=\"%2\" data-level=\"%3\">")
                     .arg(row.table.toHtmlEscaped())
                     .arg(row.id)
@@ -410,6 +454,10 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                 classes << QStringLiteral("region");
             if (cell.error)
                 classes << QStringLiteral("error");
+            QString hostText;
+            const bool differs = host.differs(hostRow, body.columns[c], cell, &hostText);
+            if (differs)
+                classes << QString::fromLatin1(markStyle(Mark::Differs).key);
             QString style = fontCss(cell.font);
             if (i == 0 && row.level > 0)
                 style += QStringLiteral("padding-left:%1em;").arg(0.4 + 1.2 * row.level);
@@ -418,17 +466,25 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                 html += QStringLiteral(" class=\"%1\"").arg(classes.join(QLatin1Char(' ')));
             if (!style.isEmpty())
                 html += QStringLiteral(" style=\"%1\"").arg(style);
-            if (cell.source != CellSource::Field) {
+            if (cell.source != CellSource::Field || differs) {
                 const QString why = explainCell(*run.setting, body, r, c);
+                QString title = why;
+                if (differs)
+                    title +=
+                        (why.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        QCoreApplication::translate("host::CellWhy", "the host's own grid shows %1")
+                            .arg(hostText.isEmpty()
+                                     ? QCoreApplication::translate("host::CellWhy", "nothing")
+                                     : hostText);
+                if (!title.isEmpty())
+                    html += QStringLiteral(" title=\"%1\"").arg(title.toHtmlEscaped());
                 if (!why.isEmpty()) {
                     int note = notes.indexOf(why);
                     if (note < 0) {
                         note = notes.size();
                         notes << why;
                     }
-                    html += QStringLiteral(" title=\"%1\" data-note=\"%2\"")
-                                .arg(why.toHtmlEscaped())
-                                .arg(note + 1);
+                    html += QStringLiteral(" data-note=\"%1\"").arg(note + 1);
                 }
             }
             html += QLatin1Char('>') + cellText(body.columns[c], cell).toHtmlEscaped() +

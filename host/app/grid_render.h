@@ -27,6 +27,9 @@ struct GridRenderContext {
     int keyColumns = 0;
     int blockFrom = 0;
     int blockTo = -1;
+    // HTML section: the host's own grid over the same rows; cells whose text differs from the
+    // host's cell of the same row and column are marked (Mark::Differs). Null: no comparison.
+    const GridBody *compareTo = nullptr;
 };
 
 // The header's cells over the visible columns of the body: title rows above the caption row,

@@ -2,7 +2,9 @@
 
 #include "host/app/grid_print.h"
 #include "host/app/change_summary.h"
+#include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
+#include "host/app/grid_session.h"
 #include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 
@@ -109,9 +111,20 @@ QString frameSection(const ReportFrame &frame, int index)
     }
     html += QStringLiteral("<h3>What the region changed</h3>\n") + changesList(run) +
             journalDetails(run.setting->journal());
-    if (frame.before)
+    if (frame.host.setting) {
+        // The host's own grid with its rows, folded away; the region's grid below marks every
+        // cell that differs from it.
+        GridRenderContext hostContext;
+        hostContext.limit = 0;
+        hostContext.titled = false;
+        html += QStringLiteral("<details class=\"host-grid\"><summary>The grid as the host lays "
+                               "it out, without the region (%1 rows)</summary>\n")
+                    .arg(frame.host.body.rows.size()) +
+                renderGridHtmlSection(frame.host, hostContext) + QStringLiteral("</details>\n");
+    } else if (frame.before) {
         html += QStringLiteral("<h3>Header as the host lays it out</h3>\n") +
                 renderGridHtmlHeader(*frame.before);
+    }
     html += QStringLiteral("<h3>The grid after the region's customisation</h3>\n");
     html += QStringLiteral("<p>%1 rows%2")
                 .arg(run.body.rows.size())
@@ -125,6 +138,8 @@ QString frameSection(const ReportFrame &frame, int index)
     GridRenderContext context;
     context.limit = 0;
     context.titled = false;
+    if (frame.host.setting)
+        context.compareTo = &frame.host.body;
     html += renderPrintableGridHtml(run, context);
     return html + QStringLiteral("</section>\n");
 }
@@ -138,6 +153,27 @@ table.facts th { text-align: left; padding-right: 1em; font-weight: normal; colo
 dl.changes dt { font-weight: bold; margin-top: .3em; } dl.changes dd { margin-left: 1.5em; }
 .error { color: #b00; }
 )";
+} // namespace
+
+namespace {
+
+// The host's own grid of a frame over the rows the region's grid showed: the default layout,
+// no extension, no sort (rows are compared by record, not by place).
+void runHostGrid(ReportFrame &frame, const QString &layoutPath)
+{
+    if (!frame.run.ok() || !frame.run.setting)
+        return;
+    FrameRun &host = frame.host;
+    host.frameURL = frame.run.frameURL;
+    host.setting = loadGridLayout(layoutPath);
+    if (!host.setting)
+        return;
+    host.rowTable = frame.run.rowTable;
+    host.masterFrame = frame.run.masterFrame;
+    GridSession session(nullptr, host.setting.get(), host.rowTable, frame.run.body.master);
+    host.body = session.body();
+}
+
 } // namespace
 
 QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
@@ -164,6 +200,8 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                 frame->run = runFrame(*view, url, std::move(layout));
                 if (!error.isEmpty())
                     frame->run.error = error;
+                else
+                    runHostGrid(*frame, path);
             } else {
                 frame->run = runFrame(*view, url, request.dataDir);
             }

@@ -30,7 +30,8 @@ struct ReportFrame {
     QString view; // the view's title
     FrameRun run;
     std::unique_ptr<TDXGridSetting> before; // grid frames: the host's layout
-    QList<TDXRecord> rows;                  // grid frames: the rows in the order drawn
+    FrameRun host; // grid frames: the host's own grid over the same rows, without the region
+    QList<TDXRecord> rows; // grid frames: the rows in the order drawn
 };
 
 // Runs every frame the views' plug-ins customise, in registration order per view.

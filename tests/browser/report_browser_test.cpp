@@ -88,9 +88,12 @@ const char *kCheckScript = R"(<script>
     var frame = section.querySelector('h2').textContent;
     var faults = [];
     var body = null;
+    // The host's own grid is folded away; opened, its merges are checked like the region's.
+    var hostGrid = section.querySelector('details.host-grid table.grid');
+    if (hostGrid) hostGrid.closest('details').open = true;
     section.querySelectorAll('table.grid').forEach(function (table) {
       if (table.closest('.print-only')) return; // the column blocks for paper, not drawn here
-      if (!table.classList.contains('header-only')) body = table;
+      if (!table.classList.contains('header-only') && !table.closest('details')) body = table;
       var captions = {};
       table.querySelectorAll('th[data-column]').forEach(function (th) {
         captions[th.getAttribute('data-column').toLowerCase()] = th.getBoundingClientRect();
@@ -121,6 +124,7 @@ const char *kCheckScript = R"(<script>
                  header: body.querySelectorAll('thead tr').length,
                  rows: body.querySelectorAll('tbody tr:not(.empty)').length,
                  marks: body.querySelectorAll('td.region').length,
+                 hostRows: hostGrid ? hostGrid.querySelectorAll('tbody tr').length : -1,
                  unexplained: Array.prototype.filter.call(body.querySelectorAll('td.region'),
                      function (td) { return !td.title; }).length,
                  notes: body.querySelectorAll('td[data-note]').length > 0 &&
@@ -141,6 +145,7 @@ struct Grid {
     int header = 0;
     int rows = 0;
     int marks = 0;
+    int hostRows = -1;   // rows of the host's own grid beside the region's
     int unexplained = 0; // cells the region supplied without their explanation
     QString notes;       // what is wrong with the footnotes, or empty
     QStringList faults;
@@ -169,6 +174,7 @@ QList<Grid> checkPage(const QString &browser, const QString &page)
         g.rows = o.value("rows").toInt();
         g.marks = o.value("marks").toInt();
         g.unexplained = o.value("unexplained").toInt();
+        g.hostRows = o.value("hostRows").toInt();
         g.notes = o.value("notes").toString();
         for (const QJsonValue &c : o.value("contents").toArray())
             g.contents << c.toString();
@@ -195,6 +201,7 @@ QList<Grid> expectedGrids(IKMVUIPluginFacade *facade, const QString &sample)
         g.function = host::frameURLFunctionOf(frame->run.frameURL);
         g.header = frame->run.setting->titleRows().size() + 1;
         g.rows = frame->run.body.rows.size();
+        g.hostRows = frame->host.setting ? frame->host.body.rows.size() : -1;
         grids << g;
     }
     return grids;
@@ -241,6 +248,8 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
             EXPECT_TRUE(shown[i].faults.isEmpty()) << qPrintable(shown[i].faults.join("; "));
             EXPECT_EQ(shown[i].header, expected[i].header);
             EXPECT_EQ(shown[i].rows, expected[i].rows);
+            // Before and after: the host's own grid with its rows is there too.
+            EXPECT_EQ(shown[i].hostRows, expected[i].hostRows);
             // Every value the region supplied says why, on hover and in the footnotes.
             EXPECT_EQ(shown[i].unexplained, 0);
             EXPECT_TRUE(shown[i].notes.isEmpty()) << qPrintable(shown[i].notes);

@@ -634,3 +634,31 @@ TEST(GridRender, CsvTextsAreNeverFormulasAndQuoteAsTheStandardSays)
 }
 
 } // namespace
+
+TEST(GridRender, CellsThatDifferFromTheHostsOwnGridAreMarkedAndSayWhatTheHostShows)
+{
+    LmmLines f;
+    host::FrameRun run = sampleRun(f, 2);
+    host::GridBody hostBody = run.body;
+    // The host shows another rate in row 1; it has no column Seq (as if the region added it),
+    // and its rows come in the other order, so rows are matched by record, not by place.
+    const int rate = 1;
+    hostBody.cells[hostBody.columns.size() + rate].value = 7.25;
+    hostBody.columns[0].identity = QStringLiteral("NotSeq");
+    std::swap(hostBody.rows[0], hostBody.rows[1]);
+    const int columns = hostBody.columns.size();
+    for (int c = 0; c < columns; ++c)
+        std::swap(hostBody.cells[c], hostBody.cells[columns + c]);
+    host::GridRenderContext context;
+    context.limit = 0;
+    context.compareTo = &hostBody;
+    const QString html = host::renderGridHtmlSection(run, context);
+    EXPECT_EQ(html.count(QRegularExpression("<td class=\"[^\"]*\\bdiffers\\b")), 1)
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains("title=\"the host&#39;s own grid shows 7.25\"") ||
+                html.contains("title=\"the host's own grid shows 7.25\""))
+        << qPrintable(html);
+    // Without the host's grid nothing is marked.
+    context.compareTo = nullptr;
+    EXPECT_FALSE(host::renderGridHtmlSection(run, context).contains("differs"));
+}
