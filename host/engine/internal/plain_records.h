@@ -8,7 +8,7 @@
 // path would make passes and what follows it is a comma and another record or the closing
 // bracket; anything else (a fault, an escape, expressions, a key spelled for the first time) is
 // left to the parser, which goes on from that record as if it had read the ones before itself.
-// The agreement test (tests/engine/reader_agreement_test.cpp) holds both paths to one answer.
+// The agreement test (tests/host/engine/reader_agreement_test.cpp) holds both paths to one answer.
 
 #include "host/engine/internal/record_id_set.h"
 #include "host/engine/internal/record_schema.h"

@@ -2,7 +2,7 @@
 // the keyboard and the clipboard, over the samples and the built plug-in. Each test keeps a
 // screenshot of its frame under the build folder.
 
-#include "tests/view/view_fixture.h"
+#include "tests/hlj-view/view_fixture.h"
 
 #include "host/engine/project_file.h"
 #include "host/engine/save_file.h"

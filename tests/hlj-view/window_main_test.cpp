@@ -1,7 +1,7 @@
 // The main window over the built plug-in: opening projects, their views and frames, saving,
 // closing with changes, bad input, the region's messages.
 
-#include "tests/view/window_fixture.h"
+#include "tests/hlj-view/window_fixture.h"
 
 #include "tools/hlj-view/grid_frame_widget.h"
 

@@ -1,7 +1,7 @@
 // Files: Save As, a file changed on disk (Save As or reload, nothing typed lost), Revert, drag
 // and drop, and what the window keeps between runs.
 
-#include "tests/view/window_fixture.h"
+#include "tests/hlj-view/window_fixture.h"
 
 #include "tools/hlj-view/grid_frame_widget.h"
 

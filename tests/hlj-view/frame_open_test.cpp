@@ -1,7 +1,7 @@
 // Opening a frame, as both tools do it: the layout read, the master record a detail frame shows
 // and the detail frame a master frame shows below it.
 
-#include "tests/view/view_fixture.h"
+#include "tests/hlj-view/view_fixture.h"
 
 #include "host/app/frame_open.h"
 #include "host/engine/project_file.h"

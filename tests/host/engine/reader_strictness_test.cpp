@@ -4,7 +4,7 @@
 // shortcut for plain records and the parser), which must give the same answer.
 
 #include "host/grid/grid_layout.h"
-#include "tests/engine/reader_paths.h"
+#include "tests/host/engine/reader_paths.h"
 
 #include <gtest/gtest.h>
 

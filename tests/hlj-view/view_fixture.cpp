@@ -1,4 +1,4 @@
-#include "tests/view/view_fixture.h"
+#include "tests/hlj-view/view_fixture.h"
 
 #include "host/engine/save_file.h"
 

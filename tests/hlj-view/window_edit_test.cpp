@@ -2,7 +2,7 @@
 // edits the expression text, typed text that does not fit the field is refused and kept, and
 // edits and flag ticks are undone and done again, saved and read back.
 
-#include "tests/view/window_fixture.h"
+#include "tests/hlj-view/window_fixture.h"
 
 #include "tools/hlj-view/grid_frame_widget.h"
 #include "tools/hlj-view/grid_model.h"

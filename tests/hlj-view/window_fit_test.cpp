@@ -1,7 +1,7 @@
 // At the window's default size no number on screen, no header text and no frame caption is cut
 // short, in every grid frame of every view of every sample, detail grids included.
 
-#include "tests/view/window_fixture.h"
+#include "tests/hlj-view/window_fixture.h"
 
 #include "tools/hlj-view/grid_frame_widget.h"
 #include "tools/hlj-view/grid_header.h"

@@ -2,7 +2,7 @@
 // same refusal word for word, for every sample, every fuzz corpus file, faults placed in records
 // the shortcut would take, and random damage to a file of plain records.
 
-#include "tests/engine/reader_paths.h"
+#include "tests/host/engine/reader_paths.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/view/window_fixture.h"
+#include "tests/hlj-view/window_fixture.h"
 
 #include <gtest/gtest.h>
 

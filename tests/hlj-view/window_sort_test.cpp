@@ -2,7 +2,7 @@
 // bill's own order again) and the project's stored order stays, except where the region's
 // after-sort step reorders a table, which is then a change to the project.
 
-#include "tests/view/window_fixture.h"
+#include "tests/hlj-view/window_fixture.h"
 
 #include "tools/hlj-view/grid_frame_widget.h"
 #include "tools/hlj-view/grid_header.h"
