@@ -20,16 +20,6 @@ namespace host {
 
 namespace {
 
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 bool isNumberCell(const GridCell &cell)
 {
     return !cell.error && isNumberValue(cell.value);
@@ -350,6 +340,16 @@ QStringList columnHeadings(const GridHeader &header, const GridBody &body)
     return headings;
 }
 
+QString csvQuoted(const QString &text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 QString spreadsheetSafeText(const QString &text)
 {
     if (text.isEmpty())
@@ -382,7 +382,7 @@ QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
     }
     QString out;
     for (QString &heading : headings)
-        heading = csvField(spreadsheetSafeText(heading));
+        heading = csvQuoted(spreadsheetSafeText(heading));
     out += headings.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     QStringList fields;
     for (int r = 0; r < body.rows.size(); ++r) {
@@ -390,7 +390,7 @@ QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
         for (int c : h.columns) {
             const GridCell &cell = body.cell(r, c);
             const QString text = cellText(body.columns[c], cell, false);
-            fields << csvField(isNumberCell(cell) ? text : spreadsheetSafeText(text));
+            fields << csvQuoted(isNumberCell(cell) ? text : spreadsheetSafeText(text));
         }
         out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
     }

@@ -24,6 +24,10 @@ struct CsvOptions {
 // Per visible column, its caption under the title cells above it: "送审/金额".
 QStringList columnHeadings(const GridHeader &header, const GridBody &body);
 
+// A field of a comma-separated line: quoted (quotes doubled) when it holds a comma, a quote or a
+// line break (RFC 4180).
+QString csvQuoted(const QString &text);
+
 // A text a spreadsheet would run as a formula (it starts with =, +, -, @, a tab or a carriage
 // return) gets a leading apostrophe; anything else is returned as it is.
 QString spreadsheetSafeText(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "host/app/cell_why.h"
 #include "host/app/grid_marks.h"
+#include "host/app/grid_export.h"
 #include "host/app/grid_print.h"
 #include "host/app/grid_text.h"
 #include "host/framework/frame_urls.h"
@@ -32,12 +33,7 @@ QString csvField(const QString &text, QChar separator)
         t.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return t.remove(QLatin1Char('\r'));
     }
-    if (!text.contains(separator) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return csvQuoted(text);
 }
 
 QString rawText(const QVariant &value)

@@ -2,6 +2,7 @@
 // small checking script appended and dumps the DOM, whose verdict the test reads back. A PNG of
 // every page is left under the build folder (bin/../browser/) for people to look at.
 
+#include "host/app/grid_print.h"
 #include "host/app/report.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
@@ -33,19 +34,10 @@ const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 const QString kOut = QStringLiteral(HLJ_BIN_DIR "/../browser");
 
-// HLJ_CHROMIUM names the browser; otherwise chromium on the PATH.
+// HLJ_CHROMIUM names the browser; otherwise chromium on the PATH (as hlj-host finds it).
 QString chromium()
 {
-    const QString set =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("HLJ_CHROMIUM"));
-    if (!set.isEmpty())
-        return QFileInfo(set).isExecutable() ? set : QString();
-    for (const char *name : {"chromium", "chromium-browser"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty())
-            return found;
-    }
-    return QString();
+    return host::pdfBrowser();
 }
 
 // Runs the browser headless on a page with a fresh, empty profile; its standard output.

@@ -4,9 +4,9 @@
 
 #include "host/app/grid_print.h"
 #include "host/app/report.h"
-#include "host/engine/project_file.h"
 
 #include "tests/support/hlj_host_run.h"
+#include "tests/support/sample_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 const QString kShots = QStringLiteral(HLJ_BIN_DIR "/screenshots");
 
@@ -47,15 +46,13 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
     host::RegionViews region(kPlugin);
     ASSERT_TRUE(region.load());
 
-    for (const char *sample :
-         {"job.TDX", "job_complete_rate.TDX", "job_2010.TDX", "bid.TDX", "bid_js.TDX",
-          "job_jshtn.TDX", "job_jshtw.TDX", "compare_ss.TDX", "compare_sd.TDX"}) {
-        SCOPED_TRACE(sample);
-        const QString base = QFileInfo(QString::fromLatin1(sample)).completeBaseName();
+    for (const QString &sample : testsupport::sampleNames()) {
+        SCOPED_TRACE(qPrintable(sample));
+        const QString base = QFileInfo(sample).completeBaseName();
         const QString pdf = QDir(kShots).filePath(base + QStringLiteral(".pdf"));
         QFile::remove(pdf);
         const testsupport::HostRun r = testsupport::runHljHost(
-            {QStringLiteral("report"), kData + "/samples/" + QLatin1String(sample), "-o", pdf});
+            {QStringLiteral("report"), testsupport::samplePath(sample), "-o", pdf});
         ASSERT_EQ(r.status, 0) << qPrintable(r.err);
 
         // Every word inside the page, clear of its right edge.
@@ -73,12 +70,8 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
 
         // Every caption and value of each grid, wherever the blocks and wrapping put it.
         const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
-        host::ReportRequest request;
-        request.model = host::ProjectFiles::load(kData + "/samples/" + QLatin1String(sample));
-        request.views = host::projectViews(request.model);
-        request.dataDir = kData;
         int values = 0;
-        for (const auto &frame : host::runReportFrames(region.facade(), request)) {
+        for (const auto &frame : testsupport::sampleReportFrames(region.facade(), sample)) {
             const host::FrameRun &grid = frame->run;
             if (grid.kind != host::FrameKind::Grid || !grid.ok())
                 continue;

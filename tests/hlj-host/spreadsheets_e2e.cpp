@@ -6,10 +6,10 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/report_export.h"
-#include "host/engine/project_file.h"
 
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
+#include "tests/support/sample_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +24,8 @@
 
 namespace {
 
-const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 const QString kPython = QStringLiteral("/usr/bin/python3");
-
-const QStringList kSamples{
-    "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
-    "job_jshtn.TDX", "job_jshtw.TDX",         "compare_ss.TDX", "compare_sd.TDX"};
 
 // Per sheet: name, merged ranges, frozen cell and every written cell as
 // [row, col, value, number format, fill, left border, comment, data type].
@@ -95,16 +90,6 @@ QString cellRef(int row, int col)
     return columnName(col) + QString::number(row + 1);
 }
 
-QList<std::shared_ptr<host::ReportFrame>>
-sampleFrames(IKMVUIPluginFacade *facade, const QString &sample, host::ReportRequest *request)
-{
-    request->projectPath = kData + QStringLiteral("/samples/") + sample;
-    request->model = host::ProjectFiles::load(request->projectPath);
-    request->views = host::projectViews(request->model);
-    request->dataDir = kData;
-    return host::runReportFrames(facade, *request);
-}
-
 // The sheet's cells by "row,col".
 QHash<QString, QJsonArray> cellsOf(const QJsonObject &sheet)
 {
@@ -132,16 +117,16 @@ protected:
 TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
 {
     int regionCells = 0;
-    for (const QString &sample : kSamples) {
+    for (const QString &sample : testsupport::sampleNames()) {
         SCOPED_TRACE(qPrintable(sample));
         const QString path = dir.filePath(QFileInfo(sample).completeBaseName() + ".xlsx");
         const testsupport::HostRun r = testsupport::runHljHost(
-            {QStringLiteral("report"), kData + "/samples/" + sample, "-o", path});
+            {QStringLiteral("report"), testsupport::samplePath(sample), "-o", path});
         ASSERT_EQ(r.status, 0) << qPrintable(r.err);
         const QJsonArray sheets = runPython(kDumpXlsx, {path});
 
         host::ReportRequest request;
-        const auto frames = sampleFrames(region.facade(), sample, &request);
+        const auto frames = testsupport::sampleReportFrames(region.facade(), sample, &request);
         ASSERT_EQ(sheets.size(), frames.size() + 1);
         EXPECT_EQ(sheets.last().toObject().value("name").toString(),
                   QStringLiteral("Rules and legend"));
@@ -220,7 +205,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
 TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
 {
     host::ReportRequest request;
-    const auto frames = sampleFrames(region.facade(), "job.TDX", &request);
+    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
     host::FrameRun *run = nullptr;
     for (const auto &frame : frames) {
         if (frame->run.kind == host::FrameKind::Grid && frame->run.ok() &&
@@ -265,9 +250,10 @@ TEST_F(Spreadsheets, CsvOpensWithItsCaptionsAndChineseIntact)
 {
     QStringList files;
     QList<QStringList> expected; // per file: the headings, then the first row's texts
-    for (const QString &sample : kSamples) {
+    for (const QString &sample : testsupport::sampleNames()) {
         host::ReportRequest request;
-        for (const auto &frame : sampleFrames(region.facade(), sample, &request)) {
+        for (const auto &frame :
+             testsupport::sampleReportFrames(region.facade(), sample, &request)) {
             const host::FrameRun &run = frame->run;
             if (run.kind != host::FrameKind::Grid || !run.ok())
                 continue;
@@ -298,9 +284,13 @@ TEST_F(Spreadsheets, CsvOpensWithItsCaptionsAndChineseIntact)
 
     // The command writes the BOM unless told not to, and heads with identities when asked.
     const QString csv = dir.filePath("fee.csv");
-    const QStringList fee{
-        "grid", "--url", "overallServiceCostGridFrameURL", "--project", kData + "/samples/job.TDX",
-        "-o",   csv};
+    const QStringList fee{"grid",
+                          "--url",
+                          "overallServiceCostGridFrameURL",
+                          "--project",
+                          testsupport::samplePath("job.TDX"),
+                          "-o",
+                          csv};
     ASSERT_EQ(testsupport::runHljHost(fee).status, 0);
     EXPECT_TRUE(testsupport::readAll(csv).startsWith(host::kUtf8Bom));
     ASSERT_EQ(testsupport::runHljHost(fee + QStringList{"--no-bom", "--header", "identity"}).status,

@@ -4,8 +4,9 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/report.h"
-#include "host/engine/project_file.h"
 #include "host/grid/grid_layout.h"
+
+#include "tests/support/sample_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,10 @@
 
 namespace {
 
-const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 
-const QStringList kSamples{
-    "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
-    "job_jshtn.TDX", "job_jshtw.TDX",         "compare_ss.TDX", "compare_sd.TDX"};
-
-QList<std::shared_ptr<host::ReportFrame>> sampleFrames(IKMVUIPluginFacade *facade,
-                                                       const QString &sample)
-{
-    host::ReportRequest request;
-    request.model = host::ProjectFiles::load(kData + QStringLiteral("/samples/") + sample);
-    request.views = host::projectViews(request.model);
-    request.dataDir = kData;
-    return host::runReportFrames(facade, request);
-}
+using testsupport::sampleNames;
+using testsupport::sampleReportFrames;
 
 // The body cells of a text table, trimmed, without the region's mark.
 QSet<QString> bodyCells(const QString &text)
@@ -54,8 +43,8 @@ TEST(TextBlocks, NoNumberIsCutAndEveryLineFitsAt60To120Columns)
     QString error;
     ASSERT_TRUE(region.load(&error)) << qPrintable(error);
     int split = 0;
-    for (const QString &sample : kSamples) {
-        for (const auto &frame : sampleFrames(region.facade(), sample)) {
+    for (const QString &sample : sampleNames()) {
+        for (const auto &frame : sampleReportFrames(region.facade(), sample)) {
             const host::FrameRun &run = frame->run;
             if (run.kind != host::FrameKind::Grid || !run.ok())
                 continue;
@@ -91,7 +80,7 @@ TEST(TextBlocks, KeyColumnsRepeatInEveryBlockAndNothingIsElidedWithoutALimit)
 {
     host::RegionViews region(kPlugin);
     ASSERT_TRUE(region.load());
-    for (const auto &frame : sampleFrames(region.facade(), "job.TDX")) {
+    for (const auto &frame : sampleReportFrames(region.facade(), "job.TDX")) {
         const host::FrameRun &run = frame->run;
         if (!run.frameURL.endsWith(QLatin1String("job/overall-service-cost")))
             continue;
