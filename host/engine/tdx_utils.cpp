@@ -1,6 +1,7 @@
 #include "host/engine/tdx_utils.h"
 
 #include "host/engine/project_file.h"
+#include "host/engine/internal/tdx_data.h"
 
 #include <QFileInfo>
 
@@ -123,11 +124,13 @@ void AXMNewItemSyncronizer::copyFieldsFromSH(TDXRecord projectRow, const TDXReco
 {
     if (projectRow.isNull() || templateRow.isNull())
         return;
-    for (int i = 0; i < templateRow.fieldCount(); ++i) {
-        const TDXField source = templateRow.field(i);
-        if (source.fieldKind() != host::fkAudit)
+    // The kinds from the schema: a handle is made only for the few audit fields.
+    const QVector<host::FieldDef> &fields = host::HandleAccess::record(templateRow)->table->fields;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).kind != host::fkAudit)
             continue;
-        NRTShareTDXUtils::copyFieldValue(projectRow.findField(source.fieldName()), source, true);
+        NRTShareTDXUtils::copyFieldValue(projectRow.findField(fields.at(i).name),
+                                         templateRow.field(i), true);
     }
 }
 
