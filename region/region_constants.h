@@ -28,6 +28,7 @@ inline constexpr int c_nBillStyle3 = 3;
 inline constexpr int c_nBillStyle4 = 4;
 inline constexpr int c_nCompleteRateForm = 2;   // pfnIsCompleteRate of a complete-rate project
 inline constexpr int c_nEstiTypeBillPriced = 1; // pfnEstiType of a bill-priced project
+inline constexpr int c_nValuationKindBill = 1; // getValuationKind of bill-of-quantities valuation
 inline constexpr int c_nUpdateKindUpgrade = 1;  // getUpdateKind the after-upgrade steps act on
 inline constexpr int c_nJobUpdateStepKind = 2;  // the host's kind integer for the unit-project step
 inline constexpr int c_nMatchFileProvisional = 10; // getMatchWindowFile kinds

@@ -15,7 +15,7 @@ namespace {
 bool wantsIndependentFeeLine(INRTBidService *service)
 {
     INRTBidInfo *info = service ? service->getBidInfo() : nullptr;
-    if (!info || info->getValuationKind() != 1)
+    if (!info || info->getValuationKind() != c_nValuationKindBill)
         return false;
     INRTBidClassification *classification = info->getClassification();
     if (!classification)

@@ -4,7 +4,6 @@
 
 #include "region/region_constants.h"
 
-#include "host/engine/tdx_utils.h"
 #include "host/framework/names.h"
 
 #include <QSet>
@@ -167,7 +166,7 @@ private:
         const QString filter =
             QStringLiteral("(%1 = %2) and %3").arg(link, QString::number(parent.id()), m_flag);
         const int ticked = child.table().createRecordList(filter, nullptr).count();
-        if (sameValue(all, ticked, 1e-12))
+        if (all == ticked)
             parent.setAsBoolean(m_flag, true);
     }
 

@@ -1,6 +1,7 @@
 #include "grids/bid/lmm_detail_grids.h"
 
 #include "grids/common/grid_texts.h"
+#include "grids/common/table_settings.h"
 
 #include "region/region_constants.h"
 #include "region/region_rules.h"
@@ -39,24 +40,20 @@ void customizeItemGrid(INRTJobService *service, TDXGridSetting *setting)
 
 void addBudgetRateRules(TDXGridSetting *setting)
 {
-    KMVTableSettings *tables = setting->tableSettings();
-    for (int i = 0; i < tables->count(); ++i) {
-        KMVTableSetting *table = tables->items(i);
-        if (!table)
-            continue;
+    grids::forEachTableSetting(setting, [](KMVTableSetting *table) {
         const QString name = table->refTableName();
         if (!sameName(name, ptnFBFXLMMDetail) && !sameName(name, ptnCSXMLMMDetail))
-            continue;
+            return;
         KMVGridRule *rule = table->rules()->insert(-1, 0);
         if (!rule)
-            continue;
+            return;
         rule->setRecordCondition(c_sBudgetRateRuleRecordCondition);
         rule->setFieldCondition(c_sBudgetRateRuleFieldCondition);
         if (auto *font = dynamic_cast<KMVFontRule *>(rule)) {
             font->setFontStyles(c_nBudgetRateRuleFontStyles);
             font->setFontColor(c_nBudgetRateRuleFontColor);
         }
-    }
+    });
 }
 
 // The detail grids differ only in the edit field of the submitted standard-norm column.

@@ -1,6 +1,7 @@
 #include "grids/settlement/htn_grids.h"
 
 #include "grids/common/grid_texts.h"
+#include "grids/common/table_settings.h"
 
 #include "grids/budget/service_cost_grids.h"
 
@@ -138,16 +139,12 @@ void AXMHeiLongJiangJSHTNLMMDetailGridFrameExtension::setLabourQuantityDisplay(
     if (!column)
         return;
     const int index = cols->indexOf(column);
-    KMVTableSettings *tables = setting->tableSettings();
-    for (int i = 0; i < tables->count(); ++i) {
-        KMVTableSetting *table = tables->items(i);
-        if (!table)
-            continue;
+    grids::forEachTableSetting(setting, [index](KMVTableSetting *table) {
         const QString name = table->refTableName();
         if (!name.isEmpty() && name != ptnFBFXLMMDetail && name != ptnCSXMLMMDetail)
-            continue;
+            return;
         // A table setting without a field setting at the column's index is skipped.
         if (KMVCustomFieldSetting *field = table->fieldSettings()->items(index))
             field->setDisplayExpr(c_sLabourQuantityExpr);
-    }
+    });
 }

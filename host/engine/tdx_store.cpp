@@ -494,14 +494,6 @@ void setStoredFlag(RecordData *record, int field, bool value)
     change(record, field, std::move(cell));
 }
 
-void setStoredText(RecordData *record, int field, QString value)
-{
-    Cell cell;
-    cell.set = !value.isEmpty();
-    cell.text = std::move(value);
-    change(record, field, std::move(cell));
-}
-
 namespace {
 
 // Room for a text of `units` UTF-16 units in the table's text arena: where its units go, and in

@@ -276,3 +276,28 @@ TEST(DocMatcher, ExcerptsSkipsAndWildcards)
 }
 
 } // namespace
+
+// No tracked file names the machine it was written on: documented commands use relative paths
+// or placeholders, so the checkout's own absolute path appears nowhere.
+TEST(TrackedFiles, NeverNameTheCheckoutsAbsolutePath)
+{
+    QProcess git;
+    git.setWorkingDirectory(kSource);
+    git.start(QStringLiteral("git"), {QStringLiteral("ls-files"), QStringLiteral("-z")});
+    if (!git.waitForFinished(30000) || git.exitCode() != 0)
+        GTEST_SKIP() << "not a git checkout";
+    const QByteArray root = QDir(kSource).canonicalPath().toUtf8();
+    ASSERT_FALSE(root.isEmpty());
+    QStringList naming;
+    int files = 0;
+    for (const QByteArray &name : git.readAllStandardOutput().split('\0')) {
+        QFile file(kSource + QLatin1Char('/') + QString::fromUtf8(name));
+        if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+            continue;
+        ++files;
+        if (file.readAll().contains(root))
+            naming << QString::fromUtf8(name);
+    }
+    EXPECT_GT(files, 100);
+    EXPECT_TRUE(naming.isEmpty()) << qPrintable(naming.join(QLatin1Char('\n')));
+}

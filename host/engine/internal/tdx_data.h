@@ -454,7 +454,6 @@ void setStoredValue(RecordData *record, int field, const QVariant &typedValue);
 void setStoredInteger(RecordData *record, int field, int value);
 void setStoredReal(RecordData *record, int field, double value);
 void setStoredFlag(RecordData *record, int field, bool value);
-void setStoredText(RecordData *record, int field, QString value);
 // A text given as UTF-8 already checked to be valid, kept in the table's text arena.
 void setStoredUtf8(RecordData *record, int field, const char *utf8, size_t size);
 // The same into a slot that holds nothing yet (RecordData::fill), the text's length in UTF-16
