@@ -202,6 +202,21 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
     EXPECT_GT(regionCells, 0);
 }
 
+TEST_F(Spreadsheets, AWorkbookOnStandardOutputIsByteForByte)
+{
+    QProcess p;
+    p.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
+    p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"),
+            {"report", testsupport::samplePath("bid.TDX"), "--format", "xlsx", "-o", "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    const QByteArray bytes = p.readAllStandardOutput();
+    EXPECT_TRUE(bytes.startsWith("PK\x03\x04"));
+    const QString path = dir.filePath("piped.xlsx");
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+    EXPECT_GT(runPython(kDumpXlsx, {path}).size(), 1);
+}
+
 TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
 {
     host::ReportRequest request;

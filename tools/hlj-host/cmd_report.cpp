@@ -144,6 +144,9 @@ int runReport(Context &ctx, const Args &args)
     } else if (target.format == QLatin1String("text"))
         bytes = host::reportText(request, frames, target.toStdout() ? ctx.tableWidth : 0).toUtf8();
     if (target.toStdout()) {
+        // A workbook or a PDF goes out byte for byte; the texts through the text stream.
+        if (target.format == QLatin1String("pdf") || target.format == QLatin1String("xlsx"))
+            return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
         ctx.out << QString::fromUtf8(bytes);
         return ExitOk;
     }
