@@ -73,4 +73,9 @@ bool MessageBoxDialogs::confirmRevert(QWidget *parent, const QString &project)
                QMessageBox::Cancel) == QMessageBox::Discard;
 }
 
+void MessageBoxDialogs::about(QWidget *parent, const QString &text)
+{
+    QMessageBox::about(parent, QStringLiteral("About hlj-view"), text);
+}
+
 } // namespace hlj

@@ -30,6 +30,8 @@ public:
     // The file changed on disk: save the work elsewhere, or read the file again and apply the
     // changes made here over it.
     virtual DiskAnswer askChangedOnDisk(QWidget *, const QString &) { return DiskAnswer::Cancel; }
+    // The About box.
+    virtual void about(QWidget *, const QString &) {}
     // Whether to throw the unsaved changes away and read the file again.
     virtual bool confirmRevert(QWidget *, const QString &) { return false; }
 };
@@ -44,6 +46,7 @@ public:
     QString projectToSaveAs(QWidget *parent, const QString &suggested) override;
     DiskAnswer askChangedOnDisk(QWidget *parent, const QString &project) override;
     bool confirmRevert(QWidget *parent, const QString &project) override;
+    void about(QWidget *parent, const QString &text) override;
 };
 
 } // namespace hlj

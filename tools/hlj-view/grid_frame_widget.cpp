@@ -164,6 +164,7 @@ void GridFrameWidget::buildUi()
     connect(m_header, &QHeaderView::sectionClicked, this, &GridFrameWidget::onHeaderClicked);
 
     auto *copy = new QAction(QStringLiteral("Copy"), m_table);
+    m_copyAction = copy;
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &GridFrameWidget::copySelection);
@@ -363,6 +364,7 @@ void GridFrameWidget::loadDetailFrames(const QString &dataDir)
     m_view.setCurrentRecord(m_url, m_session->currentRecord());
     m_detail = new GridFrameWidget(m_view, host::openFrame(m_view, m_detailURL, dataDir));
     m_detail->setServiceFacade(m_serviceFacade);
+    m_detail->setCopyShortcut(m_copyAction->isEnabled());
     connect(m_detail, &GridFrameWidget::projectModified, this, &GridFrameWidget::projectModified);
     connect(m_detail, &GridFrameWidget::changed, this,
             [this](const host::CellChanges &changes, const QString &what) {
@@ -484,10 +486,31 @@ QString GridFrameWidget::selectionText() const
         list->erase(std::unique(list->begin(), list->end()), list->end());
     }
     QStringList lines;
-    QStringList captions;
-    for (int c : columns)
-        captions.append(shown->headerData(c, Qt::Horizontal).toString());
-    lines.append(captions.join(QLatin1Char('\t')));
+    // The header's rows over the columns chosen: a title over each of the columns it groups, so
+    // that pasted, each column still says its side; a title merged down is its column's caption.
+    const host::GridHeader &header = m_header->cells();
+    const int headerRows = qMax(1, header.rows);
+    for (int r = 0; r < headerRows; ++r) {
+        QStringList line;
+        bool any = false;
+        for (int c : columns) {
+            QString text;
+            for (const host::GridHeaderCell &cell : header.cells) {
+                const bool bottom = cell.row + cell.rowSpan == headerRows;
+                const bool here = cell.rowSpan > 1 && bottom
+                                      ? r == headerRows - 1
+                                      : cell.row <= r && r < cell.row + cell.rowSpan;
+                if (here && cell.col <= c && c < cell.col + cell.colSpan)
+                    text = cell.text;
+            }
+            if (header.cells.isEmpty() && r == 0)
+                text = shown->headerData(c, Qt::Horizontal).toString();
+            any = any || !text.isEmpty();
+            line.append(text);
+        }
+        if (any || r == headerRows - 1)
+            lines.append(line.join(QLatin1Char('\t')));
+    }
     for (int r : rows) {
         QStringList cells;
         for (int c : columns)
@@ -495,6 +518,46 @@ QString GridFrameWidget::selectionText() const
         lines.append(cells.join(QLatin1Char('\t')));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+bool GridFrameWidget::find(const QString &text, bool forward)
+{
+    GridModel *shown = model();
+    if (!shown || text.isEmpty() || shown->columnCount() == 0)
+        return false;
+    shown->fetchAll();
+    const int rows = shown->rowCount();
+    const int columns = shown->columnCount();
+    const int cells = rows * columns;
+    if (cells == 0)
+        return false;
+    const QModelIndex current = m_table->currentIndex();
+    int at =
+        current.isValid() ? current.row() * columns + current.column() : (forward ? -1 : cells);
+    for (int step = 0; step < cells; ++step) {
+        at = ((forward ? at + 1 : at - 1) % cells + cells) % cells;
+        const int r = at / columns;
+        const int c = at % columns;
+        if (shown->cellText(r, c).contains(text, Qt::CaseInsensitive)) {
+            const QModelIndex found = shown->index(r, c);
+            m_table->setCurrentIndex(found);
+            m_table->scrollTo(found);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GridFrameWidget::setCopyShortcut(bool own)
+{
+    m_copyAction->setEnabled(own);
+    if (m_detail)
+        m_detail->setCopyShortcut(own);
+}
+
+void GridFrameWidget::selectAll()
+{
+    m_table->selectAll();
 }
 
 void GridFrameWidget::copySelection() const

@@ -77,10 +77,17 @@ public:
     // The rows in the bill's own order again (the third click on a header).
     void clearSort();
     int sortColumn() const { return m_sortSection; } // -1: the bill's own order
-    // The selected cells as tab-separated text: the captions of their columns, then one line
-    // per row; Ctrl+C puts it on the clipboard.
+    // The selected cells as tab-separated text: the header's rows over their columns (titles
+    // such as the submitted and approved sides repeated over each column they group), then one
+    // line per row; Ctrl+C puts it on the clipboard.
     QString selectionText() const;
     void copySelection() const;
+    void selectAll();
+    // Whether Ctrl+C over the grid is the widget's own (alone) or a window's Edit menu's.
+    void setCopyShortcut(bool own);
+    // Moves to the next (or previous) cell whose shown text holds the text, from the current
+    // cell on and round; false when no cell does.
+    bool find(const QString &text, bool forward = true);
     // Reads the project again after it changed elsewhere (an undo): every cell is computed anew
     // as shown, here and in the detail frame.
     void refreshData();
@@ -139,6 +146,7 @@ private:
     QString m_tickError;
     QString m_editError;
     class CellDelegate *m_delegate = nullptr;
+    QAction *m_copyAction = nullptr;
 
     QTableView *m_table = nullptr;
     GridHeader *m_header = nullptr;

@@ -1,5 +1,6 @@
 #include "tools/hlj-view/main_window.h"
 
+#include "tools/hlj-view/command_line.h"
 #include "tools/hlj-view/frame_pages.h"
 #include "tools/hlj-view/grid_frame_widget.h"
 
@@ -13,6 +14,11 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QVBoxLayout>
+#include <QLineEdit>
+#include <QHBoxLayout>
+#include <QDir>
+#include <QDesktopServices>
 #include <QUrl>
 #include <QMimeData>
 #include <QDropEvent>
@@ -132,7 +138,6 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
     m_pages->addWidget(m_emptyPage);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({280, 1000});
-    setCentralWidget(splitter);
     m_statusView = new QLabel(this);
     statusBar()->addPermanentWidget(m_statusView);
     connect(m_frameTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
@@ -141,6 +146,27 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
             showFramePage(index.toInt());
     });
     m_splitter = splitter;
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(splitter, 1);
+    m_findBar = new QWidget(central);
+    auto *findRow = new QHBoxLayout(m_findBar);
+    findRow->setContentsMargins(6, 2, 6, 2);
+    findRow->addWidget(new QLabel(QStringLiteral("Find:"), m_findBar));
+    m_findEdit = new QLineEdit(m_findBar);
+    findRow->addWidget(m_findEdit, 1);
+    m_findBar->hide();
+    column->addWidget(m_findBar);
+    setCentralWidget(central);
+    // Enter finds the next cell; Escape closes the bar. The grid searched is the one active
+    // when the bar opened.
+    connect(m_findEdit, &QLineEdit::returnPressed, this, [this] { findText(true); });
+    auto *closeFind = new QAction(m_findEdit);
+    closeFind->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeFind->setShortcutContext(Qt::WidgetShortcut);
+    connect(closeFind, &QAction::triggered, m_findBar, &QWidget::hide);
+    m_findEdit->addAction(closeFind);
     buildMenus();
     updateTitle();
     resize(1280, 800);
@@ -182,11 +208,87 @@ void MainWindow::buildMenus()
     redo->setShortcuts(redoKeys);
     edit->addAction(undo);
     edit->addAction(redo);
+    edit->addSeparator();
+    edit->addAction(
+        QStringLiteral("&Copy"), this,
+        [this] {
+            if (GridFrameWidget *grid = activeGrid())
+                grid->copySelection();
+        },
+        QKeySequence::Copy);
+    edit->addAction(
+        QStringLiteral("Select &All"), this,
+        [this] {
+            if (GridFrameWidget *grid = activeGrid())
+                grid->selectAll();
+        },
+        QKeySequence::SelectAll);
+    edit->addSeparator();
+    edit->addAction(QStringLiteral("&Find…"), this, &MainWindow::showFindBar, QKeySequence::Find);
+    edit->addAction(
+        QStringLiteral("Find &Next"), this, [this] { findText(true); }, QKeySequence::FindNext);
+    edit->addAction(
+        QStringLiteral("Find &Previous"), this, [this] { findText(false); },
+        QKeySequence::FindPrevious);
     m_editMenu = edit;
     m_auditMenu = menuBar()->addMenu(QStringLiteral("&Audit"));
     m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(QStringLiteral("&About hlj-view"), this,
+                    [this] { m_dialogs->about(this, aboutText()); });
+    help->addAction(
+        QStringLiteral("&Documentation"), this,
+        [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentationFile())); },
+        QKeySequence::HelpContents);
     rebuildRecentMenu();
     rebuildViewMenus();
+}
+
+QString MainWindow::aboutText() const
+{
+    return QStringLiteral("hlj-view shows a project in the application's views with the region's "
+                          "plug-in loaded.\n\n%1\nData folder %2\nDocumentation %3")
+        .arg(viewerVersion(m_setup.pluginFile), m_setup.dataDir, documentationFile());
+}
+
+QString MainWindow::documentationFile() const
+{
+    // Installed beside the data folder; in a build tree, the source tree's docs.
+    const QString installed = QDir(m_setup.dataDir).filePath(QStringLiteral("../doc/hlj-view.md"));
+    return QFileInfo::exists(installed) ? QDir::cleanPath(installed)
+                                        : QStringLiteral(HLJ_VIEW_DOCS_FILE);
+}
+
+GridFrameWidget *MainWindow::activeGrid() const
+{
+    // The grid holding the focus (a detail grid below its master), else the frame shown.
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto *grid = qobject_cast<GridFrameWidget *>(w))
+            return grid;
+    }
+    return qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
+}
+
+void MainWindow::showFindBar()
+{
+    if (GridFrameWidget *grid = activeGrid())
+        m_findGrid = grid;
+    m_findBar->show();
+    m_findEdit->setFocus();
+    m_findEdit->selectAll();
+}
+
+bool MainWindow::findText(bool forward)
+{
+    const QString text = m_findEdit->text();
+    GridFrameWidget *grid = m_findGrid ? m_findGrid.data() : activeGrid();
+    if (text.isEmpty()) {
+        showFindBar();
+        return false;
+    }
+    const bool found = grid && grid->find(text, forward);
+    statusBar()->showMessage(found ? QString() : QStringLiteral("%1: not found").arg(text), 5000);
+    return found;
 }
 
 void MainWindow::rebuildRecentMenu()
@@ -737,6 +839,7 @@ QWidget *MainWindow::makeFramePage(const QString &url)
         return makeErrorPage(url, frame.error);
     auto *grid = new GridFrameWidget(*m_view, std::move(frame));
     grid->setServiceFacade(m_serviceFacade.get());
+    grid->setCopyShortcut(false); // the Edit menu's Copy
     grid->loadDetailFrames(m_setup.dataDir);
     connect(grid, &GridFrameWidget::projectModified, this, &MainWindow::markModified);
     connect(grid, &GridFrameWidget::changed, this,

@@ -13,12 +13,14 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <QVector>
 
 #include <memory>
 
 class QActionGroup;
+class QLineEdit;
 class QSplitter;
 class QDragEnterEvent;
 class QDropEvent;
@@ -30,6 +32,8 @@ class QMenu;
 class QStackedWidget;
 
 namespace hlj {
+
+class GridFrameWidget;
 
 // Where the window finds what it ships with, and where it keeps the recent files.
 struct ViewerSetup {
@@ -82,6 +86,15 @@ public:
     // Unsaved changes: edits and ticks since the last save, or a change outside them.
     bool isModified() const;
     QUndoStack *undoStack() const { return m_undo; }
+    // The grid Copy, Select All and Find act on: the one holding the focus, else the frame shown.
+    GridFrameWidget *activeGrid() const;
+    // Find over the texts the active grid shows (the find bar's text), forward or back.
+    bool findText(bool forward);
+    QLineEdit *findEdit() const { return m_findEdit; }
+    void showFindBar();
+    // Versions, the plug-in's path and where the documentation is.
+    QString aboutText() const;
+    QString documentationFile() const;
     // Every grid shown reads the project again (after an undo or a redo).
     void refreshGrids();
     TDXModel project() const { return m_model; }
@@ -156,6 +169,9 @@ private:
     QWidget *m_emptyPage = nullptr;
     QLabel *m_statusView = nullptr;
     QUndoStack *m_undo = nullptr;
+    QWidget *m_findBar = nullptr;
+    QLineEdit *m_findEdit = nullptr;
+    QPointer<GridFrameWidget> m_findGrid;
     QMenu *m_editMenu = nullptr;
     QMenu *m_recentMenu = nullptr;
     QMenu *m_auditMenu = nullptr;
