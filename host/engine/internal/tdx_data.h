@@ -6,8 +6,9 @@
 // (placed or not), a record its sub-tables. Nothing is deleted while the model lives, so the raw
 // pointers that handles carry next to their shared model pointer stay valid.
 
-#include "host/util/folded_name_index.h"
 #include "host/engine/internal/record_order.h"
+#include "host/util/folded_name_index.h"
+#include "host/util/open_table.h"
 #include "host/engine/tdx.h"
 #include "host/engine/text_slot.h"
 
@@ -57,45 +58,29 @@ inline uint qHash(const IndexKey &key, uint seed = 0)
     return ::qHash(static_cast<quint64>(key.bits) ^ key.kind, seed);
 }
 
-// Placed records by id: open addressing over a power-of-two table, as findByID runs per cell
-// and per template row.
+// Placed records by id, in an open-addressing table (findByID runs per cell and per template
+// row).
 class IdMap {
 public:
     RecordData *value(int id) const
     {
-        if (m_slots.empty())
-            return nullptr;
-        for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
-            const Slot &slot = m_slots[i];
-            if (!slot.record)
-                return nullptr;
-            if (slot.id == id)
-                return slot.record;
-        }
+        const Slot *slot = m_table.find(keyOf(id), [id](const Slot &s) { return s.id == id; });
+        return slot ? slot->record : nullptr;
     }
     void insert(int id, RecordData *record)
     {
-        if ((m_count + 1) * 4 > m_slots.size() * 3)
-            grow();
-        for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
-            Slot &slot = m_slots[i];
-            if (!slot.record || slot.id == id) {
-                m_count += slot.record ? 0 : 1;
-                slot = Slot{id, record};
-                return;
-            }
-        }
+        Q_ASSERT(record);
+        Slot &slot = m_table.slotFor(keyOf(id), [id](const Slot &s) { return s.id == id; });
+        if (slot.empty())
+            m_table.added();
+        slot = Slot{id, record};
     }
 
     // Inserts many at once: the table is sized for all of them first, and each slot is fetched
     // a few records ahead, as the slots of a large table are each a miss of every cache.
     template <class Records> void insertAll(const Records &records, size_t count)
     {
-        size_t size = m_slots.empty() ? 16 : m_slots.size();
-        while ((m_count + count) * 4 > size * 3)
-            size *= 2;
-        if (size != m_slots.size())
-            rebuild(size);
+        m_table.reserve(m_table.size() + count);
         constexpr size_t kAhead = 16;
         RecordData *pending[kAhead] = {};
         size_t n = 0;
@@ -105,7 +90,7 @@ public:
                 insert(idOf(due), due);
             due = record;
 #if defined(__GNUC__)
-            __builtin_prefetch(&m_slots[slotOf(idOf(record))], 1);
+            __builtin_prefetch(m_table.homeOf(keyOf(idOf(record))), 1);
 #endif
         }
         for (RecordData *due : pending) {
@@ -115,40 +100,19 @@ public:
     }
 
 private:
+    static quint64 keyOf(int id)
+    {
+        return quint64(quint32(id));
+    }
     struct Slot {
         int id = 0;
         RecordData *record = nullptr;
+        bool empty() const { return !record; }
+        quint64 key() const { return keyOf(id); }
     };
     static int idOf(const RecordData *record);
-    size_t slotOf(int id) const
-    {
-        // Fibonacci hashing spreads consecutive ids over the table.
-        return static_cast<size_t>(
-            (static_cast<quint64>(static_cast<quint32>(id)) * 0x9E3779B97F4A7C15ull) >> m_shift);
-    }
-    void grow()
-    {
-        rebuild(m_slots.empty() ? 16 : m_slots.size() * 2);
-    }
-    void rebuild(size_t size)
-    {
-        std::vector<Slot> old = std::move(m_slots);
-        m_slots.assign(size, Slot());
-        m_mask = size - 1;
-        m_shift = 64;
-        for (size_t s = size; s > 1; s >>= 1)
-            --m_shift;
-        m_count = 0;
-        for (const Slot &slot : old) {
-            if (slot.record)
-                insert(slot.id, slot.record);
-        }
-    }
 
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    int m_shift = 64;
-    size_t m_count = 0;
+    OpenTable<Slot> m_table;
 };
 
 // Records per value of one field, every bucket in table order (ascending position). No key is
