@@ -51,7 +51,7 @@ const char *PlainRecords::take(TableData *table, RecordSchema *schema, RecordIdS
 // Behind the record starting at p, or null when it is not a plain record.
 const char *PlainRecords::scanRecord(const TableData *table, RecordSchema *schema, const char *p)
 {
-    p = scan::expectKey(json::skipSpace(p + 1), "\"id\"", 4);
+    p = scan::expectKey(json::skipSpace(p + 1), "\"id\"");
     if (!p)
         return nullptr;
     const char *text = p;
@@ -61,7 +61,7 @@ const char *PlainRecords::scanRecord(const TableData *table, RecordSchema *schem
     m_count = 0;
     p = json::skipSpace(number.end);
     if (*p == ',') {
-        p = scan::expectKey(json::skipSpace(p + 1), "\"values\"", 8);
+        p = scan::expectKey(json::skipSpace(p + 1), "\"values\"");
         if (!p || *p != '{')
             return nullptr;
         p = scanValues(table, schema, p);
@@ -155,15 +155,16 @@ const char *PlainRecords::scanValue(const TableData *table, FieldType type, cons
         value.units = units;
         return close + 1;
     }
-    if (std::memcmp(p, "true", 4) == 0 || std::memcmp(p, "false", 5) == 0) {
+    const bool isTrue = scan::startsWith(p, "true");
+    if (isTrue || scan::startsWith(p, "false")) {
         if (type != FieldType::Boolean)
             return nullptr;
         value.kind = Kind::Flag;
-        value.bits = *p == 't';
-        return p + (*p == 't' ? 4 : 5);
+        value.bits = isTrue;
+        return p + (isTrue ? scan::lengthOf("true") : scan::lengthOf("false"));
     }
-    if (std::memcmp(p, "null", 4) == 0)
-        return value.field == table->keyField ? nullptr : p + 4;
+    if (scan::startsWith(p, "null"))
+        return value.field == table->keyField ? nullptr : p + scan::lengthOf("null");
     const char *text = p;
     const scan::NumberText number = scan::scanNumber(p);
     if (!number.end)

@@ -25,9 +25,12 @@ namespace {
 
 namespace rj = rapidjson;
 
-// The recursive parser is the faster one; open() refuses nesting beyond kMaxDepth before the
-// parser descends, so the recursion stays shallow whatever the file holds.
+// rapidjson's recursive parser (its default); open() refuses nesting beyond kMaxDepth before
+// the parser descends, so the recursion stays shallow whatever the file holds. Numbers arrive
+// as their text, which decides whether an integer is whole (json::numberAsInt).
 constexpr unsigned kParseFlags = rj::kParseNumbersAsStringsFlag | rj::kParseStopWhenDoneFlag;
+// Far deeper than any project file nests (a level or two per sub-table, and table fields stop
+// at kMaxTableFieldDepth), and shallow enough for the recursion's stack.
 constexpr int kMaxDepth = 256;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 

@@ -209,12 +209,24 @@ struct KeySpelling {
     }
 };
 
-// p behind the key text `"name"` (quotes included in `name`) and its colon, or null.
-inline const char *expectKey(const char *p, const char *name, size_t size)
+// The length of a word written as a literal (its terminating NUL left out).
+template <size_t N> constexpr size_t lengthOf(const char (&)[N])
 {
-    if (std::memcmp(p, name, size) != 0)
+    return N - 1;
+}
+
+// Whether the bytes at p begin with the word.
+template <size_t N> bool startsWith(const char *p, const char (&word)[N])
+{
+    return std::memcmp(p, word, lengthOf(word)) == 0;
+}
+
+// p behind the key text `"name"` (quotes included in `name`) and its colon, or null.
+template <size_t N> const char *expectKey(const char *p, const char (&name)[N])
+{
+    if (!startsWith(p, name))
         return nullptr;
-    p = json::skipSpace(p + size);
+    p = json::skipSpace(p + lengthOf(name));
     return *p == ':' ? json::skipSpace(p + 1) : nullptr;
 }
 

@@ -177,9 +177,9 @@ TEST(PlainRecordScan, ASpellingMatchesItsKeyOnly)
 TEST(PlainRecordScan, ExpectKeyStepsOverTheColon)
 {
     const QByteArray text = held("\"id\"  :\n 3");
-    EXPECT_EQ(scan::expectKey(text.constData(), "\"id\"", 4), text.constData() + 9);
-    EXPECT_EQ(scan::expectKey(held("\"id\" 3").constData(), "\"id\"", 4), nullptr);
-    EXPECT_EQ(scan::expectKey(held("\"ids\": 3").constData(), "\"id\"", 4), nullptr);
+    EXPECT_EQ(scan::expectKey(text.constData(), "\"id\""), text.constData() + 9);
+    EXPECT_EQ(scan::expectKey(held("\"id\" 3").constData(), "\"id\""), nullptr);
+    EXPECT_EQ(scan::expectKey(held("\"ids\": 3").constData(), "\"id\""), nullptr);
 }
 
 } // namespace
