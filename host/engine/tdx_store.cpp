@@ -703,6 +703,7 @@ bool place(TableData *table, RecordData *record, int position)
 
 void placeLoaded(TableData *table, RecordData *record)
 {
+    Q_ASSERT(record->table == table && !record->chunk);
     table->order.append(record);
     for (int f = 0; f < table->fields.size(); ++f) {
         if (ValueIndex *index = table->indexes[static_cast<size_t>(f)].get())
@@ -712,6 +713,8 @@ void placeLoaded(TableData *table, RecordData *record)
 
 void indexLoaded(TableData *table)
 {
+    // Runs once per table, as its records array closes: no record of it is in the map yet.
+    Q_ASSERT(table->byId.size() == 0);
     table->byId.insertAll(table->order, size_t(table->order.size()));
 }
 

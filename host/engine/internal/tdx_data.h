@@ -76,6 +76,8 @@ public:
         slot = Slot{id, record};
     }
 
+    size_t size() const { return m_table.size(); }
+
     // Inserts many at once: the table is sized for all of them first, and each slot is fetched
     // a few records ahead, as the slots of a large table are each a miss of every cache.
     template <class Records> void insertAll(const Records &records, size_t count)
