@@ -95,18 +95,27 @@ bool UpgradeService::runSteps(TDXModel model, const UpgradeSettings &settings,
 FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettings &settings,
                                         const QString &outPath, bool dryRun)
 {
-    FileUpgrade result;
+    PendingUpgrade pending = prepareUpgrade(path, settings, outPath, dryRun);
+    finishUpgrade(pending);
+    return pending.result;
+}
+
+PendingUpgrade UpgradeService::prepareUpgrade(const QString &path, const UpgradeSettings &settings,
+                                              const QString &outPath, bool dryRun)
+{
+    PendingUpgrade pending;
+    FileUpgrade &result = pending.result;
     // In place, the file stays locked from the read to the save: another upgrade of it waits
     // its turn, and the save refuses when the file changed on disk meanwhile. An input that
     // cannot be read is refused by the plain load, before any lock file is made beside it.
-    std::unique_ptr<FileEdit> edit;
+    std::unique_ptr<FileEdit> &edit = pending.edit;
     if (!dryRun && (outPath.isEmpty() || isSameFile(path, outPath)) &&
         checkInputFile(path, kMaxProjectFileSize).ok()) {
         edit = std::make_unique<FileEdit>(path);
         const FileResult locked = edit->lock();
         if (!locked.ok()) {
             result.error = QStringLiteral("cannot save: %1").arg(saveFailureMessage(path, locked));
-            return result;
+            return pending;
         }
     }
     QString error;
@@ -114,13 +123,13 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
     if (model.isNull()) {
         result.error = QStringLiteral("cannot read: %1").arg(error);
         result.unreadable = true;
-        return result;
+        return pending;
     }
     result.kind = projectKindOf(model);
     if (result.kind == ProjectKind::Unknown) {
         result.error = QStringLiteral("neither a unit-project nor a construction-project file");
         result.unreadable = true;
-        return result;
+        return pending;
     }
     {
         // The steps' changes are recorded as they are made: no second load for the diff.
@@ -129,17 +138,32 @@ FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettin
         result.changes = recordedChanges(recorder, model);
     }
 
+    pending.target = edit ? path : outPath;
     if (!dryRun && (!outPath.isEmpty() || !result.changes.isEmpty())) {
-        const bool saved = edit ? ProjectFiles::save(model, *edit, &error)
-                                : ProjectFiles::save(model, outPath, &error);
-        if (!saved) {
+        if (!ProjectFiles::saveBytes(model, pending.target, &pending.bytes, &error)) {
             result.error = QStringLiteral("cannot save: %1").arg(error);
-            return result;
+            return pending;
         }
-        result.saved = true;
+        pending.write = true;
     }
     result.ok = true;
-    return result;
+    return pending;
+}
+
+void UpgradeService::finishUpgrade(PendingUpgrade &pending)
+{
+    if (!pending.write)
+        return;
+    QString error;
+    if (ProjectFiles::write(pending.bytes, pending.target, pending.edit.get(), &error)) {
+        pending.result.saved = true;
+    } else {
+        pending.result.ok = false;
+        pending.result.error = QStringLiteral("cannot save: %1").arg(error);
+    }
+    pending.bytes.clear();
+    pending.write = false;
+    pending.edit.reset(); // the lock
 }
 
 // ---- Differences -----------------------------------------------------------------------

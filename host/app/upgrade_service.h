@@ -12,6 +12,7 @@
 
 #include "host/app/service_steps.h"
 #include "host/engine/change_log.h"
+#include "host/engine/save_file.h"
 #include "host/framework/host_services.h"
 
 #include <QStringList>
@@ -55,6 +56,16 @@ struct FileUpgrade {
     QString error;       // why it failed; the file is left untouched
 };
 
+// A file's upgrade before its writing: the bytes to write, and the lock of the file when in
+// place (held until the pending upgrade is destroyed).
+struct PendingUpgrade {
+    FileUpgrade result;
+    QString target;
+    QByteArray bytes;
+    bool write = false; // the bytes are to be written to target
+    std::unique_ptr<FileEdit> edit;
+};
+
 class UpgradeService {
 public:
     // The facade must outlive the service; null gives a service without region steps.
@@ -78,6 +89,12 @@ public:
     // outPath when given (always), else in place when something changed.
     FileUpgrade upgradeFile(const QString &path, const UpgradeSettings &settings,
                             const QString &outPath = QString(), bool dryRun = false);
+    // The same in two steps: everything up to the save's writing, on the thread of the
+    // service; then the writing, which may run on another thread while the service prepares
+    // the next file.
+    PendingUpgrade prepareUpgrade(const QString &path, const UpgradeSettings &settings,
+                                  const QString &outPath = QString(), bool dryRun = false);
+    static void finishUpgrade(PendingUpgrade &pending);
 
 private:
     Service<INRTUpdateService> m_service;

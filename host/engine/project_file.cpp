@@ -86,18 +86,30 @@ QByteArray ProjectFiles::serialize(const TDXModel &model)
 
 bool ProjectFiles::save(const TDXModel &model, const QString &path, QString *error)
 {
-    if (const FileResult refused = unsavable(model); !refused.ok())
-        return failedSave(path, refused, error);
-    const FileResult saved = saveFile(path, serialize(model));
-    return saved.ok() ? succeeded(error) : failedSave(path, saved, error);
+    QByteArray bytes;
+    return saveBytes(model, path, &bytes, error) && write(bytes, path, nullptr, error);
 }
 
 bool ProjectFiles::save(const TDXModel &model, FileEdit &edit, QString *error)
 {
+    QByteArray bytes;
+    return saveBytes(model, edit.path(), &bytes, error) && write(bytes, edit.path(), &edit, error);
+}
+
+bool ProjectFiles::saveBytes(const TDXModel &model, const QString &path, QByteArray *bytes,
+                             QString *error)
+{
     if (const FileResult refused = unsavable(model); !refused.ok())
-        return failedSave(edit.path(), refused, error);
-    const FileResult saved = edit.save(serialize(model));
-    return saved.ok() ? succeeded(error) : failedSave(edit.path(), saved, error);
+        return failedSave(path, refused, error);
+    *bytes = serialize(model);
+    return succeeded(error);
+}
+
+bool ProjectFiles::write(const QByteArray &bytes, const QString &path, FileEdit *edit,
+                         QString *error)
+{
+    const FileResult saved = edit ? edit->save(bytes) : saveFile(path, bytes);
+    return saved.ok() ? succeeded(error) : failedSave(path, saved, error);
 }
 
 } // namespace host

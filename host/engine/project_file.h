@@ -23,6 +23,14 @@ public:
     // In place: the edit is locked first; the save refuses when the file changed since load.
     static TDXModel load(FileEdit &edit, QString *error = nullptr);
     static bool save(const TDXModel &model, FileEdit &edit, QString *error = nullptr);
+
+    // A save in two steps, the writing apart (on another thread for another file): the bytes
+    // to write, or false and why for a model that is never saved; then their writing, in place
+    // through the edit when one is given. The error names path.
+    static bool saveBytes(const TDXModel &model, const QString &path, QByteArray *bytes,
+                          QString *error = nullptr);
+    static bool write(const QByteArray &bytes, const QString &path, FileEdit *edit,
+                      QString *error = nullptr);
 };
 
 } // namespace host

@@ -79,6 +79,8 @@ FileResult systemFailure(int error, QFileDevice::FileError qtError, const QStrin
         return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
     case ENOENT:
         return failure(FileFault::NotFound, QStringLiteral("file not found"));
+    case EIO:
+        return failure(FileFault::IoError, QStringLiteral("input/output error"));
     default:
         break;
     }
@@ -87,6 +89,9 @@ FileResult systemFailure(int error, QFileDevice::FileError qtError, const QStrin
 #endif
     if (qtError == QFileDevice::ResourceError)
         return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+    // The system's own words for it; Qt's only when it kept none.
+    if (error != 0)
+        return failure(FileFault::IoError, qt_error_string(error).toLower());
     return failure(FileFault::IoError,
                    text.isEmpty() ? QStringLiteral("input/output error") : text.toLower());
 }
@@ -331,6 +336,15 @@ bool isSameFile(const QString &a, const QString &b)
         return !id.isEmpty() && id == fileIdentity(b);
     }
     return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+QString fileKey(const QString &path)
+{
+    const QByteArray id = fileIdentity(path);
+    if (!id.isEmpty())
+        return QString::fromLatin1(id.toHex());
+    const QFileInfo info(path);
+    return info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
 }
 
 FileResult checkOutputNotInput(const QString &output, const QStringList &inputs)

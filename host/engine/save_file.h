@@ -71,6 +71,10 @@ HOST_EXPORT QString saveFailureMessage(const QString &path, const FileResult &re
 // file's identity on its device, so hard links count too.
 HOST_EXPORT bool isSameFile(const QString &a, const QString &b);
 
+// A key that two paths share exactly when they name one file (as isSameFile decides), for
+// finding one file named twice among many.
+HOST_EXPORT QString fileKey(const QString &path);
+
 // The check every writer of a derived output makes before it writes: refuses an output that is
 // one of the inputs it was made from ("-" and empty names stand for no file and never match).
 HOST_EXPORT FileResult checkOutputNotInput(const QString &output, const QStringList &inputs);

@@ -6,13 +6,21 @@
 #include "tools/hlj-host/terminal.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
+#include <QThread>
+
+#include <deque>
+#include <future>
 
 #include <memory>
 
 namespace hlj {
 
 namespace {
+
+// More saves at once than this only wait for the disk.
+constexpr int kMaxJobs = 256;
 
 // How a batch reports: a progress bar when a person watches standard error, one line per file
 // otherwise (unless standard output is the same terminal), a summary and the failures at the
@@ -165,6 +173,13 @@ int runUpgrade(Context &ctx, const Args &args)
     const QStringList files = args.positional();
     const QString outPath = args.value(QStringLiteral("output"));
     const bool dryRun = args.has(QStringLiteral("dry-run"));
+    const int jobs = args.has(QStringLiteral("jobs")) ? args.integer(QStringLiteral("jobs"))
+                                                      : QThread::idealThreadCount();
+    if (jobs < 1 || jobs > kMaxJobs)
+        return ctx.refuse(QStringLiteral("option --jobs: %1 is not a number of files saved at once "
+                                         "(1 to %2)")
+                              .arg(args.value(QStringLiteral("jobs")))
+                              .arg(kMaxJobs));
     if (!outPath.isEmpty() && files.size() != 1)
         return ctx.refuse(QStringLiteral("option -o takes exactly one FILE"));
     // The steps skip templates they do not find, so a mistyped directory would pass as
@@ -188,10 +203,52 @@ int runUpgrade(Context &ctx, const Args &args)
     if (!service.hasRegionPlugin())
         ctx.fail(QStringLiteral("the plug-in adds no upgrade steps"));
 
-    Batch batch(ctx, args, static_cast<int>(files.size()));
+    // One file named twice is upgraded once; the later names are reported, nothing else. The
+    // files are known by what they are before any is replaced.
+    QHash<QString, QString> firstName;
+    QStringList keys;
     for (const QString &file : files)
-        batch.add(file, outPath.isEmpty() ? file : outPath,
-                  service.upgradeFile(file, settings, outPath, dryRun));
+        keys << host::fileKey(file);
+    Batch batch(ctx, args, static_cast<int>(files.size()));
+    // The files are read and upgraded here one after the other; their saves (the writing and
+    // its sync, most of the time) run on up to `jobs` threads meanwhile. Each outcome is
+    // reported when every file before it is, so the output is the same for any --jobs.
+    struct Slot {
+        QString file;
+        host::PendingUpgrade pending;
+        std::future<void> written;
+    };
+    std::deque<std::unique_ptr<Slot>> inFlight;
+    const auto reportFirst = [&] {
+        Slot &slot = *inFlight.front();
+        if (slot.written.valid())
+            slot.written.get();
+        batch.add(slot.file, outPath.isEmpty() ? slot.file : outPath, slot.pending.result);
+        inFlight.pop_front();
+    };
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &file = files.at(i);
+        const QString &key = keys.at(i);
+        auto slot = std::make_unique<Slot>();
+        slot->file = file;
+        if (firstName.contains(key)) {
+            slot->pending.result.error =
+                QStringLiteral("the same file as %1, named before it; upgraded once")
+                    .arg(firstName.value(key));
+        } else {
+            firstName.insert(key, file);
+            slot->pending = service.prepareUpgrade(file, settings, outPath, dryRun);
+            if (slot->pending.write)
+                slot->written = std::async(std::launch::async, &host::UpgradeService::finishUpgrade,
+                                           std::ref(slot->pending));
+        }
+        inFlight.push_back(std::move(slot));
+        while (int(inFlight.size()) >= jobs ||
+               (!inFlight.empty() && !inFlight.front()->written.valid()))
+            reportFirst();
+    }
+    while (!inFlight.empty())
+        reportFirst();
     return batch.finish();
 }
 
@@ -203,11 +260,13 @@ QList<CommandSpec> upgradeCommands()
         QStringLiteral("upgrade"),
         QStringLiteral(
             "run the after-upgrade steps on unit-project and construction-project files"),
-        QStringLiteral("FILE... [--install DIR] [--update-kind N] [--kind N] [-o OUT] [--dry-run]\n"
-                       "                        [--verbose | --quiet] [--format json]"),
+        QStringLiteral("FILE... [--install DIR] [--update-kind N] [--kind N] [-o OUT] [--jobs N]\n"
+                       "                        [--dry-run] [--verbose | --quiet] [--format json]"),
         QStringLiteral(
             "Runs the region's after-upgrade steps on unit-project and construction-project\n"
-            "files, one after the other, and saves each changed file in place."),
+            "files, one after the other, and saves each changed file in place; up to --jobs\n"
+            "saves run at once. The output keeps the command line's order whatever --jobs is;\n"
+            "a file named twice is upgraded once."),
         {OptionSpec::value("install", "DIR",
                            "installation directory holding the templates\n"
                            "(default: install/axm/ of the data directory)"),
@@ -218,6 +277,9 @@ QList<CommandSpec> upgradeCommands()
              .asInteger()
              .byDefault(QStringLiteral("2")),
          OptionSpec::value("o,output", "OUT", "write the result to OUT instead (one FILE only)"),
+         OptionSpec::value("j,jobs", "N",
+                           "save up to N files at once (default: the number of cores)")
+             .asInteger(),
          OptionSpec::flag("dry-run", "print what would change, row by row, and write nothing"),
          OptionSpec::flag("v,verbose", "print every file's changes, row by row"),
          OptionSpec::flag("q,quiet", "print only the summary and the failures"), formatOption()},
