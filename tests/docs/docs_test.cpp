@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <string>
@@ -300,4 +301,54 @@ TEST(TrackedFiles, NeverNameTheCheckoutsAbsolutePath)
     }
     EXPECT_GT(files, 100);
     EXPECT_TRUE(naming.isEmpty()) << qPrintable(naming.join(QLatin1Char('\n')));
+}
+
+// The class tables of docs/architecture.md stay true: every class they name is declared in the
+// file named, and every class the region and host headers declare is named.
+TEST(ArchitectureMap, ClassTablesNameEveryClassWhereItIs)
+{
+    QFile doc(kSource + QStringLiteral("/docs/architecture.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(doc.readAll());
+    static const QRegularExpression row(QStringLiteral("^\\| `(\\w+)` \\| `([\\w/.]+\\.h)` \\|$"),
+                                        QRegularExpression::MultilineOption);
+    // A class definition (not a forward declaration) at the start of a line.
+    const auto declaration = [](const QString &name) {
+        return QRegularExpression(QStringLiteral("^class\\s+(?:HOST_EXPORT\\s+|SIBLING_EXPORT\\s+)?") +
+                                      QRegularExpression::escape(name) +
+                                      QStringLiteral("(?:\\s+final)?\\s*(?::[^;{]*?)?\\s*\\{"),
+                                  QRegularExpression::MultilineOption);
+    };
+    const auto read = [](const QString &path) {
+        QFile file(kSource + QLatin1Char('/') + path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    QSet<QString> named;
+    for (auto it = row.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        named.insert(m.captured(1) + QLatin1Char(' ') + m.captured(2));
+        EXPECT_TRUE(declaration(m.captured(1)).match(read(m.captured(2))).hasMatch())
+            << qPrintable(m.captured(1)) << " is not declared in " << qPrintable(m.captured(2));
+    }
+    static const QRegularExpression any(
+        QStringLiteral("^class\\s+(?:HOST_EXPORT\\s+|SIBLING_EXPORT\\s+)?([A-Za-z_]\\w*)"
+                       "(?:\\s+final)?\\s*(?::[^;{]*?)?\\s*\\{"),
+        QRegularExpression::MultilineOption);
+    int declared = 0;
+    for (const char *folder :
+         {"plugin", "region", "services", "upgrade", "views", "grids/common", "grids/budget",
+          "grids/bid", "grids/settlement", "grids/compare", "host/util", "host/engine",
+          "host/grid", "host/framework", "host/app", "host/sibling"}) {
+        const QDir dir(kSource + QLatin1Char('/') + QLatin1String(folder));
+        for (const QString &header : dir.entryList({QStringLiteral("*.h")}, QDir::Files)) {
+            const QString path = QLatin1String(folder) + QLatin1Char('/') + header;
+            for (auto it = any.globalMatch(read(path)); it.hasNext();) {
+                const QString name = it.next().captured(1);
+                ++declared;
+                EXPECT_TRUE(named.contains(name + QLatin1Char(' ') + path))
+                    << qPrintable(name) << " (" << qPrintable(path) << ") is not in the map";
+            }
+        }
+    }
+    EXPECT_GT(declared, 150);
 }

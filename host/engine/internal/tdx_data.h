@@ -10,7 +10,7 @@
 #include "host/util/folded_name_index.h"
 #include "host/util/open_table.h"
 #include "host/engine/tdx.h"
-#include "host/engine/text_slot.h"
+#include "host/engine/internal/text_slot.h"
 
 #include <QHash>
 #include <QPair>

@@ -1,6 +1,6 @@
 // A record's text slot tells a placed QString from an arena entry by the lowest bit alone.
 
-#include "host/engine/text_slot.h"
+#include "host/engine/internal/text_slot.h"
 
 #include <gtest/gtest.h>
 
