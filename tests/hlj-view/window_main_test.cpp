@@ -76,10 +76,16 @@ TEST(WindowSamples, OpeningRunsNoFrameUntilItIsShown)
 {
     WindowFixture f;
     ASSERT_TRUE(f.window().openProject(samplePath(QStringLiteral("job.TDX"))));
-    ASSERT_GT(f.window().frameURLs().size(), 2);
-    EXPECT_NE(f.window().framePage(0), nullptr); // the first frame is shown
-    EXPECT_EQ(f.window().framePage(1), nullptr);
-    EXPECT_EQ(f.window().framePage(f.window().frameURLs().size() - 1), nullptr);
+    const QStringList urls = f.window().frameURLs();
+    ASSERT_GT(urls.size(), 2);
+    // The first grid is shown, and only it.
+    int grid = 0;
+    while (grid < urls.size() && host::frameKindOf(urls[grid]) != host::FrameKind::Grid)
+        ++grid;
+    ASSERT_LT(grid, urls.size());
+    EXPECT_EQ(f.window().currentFrame(), grid);
+    for (int i = 0; i < urls.size(); ++i)
+        EXPECT_EQ(f.window().framePage(i) != nullptr, i == grid) << urls[i].toStdString();
 }
 
 // Views and frames as the project and the names lead to them.
@@ -88,20 +94,24 @@ TEST(WindowViews, ProjectKindChoosesTheViewAndViewsThatDoNotShowItAreRefused)
     WindowFixture f;
     ASSERT_TRUE(f.window().openProject(samplePath(QStringLiteral("bid.TDX"))));
     ASSERT_NE(f.window().currentView(), nullptr);
-    EXPECT_EQ(f.window().currentView()->viewName, QStringLiteral("bid"));
-    EXPECT_EQ(f.window().currentView()->auditName, QStringLiteral("budget"));
-
-    const QStringList bidFrames = f.window().frameURLs();
-    ASSERT_TRUE(
-        f.window().showView(*host::findView(QStringLiteral("budget"), QStringLiteral("bid-sum"))));
+    // A construction project opens in the first of its views with a grid (the construction-
+    // project view has a toolbar and an option page only), on that grid.
     EXPECT_EQ(f.window().currentView()->viewName, QStringLiteral("bid-sum"));
-    EXPECT_NE(f.window().frameURLs(), bidFrames);
+    EXPECT_EQ(f.window().currentView()->auditName, QStringLiteral("budget"));
+    EXPECT_EQ(host::frameKindOf(f.window().frameURLs().value(f.window().currentFrame())),
+              host::FrameKind::Grid);
+
+    const QStringList sumFrames = f.window().frameURLs();
+    ASSERT_TRUE(
+        f.window().showView(*host::findView(QStringLiteral("budget"), QStringLiteral("bid"))));
+    EXPECT_EQ(f.window().currentView()->viewName, QStringLiteral("bid"));
+    EXPECT_NE(f.window().frameURLs(), sumFrames);
 
     EXPECT_FALSE(
         f.window().showView(*host::findView(QStringLiteral("budget"), QStringLiteral("job"))));
     ASSERT_EQ(f.dialogs().failures.size(), 1);
     EXPECT_TRUE(f.dialogs().failures[0].contains(QStringLiteral("construction project")));
-    EXPECT_EQ(f.window().currentView()->viewName, QStringLiteral("bid-sum"));
+    EXPECT_EQ(f.window().currentView()->viewName, QStringLiteral("bid"));
 }
 
 TEST(WindowViews, AuditAndViewNamedAtOpen)
@@ -127,8 +137,9 @@ TEST(WindowViews, FrameNamedByFunctionMovesToTheViewThatHasIt)
 {
     WindowFixture f;
     ASSERT_TRUE(f.window().openProject(samplePath(QStringLiteral("bid.TDX"))));
+    ASSERT_TRUE(
+        f.window().showView(*host::findView(QStringLiteral("budget"), QStringLiteral("bid"))));
     // The construction-project view has no resource summary; the summary view has.
-    ASSERT_EQ(f.window().currentView()->viewName, QStringLiteral("bid"));
     ASSERT_TRUE(f.window().showFrame(QStringLiteral("NRTBidFrameURLUtils::bidResSumGridFrameURL")));
     const int index = f.window().currentFrame();
     ASSERT_GE(index, 0);

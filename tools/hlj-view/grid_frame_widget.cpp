@@ -192,7 +192,13 @@ void GridFrameWidget::buildUi()
     m_journal->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_gridSplitter = new QSplitter(Qt::Vertical);
-    m_gridSplitter->addWidget(m_table);
+    // Each grid's row count (or why it is empty) right under it: one per grid panel.
+    auto *panel = new QWidget;
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(m_table, 1);
+    panelLayout->addWidget(m_status);
+    m_gridSplitter->addWidget(panel);
     auto *sides = new QSplitter(Qt::Horizontal);
     sides->addWidget(m_gridSplitter);
     sides->addWidget(m_journal);
@@ -206,7 +212,6 @@ void GridFrameWidget::buildUi()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(sides, 1);
-    layout->addWidget(m_status);
 }
 
 void GridFrameWidget::showError()
@@ -237,7 +242,26 @@ void GridFrameWidget::attachModel()
                 &GridFrameWidget::onCurrentRowChanged, Qt::UniqueConnection);
     if (shown->rowCount() > 0 && shown->columnCount() > 0)
         m_table->setCurrentIndex(shown->index(0, 0));
-    m_status->setText(QStringLiteral("%1 rows").arg(shown->totalRows()));
+    m_status->setText(shown->totalRows() > 0 ? QStringLiteral("%1 rows").arg(shown->totalRows())
+                                             : QStringLiteral("no rows: %1").arg(emptyReason()));
+}
+
+QString GridFrameWidget::emptyReason() const
+{
+    const host::GridSession *s = session();
+    const KMVGridSetting *setting = s ? s->setting() : nullptr;
+    const QString table = setting && setting->tableSettings()->count() > 0
+                              ? setting->tableSettings()->items(0)->refTableName()
+                              : QString();
+    if (s->rowTable().isNull())
+        return QStringLiteral("the project holds no %1 table, whose records this grid shows")
+            .arg(table);
+    if (!m_masterURL.isEmpty()) {
+        if (s->master().isNull())
+            return QStringLiteral("no row is selected in the grid above");
+        return QStringLiteral("the row selected above has no details here");
+    }
+    return QStringLiteral("the project's %1 table has no records").arg(table);
 }
 
 void GridFrameWidget::fitColumns()
@@ -343,6 +367,9 @@ void GridFrameWidget::setHostLayout(bool hostOnly)
     m_hostOnly = hostOnly;
     if (m_hostToggle->isChecked() != hostOnly)
         m_hostToggle->setChecked(hostOnly);
+    // One toggle and one legend for the master and its detail.
+    if (m_detail)
+        m_detail->setHostLayout(hostOnly);
     session()->reload();
     model()->reset();
     attachModel();
@@ -365,6 +392,9 @@ void GridFrameWidget::loadDetailFrames(const QString &dataDir)
     m_detail = new GridFrameWidget(m_view, host::openFrame(m_view, m_detailURL, dataDir));
     m_detail->setServiceFacade(m_serviceFacade);
     m_detail->setCopyShortcut(m_copyAction->isEnabled());
+    m_detail->m_legend->hide();
+    m_detail->m_hostToggle->hide();
+    m_detail->setHostLayout(m_hostOnly);
     connect(m_detail, &GridFrameWidget::projectModified, this, &GridFrameWidget::projectModified);
     connect(m_detail, &GridFrameWidget::changed, this,
             [this](const host::CellChanges &changes, const QString &what) {

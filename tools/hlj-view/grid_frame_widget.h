@@ -50,6 +50,8 @@ public:
     host::GridSession *session() const;
     QListWidget *journalPanel() const { return m_journal; }
     QLabel *legend() const { return m_legend; }
+    // The grid's row count, or why it has no rows; a line of messages after a tick or an edit.
+    QLabel *statusLabel() const { return m_status; }
 
     // The frame as the host lays it out without the region (true), or as the region made it.
     void setHostLayout(bool hostOnly);
@@ -121,6 +123,7 @@ private:
     void onFlagToggled(int row, int column, bool value);
     void onCellEdited(int row, int column, const QString &text);
     QString rowCaption(int row) const;
+    QString emptyReason() const;
     void keepCurrent(const TDXRecord &current);
 
     host::HostView &m_view;

@@ -438,11 +438,26 @@ bool MainWindow::openProject(const QString &path, const QString &audit, const QS
     m_modified = false;
     m_undo->clear();
     addRecentFile(path);
-    // The first of the views that the region customises, else the first.
+    // The first of the views that has a grid the region customises, else the first it
+    // customises, else the first; the View menu offers the others.
+    const host::ViewSpec *chosen = nullptr;
+    const host::ViewSpec *customised = nullptr;
     for (const host::ViewSpec *spec : qAsConst(views)) {
-        if (showView(*spec) && !m_frameURLs.isEmpty())
+        if (!showView(*spec) || m_frameURLs.isEmpty())
+            continue;
+        if (!customised)
+            customised = spec;
+        const bool grid =
+            std::any_of(m_frameURLs.cbegin(), m_frameURLs.cend(), [](const QString &u) {
+                return host::frameKindOf(u) == host::FrameKind::Grid;
+            });
+        if (grid) {
+            chosen = spec;
             break;
+        }
     }
+    if (!chosen && customised)
+        showView(*customised);
     if (m_frameURLs.isEmpty())
         showView(*views.first());
     if (!note.isEmpty())
@@ -744,8 +759,13 @@ bool MainWindow::showView(const host::ViewSpec &spec)
                                   m_frameTree->verticalScrollBar()->sizeHint().width() + 4));
     rebuildViewMenus();
     updateTitle();
+    // The first grid, else the first frame.
+    int first = 0;
+    while (first < m_frameURLs.size() &&
+           host::frameKindOf(m_frameURLs[first]) != host::FrameKind::Grid)
+        ++first;
     if (!m_frameURLs.isEmpty())
-        selectFrame(0);
+        selectFrame(first < m_frameURLs.size() ? first : 0);
     return true;
 }
 
