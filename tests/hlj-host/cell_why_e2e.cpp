@@ -7,6 +7,8 @@
 #include "host/app/report.h"
 #include "host/engine/project_file.h"
 
+#include "tests/support/sample_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -14,28 +16,17 @@
 
 namespace {
 
-const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 
-const QStringList kSamples{
-    "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
-    "job_jshtn.TDX", "job_jshtw.TDX",         "compare_ss.TDX", "compare_sd.TDX"};
+const QStringList &kSamples = testsupport::sampleNames();
 
-QList<std::shared_ptr<host::ReportFrame>> sampleFrames(IKMVUIPluginFacade *facade,
-                                                       const QString &sample)
-{
-    host::ReportRequest request;
-    request.model = host::ProjectFiles::load(kData + QStringLiteral("/samples/") + sample);
-    request.views = host::projectViews(request.model);
-    request.dataDir = kData;
-    return host::runReportFrames(facade, request);
-}
+using testsupport::sampleReportFrames;
 
 // Every explanation of a sample's grids, by column identity.
 QMultiHash<QString, QString> explanations(IKMVUIPluginFacade *facade, const QString &sample)
 {
     QMultiHash<QString, QString> out;
-    for (const auto &frame : sampleFrames(facade, sample)) {
+    for (const auto &frame : sampleReportFrames(facade, sample)) {
         const host::FrameRun &run = frame->run;
         if (run.kind != host::FrameKind::Grid || !run.ok())
             continue;
@@ -105,7 +96,7 @@ TEST(CellWhy, JsonCellsCarryTheirExplanation)
     host::RegionViews region(kPlugin);
     ASSERT_TRUE(region.load());
     int explained = 0;
-    for (const auto &frame : sampleFrames(region.facade(), "job.TDX")) {
+    for (const auto &frame : sampleReportFrames(region.facade(), "job.TDX")) {
         if (frame->run.kind != host::FrameKind::Grid || !frame->run.ok())
             continue;
         const QJsonObject grid = host::gridJson(frame->run, {});
