@@ -15,7 +15,9 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace host {
@@ -394,6 +396,7 @@ private:
     bool setId(Frame &record, Kind kind, const char *s, size_t n);
     bool endTable();
     bool endDatabase();
+    bool linksFound(QVector<LinkCheck> &links, const DatabaseData *db);
     bool endField();
     bool endTop();
     bool replay(Range range, Member member);
@@ -1019,12 +1022,21 @@ bool Reader::endTop()
                     QStringLiteral("\"databases\" must be an array, found nothing"));
     if (!replay(top.later[0], Member::Databases))
         return false;
-    for (const LinkCheck &link : qAsConst(m_modelLinks)) {
-        if (!linkTarget(m_model.get(), nullptr, link.table))
+    if (!linksFound(m_modelLinks, nullptr))
+        return false;
+    m_frames.pop_back();
+    return true;
+}
+
+// Every link's table exists (in db, or in the model for "Database/Table"); the list is done with.
+bool Reader::linksFound(QVector<LinkCheck> &links, const DatabaseData *db)
+{
+    for (const LinkCheck &link : qAsConst(links)) {
+        if (!linkTarget(m_model.get(), db, link.table))
             return fail(link.place, link.at,
                         QStringLiteral("link to unknown table ") + quoted(link.table));
     }
-    m_frames.pop_back();
+    links.clear();
     return true;
 }
 
@@ -1038,14 +1050,14 @@ bool Reader::endDatabase()
         return false;
     // Links may name tables declared after them, so they are checked once the database is
     // whole; a link into another database waits for the whole model.
-    for (const LinkCheck &link : qAsConst(m_links)) {
-        if (link.table.contains(QLatin1Char('/')))
-            m_modelLinks.append(link);
-        else if (!findTable(m_db, link.table))
-            return fail(link.place, link.at,
-                        QStringLiteral("link to unknown table ") + quoted(link.table));
-    }
-    m_links.clear();
+    const auto crossing =
+        std::stable_partition(m_links.begin(), m_links.end(), [](const LinkCheck &link) {
+            return !link.table.contains(QLatin1Char('/'));
+        });
+    std::copy(crossing, m_links.end(), std::back_inserter(m_modelLinks));
+    m_links.erase(crossing, m_links.end());
+    if (!linksFound(m_links, m_db))
+        return false;
     m_db = nullptr;
     m_frames.pop_back();
     return true;
