@@ -1,6 +1,7 @@
 #include "host/app/grid_export.h"
 
 #include "host/app/cell_why.h"
+#include "host/app/grid_compare.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 
@@ -30,7 +31,7 @@ constexpr lxw_color_t kErrorColor = 0xB00020;
 
 // What a cell of a sheet is: the region's marks come from the one set of marks (grid_marks.h),
 // colour and border cue alike.
-enum class Kind : quint8 { Plain, Header, Added, Changed, Region, Error };
+enum class Kind : quint8 { Plain, Header, Added, Changed, Region, Differs, Error };
 
 const MarkStyle *markOf(Kind kind)
 {
@@ -41,6 +42,8 @@ const MarkStyle *markOf(Kind kind)
         return &markStyle(Mark::ChangedColumn);
     case Kind::Region:
         return &markStyle(Mark::RegionValue);
+    case Kind::Differs:
+        return &markStyle(Mark::Differs);
     default:
         return nullptr;
     }
@@ -182,8 +185,10 @@ QString sourceNote(const GridCell &cell)
     return QString();
 }
 
-void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
+void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
+                    const GridBody *hostBody)
 {
+    const HostCells host(hostBody);
     const GridBody &body = run.body;
     const GridHeader h = gridHeader(*run.setting, body);
     for (int i = 0; i < h.columns.size(); ++i)
@@ -216,7 +221,10 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
             const GridCell &cell = body.cell(r, h.columns[i]);
             const lxw_col_t col = lxw_col_t(i);
             Style style;
+            QString hostText;
+            const bool differs = host.differs(host.rowOf(body.rows[r]), column, cell, &hostText);
             style.kind = cell.error                          ? Kind::Error
+                         : differs                           ? Kind::Differs
                          : cell.source == CellSource::Region ? Kind::Region
                                                              : Kind::Plain;
             style.font = cell.font;
@@ -244,6 +252,10 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
                 if (note.isEmpty())
                     note = sourceNote(cell);
             }
+            if (differs)
+                note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
+                        QStringLiteral("the host's own grid shows: %1")
+                            .arg(hostText.isEmpty() ? QStringLiteral("(empty)") : hostText);
             if (!note.isEmpty())
                 worksheet_write_comment(ws, row, col, utf8(note).constData());
         }
@@ -298,7 +310,7 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
         pair(rule.first, rule.second, plain);
     ++row;
     worksheet_write_string(ws, row++, 0, "legend", head);
-    for (const Kind kind : {Kind::Region, Kind::Added, Kind::Changed}) {
+    for (const Kind kind : {Kind::Region, Kind::Added, Kind::Changed, Kind::Differs}) {
         Style style;
         style.kind = kind;
         const Mark mark = markOf(kind)->mark;
@@ -460,7 +472,7 @@ bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
         if (!ws)
             continue;
         if (run.kind == FrameKind::Grid && run.ok() && run.setting)
-            writeGridSheet(ws, formats, run);
+            writeGridSheet(ws, formats, run, workbook.frames[i].host);
         else
             writePairsSheet(ws, formats, run);
     }

@@ -42,6 +42,8 @@ struct XlsxFrame {
     const FrameRun *run = nullptr;
     QString caption; // the sheet's name before it is made valid and unique
     QString view;    // the view it belongs to, for the contents of the rules sheet
+    // The host's own grid over the same rows: cells whose text differs from it are marked.
+    const GridBody *host = nullptr;
 };
 
 struct XlsxWorkbook {

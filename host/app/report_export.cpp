@@ -13,13 +13,9 @@ XlsxWorkbook reportWorkbook(const ReportRequest &request,
     book.project = QFileInfo(request.projectPath).fileName();
     book.title = QStringLiteral("What the region does to %1").arg(book.project);
     book.rules = request.rules;
-    for (const auto &frame : frames) {
-        const QString function = frameURLFunctionOf(frame->run.frameURL);
-        book.frames.append(
-            {&frame->run,
-             function.isEmpty() ? frame->run.frameURL : function.section(QStringLiteral("::"), -1),
-             frame->view});
-    }
+    for (const auto &frame : frames)
+        book.frames.append({&frame->run, frameCaption(frame->run.frameURL), frame->view,
+                            frame->host.setting ? &frame->host.body : nullptr});
     return book;
 }
 

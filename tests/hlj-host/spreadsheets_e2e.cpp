@@ -2,10 +2,12 @@
 // Debian's python3 with openpyxl for xlsx, python's csv module (utf-8-sig) for CSV.
 
 #include "host/app/cell_why.h"
+#include "host/app/grid_compare.h"
 #include "host/app/grid_export.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/report_export.h"
+#include "host/framework/frame_urls.h"
 
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
@@ -117,6 +119,7 @@ protected:
 TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
 {
     int regionCells = 0;
+    int differing = 0;
     for (const QString &sample : testsupport::sampleNames()) {
         SCOPED_TRACE(qPrintable(sample));
         const QString path = dir.filePath(QFileInfo(sample).completeBaseName() + ".xlsx");
@@ -144,6 +147,10 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                 continue;
             SCOPED_TRACE(qPrintable(run.frameURL));
             const QJsonObject sheet = sheets[i].toObject();
+            // Named by the frame's caption, as the application titles the grid.
+            EXPECT_TRUE(sheet.value("name").toString().startsWith(
+                host::frameCaption(run.frameURL).left(8)))
+                << qPrintable(sheet.value("name").toString());
             const host::GridBody &body = run.body;
             const host::GridHeader h = host::gridHeader(*run.setting, body);
             QStringList merged;
@@ -174,9 +181,16 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                     EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::AddedColumn).fill));
                 }
             }
+            const host::HostCells hostCells(frames[i]->host.setting ? &frames[i]->host.body
+                                                                    : nullptr);
             for (int r = 0; r < body.rows.size(); ++r) {
                 for (int k = 0; k < h.columns.size(); ++k) {
                     const host::GridCell &cell = body.cell(r, h.columns[k]);
+                    QString hostText;
+                    const bool differs =
+                        !cell.error &&
+                        hostCells.differs(hostCells.rowOf(body.rows[r]), body.columns[h.columns[k]],
+                                          cell, &hostText);
                     const QJsonArray c =
                         cells.value(QStringLiteral("%1,%2").arg(h.rows + r).arg(k));
                     if (!cell.error && host::isNumberValue(cell.value)) {
@@ -187,7 +201,14 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                         EXPECT_EQ(c.at(3).toString(),
                                   decimals ? "#,##0." + QString(decimals, '0') : QString("#,##0"));
                     }
-                    if (cell.source == host::CellSource::Region) {
+                    if (differs) {
+                        ++differing;
+                        EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::Differs).fill));
+                        EXPECT_EQ(c.at(5).toString(), QStringLiteral("double"));
+                        EXPECT_TRUE(c.at(6).toString().contains(
+                            "the host's own grid shows: " +
+                            (hostText.isEmpty() ? QStringLiteral("(empty)") : hostText)));
+                    } else if (cell.source == host::CellSource::Region) {
                         ++regionCells;
                         EXPECT_EQ(c.at(4).toString(),
                                   argb(markStyle(host::Mark::RegionValue).fill));
@@ -200,6 +221,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
         }
     }
     EXPECT_GT(regionCells, 0);
+    EXPECT_GT(differing, 0);
 }
 
 TEST_F(Spreadsheets, AWorkbookOnStandardOutputIsByteForByte)
