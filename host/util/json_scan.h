@@ -192,16 +192,14 @@ inline void decodeValidUtf8(const char *text, size_t n, char16_t *out)
     }
 }
 
-// UTF-8 as a QString, code point for code point: unlike QString::fromUtf8, which drops a
-// leading U+FEFF, so a text reads as exactly what a strict JSON parser reads. Invalid bytes
-// (never met after the reader's checks) are left to QString::fromUtf8.
+// UTF-8 as a QString, code point for code point, so a text reads as exactly what a strict JSON
+// parser reads. QString::fromUtf8 drops one U+FEFF at the very start and keeps every other, so
+// that one is put back.
 inline QString decodeUtf8(const char *text, size_t n)
 {
-    if (invalidUtf8At(text, n) != n)
-        return QString::fromUtf8(text, int(n));
-    QString out(int(utf16Length(text, n)), Qt::Uninitialized);
-    decodeValidUtf8(text, n, reinterpret_cast<char16_t *>(out.data()));
-    return out;
+    const bool leadingMark = n >= 3 && std::memcmp(text, "\xEF\xBB\xBF", 3) == 0;
+    const QString out = QString::fromUtf8(text, int(n));
+    return leadingMark ? QChar(0xFEFF) + out : out;
 }
 inline QString decodeUtf8(const QByteArray &text)
 {

@@ -81,11 +81,11 @@ TEST(ReaderStrictness, NamesAreReadAsTheCodePointsTheyHold)
         R"({"name": "\ufeff", "fields": [{"name": "\ufeffCode", "type": "string"},
  {"name": "Code", "type": "string"}], "records": [{"id": 1, "values": {"\ufeffCode": "b",
  "Code": "c"}, "expressions": {"\ufeffcode": "\ufeff1"}}]},
- {"name": "Extra"}, {"name": "\ufeffExtra"})");
+ {"name": "Extra"}, {"name": "\ufeffExtra"}, {"name": "\ufeff\ufeffExtra"})");
     const Outcome read = readBoth(names);
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     const TDXModel model = modelOf(read);
-    ASSERT_EQ(model.database(0).tableCount(), 3);
+    ASSERT_EQ(model.database(0).tableCount(), 4);
     const TDXTable bom = model.findTable("DB", kBom);
     ASSERT_FALSE(bom.isNull());
     EXPECT_EQ(bom.fieldDef(0).name, kBom + "Code");
@@ -94,6 +94,7 @@ TEST(ReaderStrictness, NamesAreReadAsTheCodePointsTheyHold)
     EXPECT_EQ(bom.records(0).expression(kBom + "Code"), kBom + "1");
     EXPECT_TRUE(bom.records(0).expression("Code").isEmpty());
     EXPECT_EQ(model.database(0).table(2).name(), kBom + "Extra");
+    EXPECT_EQ(model.database(0).table(3).name(), kBom + kBom + "Extra");
 
     const Outcome again = readBoth(read.saved);
     ASSERT_TRUE(again.error.isEmpty()) << again.error.toStdString();
