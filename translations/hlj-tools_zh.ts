@@ -2,6 +2,61 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>PanelWords</name>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message>
+        <source>%1 has changes that are not saved. Save them?</source>
+        <translation>%1 有尚未保存的更改。是否保存？</translation>
+    </message>
+    <message>
+        <source>Open project</source>
+        <translation>打开项目</translation>
+    </message>
+    <message>
+        <source>Projects (*.TDX *.tdx);;All files (*)</source>
+        <translation>项目文件 (*.TDX *.tdx);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>no region extension</source>
+        <translation>无地区扩展</translation>
+    </message>
+    <message>
+        <source>toolbar entry</source>
+        <translation>工具栏项</translation>
+    </message>
+    <message>
+        <source>state</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>取值</translation>
+    </message>
+    <message>
+        <source>(left to the host)</source>
+        <translation>（由宿主决定）</translation>
+    </message>
+</context>
+<context>
     <name>ReportWords</name>
     <message>
         <source>(host default)</source>
@@ -16,7 +71,7 @@
         <translation>审核类型 %1（%2）</translation>
     </message>
     <message>
-        <source>The region&apos;s rules for this project</source>
+        <source>The region's rules for this project</source>
         <translation>本项目适用的地区规则</translation>
     </message>
     <message>
@@ -61,6 +116,553 @@
     </message>
 </context>
 <context>
+    <name>hlj::GridFrameWidget</name>
+    <message>
+        <source>Point at a cell to see where its value came from.</source>
+        <translation>指向单元格可查看其值的来源。</translation>
+    </message>
+    <message>
+        <source>Host layout without the region</source>
+        <translation>宿主原布局（不含地区定制）</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Last row</source>
+        <translation>末行</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>Region extension</source>
+        <translation>地区扩展</translation>
+    </message>
+    <message>
+        <source>No region extension: the host's own grid</source>
+        <translation>无地区扩展：宿主自身的表格</translation>
+    </message>
+    <message>
+        <source>The region leaves the host's layout as it is.</source>
+        <translation>地区未改动宿主的布局。</translation>
+    </message>
+    <message>
+        <source>Stored order changed by the region</source>
+        <translation>地区改变了存储顺序</translation>
+    </message>
+    <message>
+        <source>Faults</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>%1 row(s) changed</source>
+        <translation>%1 行已更改</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3</source>
+        <translation>%1 %3 的 %2</translation>
+    </message>
+    <message>
+        <source>Tick</source>
+        <translation>勾选</translation>
+    </message>
+    <message>
+        <source>Untick</source>
+        <translation>取消勾选</translation>
+    </message>
+    <message>
+        <source>Edit %1 of %2</source>
+        <translation>编辑 %2 的 %1</translation>
+    </message>
+    <message>
+        <source>no rows: %1</source>
+        <translation>无数据行：%1</translation>
+    </message>
+    <message>
+        <source>the project holds no %1 table, whose records this grid shows</source>
+        <translation>项目中没有本表格所显示记录的 %1 表</translation>
+    </message>
+    <message>
+        <source>no row is selected in the grid above</source>
+        <translation>上方表格中未选中任何行</translation>
+    </message>
+    <message>
+        <source>the row selected above has no details here</source>
+        <translation>上方选中的行在此没有明细</translation>
+    </message>
+    <message>
+        <source>the project's %1 table has no records</source>
+        <translation>项目的 %1 表中没有记录</translation>
+    </message>
+</context>
+<context>
+    <name>hlj::GridModel</name>
+    <message>
+        <source>added by the region</source>
+        <translation>地区新增</translation>
+    </message>
+    <message>
+        <source>changed by the region</source>
+        <translation>地区修改</translation>
+    </message>
+</context>
+<context>
+    <name>hlj::MainWindow</name>
+    <message>
+        <source>Grids</source>
+        <translation>表格</translation>
+    </message>
+    <message>
+        <source>Workspaces</source>
+        <translation>工作区</translation>
+    </message>
+    <message>
+        <source>Option pages</source>
+        <translation>选项页</translation>
+    </message>
+    <message>
+        <source>Open a project with File › Open.</source>
+        <translation>请通过 文件 › 打开 打开一个项目。</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>打开(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>最近打开(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>关闭(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Audit</source>
+        <translation>审核(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Cannot load the plug-in</source>
+        <translation>无法加载插件</translation>
+    </message>
+    <message>
+        <source>Cannot open the project</source>
+        <translation>无法打开项目</translation>
+    </message>
+    <message>
+        <source>Save failed</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Cannot show the view</source>
+        <translation>无法显示该视图</translation>
+    </message>
+    <message>
+        <source>Cannot show the frame</source>
+        <translation>无法显示该框架</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Cannot change the cell</source>
+        <translation>无法修改该单元格</translation>
+    </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>另存为(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Re&amp;vert</source>
+        <translation>还原(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新载入</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>查找：</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>复制(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>全选(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Find…</source>
+        <translation>查找(&amp;F)…</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>查找下一个(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Find &amp;Previous</source>
+        <translation>查找上一个(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;About hlj-view</source>
+        <translation>关于 hlj-view(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Documentation</source>
+        <translation>文档(&amp;D)</translation>
+    </message>
+    <message>
+        <source>hlj-view shows a project in the application's views with the region's plug-in loaded.
+
+%1
+Data folder %2
+Documentation %3</source>
+        <translation>hlj-view 在加载了地区插件的应用视图中显示项目。
+
+%1
+数据目录 %2
+文档 %3</translation>
+    </message>
+    <message>
+        <source>read %1 again, with %2 change(s) made here applied over it</source>
+        <translation>已重新读取 %1，并在其上重新应用了此处所做的 %2 处更改</translation>
+    </message>
+    <message>
+        <source>read %1 again</source>
+        <translation>已重新读取 %1</translation>
+    </message>
+</context>
+<context>
+    <name>host::CellWhy</name>
+    <message>
+        <source>approved calculation base: the expression text of the record's BaseAmount_2 (outside the business database, its kept text BaseAmount_2Expr)</source>
+        <translation>审定计算基础：记录中 BaseAmount_2 的表达式文本（不在业务库中时，取其保存的文本 BaseAmount_2Expr）</translation>
+    </message>
+    <message>
+        <source>project value: the record's base amount (BaseAmount) handed over as a text (asString), shown exactly as the region made it</source>
+        <translation>项目价值：记录的基数金额（BaseAmount）以文本形式交出（asString），按地区给出的原样显示</translation>
+    </message>
+    <message>
+        <source>submitted amount of the independent-fee row: the construction project's own independent-fee total (SS_DLFAmount of its project node)</source>
+        <translation>独立费行的送审金额：建设项目自身的独立费合计（其项目节点的 SS_DLFAmount）</translation>
+    </message>
+    <message>
+        <source>= approved amount − the project's submitted independent fee, to two decimals at most</source>
+        <translation>= 审定金额 − 项目的送审独立费，最多保留两位小数</translation>
+    </message>
+    <message>
+        <source>= (approved amount − submitted independent fee) × 100 ÷ submitted independent fee, to two decimals at most (±100 when nothing was submitted)</source>
+        <translation>= （审定金额 − 送审独立费）× 100 ÷ 送审独立费，最多保留两位小数（送审为零时为 ±100）</translation>
+    </message>
+    <message>
+        <source>0 in the independent-fee row</source>
+        <translation>独立费行为 0</translation>
+    </message>
+    <message>
+        <source>= settled amount − submitted amount, to two decimals at most; the submitted amount is the project's independent fee in the independent-fee row and the project's submitted total (SS_Amount) in a total row (kind 2)</source>
+        <translation>= 结算金额 − 送审金额，最多保留两位小数；独立费行的送审金额为项目的独立费，合计行（类型 2）的送审金额为项目的送审合计（SS_Amount）</translation>
+    </message>
+    <message>
+        <source>= (settled amount − submitted amount) × 100 ÷ submitted amount, to two decimals at most; the submitted amount is the project's independent fee in the independent-fee row and the project's submitted total (SS_Amount) in a total row (kind 2)</source>
+        <translation>= （结算金额 − 送审金额）× 100 ÷ 送审金额，最多保留两位小数；独立费行的送审金额为项目的独立费，合计行（类型 2）的送审金额为项目的送审合计（SS_Amount）</translation>
+    </message>
+    <message>
+        <source>submitted budget rate: SS_BudgetRate of the construction project's resource this row sums (ResID)</source>
+        <translation>送审预算价：本行汇总的建设项目人材机（ResID）的 SS_BudgetRate</translation>
+    </message>
+    <message>
+        <source>left empty on the submitted line (row 1) when the submitted side is priced under the value-added-tax method, and on the approved line (row 2) when the approved side is</source>
+        <translation>送审方按增值税（一般计税）法计价时，送审行（第 1 行）留空；审定方如此时，审定行（第 2 行）留空</translation>
+    </message>
+    <message>
+        <source>nothing</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>calculation base: the expression text of field %1 of the record</source>
+        <translation>计算基础：记录中字段 %1 的表达式文本</translation>
+    </message>
+    <message>
+        <source>display expression %1</source>
+        <translation>显示表达式 %1</translation>
+    </message>
+    <message>
+        <source>; it makes the number a text (%1), shown exactly as the expression wrote it, not in the column's format</source>
+        <translation>；它把数值变成文本（%1），按表达式写出的原样显示，不按本列的格式</translation>
+    </message>
+    <message>
+        <source>per mille: field %1 holds %2, shown × 1000 as %3 ‰ (the handler's per-mille step)</source>
+        <translation>千分比：字段 %1 存 %2，乘以 1000 显示为 %3 ‰（处理程序的千分比换算）</translation>
+    </message>
+    <message>
+        <source>the region's handler</source>
+        <translation>地区的事件处理程序</translation>
+    </message>
+    <message>
+        <source>supplied by the region in place of %1</source>
+        <translation>由地区提供，取代 %1</translation>
+    </message>
+    <message>
+        <source>the region hands the number over as a text: the host shows it exactly as the region made it, not in the column's format</source>
+        <translation>地区以文本形式交出该数值：宿主按地区给出的原样显示，不按本列的格式</translation>
+    </message>
+    <message>
+        <source>the host's own grid shows %1</source>
+        <translation>宿主原表格显示 %1</translation>
+    </message>
+</context>
+<context>
+    <name>host::Changes</name>
+    <message>
+        <source>Columns added</source>
+        <translation>新增的列</translation>
+    </message>
+    <message>
+        <source>Columns removed</source>
+        <translation>删除的列</translation>
+    </message>
+    <message>
+        <source>Columns rebuilt (removed and added again)</source>
+        <translation>重建的列（删除后重新添加）</translation>
+    </message>
+    <message>
+        <source>Columns moved</source>
+        <translation>移动的列</translation>
+    </message>
+    <message>
+        <source>Columns renamed</source>
+        <translation>改名的列</translation>
+    </message>
+    <message>
+        <source>Shown or hidden</source>
+        <translation>显示或隐藏</translation>
+    </message>
+    <message>
+        <source>Title rows and groups</source>
+        <translation>标题行与分组</translation>
+    </message>
+    <message>
+        <source>Rules</source>
+        <translation>规则</translation>
+    </message>
+    <message>
+        <source>Display expressions and fields</source>
+        <translation>显示表达式与字段</translation>
+    </message>
+    <message>
+        <source>Widths, alignment and fixed columns</source>
+        <translation>列宽、对齐与固定列</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>左对齐</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>右对齐</translation>
+    </message>
+    <message>
+        <source>centre</source>
+        <translation>居中</translation>
+    </message>
+    <message>
+        <source>numbers right, texts left</source>
+        <translation>数字右对齐，文字左对齐</translation>
+    </message>
+    <message>
+        <source>bold</source>
+        <translation>粗体</translation>
+    </message>
+    <message>
+        <source>italic</source>
+        <translation>斜体</translation>
+    </message>
+    <message>
+        <source>underlined</source>
+        <translation>下划线</translation>
+    </message>
+    <message>
+        <source>struck out</source>
+        <translation>删除线</translation>
+    </message>
+    <message>
+        <source>the calculation base of %1</source>
+        <translation>%1 的计算基础</translation>
+    </message>
+    <message>
+        <source>field %1</source>
+        <translation>字段 %1</translation>
+    </message>
+    <message>
+        <source>behind %1</source>
+        <translation>位于 %1 之后</translation>
+    </message>
+    <message>
+        <source>at the end</source>
+        <translation>位于末尾</translation>
+    </message>
+    <message>
+        <source>at place %1</source>
+        <translation>位于第 %1 位</translation>
+    </message>
+    <message>
+        <source>a font rule</source>
+        <translation>字体规则</translation>
+    </message>
+    <message>
+        <source>on %1</source>
+        <translation>作用于 %1</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>on every column</source>
+        <translation>作用于所有列</translation>
+    </message>
+    <message>
+        <source>when %1</source>
+        <translation>条件：%1</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <source>white</source>
+        <translation>白色</translation>
+    </message>
+    <message>
+        <source>grey</source>
+        <translation>灰色</translation>
+    </message>
+    <message>
+        <source>%1, now showing %2</source>
+        <translation>%1，现显示 %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>, showing %1</source>
+        <translation>，显示 %1</translation>
+    </message>
+    <message>
+        <source>%1 behind %2</source>
+        <translation>%1 移到 %2 之后</translation>
+    </message>
+    <message>
+        <source>%1 to "%2"</source>
+        <translation>%1 改名为“%2”</translation>
+    </message>
+    <message>
+        <source>%1 shown</source>
+        <translation>显示 %1</translation>
+    </message>
+    <message>
+        <source>%1 hidden</source>
+        <translation>隐藏 %1</translation>
+    </message>
+    <message>
+        <source>%1 shown when %2</source>
+        <translation>%1 在 %2 时显示</translation>
+    </message>
+    <message>
+        <source>only %1 shown</source>
+        <translation>仅显示 %1</translation>
+    </message>
+    <message>
+        <source>a title row added above the captions</source>
+        <translation>在列标题上方新增一行标题行</translation>
+    </message>
+    <message>
+        <source>the host's title row %1 removed</source>
+        <translation>删除了宿主的第 %1 行标题行</translation>
+    </message>
+    <message>
+        <source>%1 over %2 … %3</source>
+        <translation>“%1”横跨 %2 … %3</translation>
+    </message>
+    <message>
+        <source>the other title cells merged down to the captions</source>
+        <translation>其余标题单元格向下合并至列标题</translation>
+    </message>
+    <message>
+        <source>%1 in %2 shows %3</source>
+        <translation>%1 在 %2 中显示 %3</translation>
+    </message>
+    <message>
+        <source>%1 in %2 edits field %3 and shows %4</source>
+        <translation>%1 在 %2 中编辑字段 %3 并显示 %4</translation>
+    </message>
+    <message>
+        <source>widths %1</source>
+        <translation>列宽 %1</translation>
+    </message>
+    <message>
+        <source>%1 %2 wide</source>
+        <translation>%1 宽 %2</translation>
+    </message>
+    <message>
+        <source>%1 aligned %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>the first %1 columns stay in place when the grid scrolls</source>
+        <translation>表格滚动时前 %1 列固定不动</translation>
+    </message>
+</context>
+<context>
     <name>host::Marks</name>
     <message>
         <source>value supplied by the region</source>
@@ -75,7 +677,7 @@
         <translation>地区修改的列</translation>
     </message>
     <message>
-        <source>value differs from the host&apos;s own grid</source>
+        <source>value differs from the host's own grid</source>
         <translation>与宿主原表格的值不同</translation>
     </message>
 </context>

@@ -11,10 +11,10 @@ namespace host {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("host::CellWhy", text);
-}
+// The explanations' words; lupdate files them under this context too.
+struct CellWhy {
+    Q_DECLARE_TR_FUNCTIONS(host::CellWhy)
+};
 
 // What the region's handlers do to the cells of a column, as read from their code.
 struct Step {
@@ -89,7 +89,7 @@ const QVector<Step> &steps()
 QString valueText(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
-        return tr("nothing");
+        return CellWhy::tr("nothing");
     if (value.userType() == QMetaType::Double)
         return floatToStr(value.toDouble());
     if (value.userType() == QMetaType::QString)
@@ -110,13 +110,14 @@ bool isNumberText(const QVariant &value)
 QString expressionWhy(const QString &display, const GridCell &cell)
 {
     if (display.startsWith(QLatin1Char('&')))
-        return tr("calculation base: the expression text of field %1 of the record")
+        return CellWhy::tr("calculation base: the expression text of field %1 of the record")
             .arg(display.mid(1));
-    QString text = tr("display expression %1").arg(display);
+    QString text = CellWhy::tr("display expression %1").arg(display);
     // FloatToStr and its kin write a number as a text, in their own form ("1.5").
     if (isNumberText(cell.value) && display.contains(QLatin1String("ToStr("), Qt::CaseInsensitive))
-        text += tr("; it makes the number a text (%1), shown exactly as the expression wrote it, "
-                   "not in the column's format")
+        text += CellWhy::tr(
+                    "; it makes the number a text (%1), shown exactly as the expression wrote it, "
+                    "not in the column's format")
                     .arg(cell.value.toString());
     return text;
 }
@@ -131,7 +132,8 @@ QString permilWhy(const TDXField &field, const GridCell &cell)
     const double shown = cell.value.toDouble();
     if (std::abs(raw * 1000.0 - shown) > 1e-9 * std::max(1.0, std::abs(shown)))
         return QString();
-    return tr("per mille: field %1 holds %2, shown × 1000 as %3 ‰ (the handler's per-mille step)")
+    return CellWhy::tr(
+               "per mille: field %1 holds %2, shown × 1000 as %3 ‰ (the handler's per-mille step)")
         .arg(field.fieldName(), floatToStr(raw), floatToStr(shown));
 }
 
@@ -174,20 +176,21 @@ QString explainCell(const KMVGridSetting &setting, const QStringList &handlers,
         }
     }
     if (handler.isEmpty())
-        handler =
-            handlers.isEmpty() ? tr("the region's handler") : handlers.join(QLatin1String(", "));
+        handler = handlers.isEmpty() ? CellWhy::tr("the region's handler")
+                                     : handlers.join(QLatin1String(", "));
     const QString permil = permilWhy(field, cell);
     if (!permil.isEmpty())
         parts << permil;
     if (parts.isEmpty())
-        parts << tr("supplied by the region in place of %1")
+        parts << CellWhy::tr("supplied by the region in place of %1")
                      .arg(valueText(field.isNull() ? QVariant() : field.value()));
     const bool numberField = !field.isNull() && (field.fieldType() == FieldType::Float ||
                                                  field.fieldType() == FieldType::Integer);
     if (isNumberText(cell.value) && numberField &&
         !parts.first().contains(QLatin1String("asString")))
-        parts << tr("the region hands the number over as a text: the host shows it exactly as the "
-                    "region made it, not in the column's format");
+        parts << CellWhy::tr(
+            "the region hands the number over as a text: the host shows it exactly as the "
+            "region made it, not in the column's format");
     return handler + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
 }
 

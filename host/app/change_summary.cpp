@@ -10,10 +10,10 @@ namespace host {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("host::Changes", text);
-}
+// The summary's words; lupdate files them under this context too.
+struct Changes {
+    Q_DECLARE_TR_FUNCTIONS(host::Changes)
+};
 
 enum Heading {
     Added,
@@ -175,13 +175,13 @@ QString alignmentName(int alignment)
 {
     switch (alignment) {
     case haLeft:
-        return tr("left");
+        return Changes::tr("left");
     case haRight:
-        return tr("right");
+        return Changes::tr("right");
     case haCenter:
-        return tr("centre");
+        return Changes::tr("centre");
     case haGeneral:
-        return tr("numbers right, texts left");
+        return Changes::tr("numbers right, texts left");
     default:
         return QString::number(alignment);
     }
@@ -191,13 +191,13 @@ QString stylesText(int styles)
 {
     QStringList parts;
     if (styles & 1)
-        parts << tr("bold");
+        parts << Changes::tr("bold");
     if (styles & 2)
-        parts << tr("italic");
+        parts << Changes::tr("italic");
     if (styles & 4)
-        parts << tr("underlined");
+        parts << Changes::tr("underlined");
     if (styles & 8)
-        parts << tr("struck out");
+        parts << Changes::tr("struck out");
     return parts.join(QLatin1Char(' '));
 }
 
@@ -210,11 +210,11 @@ QString displayText(const QVariant &entries)
         if (entry.isEmpty())
             continue;
         if (entry.startsWith(QLatin1Char('&')))
-            text = tr("the calculation base of %1").arg(entry.mid(1));
+            text = Changes::tr("the calculation base of %1").arg(entry.mid(1));
         else if (QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"))
                      .match(entry)
                      .hasMatch())
-            text = tr("field %1").arg(entry);
+            text = Changes::tr("field %1").arg(entry);
         else
             text = entry.startsWith(QLatin1Char('=')) ? entry : QLatin1Char('=') + entry;
         if (!out.contains(text))
@@ -226,9 +226,9 @@ QString displayText(const QVariant &entries)
 QString placeText(const QVariant &where, const Names &name)
 {
     if (where.type() == QVariant::String)
-        return tr("behind %1").arg(name(where.toString()));
+        return Changes::tr("behind %1").arg(name(where.toString()));
     const int index = where.toInt();
-    return index < 0 ? tr("at the end") : tr("at place %1").arg(index + 1);
+    return index < 0 ? Changes::tr("at the end") : Changes::tr("at place %1").arg(index + 1);
 }
 
 // A font rule as the journal builds it: the insert, then its setters.
@@ -247,7 +247,7 @@ QString ruleText(const PendingRule &rule, const Names &name)
         look << colourName(rule.argb);
     if (rule.styles)
         look << stylesText(rule.styles);
-    QString text = look.isEmpty() ? tr("a font rule") : look.join(QLatin1Char(' '));
+    QString text = look.isEmpty() ? Changes::tr("a font rule") : look.join(QLatin1Char(' '));
     if (!rule.field.isEmpty()) {
         static const QRegularExpression quoted(QStringLiteral("'([^']*)'"));
         QStringList columns;
@@ -255,12 +255,13 @@ QString ruleText(const PendingRule &rule, const Names &name)
         while (it.hasNext())
             columns << name.ofField(it.next().captured(1));
         text += QLatin1Char(' ') +
-                tr("on %1").arg(columns.isEmpty() ? rule.field : columns.join(tr(" and ")));
+                Changes::tr("on %1").arg(columns.isEmpty() ? rule.field
+                                                           : columns.join(Changes::tr(" and ")));
     } else {
-        text += QLatin1Char(' ') + tr("on every column");
+        text += QLatin1Char(' ') + Changes::tr("on every column");
     }
     if (!rule.record.trimmed().isEmpty())
-        text += QLatin1Char(' ') + tr("when %1").arg(rule.record);
+        text += QLatin1Char(' ') + Changes::tr("when %1").arg(rule.record);
     return text;
 }
 
@@ -270,18 +271,18 @@ QString colourName(quint32 argb)
 {
     switch (argb | 0xFF000000) {
     case 0xFFFF0000:
-        return tr("red");
+        return Changes::tr("red");
     case 0xFF0000FF:
-        return tr("blue");
+        return Changes::tr("blue");
     case 0xFF008000:
     case 0xFF00FF00:
-        return tr("green");
+        return Changes::tr("green");
     case 0xFF000000:
-        return tr("black");
+        return Changes::tr("black");
     case 0xFFFFFFFF:
-        return tr("white");
+        return Changes::tr("white");
     case 0xFF808080:
-        return tr("grey");
+        return Changes::tr("grey");
     default:
         return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
     }
@@ -318,43 +319,46 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             const QString id = arg(e, 0);
             const QString shows = displayText(e.arguments.value(5));
             if (removed.contains(id.toLower())) {
-                items[Rebuilt] << (shows.isEmpty() ? name(id)
-                                                   : tr("%1, now showing %2").arg(name(id), shows));
+                items[Rebuilt] << (shows.isEmpty()
+                                       ? name(id)
+                                       : Changes::tr("%1, now showing %2").arg(name(id), shows));
                 continue;
             }
-            QString text = tr("%1 %2").arg(name(id), placeText(e.arguments.value(7), name));
+            QString text =
+                Changes::tr("%1 %2").arg(name(id), placeText(e.arguments.value(7), name));
             if (!shows.isEmpty())
-                text += tr(", showing %1").arg(shows);
+                text += Changes::tr(", showing %1").arg(shows);
             items[Added] << text;
         } else if (op == QLatin1String("deleteColSetting")) {
             if (!added.contains(arg(e, 0).toLower()))
                 items[Removed] << name.before(arg(e, 0));
         } else if (op == QLatin1String("moveCol")) {
-            items[Moved] << tr("%1 behind %2").arg(name(arg(e, 0)), name(arg(e, 1)));
+            items[Moved] << Changes::tr("%1 behind %2").arg(name(arg(e, 0)), name(arg(e, 1)));
         } else if (op == QLatin1String("changeCaption") ||
                    op == QLatin1String("changeColCaption")) {
-            items[Renamed] << tr("%1 to \"%2\"").arg(name.before(arg(e, 0)), arg(e, 1));
+            items[Renamed] << Changes::tr("%1 to \"%2\"").arg(name.before(arg(e, 0)), arg(e, 1));
         } else if (op == QLatin1String("setColVisible")) {
             const QVariant how = e.arguments.value(1);
             items[Visibility]
                 << (how.type() == QVariant::Bool
-                        ? (how.toBool() ? tr("%1 shown") : tr("%1 hidden")).arg(name(arg(e, 0)))
-                        : tr("%1 shown when %2").arg(name(arg(e, 0)), how.toString()));
+                        ? (how.toBool() ? Changes::tr("%1 shown") : Changes::tr("%1 hidden"))
+                              .arg(name(arg(e, 0)))
+                        : Changes::tr("%1 shown when %2").arg(name(arg(e, 0)), how.toString()));
         } else if (op == QLatin1String("setColVisibleEx")) {
             QStringList shown;
             for (const QString &id : e.arguments.value(0).toStringList())
                 shown << name(id);
-            items[Visibility] << tr("only %1 shown").arg(shown.join(QStringLiteral(", ")));
+            items[Visibility] << Changes::tr("only %1 shown").arg(shown.join(QStringLiteral(", ")));
         } else if (op == QLatin1String("addOneTitleRow")) {
-            items[Titles] << tr("a title row added above the captions");
+            items[Titles] << Changes::tr("a title row added above the captions");
         } else if (op == QLatin1String("deleteTitleRow")) {
-            items[Titles]
-                << tr("the host's title row %1 removed").arg(e.arguments.value(0).toInt() + 1);
+            items[Titles] << Changes::tr("the host's title row %1 removed")
+                                 .arg(e.arguments.value(0).toInt() + 1);
         } else if (op == QLatin1String("combTitleCellHorizontal")) {
-            items[Titles]
-                << tr("%1 over %2 … %3").arg(arg(e, 0), name.bare(arg(e, 1)), name.bare(arg(e, 2)));
+            items[Titles] << Changes::tr("%1 over %2 … %3")
+                                 .arg(arg(e, 0), name.bare(arg(e, 1)), name.bare(arg(e, 2)));
         } else if (op == QLatin1String("combTitleCellVertical")) {
-            items[Titles] << tr("the other title cells merged down to the captions");
+            items[Titles] << Changes::tr("the other title cells merged down to the captions");
         } else if (op.startsWith(QLatin1String("KMVCustomGridRules::"))) {
             rule.open = true;
         } else if (ruleSetter) {
@@ -371,11 +375,11 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
                 rule.field = value.toString();
             }
         } else if (op == QLatin1String("setColDisplayExpr")) {
-            items[Bindings] << tr("%1 in %2 shows %3")
+            items[Bindings] << Changes::tr("%1 in %2 shows %3")
                                    .arg(name(arg(e, 0)), arg(e, 1),
                                         displayText(QStringList{arg(e, 2)}));
         } else if (op == QLatin1String("setColEditField")) {
-            items[Bindings] << tr("%1 in %2 edits field %3 and shows %4")
+            items[Bindings] << Changes::tr("%1 in %2 edits field %3 and shows %4")
                                    .arg(name(arg(e, 0)), arg(e, 1), arg(e, 2),
                                         displayText(QStringList{arg(e, 3)}));
         } else if (op.startsWith(QLatin1String("KMVCustomFieldSetting::"))) {
@@ -384,14 +388,14 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
         } else if (op == QLatin1String("setColWidth") ||
                    op.endsWith(QLatin1String("setDisplayWidth"))) {
             items[Layout] << (e.arguments.size() == 1
-                                  ? tr("widths %1").arg(arg(e, 0))
-                                  : tr("%1 %2 wide").arg(name(arg(e, 0)), arg(e, 1)));
+                                  ? Changes::tr("widths %1").arg(arg(e, 0))
+                                  : Changes::tr("%1 %2 wide").arg(name(arg(e, 0)), arg(e, 1)));
         } else if (op == QLatin1String("setHorzAlignment")) {
-            items[Layout] << tr("%1 aligned %2")
+            items[Layout] << Changes::tr("%1 aligned %2")
                                  .arg(name(arg(e, 0)), alignmentName(e.arguments.value(1).toInt()));
         } else if (op.endsWith(QLatin1String("setFixedEditCols"))) {
-            items[Layout]
-                << tr("the first %1 columns stay in place when the grid scrolls").arg(arg(e, 0));
+            items[Layout] << Changes::tr("the first %1 columns stay in place when the grid scrolls")
+                                 .arg(arg(e, 0));
         } else {
             items[Layout] << op + QLatin1Char(' ') + argText(e.arguments);
         }
@@ -400,7 +404,7 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
     ChangeSummary summary;
     for (int i = 0; i < HeadingCount; ++i) {
         if (!items[i].isEmpty())
-            summary.append({tr(c_headings[i]), items[i]});
+            summary.append({Changes::tr(c_headings[i]), items[i]});
     }
     return summary;
 }

@@ -36,5 +36,9 @@ struct DemoWords {
 struct TableWords {
     Q_DECLARE_TR_FUNCTIONS(TableWords)
 };
+// hlj-view's panels and dialogs outside its widgets' classes.
+struct PanelWords {
+    Q_DECLARE_TR_FUNCTIONS(PanelWords)
+};
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "tools/hlj-view/dialogs.h"
 
+#include "host/app/tool_language.h"
+
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,7 +10,7 @@ namespace hlj {
 
 void MessageBoxDialogs::regionMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QStringLiteral("Message"), text);
+    QMessageBox::information(parent, host::PanelWords::tr("Message"), text);
 }
 
 void MessageBoxDialogs::failure(QWidget *parent, const QString &title, const QString &text)
@@ -19,8 +21,8 @@ void MessageBoxDialogs::failure(QWidget *parent, const QString &title, const QSt
 Dialogs::Answer MessageBoxDialogs::askSaveChanges(QWidget *parent, const QString &project)
 {
     const auto button = QMessageBox::question(
-        parent, QStringLiteral("Unsaved changes"),
-        QStringLiteral("%1 has changes that are not saved. Save them?").arg(project),
+        parent, host::PanelWords::tr("Unsaved changes"),
+        host::PanelWords::tr("%1 has changes that are not saved. Save them?").arg(project),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
     switch (button) {
     case QMessageBox::Save:
@@ -34,8 +36,8 @@ Dialogs::Answer MessageBoxDialogs::askSaveChanges(QWidget *parent, const QString
 
 QString MessageBoxDialogs::projectToOpen(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Open project"), folder,
-                                        QStringLiteral("Projects (*.TDX *.tdx);;All files (*)"));
+    return QFileDialog::getOpenFileName(parent, host::PanelWords::tr("Open project"), folder,
+                                        host::PanelWords::tr("Projects (*.TDX *.tdx);;All files (*)"));
 }
 
 QString MessageBoxDialogs::projectToSaveAs(QWidget *parent, const QString &suggested)

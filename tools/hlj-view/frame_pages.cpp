@@ -1,6 +1,7 @@
 #include "tools/hlj-view/frame_pages.h"
 
 #include "host/app/grid_render.h"
+#include "host/app/tool_language.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -17,7 +18,7 @@ QWidget *pageWithHeading(const host::FrameRun &run, QWidget *parent, QVBoxLayout
     auto *page = new QWidget(parent);
     *layout = new QVBoxLayout(page);
     const QString extension =
-        run.extensionClass.isEmpty() ? QStringLiteral("no region extension") : run.extensionClass;
+        run.extensionClass.isEmpty() ? host::PanelWords::tr("no region extension") : run.extensionClass;
     auto *heading = new QLabel(QStringLiteral("<b>%1</b><br><small>%2 · %3</small>")
                                    .arg(host::frameHeadingHtml(run.frameURL),
                                         host::frameURLFunctionOf(run.frameURL).toHtmlEscaped(),
@@ -55,12 +56,12 @@ QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent)
     for (const auto &entry : run.toolBar)
         toolBar->addAction(entry.first)->setEnabled(entry.second);
     layout->addWidget(toolBar);
-    auto *table = twoColumnTable({QStringLiteral("toolbar entry"), QStringLiteral("state")},
+    auto *table = twoColumnTable({host::PanelWords::tr("toolbar entry"), host::PanelWords::tr("state")},
                                  run.toolBar.size(), page);
     for (int i = 0; i < run.toolBar.size(); ++i) {
         table->setItem(i, 0, item(run.toolBar[i].first));
         table->setItem(i, 1,
-                       item(run.toolBar[i].second ? QStringLiteral("on") : QStringLiteral("off")));
+                       item(run.toolBar[i].second ? host::PanelWords::tr("on") : host::PanelWords::tr("off")));
     }
     layout->addWidget(table, 1);
     return page;
@@ -70,14 +71,14 @@ QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
 {
     QVBoxLayout *layout = nullptr;
     QWidget *page = pageWithHeading(run, parent, &layout);
-    auto *table = twoColumnTable({QStringLiteral("option"), QStringLiteral("answer")},
+    auto *table = twoColumnTable({host::PanelWords::tr("option"), host::PanelWords::tr("answer")},
                                  run.options.size(), page);
     for (int i = 0; i < run.options.size(); ++i) {
         const QVariant &answer = run.options[i].second;
         table->setItem(i, 0, item(run.options[i].first));
         table->setItem(
             i, 1,
-            item(answer.isValid() ? answer.toString() : QStringLiteral("(left to the host)")));
+            item(answer.isValid() ? answer.toString() : host::PanelWords::tr("(left to the host)")));
     }
     layout->addWidget(table, 1);
     return page;

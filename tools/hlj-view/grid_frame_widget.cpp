@@ -138,8 +138,8 @@ void GridFrameWidget::buildUi()
     m_legend->setText(swatch(host::Mark::RegionValue) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
                       swatch(host::Mark::AddedColumn) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
                       swatch(host::Mark::ChangedColumn));
-    m_legend->setToolTip(QStringLiteral("Point at a cell to see where its value came from."));
-    m_hostToggle = new QCheckBox(QStringLiteral("Host layout without the region"), this);
+    m_legend->setToolTip(tr("Point at a cell to see where its value came from."));
+    m_hostToggle = new QCheckBox(tr("Host layout without the region"), this);
     connect(m_hostToggle, &QCheckBox::toggled, this, &GridFrameWidget::setHostLayout);
     m_status = new QLabel(this);
 
@@ -163,14 +163,14 @@ void GridFrameWidget::buildUi()
     QObject::disconnect(m_header, SIGNAL(sectionEntered(int)), m_table, nullptr);
     connect(m_header, &QHeaderView::sectionClicked, this, &GridFrameWidget::onHeaderClicked);
 
-    auto *copy = new QAction(QStringLiteral("Copy"), m_table);
+    auto *copy = new QAction(tr("Copy"), m_table);
     m_copyAction = copy;
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
     connect(copy, &QAction::triggered, this, &GridFrameWidget::copySelection);
     m_table->addAction(copy);
     // The view knows the rows in chunks; the jump to the end hands it the rest first.
-    auto *end = new QAction(QStringLiteral("Last row"), m_table);
+    auto *end = new QAction(tr("Last row"), m_table);
     end->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_End));
     end->setShortcutContext(Qt::WidgetShortcut);
     connect(end, &QAction::triggered, this, [this] {
@@ -242,8 +242,8 @@ void GridFrameWidget::attachModel()
                 &GridFrameWidget::onCurrentRowChanged, Qt::UniqueConnection);
     if (shown->rowCount() > 0 && shown->columnCount() > 0)
         m_table->setCurrentIndex(shown->index(0, 0));
-    m_status->setText(shown->totalRows() > 0 ? QStringLiteral("%1 rows").arg(shown->totalRows())
-                                             : QStringLiteral("no rows: %1").arg(emptyReason()));
+    m_status->setText(shown->totalRows() > 0 ? tr("%1 rows").arg(shown->totalRows())
+                                             : tr("no rows: %1").arg(emptyReason()));
 }
 
 QString GridFrameWidget::emptyReason() const
@@ -254,14 +254,13 @@ QString GridFrameWidget::emptyReason() const
                               ? setting->tableSettings()->items(0)->refTableName()
                               : QString();
     if (s->rowTable().isNull())
-        return QStringLiteral("the project holds no %1 table, whose records this grid shows")
-            .arg(table);
+        return tr("the project holds no %1 table, whose records this grid shows").arg(table);
     if (!m_masterURL.isEmpty()) {
         if (s->master().isNull())
-            return QStringLiteral("no row is selected in the grid above");
-        return QStringLiteral("the row selected above has no details here");
+            return tr("no row is selected in the grid above");
+        return tr("the row selected above has no details here");
     }
-    return QStringLiteral("the project's %1 table has no records").arg(table);
+    return tr("the project's %1 table has no records").arg(table);
 }
 
 void GridFrameWidget::fitColumns()
@@ -328,24 +327,23 @@ void GridFrameWidget::fillJournal()
         font.setBold(true);
         item->setFont(font);
     };
-    heading(m_extension ? QStringLiteral("Region extension")
-                        : QStringLiteral("No region extension: the host's own grid"));
+    heading(m_extension ? tr("Region extension") : tr("No region extension: the host's own grid"));
     if (m_extension)
         m_journal->addItem(host::className(m_extension));
     const auto summary =
         host::summarizeChanges(m_setting->journal(), *m_setting, m_session->defaultColumns());
     if (m_extension && summary.isEmpty())
-        m_journal->addItem(QStringLiteral("The region leaves the host's layout as it is."));
+        m_journal->addItem(tr("The region leaves the host's layout as it is."));
     for (const auto &group : summary) {
         heading(group.first);
         m_journal->addItems(group.second);
     }
     if (!m_reorders.isEmpty()) {
-        heading(QStringLiteral("Stored order changed by the region"));
+        heading(tr("Stored order changed by the region"));
         m_journal->addItems(m_reorders);
     }
     if (!m_session->faults().isEmpty()) {
-        heading(QStringLiteral("Faults"));
+        heading(tr("Faults"));
         for (const host::GridFault &fault : m_session->faults())
             m_journal->addItem(fault.describe());
     }
@@ -625,11 +623,11 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
         return;
     }
     const QString what =
-        QStringLiteral("%1 %2 of %3")
-            .arg(value ? QStringLiteral("Tick") : QStringLiteral("Untick"),
+        tr("%1 %2 of %3")
+            .arg(value ? tr("Tick") : tr("Untick"),
                  shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row));
     refreshData();
-    m_status->setText(QStringLiteral("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
+    m_status->setText(tr("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
     emit changed(before.changes(), what);
 }
 
@@ -655,7 +653,7 @@ void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
     refreshData();
     m_status->clear();
     emit changed(changes,
-                 QStringLiteral("Edit %1 of %2")
+                 tr("Edit %1 of %2")
                      .arg(shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row)));
 }
 

@@ -40,9 +40,9 @@ QString changeText(host::ColumnChange change)
 {
     switch (change) {
     case host::ColumnChange::Added:
-        return QStringLiteral("added by the region");
+        return GridModel::tr("added by the region");
     case host::ColumnChange::Changed:
-        return QStringLiteral("changed by the region");
+        return GridModel::tr("changed by the region");
     case host::ColumnChange::None:
         break;
     }

@@ -61,11 +61,11 @@ QString frameKindText(host::FrameKind kind)
 {
     switch (kind) {
     case host::FrameKind::Grid:
-        return QStringLiteral("Grids");
+        return MainWindow::tr("Grids");
     case host::FrameKind::WorkSpace:
-        return QStringLiteral("Workspaces");
+        return MainWindow::tr("Workspaces");
     case host::FrameKind::Option:
-        return QStringLiteral("Option pages");
+        return MainWindow::tr("Option pages");
     }
     return QString();
 }
@@ -133,7 +133,7 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
     m_frameTree->setHeaderHidden(true);
     m_frameTree->setMinimumWidth(kFrameListWidth);
     m_pages = new QStackedWidget(splitter);
-    m_emptyPage = new QLabel(QStringLiteral("Open a project with File › Open."), m_pages);
+    m_emptyPage = new QLabel(tr("Open a project with File › Open."), m_pages);
     static_cast<QLabel *>(m_emptyPage)->setAlignment(Qt::AlignCenter);
     m_pages->addWidget(m_emptyPage);
     splitter->setStretchFactor(1, 1);
@@ -153,7 +153,7 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
     m_findBar = new QWidget(central);
     auto *findRow = new QHBoxLayout(m_findBar);
     findRow->setContentsMargins(6, 2, 6, 2);
-    findRow->addWidget(new QLabel(QStringLiteral("Find:"), m_findBar));
+    findRow->addWidget(new QLabel(tr("Find:"), m_findBar));
     m_findEdit = new QLineEdit(m_findBar);
     findRow->addWidget(m_findEdit, 1);
     m_findBar->hide();
@@ -186,22 +186,22 @@ MainWindow::~MainWindow()
 
 void MainWindow::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Open…"), this, &MainWindow::chooseProject, QKeySequence::Open);
-    m_recentMenu = file->addMenu(QStringLiteral("Open &Recent"));
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open…"), this, &MainWindow::chooseProject, QKeySequence::Open);
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
     m_saveAction = file->addAction(
-        QStringLiteral("&Save"), this, [this] { save(); }, QKeySequence::Save);
+        tr("&Save"), this, [this] { save(); }, QKeySequence::Save);
     m_saveAsAction = file->addAction(
-        QStringLiteral("Save &As…"), this, [this] { saveAs(); }, QKeySequence::SaveAs);
-    m_revertAction = file->addAction(QStringLiteral("Re&vert"), this, [this] { revert(); });
+        tr("Save &As…"), this, [this] { saveAs(); }, QKeySequence::SaveAs);
+    m_revertAction = file->addAction(tr("Re&vert"), this, [this] { revert(); });
     m_closeAction = file->addAction(
-        QStringLiteral("&Close"), this, [this] { closeProject(); }, QKeySequence::Close);
+        tr("&Close"), this, [this] { closeProject(); }, QKeySequence::Close);
     file->addSeparator();
-    file->addAction(QStringLiteral("&Quit"), this, &QWidget::close, QKeySequence::Quit);
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    QAction *undo = m_undo->createUndoAction(this, QStringLiteral("&Undo"));
+    file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QAction *undo = m_undo->createUndoAction(this, tr("&Undo"));
     undo->setShortcuts(QKeySequence::Undo);
-    QAction *redo = m_undo->createRedoAction(this, QStringLiteral("&Redo"));
+    QAction *redo = m_undo->createRedoAction(this, tr("&Redo"));
     QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
     if (!redoKeys.contains(QKeySequence(Qt::CTRL + Qt::Key_Y)))
         redoKeys.append(QKeySequence(Qt::CTRL + Qt::Key_Y));
@@ -210,34 +210,32 @@ void MainWindow::buildMenus()
     edit->addAction(redo);
     edit->addSeparator();
     edit->addAction(
-        QStringLiteral("&Copy"), this,
+        tr("&Copy"), this,
         [this] {
             if (GridFrameWidget *grid = activeGrid())
                 grid->copySelection();
         },
         QKeySequence::Copy);
     edit->addAction(
-        QStringLiteral("Select &All"), this,
+        tr("Select &All"), this,
         [this] {
             if (GridFrameWidget *grid = activeGrid())
                 grid->selectAll();
         },
         QKeySequence::SelectAll);
     edit->addSeparator();
-    edit->addAction(QStringLiteral("&Find…"), this, &MainWindow::showFindBar, QKeySequence::Find);
+    edit->addAction(tr("&Find…"), this, &MainWindow::showFindBar, QKeySequence::Find);
     edit->addAction(
-        QStringLiteral("Find &Next"), this, [this] { findText(true); }, QKeySequence::FindNext);
+        tr("Find &Next"), this, [this] { findText(true); }, QKeySequence::FindNext);
     edit->addAction(
-        QStringLiteral("Find &Previous"), this, [this] { findText(false); },
-        QKeySequence::FindPrevious);
+        tr("Find &Previous"), this, [this] { findText(false); }, QKeySequence::FindPrevious);
     m_editMenu = edit;
-    m_auditMenu = menuBar()->addMenu(QStringLiteral("&Audit"));
-    m_viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&About hlj-view"), this,
-                    [this] { m_dialogs->about(this, aboutText()); });
+    m_auditMenu = menuBar()->addMenu(tr("&Audit"));
+    m_viewMenu = menuBar()->addMenu(tr("&View"));
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&About hlj-view"), this, [this] { m_dialogs->about(this, aboutText()); });
     help->addAction(
-        QStringLiteral("&Documentation"), this,
+        tr("&Documentation"), this,
         [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(documentationFile())); },
         QKeySequence::HelpContents);
     rebuildRecentMenu();
@@ -246,8 +244,8 @@ void MainWindow::buildMenus()
 
 QString MainWindow::aboutText() const
 {
-    return QStringLiteral("hlj-view shows a project in the application's views with the region's "
-                          "plug-in loaded.\n\n%1\nData folder %2\nDocumentation %3")
+    return tr("hlj-view shows a project in the application's views with the region's plug-in "
+              "loaded.\n\n%1\nData folder %2\nDocumentation %3")
         .arg(viewerVersion(m_setup.pluginFile), m_setup.dataDir, documentationFile());
 }
 
@@ -372,14 +370,13 @@ bool MainWindow::ensureRegion()
     auto loader = std::make_unique<host::PluginLoader>(m_setup.pluginFile);
     QString error;
     if (!region->load(&error) || !loader->load(&error)) {
-        fail(QStringLiteral("Cannot load the plug-in"),
+        fail(tr("Cannot load the plug-in"),
              QStringLiteral("cannot load the plug-in %1: %2").arg(m_setup.pluginFile, error));
         return false;
     }
     m_serviceFacade.reset(loader->getAXMServicePluginFacade()(m_setup.pluginFile));
     if (!m_serviceFacade) {
-        fail(QStringLiteral("Cannot load the plug-in"),
-             QStringLiteral("the plug-in gave no service facade"));
+        fail(tr("Cannot load the plug-in"), QStringLiteral("the plug-in gave no service facade"));
         return false;
     }
     m_region = std::move(region);
@@ -399,8 +396,7 @@ TDXModel MainWindow::readProject(const QString &path, QByteArray *bytes)
         error = read.reason;
     }
     if (model.isNull())
-        fail(QStringLiteral("Cannot open the project"),
-             QStringLiteral("cannot read %1: %2").arg(path, error));
+        fail(tr("Cannot open the project"), QStringLiteral("cannot read %1: %2").arg(path, error));
     return model;
 }
 
@@ -412,7 +408,7 @@ bool MainWindow::openProject(const QString &path, const QString &audit, const QS
         return false;
     QList<const host::ViewSpec *> views = host::projectViews(model, audit, view);
     if (views.isEmpty()) {
-        fail(QStringLiteral("Cannot open the project"),
+        fail(tr("Cannot open the project"),
              QStringLiteral("no view %1 of the audit %2")
                  .arg(view, audit.isEmpty() ? host::projectAuditKind(model) : audit));
         return false;
@@ -425,7 +421,7 @@ bool MainWindow::openProject(const QString &path, const QString &audit, const QS
                         views.first()->viewName);
         views = host::projectViews(model, views.first()->auditName);
         if (views.isEmpty()) {
-            fail(QStringLiteral("Cannot open the project"),
+            fail(tr("Cannot open the project"),
                  note + QStringLiteral(", and no view of the audit shows it"));
             return false;
         }
@@ -517,21 +513,21 @@ bool MainWindow::save()
     } else if (result.ok()) {
         QString error;
         if (!host::ProjectFiles::save(m_model, edit, &error)) {
-            fail(QStringLiteral("Save failed"), error);
+            fail(tr("Save failed"), error);
             return false;
         }
     }
     if (result.fault == host::FileFault::ChangedOnDisk)
         return resolveChangedOnDisk(result);
     if (!result.ok()) {
-        fail(QStringLiteral("Save failed"), host::saveFailureMessage(m_path, result));
+        fail(tr("Save failed"), host::saveFailureMessage(m_path, result));
         return false;
     }
     m_diskDigest = digestOf(bytes);
     m_modified = false;
     m_undo->setClean();
     updateTitle();
-    statusBar()->showMessage(QStringLiteral("saved %1").arg(m_path), 5000);
+    statusBar()->showMessage(tr("saved %1").arg(m_path), 5000);
     return true;
 }
 
@@ -559,7 +555,7 @@ bool MainWindow::resolveChangedOnDisk(const host::FileResult &refusal)
     case Dialogs::DiskAnswer::Cancel:
         break;
     }
-    fail(QStringLiteral("Save failed"), host::saveFailureMessage(m_path, refusal));
+    fail(tr("Save failed"), host::saveFailureMessage(m_path, refusal));
     return false;
 }
 
@@ -575,7 +571,7 @@ bool MainWindow::saveAs(const QString &chosen)
     const QByteArray bytes = host::ProjectFiles::serialize(m_model);
     const host::FileResult result = host::saveFile(path, bytes);
     if (!result.ok()) {
-        fail(QStringLiteral("Save failed"), host::saveFailureMessage(path, result));
+        fail(tr("Save failed"), host::saveFailureMessage(path, result));
         return false;
     }
     m_path = path;
@@ -586,7 +582,7 @@ bool MainWindow::saveAs(const QString &chosen)
     rememberFolder(path);
     addRecentFile(path);
     updateTitle();
-    statusBar()->showMessage(QStringLiteral("saved %1").arg(path), 5000);
+    statusBar()->showMessage(tr("saved %1").arg(path), 5000);
     return true;
 }
 
@@ -650,16 +646,16 @@ bool MainWindow::reload(bool keepTyped)
         showFrame(frame);
     updateTitle();
     if (lost > 0)
-        fail(QStringLiteral("Reload"),
+        fail(tr("Reload"),
              QStringLiteral("%1 of the changes made here could not be applied: their rows are "
                             "gone from the file")
                  .arg(lost));
-    statusBar()->showMessage(
-        keepTyped ? QStringLiteral("read %1 again, with %2 change(s) made here applied over it")
-                        .arg(m_path)
-                        .arg(typed.size() - lost)
-                  : QStringLiteral("read %1 again").arg(m_path),
-        10000);
+    statusBar()->showMessage(keepTyped
+                                 ? tr("read %1 again, with %2 change(s) made here applied over it")
+                                       .arg(m_path)
+                                       .arg(typed.size() - lost)
+                                 : tr("read %1 again").arg(m_path),
+                             10000);
     return true;
 }
 
@@ -714,7 +710,7 @@ bool MainWindow::showView(const host::ViewSpec &spec)
     if (!hasProject())
         return false;
     if (!host::viewShows(spec.view, m_model)) {
-        fail(QStringLiteral("Cannot show the view"),
+        fail(tr("Cannot show the view"),
              QStringLiteral("the %1 view does not show a %2")
                  .arg(host::viewTitle(spec.view), host::projectKindText(m_model)));
         return false;
@@ -791,7 +787,7 @@ bool MainWindow::showFrame(const QString &name, const QString &audit, const QStr
     const host::FrameMatch match =
         host::findFrame(m_region->facade(), host::projectConfigOf(m_model), query);
     if (!match.ok()) {
-        fail(QStringLiteral("Cannot show the frame"), match.error);
+        fail(tr("Cannot show the frame"), match.error);
         return false;
     }
     const host::ViewSpec *shown = currentView();
@@ -869,7 +865,7 @@ QWidget *MainWindow::makeFramePage(const QString &url)
             });
     connect(grid, &GridFrameWidget::editRefused, this, [this](const QString &problem) {
         statusBar()->showMessage(problem, 10000);
-        fail(QStringLiteral("Cannot change the cell"), problem);
+        fail(tr("Cannot change the cell"), problem);
     });
     return grid;
 }

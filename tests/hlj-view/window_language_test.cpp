@@ -1,0 +1,58 @@
+// hlj-view's menus and panels in either language: the translator of the tools' words, as the
+// program installs it for --lang, turns the same window Chinese, and English is the words as
+// written.
+
+#include "tests/hlj-view/window_fixture.h"
+
+#include "host/app/tool_language.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+namespace {
+
+using windowtest::samplePath;
+using windowtest::WindowFixture;
+
+struct Shown {
+    QStringList menus;
+    QStringList groups; // the frame list's top level: the kinds of frames
+};
+
+Shown shownIn(const QString &language)
+{
+    EXPECT_TRUE(host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), language))
+        << qPrintable(language);
+    WindowFixture f;
+    Shown shown;
+    for (const QAction *menu : f.window().menuBar()->actions())
+        shown.menus << menu->text();
+    EXPECT_TRUE(f.window().openProject(samplePath(QStringLiteral("job.TDX"))));
+    const QTreeWidget *tree = f.window().frameTree();
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        shown.groups << tree->topLevelItem(i)->text(0);
+    f.keepScreenshot(QStringLiteral("window_language_") + language);
+    return shown;
+}
+
+TEST(WindowLanguage, MenusAndPanelsFollowTheLanguage)
+{
+    struct English {
+        ~English() { host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), QStringLiteral("en")); }
+    } restore;
+    const Shown zh = shownIn(QStringLiteral("zh"));
+    EXPECT_EQ(zh.menus.mid(0, 4),
+              (QStringList{QStringLiteral("文件(&F)"), QStringLiteral("编辑(&E)"),
+                           QStringLiteral("审核(&A)"), QStringLiteral("视图(&V)")}));
+    EXPECT_EQ(zh.groups, (QStringList{QStringLiteral("工作区"), QStringLiteral("表格"),
+                                      QStringLiteral("选项页")}));
+    const Shown en = shownIn(QStringLiteral("en"));
+    EXPECT_EQ(en.menus.mid(0, 4), (QStringList{"&File", "&Edit", "&Audit", "&View"}));
+    EXPECT_EQ(zh.menus.size(), en.menus.size());
+    EXPECT_EQ(en.groups, (QStringList{"Workspaces", "Grids", "Option pages"}));
+}
+
+} // namespace
