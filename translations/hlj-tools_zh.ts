@@ -2,6 +2,109 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>DemoWords</name>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>toolbar %1: %2</source>
+        <translation>工具栏 %1：%2</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>option %1: %2</source>
+        <translation>选项 %1：%2</translation>
+    </message>
+    <message>
+        <source>(host default)</source>
+        <translation>（宿主默认）</translation>
+    </message>
+    <message>
+        <source>The view&apos;s customised frames</source>
+        <translation>该视图中定制的框架</translation>
+    </message>
+    <message>
+        <source>The view&apos;s other customised frames</source>
+        <translation>该视图中其他定制的框架</translation>
+    </message>
+    <message>
+        <source>General-contractor service fee grid (%1)</source>
+        <translation>总承包服务费表格（%1）</translation>
+    </message>
+    <message>
+        <source>as the host lays it out</source>
+        <translation>宿主的原布局</translation>
+    </message>
+    <message>
+        <source>after %1 (%2 the region supplied the value)</source>
+        <translation>经 %1 定制后（%2 表示该值由地区提供）</translation>
+    </message>
+    <message>
+        <source>Project %1</source>
+        <translation>项目 %1</translation>
+    </message>
+    <message>
+        <source>from standard input</source>
+        <translation>来自标准输入</translation>
+    </message>
+    <message>
+        <source>Project %1 is missing; the road runs on an empty project</source>
+        <translation>项目 %1 不存在；演示在空项目上进行</translation>
+    </message>
+    <message>
+        <source>It is a %1, which the budget-audit unit-project view does not show: the road runs in the %2 %3 view</source>
+        <translation>这是一个%1，预算审核的单位工程视图不显示它：演示改在 %2 %3 视图中进行</translation>
+    </message>
+    <message>
+        <source>What the region&apos;s rules say of it</source>
+        <translation>地区规则对它的判定</translation>
+    </message>
+    <message>
+        <source>complete-rate form:</source>
+        <translation>全费用单价形式：</translation>
+    </message>
+    <message>
+        <source>2019 norm series:</source>
+        <translation>2019 定额系列：</translation>
+    </message>
+    <message>
+        <source>bill style 4:</source>
+        <translation>清单样式 4：</translation>
+    </message>
+    <message>
+        <source>rainy and night-work rules:</source>
+        <translation>雨季及夜间施工规则：</translation>
+    </message>
+    <message>
+        <source>%1 (category %2)</source>
+        <translation>%1（专业类别 %2）</translation>
+    </message>
+    <message>
+        <source>The %1 %2 view (%3 over %4) gets %5</source>
+        <translation>%1 %2 视图（%3，基于 %4）得到 %5</translation>
+    </message>
+    <message>
+        <source>no plug-in</source>
+        <translation>无插件</translation>
+    </message>
+    <message>
+        <source>Every frame with all its rows, the region&apos;s changes and marks, on one page:</source>
+        <translation>所有框架（含全部行、地区的改动和标记）汇于一页：</translation>
+    </message>
+</context>
+<context>
     <name>PanelWords</name>
     <message>
         <source>Message</source>
@@ -113,6 +216,54 @@
     <message>
         <source>Contents</source>
         <translation>目录</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>complete-rate form</source>
+        <translation>全费用单价形式</translation>
+    </message>
+    <message>
+        <source>2019 norm series</source>
+        <translation>2019 定额系列</translation>
+    </message>
+    <message>
+        <source>bill style 4</source>
+        <translation>清单样式 4</translation>
+    </message>
+    <message>
+        <source>rainy and night-work rules</source>
+        <translation>雨季及夜间施工规则</translation>
+    </message>
+    <message>
+        <source>%1 (category %2)</source>
+        <translation>%1（专业类别 %2）</translation>
+    </message>
+    <message>
+        <source>cost analysis and project independent fee</source>
+        <translation>造价分析及项目独立费</translation>
+    </message>
+    <message>
+        <source>%1 (bill style %2)</source>
+        <translation>%1（清单样式 %2）</translation>
+    </message>
+    <message>
+        <source>given with --audit</source>
+        <translation>由 --audit 指定</translation>
+    </message>
+    <message>
+        <source>recorded in the project</source>
+        <translation>项目中记录的</translation>
+    </message>
+    <message>
+        <source>the default: the project records none</source>
+        <translation>默认值：项目未记录</translation>
     </message>
 </context>
 <context>

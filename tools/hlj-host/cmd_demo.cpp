@@ -8,6 +8,7 @@
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_render.h"
+#include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
@@ -23,9 +24,17 @@ namespace hlj {
 
 namespace {
 
-const char *yesNo(bool value)
+QString yesNo(bool value)
 {
-    return value ? "yes" : "no";
+    return value ? host::DemoWords::tr("yes") : host::DemoWords::tr("no");
+}
+
+// "  label:   answer", the answers in one column whatever the labels' language.
+QString ruleLine(const QString &label, const QString &answer)
+{
+    const int pad = qMax(1, 29 - host::displayWidth(label));
+    return QStringLiteral("  ") + label + QString(pad, QLatin1Char(' ')) + answer +
+           QLatin1Char('\n');
 }
 
 // The demo's lines fit the terminal and 120 columns at most (none with --wide): wider tables
@@ -58,14 +67,19 @@ void printFrame(Context &ctx, const host::FrameRun &run)
     switch (run.kind) {
     case host::FrameKind::WorkSpace:
         for (const auto &entry : run.toolBar)
-            ctx.out << "   toolbar " << entry.first << ": " << (entry.second ? "on" : "off")
+            ctx.out << "   "
+                    << host::DemoWords::tr("toolbar %1: %2")
+                           .arg(entry.first, entry.second ? host::DemoWords::tr("on")
+                                                          : host::DemoWords::tr("off"))
                     << "\n";
         return;
     case host::FrameKind::Option:
         for (const auto &option : run.options)
-            ctx.out << "   option " << option.first << ": "
-                    << (option.second.isValid() ? option.second.toString()
-                                                : QStringLiteral("(host default)"))
+            ctx.out << "   "
+                    << host::DemoWords::tr("option %1: %2")
+                           .arg(option.first, option.second.isValid()
+                                                  ? option.second.toString()
+                                                  : host::DemoWords::tr("(host default)"))
                     << "\n";
         return;
     case host::FrameKind::Grid:
@@ -80,8 +94,10 @@ void showOtherFrames(Context &ctx, host::HostView &view, const QString &shown)
     QStringList urls;
     if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(view.plugin()))
         urls = kmv->registeredURLs();
-    ctx.out << (shown.isEmpty() ? "\nThe view's customised frames\n"
-                                : "\nThe view's other customised frames\n");
+    ctx.out << "\n"
+            << (shown.isEmpty() ? host::DemoWords::tr("The view's customised frames")
+                                : host::DemoWords::tr("The view's other customised frames"))
+            << "\n";
     for (const QString &url : urls) {
         if (url != shown)
             printFrame(ctx, host::runFrame(view, url, ctx.dataDir));
@@ -99,8 +115,9 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         *status = ExitUsage;
         return false;
     }
-    ctx.out << "\nGeneral-contractor service fee grid (" << feeURL << ")\n"
-            << "-- as the host lays it out\n";
+    ctx.out << "\n"
+            << host::DemoWords::tr("General-contractor service fee grid (%1)").arg(feeURL)
+            << "\n-- " << host::DemoWords::tr("as the host lays it out") << "\n";
     host::FrameRun hostGrid;
     hostGrid.frameURL = feeURL;
     const TDXTable rows = host::rowTableOf(view.config().model, *hostLayout);
@@ -115,7 +132,10 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         *status = ExitFailed;
         return false;
     }
-    ctx.out << "-- after " << fee.extensionClass << " (* the region supplied the value)\n"
+    ctx.out << "-- "
+            << host::DemoWords::tr("after %1 (%2 the region supplied the value)")
+                   .arg(fee.extensionClass, QStringLiteral("*"))
+            << "\n"
             << host::renderGridText(fee, firstRows(ctx));
     return true;
 }
@@ -145,9 +165,9 @@ int runDemo(Context &ctx, const Args &args)
 
     // The project: without the sample the road still runs, on an empty project.
     if (projectGiven) {
-        ctx.out << "Project "
-                << (isStdio(projectPath) ? QStringLiteral("from standard input")
-                                         : QFileInfo(projectPath).absoluteFilePath())
+        ctx.out << host::DemoWords::tr("Project %1")
+                       .arg(isStdio(projectPath) ? host::DemoWords::tr("from standard input")
+                                                 : QFileInfo(projectPath).absoluteFilePath())
                 << "\n";
     } else if (QFileInfo::exists(projectPath)) {
         QString reason;
@@ -156,9 +176,12 @@ int runDemo(Context &ctx, const Args &args)
             ctx.fail(QStringLiteral("cannot read %1: %2").arg(projectPath, reason));
             return ExitUsage;
         }
-        ctx.out << "Project " << QFileInfo(projectPath).absoluteFilePath() << "\n";
+        ctx.out << host::DemoWords::tr("Project %1").arg(QFileInfo(projectPath).absoluteFilePath())
+                << "\n";
     } else {
-        ctx.out << "Project " << projectPath << " is missing; the road runs on an empty project\n";
+        ctx.out << host::DemoWords::tr("Project %1 is missing; the road runs on an empty project")
+                       .arg(projectPath)
+                << "\n";
     }
 
     // The road is the budget unit-project view's; a project it does not show runs in the view
@@ -172,25 +195,32 @@ int runDemo(Context &ctx, const Args &args)
             return ExitUsage;
         }
         spec = fitting.first();
-        ctx.out << "It is a " << host::projectKindText(model) << ", which the budget-audit "
-                << "unit-project view does not show: the road runs in the " << spec->auditName
-                << " " << spec->viewName << " view\n";
+        ctx.out << host::DemoWords::tr("It is a %1, which the budget-audit unit-project view does "
+                                       "not show: the road runs in the %2 %3 view")
+                       .arg(host::projectKindText(model), spec->auditName, spec->viewName)
+                << "\n";
     }
     auto view = host::createView(*spec, host::projectConfigOf(model));
 
-    ctx.out << "\nWhat the region's rules say of it\n"
-            << "  complete-rate form:          " << yesNo(isCompleteRateForm(model)) << "\n"
-            << "  2019 norm series:            " << yesNo(isNormSeries2019(model)) << "\n"
-            << "  bill style 4:                " << yesNo(isBillStyle4(model)) << "\n"
-            << "  rainy and night-work rules:  "
-            << yesNo(usesRainyAndNightRules(dynamic_cast<INRTJobService *>(view->bizService())))
-            << " (category " << view->config().categoryCode << ")\n";
+    ctx.out << "\n"
+            << host::DemoWords::tr("What the region's rules say of it") << "\n"
+            << ruleLine(host::DemoWords::tr("complete-rate form:"),
+                        yesNo(isCompleteRateForm(model)))
+            << ruleLine(host::DemoWords::tr("2019 norm series:"), yesNo(isNormSeries2019(model)))
+            << ruleLine(host::DemoWords::tr("bill style 4:"), yesNo(isBillStyle4(model)))
+            << ruleLine(host::DemoWords::tr("rainy and night-work rules:"),
+                        host::DemoWords::tr("%1 (category %2)")
+                            .arg(yesNo(usesRainyAndNightRules(
+                                dynamic_cast<INRTJobService *>(view->bizService()))))
+                            .arg(view->config().categoryCode));
 
     IKMVUIPlugin *plugin = view->createPlugin(region.facade());
-    ctx.out << "\nThe " << host::auditTitle(spec->audit) << " " << host::viewTitle(spec->view)
-            << " view (" << spec->uiInterfaces.join(QStringLiteral(" + ")) << " over "
-            << spec->bizInterface << ") gets "
-            << (plugin ? host::className(plugin) : QStringLiteral("no plug-in")) << "\n";
+    ctx.out << "\n"
+            << host::DemoWords::tr("The %1 %2 view (%3 over %4) gets %5")
+                   .arg(host::auditTitle(spec->audit), host::viewTitle(spec->view),
+                        spec->uiInterfaces.join(QStringLiteral(" + ")), spec->bizInterface,
+                        plugin ? host::className(plugin) : host::DemoWords::tr("no plug-in"))
+            << "\n";
     if (!plugin)
         return ExitFailed;
 
@@ -200,8 +230,10 @@ int runDemo(Context &ctx, const Args &args)
     if (feeGrid && !showFeeGrid(ctx, *view, feeURL, &status))
         return status;
     showOtherFrames(ctx, *view, feeGrid ? feeURL : QString());
-    ctx.out << "\nEvery frame with all its rows, the region's changes and marks, on one page:\n"
-            << "  hlj-host report "
+    ctx.out << "\n"
+            << host::DemoWords::tr(
+                   "Every frame with all its rows, the region's changes and marks, on one page:")
+            << "\n  hlj-host report "
             << QDir::current().relativeFilePath(QFileInfo(projectPath).absoluteFilePath())
             << " -o report.html\n";
     return ExitOk;

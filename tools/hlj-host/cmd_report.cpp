@@ -10,6 +10,7 @@
 #include "host/app/report.h"
 #include "host/app/report_export.h"
 #include "host/app/report_forms.h"
+#include "host/app/tool_language.h"
 #include "host/framework/names.h"
 
 // The rules section reads the region's shared rules directly, as the demo does.
@@ -23,20 +24,22 @@ QList<QPair<QString, QString>> rulesReport(const TDXModel &model, IKMVService *b
                                            const host::ProjectConfig &config)
 {
     const auto yesNo = [](bool value) {
-        return value ? QStringLiteral("yes") : QStringLiteral("no");
+        return value ? host::ReportWords::tr("yes") : host::ReportWords::tr("no");
     };
     QList<QPair<QString, QString>> rules{
-        {QStringLiteral("complete-rate form"), yesNo(isCompleteRateForm(model))},
-        {QStringLiteral("2019 norm series"), yesNo(isNormSeries2019(model))},
-        {QStringLiteral("bill style 4"), yesNo(isBillStyle4(model))}};
+        {host::ReportWords::tr("complete-rate form"), yesNo(isCompleteRateForm(model))},
+        {host::ReportWords::tr("2019 norm series"), yesNo(isNormSeries2019(model))},
+        {host::ReportWords::tr("bill style 4"), yesNo(isBillStyle4(model))}};
     if (auto *job = dynamic_cast<INRTJobService *>(bizService))
-        rules.append({QStringLiteral("rainy and night-work rules"),
-                      yesNo(usesRainyAndNightRules(job)) +
-                          QStringLiteral(" (category %1)").arg(config.categoryCode)});
+        rules.append({host::ReportWords::tr("rainy and night-work rules"),
+                      host::ReportWords::tr("%1 (category %2)")
+                          .arg(yesNo(usesRainyAndNightRules(job)))
+                          .arg(config.categoryCode)});
     else
-        rules.append({QStringLiteral("cost analysis and project independent fee"),
-                      yesNo(isCostAnalysisBillStyle(config.billStyle)) +
-                          QStringLiteral(" (bill style %1)").arg(config.billStyle)});
+        rules.append({host::ReportWords::tr("cost analysis and project independent fee"),
+                      host::ReportWords::tr("%1 (bill style %2)")
+                          .arg(yesNo(isCostAnalysisBillStyle(config.billStyle)))
+                          .arg(config.billStyle)});
     return rules;
 }
 
@@ -105,9 +108,10 @@ int runReport(Context &ctx, const Args &args)
                                .records(0)
                                .asString(host::c_sOptionAuditKind)
                                .isEmpty();
-    request.auditSource = !audit.isEmpty() ? QStringLiteral("given with --audit")
-                          : recorded       ? QStringLiteral("recorded in the project")
-                                     : QStringLiteral("the default: the project records none");
+    request.auditSource = !audit.isEmpty() ? host::ReportWords::tr("given with --audit")
+                          : recorded
+                              ? host::ReportWords::tr("recorded in the project")
+                              : host::ReportWords::tr("the default: the project records none");
 
     const host::ProjectConfig config = host::projectConfigOf(model);
     auto firstView = host::createView(*request.views.first(), config);
