@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -51,6 +52,18 @@ public:
             return;
         }
         QStyledItemDelegate::setEditorData(editor, index);
+    }
+    // A value the region supplied carries its mark's cue besides its tint, as on paper.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (static_cast<host::CellSource>(index.data(GridModel::SourceRole).toInt()) !=
+            host::CellSource::Region)
+            return;
+        painter->save();
+        drawMarkCue(*painter, option.rect, host::Mark::RegionValue);
+        painter->restore();
     }
 
 private:
