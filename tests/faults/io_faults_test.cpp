@@ -7,6 +7,7 @@
 
 #include "host/engine/project_file.h"
 #include "tests/support/files.h"
+#include "tests/support/hlj_host_run.h"
 #include "tests/support/model_builder.h"
 
 #include <gtest/gtest.h>
@@ -180,26 +181,15 @@ HostRun runHost(const QString &dir, const QStringList &args, long faultAt = 0, i
 {
     QTemporaryDir reportDir;
     const QString report = reportDir.filePath("report");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", kShim);
-    env.insert("HLJ_FAULT_DIR", dir);
-    env.insert("HLJ_FAULT_AT", QString::number(faultAt));
-    env.insert("HLJ_FAULT_ERRNO", QString::number(error));
-    env.insert("HLJ_FAULT_REPORT", report);
-    // Under AddressSanitizer its runtime comes after the preloaded shim.
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
+    const testsupport::HostRun process = testsupport::runBuiltProgram(
+        "hlj-host", args, dir,
+        {"LD_PRELOAD=" + kShim, "HLJ_FAULT_DIR=" + dir, "HLJ_FAULT_AT=" + QString::number(faultAt),
+         "HLJ_FAULT_ERRNO=" + QString::number(error), "HLJ_FAULT_REPORT=" + report,
+         // Under AddressSanitizer its runtime comes after the preloaded shim.
+         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"});
     HostRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.status = process.status;
+    run.err = process.err;
     const QStringList parts = QString::fromUtf8(testsupport::readAll(report)).split(' ');
     if (parts.size() == 3) {
         run.calls = parts[0].toLong();

@@ -33,23 +33,8 @@ QStringList gridArgs()
 // One of the two programs, run in the folder given, off screen.
 testsupport::HostRun runIn(const QString &folder, const QString &program, const QStringList &args)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), folder);
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(HLJ_BIN_DIR "/") + program, args);
-    testsupport::HostRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return testsupport::runBuiltProgram(program, args, folder,
+                                        {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + folder});
 }
 
 struct Reproducer {

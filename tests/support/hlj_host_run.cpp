@@ -6,15 +6,22 @@ namespace testsupport {
 
 HostRun runHljHost(const QStringList &args, const QByteArray &input, const QStringList &environment)
 {
+    return runBuiltProgram(QStringLiteral("hlj-host"), args, QStringLiteral(HLJ_BIN_DIR),
+                           environment, input);
+}
+
+HostRun runBuiltProgram(const QString &program, const QStringList &args, const QString &folder,
+                        const QStringList &environment, const QByteArray &input)
+{
     QProcess p;
-    p.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
+    p.setWorkingDirectory(folder);
     // Text tables follow COLUMNS: a test's output must not depend on the caller's terminal.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("COLUMNS"));
     for (const QString &entry : environment)
         env.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"), args);
+    p.start(QStringLiteral(HLJ_BIN_DIR "/") + program, args);
     p.write(input);
     p.closeWriteChannel();
     HostRun run;

@@ -20,5 +20,9 @@ struct HostRun {
 // standard input and the NAME=VALUE entries added to its environment (COLUMNS removed).
 HostRun runHljHost(const QStringList &args, const QByteArray &input = QByteArray(),
                    const QStringList &environment = QStringList());
+// The same for a program of the build tree's bin folder (hlj-host, hlj-view), run in folder.
+HostRun runBuiltProgram(const QString &program, const QStringList &args, const QString &folder,
+                        const QStringList &environment = QStringList(),
+                        const QByteArray &input = QByteArray());
 
 } // namespace testsupport
