@@ -174,7 +174,7 @@
         <translation>审核类型 %1（%2）</translation>
     </message>
     <message>
-        <source>The region's rules for this project</source>
+        <source>The region&apos;s rules for this project</source>
         <translation>本项目适用的地区规则</translation>
     </message>
     <message>
@@ -265,6 +265,69 @@
         <source>the default: the project records none</source>
         <translation>默认值：项目未记录</translation>
     </message>
+    <message>
+        <source>The region leaves the host&apos;s layout as it is.</source>
+        <translation>地区未改动宿主的布局。</translation>
+    </message>
+    <message>
+        <source>The calls to the grid setting, for integrators (%1)</source>
+        <translation>对表格设置的调用，供集成人员查看（%1 次）</translation>
+    </message>
+    <message>
+        <source>view</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Toolbar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>What the region changed</source>
+        <translation>地区所做的改动</translation>
+    </message>
+    <message>
+        <source>The grid as the host lays it out, without the region (%1 rows)</source>
+        <translation>宿主原布局的表格，不含地区定制（%1 行）</translation>
+    </message>
+    <message>
+        <source>Header as the host lays it out</source>
+        <translation>宿主原布局的表头</translation>
+    </message>
+    <message>
+        <source>The grid after the region&apos;s customisation</source>
+        <translation>地区定制后的表格</translation>
+    </message>
+    <message>
+        <source>%1 rows (the project has no table for it)</source>
+        <translation>%1 行（项目中没有对应的表）</translation>
+    </message>
+    <message>
+        <source>%1 rows of %2</source>
+        <translation>%2 表的 %1 行</translation>
+    </message>
+    <message>
+        <source>%1: the details of %2 of %3</source>
+        <translation>%1：%3 中 %2 的明细</translation>
+    </message>
+</context>
+<context>
+    <name>TableWords</name>
+    <message>
+        <source>%1 of %2 rows shown</source>
+        <translation>显示 %2 行中的 %1 行</translation>
+    </message>
+    <message>
+        <source>No rows.</source>
+        <translation>无数据行。</translation>
+    </message>
+    <message>
+        <source>(no rows)</source>
+        <translation>（无数据行）</translation>
+    </message>
 </context>
 <context>
     <name>hlj::GridFrameWidget</name>
@@ -293,11 +356,11 @@
         <translation>地区扩展</translation>
     </message>
     <message>
-        <source>No region extension: the host's own grid</source>
+        <source>No region extension: the host&apos;s own grid</source>
         <translation>无地区扩展：宿主自身的表格</translation>
     </message>
     <message>
-        <source>The region leaves the host's layout as it is.</source>
+        <source>The region leaves the host&apos;s layout as it is.</source>
         <translation>地区未改动宿主的布局。</translation>
     </message>
     <message>
@@ -345,7 +408,7 @@
         <translation>上方选中的行在此没有明细</translation>
     </message>
     <message>
-        <source>the project's %1 table has no records</source>
+        <source>the project&apos;s %1 table has no records</source>
         <translation>项目的 %1 表中没有记录</translation>
     </message>
 </context>
@@ -499,7 +562,7 @@
         <translation>文档(&amp;D)</translation>
     </message>
     <message>
-        <source>hlj-view shows a project in the application's views with the region's plug-in loaded.
+        <source>hlj-view shows a project in the application&apos;s views with the region&apos;s plug-in loaded.
 
 %1
 Data folder %2
@@ -522,19 +585,19 @@ Documentation %3</source>
 <context>
     <name>host::CellWhy</name>
     <message>
-        <source>approved calculation base: the expression text of the record's BaseAmount_2 (outside the business database, its kept text BaseAmount_2Expr)</source>
+        <source>approved calculation base: the expression text of the record&apos;s BaseAmount_2 (outside the business database, its kept text BaseAmount_2Expr)</source>
         <translation>审定计算基础：记录中 BaseAmount_2 的表达式文本（不在业务库中时，取其保存的文本 BaseAmount_2Expr）</translation>
     </message>
     <message>
-        <source>project value: the record's base amount (BaseAmount) handed over as a text (asString), shown exactly as the region made it</source>
+        <source>project value: the record&apos;s base amount (BaseAmount) handed over as a text (asString), shown exactly as the region made it</source>
         <translation>项目价值：记录的基数金额（BaseAmount）以文本形式交出（asString），按地区给出的原样显示</translation>
     </message>
     <message>
-        <source>submitted amount of the independent-fee row: the construction project's own independent-fee total (SS_DLFAmount of its project node)</source>
+        <source>submitted amount of the independent-fee row: the construction project&apos;s own independent-fee total (SS_DLFAmount of its project node)</source>
         <translation>独立费行的送审金额：建设项目自身的独立费合计（其项目节点的 SS_DLFAmount）</translation>
     </message>
     <message>
-        <source>= approved amount − the project's submitted independent fee, to two decimals at most</source>
+        <source>= approved amount − the project&apos;s submitted independent fee, to two decimals at most</source>
         <translation>= 审定金额 − 项目的送审独立费，最多保留两位小数</translation>
     </message>
     <message>
@@ -546,15 +609,15 @@ Documentation %3</source>
         <translation>独立费行为 0</translation>
     </message>
     <message>
-        <source>= settled amount − submitted amount, to two decimals at most; the submitted amount is the project's independent fee in the independent-fee row and the project's submitted total (SS_Amount) in a total row (kind 2)</source>
+        <source>= settled amount − submitted amount, to two decimals at most; the submitted amount is the project&apos;s independent fee in the independent-fee row and the project&apos;s submitted total (SS_Amount) in a total row (kind 2)</source>
         <translation>= 结算金额 − 送审金额，最多保留两位小数；独立费行的送审金额为项目的独立费，合计行（类型 2）的送审金额为项目的送审合计（SS_Amount）</translation>
     </message>
     <message>
-        <source>= (settled amount − submitted amount) × 100 ÷ submitted amount, to two decimals at most; the submitted amount is the project's independent fee in the independent-fee row and the project's submitted total (SS_Amount) in a total row (kind 2)</source>
+        <source>= (settled amount − submitted amount) × 100 ÷ submitted amount, to two decimals at most; the submitted amount is the project&apos;s independent fee in the independent-fee row and the project&apos;s submitted total (SS_Amount) in a total row (kind 2)</source>
         <translation>= （结算金额 − 送审金额）× 100 ÷ 送审金额，最多保留两位小数；独立费行的送审金额为项目的独立费，合计行（类型 2）的送审金额为项目的送审合计（SS_Amount）</translation>
     </message>
     <message>
-        <source>submitted budget rate: SS_BudgetRate of the construction project's resource this row sums (ResID)</source>
+        <source>submitted budget rate: SS_BudgetRate of the construction project&apos;s resource this row sums (ResID)</source>
         <translation>送审预算价：本行汇总的建设项目人材机（ResID）的 SS_BudgetRate</translation>
     </message>
     <message>
@@ -574,15 +637,15 @@ Documentation %3</source>
         <translation>显示表达式 %1</translation>
     </message>
     <message>
-        <source>; it makes the number a text (%1), shown exactly as the expression wrote it, not in the column's format</source>
+        <source>; it makes the number a text (%1), shown exactly as the expression wrote it, not in the column&apos;s format</source>
         <translation>；它把数值变成文本（%1），按表达式写出的原样显示，不按本列的格式</translation>
     </message>
     <message>
-        <source>per mille: field %1 holds %2, shown × 1000 as %3 ‰ (the handler's per-mille step)</source>
+        <source>per mille: field %1 holds %2, shown × 1000 as %3 ‰ (the handler&apos;s per-mille step)</source>
         <translation>千分比：字段 %1 存 %2，乘以 1000 显示为 %3 ‰（处理程序的千分比换算）</translation>
     </message>
     <message>
-        <source>the region's handler</source>
+        <source>the region&apos;s handler</source>
         <translation>地区的事件处理程序</translation>
     </message>
     <message>
@@ -590,11 +653,11 @@ Documentation %3</source>
         <translation>由地区提供，取代 %1</translation>
     </message>
     <message>
-        <source>the region hands the number over as a text: the host shows it exactly as the region made it, not in the column's format</source>
+        <source>the region hands the number over as a text: the host shows it exactly as the region made it, not in the column&apos;s format</source>
         <translation>地区以文本形式交出该数值：宿主按地区给出的原样显示，不按本列的格式</translation>
     </message>
     <message>
-        <source>the host's own grid shows %1</source>
+        <source>the host&apos;s own grid shows %1</source>
         <translation>宿主原表格显示 %1</translation>
     </message>
 </context>
@@ -753,7 +816,7 @@ Documentation %3</source>
         <translation>%1 移到 %2 之后</translation>
     </message>
     <message>
-        <source>%1 to "%2"</source>
+        <source>%1 to &quot;%2&quot;</source>
         <translation>%1 改名为“%2”</translation>
     </message>
     <message>
@@ -777,7 +840,7 @@ Documentation %3</source>
         <translation>在列标题上方新增一行标题行</translation>
     </message>
     <message>
-        <source>the host's title row %1 removed</source>
+        <source>the host&apos;s title row %1 removed</source>
         <translation>删除了宿主的第 %1 行标题行</translation>
     </message>
     <message>
@@ -828,7 +891,7 @@ Documentation %3</source>
         <translation>地区修改的列</translation>
     </message>
     <message>
-        <source>value differs from the host's own grid</source>
+        <source>value differs from the host&apos;s own grid</source>
         <translation>与宿主原表格的值不同</translation>
     </message>
 </context>

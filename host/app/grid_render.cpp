@@ -6,6 +6,7 @@
 #include "host/app/grid_export.h"
 #include "host/app/grid_print.h"
 #include "host/app/grid_text.h"
+#include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 
 #include "host/grid/grid_events.h"
@@ -458,11 +459,10 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
         html += QStringLiteral("</ol>\n");
     }
     if (rows < body.rows.size())
-        html += QStringLiteral("<p class=\"more\">%1 of %2 rows shown</p>\n")
-                    .arg(rows)
-                    .arg(body.rows.size());
+        html += QStringLiteral("<p class=\"more\">%1</p>\n")
+                    .arg(TableWords::tr("%1 of %2 rows shown").arg(rows).arg(body.rows.size()));
     if (body.rows.isEmpty())
-        html += QStringLiteral("<p class=\"more\">No rows.</p>\n");
+        html += QStringLiteral("<p class=\"more\">%1</p>\n").arg(TableWords::tr("No rows."));
     if (context.titled)
         html += gridHtmlLegend();
     if (!body.errors.isEmpty()) {

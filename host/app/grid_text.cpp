@@ -1,6 +1,7 @@
 #include "host/app/grid_text.h"
 
 #include "host/app/grid_marks.h"
+#include "host/app/tool_language.h"
 
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
@@ -298,9 +299,9 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         }
     }
     if (rows == 0)
-        out += QStringLiteral("(no rows)\n");
+        out += TableWords::tr("(no rows)") + QLatin1Char('\n');
     if (rows < all)
-        out += QStringLiteral("%1 of %2 rows shown\n").arg(rows).arg(all);
+        out += TableWords::tr("%1 of %2 rows shown").arg(rows).arg(all) + QLatin1Char('\n');
     QList<Mark> legend;
     for (Mark mark : allMarks()) {
         if (used[int(mark)])

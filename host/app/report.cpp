@@ -48,7 +48,8 @@ QString changesList(const FrameRun &run)
 {
     const auto summary = summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns);
     if (summary.isEmpty())
-        return QStringLiteral("<p>The region leaves the host's layout as it is.</p>\n");
+        return QStringLiteral("<p>%1</p>\n")
+            .arg(esc(ReportWords::tr("The region leaves the host's layout as it is.")));
     QString html = QStringLiteral("<dl class=\"changes\">\n");
     for (const auto &group : summary) {
         html += QStringLiteral("<dt>") + esc(group.first) + QStringLiteral("</dt>");
@@ -64,9 +65,10 @@ QString journalDetails(const GridJournal &journal)
 {
     if (journal.isEmpty())
         return QString();
-    QString html = QStringLiteral("<details class=\"journal\"><summary>The calls to the grid "
-                                  "setting, for integrators (%1)</summary>\n<ol>\n")
-                       .arg(journal.size());
+    QString html =
+        QStringLiteral("<details class=\"journal\"><summary>%1</summary>\n<ol>\n")
+            .arg(esc(ReportWords::tr("The calls to the grid setting, for integrators (%1)")
+                         .arg(journal.size())));
     for (const QJsonValue &entry : journalToJson(journal)) {
         const QJsonObject o = entry.toObject();
         const QString args =
@@ -85,55 +87,60 @@ QString frameSection(const ReportFrame &frame, int index)
     QString html = QStringLiteral("<section class=\"frame\" id=\"%1\">\n<h2>%2</h2>\n")
                        .arg(anchorOf(index), frameHeadingHtml(run.frameURL));
     html += frameIntegratorHtml(run.frameURL, run.extensionClass);
-    html += QStringLiteral("<table class=\"facts\">\n<tr><th>view</th><td>%1</td></tr>\n</table>\n")
-                .arg(esc(frame.view));
+    html += QStringLiteral("<table class=\"facts\">\n<tr><th>%1</th><td>%2</td></tr>\n</table>\n")
+                .arg(esc(ReportWords::tr("view")), esc(frame.view));
     if (!run.ok())
         return html + QStringLiteral("<p class=\"error\">") + esc(run.error) +
                QStringLiteral("</p>\n</section>\n");
     switch (run.kind) {
     case FrameKind::WorkSpace:
-        html += QStringLiteral("<h3>Toolbar</h3>\n<table class=\"facts\">\n");
+        html += QStringLiteral("<h3>%1</h3>\n<table class=\"facts\">\n")
+                    .arg(esc(ReportWords::tr("Toolbar")));
         for (const auto &entry : run.toolBar)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                         .arg(esc(entry.first),
-                             entry.second ? QStringLiteral("on") : QStringLiteral("off"));
+                             entry.second ? ReportWords::tr("on") : ReportWords::tr("off"));
         return html + QStringLiteral("</table>\n</section>\n");
     case FrameKind::Option:
-        html += QStringLiteral("<h3>Options</h3>\n<table class=\"facts\">\n");
+        html += QStringLiteral("<h3>%1</h3>\n<table class=\"facts\">\n")
+                    .arg(esc(ReportWords::tr("Options")));
         for (const auto &option : run.options)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                         .arg(esc(option.first),
                              esc(option.second.isValid() ? option.second.toString()
-                                                         : QStringLiteral("(host default)")));
+                                                         : ReportWords::tr("(host default)")));
         return html + QStringLiteral("</table>\n</section>\n");
     case FrameKind::Grid:
         break;
     }
-    html += QStringLiteral("<h3>What the region changed</h3>\n") + changesList(run) +
-            journalDetails(run.setting->journal());
+    html += QStringLiteral("<h3>%1</h3>\n").arg(esc(ReportWords::tr("What the region changed"))) +
+            changesList(run) + journalDetails(run.setting->journal());
     if (frame.host.setting) {
         // The host's own grid with its rows, folded away; the region's grid below marks every
         // cell that differs from it.
         GridRenderContext hostContext;
         hostContext.limit = 0;
         hostContext.titled = false;
-        html += QStringLiteral("<details class=\"host-grid\"><summary>The grid as the host lays "
-                               "it out, without the region (%1 rows)</summary>\n")
-                    .arg(frame.host.body.rows.size()) +
+        html += QStringLiteral("<details class=\"host-grid\"><summary>%1</summary>\n")
+                    .arg(esc(ReportWords::tr("The grid as the host lays it out, without the "
+                                             "region (%1 rows)")
+                                 .arg(frame.host.body.rows.size()))) +
                 renderGridHtmlSection(frame.host, hostContext) + QStringLiteral("</details>\n");
     } else if (frame.before) {
-        html += QStringLiteral("<h3>Header as the host lays it out</h3>\n") +
+        html += QStringLiteral("<h3>%1</h3>\n")
+                    .arg(esc(ReportWords::tr("Header as the host lays it out"))) +
                 renderGridHtmlHeader(*frame.before);
     }
-    html += QStringLiteral("<h3>The grid after the region's customisation</h3>\n");
-    html += QStringLiteral("<p>%1 rows%2")
-                .arg(run.body.rows.size())
-                .arg(run.rowTable.isNull() ? QStringLiteral(" (the project has no table for it)")
-                                           : QStringLiteral(" of ") + esc(run.rowTable.name()));
+    html += QStringLiteral("<h3>%1</h3>\n")
+                .arg(esc(ReportWords::tr("The grid after the region's customisation")));
+    QString rows =
+        run.rowTable.isNull()
+            ? ReportWords::tr("%1 rows (the project has no table for it)").arg(run.body.rows.size())
+            : ReportWords::tr("%1 rows of %2").arg(run.body.rows.size()).arg(run.rowTable.name());
     if (!run.body.master.isNull())
-        html += QStringLiteral(": the details of ") + esc(recordName(run.body.master)) +
-                QStringLiteral(" of ") + esc(frameCaption(run.masterFrame));
-    html += QStringLiteral(".</p>\n");
+        rows = ReportWords::tr("%1: the details of %2 of %3")
+                   .arg(rows, recordName(run.body.master), frameCaption(run.masterFrame));
+    html += QStringLiteral("<p>%1.</p>\n").arg(esc(rows));
     // Every row; the page names the frame and its master and shows the legend once.
     GridRenderContext context;
     context.limit = 0;
