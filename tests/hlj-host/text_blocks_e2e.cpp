@@ -6,6 +6,7 @@
 #include "host/app/report.h"
 #include "host/grid/grid_layout.h"
 
+#include "tests/support/hlj_host_run.h"
 #include "tests/support/sample_frames.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +103,29 @@ TEST(TextBlocks, KeyColumnsRepeatInEveryBlockAndNothingIsElidedWithoutALimit)
         return;
     }
     FAIL() << "no service-fee grid in job.TDX";
+}
+
+// The commands' tables are the same blocks: the report's text, grid and the demo at --width.
+TEST(TextBlocks, TheCommandsFitTheWidthTheyAreGiven)
+{
+    const QList<QStringList> commands{
+        {"report", testsupport::samplePath("job.TDX"), "--format", "text", "--width", "60"},
+        {"grid", "--url", "overallServiceCostGridFrameURL", "--project",
+         testsupport::samplePath("job.TDX"), "--width", "60", "--limit", "0"},
+        {"demo", "--width", "60"}};
+    for (const QStringList &args : commands) {
+        const testsupport::HostRun r = testsupport::runHljHost(args);
+        ASSERT_EQ(r.status, 0) << qPrintable(args.join(' ') + "\n" + r.err);
+        int tables = 0;
+        for (const QString &line : r.out.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1Char('|')) && !line.startsWith(QLatin1Char('+')))
+                continue;
+            ++tables;
+            EXPECT_LE(host::displayWidth(line), 60) << qPrintable(args.first() + ": " + line);
+        }
+        EXPECT_GT(tables, 0) << qPrintable(args.join(' '));
+        EXPECT_TRUE(r.out.contains(QStringLiteral("(continued"))) << qPrintable(args.join(' '));
+    }
 }
 
 TEST(TextBlocks, ControlCharactersAndDirectionMarksShowEscaped)
