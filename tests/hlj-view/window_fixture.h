@@ -17,6 +17,7 @@ struct RecordedDialogs : hlj::Dialogs {
     Answer answer = Answer::Cancel;
     QString fileToOpen;
     QString fileToSaveAs;
+    QString fileToExport;
     DiskAnswer onDisk = DiskAnswer::Cancel;
     int askedOnDisk = 0;
     bool revert = true;
@@ -39,6 +40,10 @@ struct RecordedDialogs : hlj::Dialogs {
         return onDisk;
     }
     bool confirmRevert(QWidget *, const QString &) override { return revert; }
+    QString exportPath(QWidget *, const QString &, const QString &) override
+    {
+        return fileToExport;
+    }
 };
 
 // The sample projects of the data folder.

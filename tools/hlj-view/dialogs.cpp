@@ -75,6 +75,13 @@ bool MessageBoxDialogs::confirmRevert(QWidget *parent, const QString &project)
                QMessageBox::Cancel) == QMessageBox::Discard;
 }
 
+QString MessageBoxDialogs::exportPath(QWidget *parent, const QString &suggested,
+                                      const QString &format)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), suggested,
+                                        QStringLiteral("%1 (*.%2)").arg(format.toUpper(), format));
+}
+
 void MessageBoxDialogs::about(QWidget *parent, const QString &text)
 {
     QMessageBox::about(parent, QStringLiteral("About hlj-view"), text);

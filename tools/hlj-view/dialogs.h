@@ -30,6 +30,8 @@ public:
     // The file changed on disk: save the work elsewhere, or read the file again and apply the
     // changes made here over it.
     virtual DiskAnswer askChangedOnDisk(QWidget *, const QString &) { return DiskAnswer::Cancel; }
+    // Where to write an export of that format ("csv", "xlsx", "pdf"); empty to give up.
+    virtual QString exportPath(QWidget *, const QString &, const QString &) { return QString(); }
     // The About box.
     virtual void about(QWidget *, const QString &) {}
     // Whether to throw the unsaved changes away and read the file again.
@@ -47,6 +49,7 @@ public:
     DiskAnswer askChangedOnDisk(QWidget *parent, const QString &project) override;
     bool confirmRevert(QWidget *parent, const QString &project) override;
     void about(QWidget *parent, const QString &text) override;
+    QString exportPath(QWidget *parent, const QString &suggested, const QString &format) override;
 };
 
 } // namespace hlj

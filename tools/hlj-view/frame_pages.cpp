@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
+#include <QAction>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -47,14 +48,21 @@ QTableWidgetItem *item(const QString &text)
 
 } // namespace
 
-QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent)
+QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent,
+                           const std::function<void(const QString &)> &act)
 {
     QVBoxLayout *layout = nullptr;
     QWidget *page = pageWithHeading(run, parent, &layout);
     // The toolbar itself, as the frame would carry it, then what each entry is.
     auto *toolBar = new QToolBar(page);
-    for (const auto &entry : run.toolBar)
-        toolBar->addAction(entry.first)->setEnabled(entry.second);
+    for (const auto &entry : run.toolBar) {
+        QAction *action = toolBar->addAction(entry.first);
+        action->setObjectName(entry.first);
+        action->setEnabled(entry.second);
+        const QString name = entry.first;
+        if (act)
+            QObject::connect(action, &QAction::triggered, toolBar, [act, name] { act(name); });
+    }
     layout->addWidget(toolBar);
     auto *table = twoColumnTable({host::PanelWords::tr("toolbar entry"), host::PanelWords::tr("state")},
                                  run.toolBar.size(), page);

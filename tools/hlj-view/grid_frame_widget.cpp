@@ -596,6 +596,24 @@ void GridFrameWidget::setCopyShortcut(bool own)
         m_detail->setCopyShortcut(own);
 }
 
+host::FrameRun GridFrameWidget::currentRun()
+{
+    host::FrameRun run;
+    run.frameURL = m_url;
+    run.kind = host::FrameKind::Grid;
+    run.extensionClass = host::className(m_extension);
+    run.masterFrame = m_masterURL;
+    if (!m_error.isEmpty() || !session()) {
+        run.error = m_error;
+        return run;
+    }
+    run.setting = copyOf(*session()->setting());
+    run.rowTable = session()->rowTable();
+    run.body = session()->body();
+    run.sortColumn = session()->viewSortColumn();
+    return run;
+}
+
 void GridFrameWidget::selectAll()
 {
     m_table->selectAll();

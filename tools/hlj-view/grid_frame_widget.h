@@ -85,6 +85,9 @@ public:
     QString selectionText() const;
     void copySelection() const;
     void selectAll();
+    // The grid as it is now (the rows in the order shown, every cell computed) for the host's
+    // printing and export code.
+    host::FrameRun currentRun();
     // Whether Ctrl+C over the grid is the widget's own (alone) or a window's Edit menu's.
     void setCopyShortcut(bool own);
     // Moves to the next (or previous) cell whose shown text holds the text, from the current

@@ -1,6 +1,9 @@
 #include "tools/hlj-view/main_window.h"
 
 #include "tools/hlj-view/command_line.h"
+#include "host/app/grid_export.h"
+#include "host/app/grid_print.h"
+#include "host/framework/frame_urls.h"
 #include "tools/hlj-view/frame_pages.h"
 #include "tools/hlj-view/grid_frame_widget.h"
 
@@ -14,6 +17,11 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCryptographicHash>
+#include <QTextDocument>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
+#include <QPrintDialog>
+#include <QDate>
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -197,6 +205,15 @@ void MainWindow::buildMenus()
     m_closeAction = file->addAction(
         tr("&Close"), this, [this] { closeProject(); }, QKeySequence::Close);
     file->addSeparator();
+    QMenu *exports = file->addMenu(tr("&Export Grid"));
+    exports->addAction(tr("As &CSV…"), this, [this] { exportGrid(QStringLiteral("csv")); });
+    exports->addAction(tr("As &Excel Workbook…"), this,
+                       [this] { exportGrid(QStringLiteral("xlsx")); });
+    exports->addAction(tr("As &PDF…"), this, [this] { exportGrid(QStringLiteral("pdf")); });
+    file->addAction(tr("Print Pre&view…"), this, [this] { printGrid(true); });
+    file->addAction(
+        tr("&Print…"), this, [this] { printGrid(false); }, QKeySequence::Print);
+    file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     QAction *undo = m_undo->createUndoAction(this, tr("&Undo"));
@@ -240,6 +257,104 @@ void MainWindow::buildMenus()
         QKeySequence::HelpContents);
     rebuildRecentMenu();
     rebuildViewMenus();
+}
+
+bool MainWindow::exportGrid(const QString &format, const QString &chosen)
+{
+    auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
+    if (!grid) {
+        fail(QStringLiteral("Cannot export"), QStringLiteral("the frame shown is no grid"));
+        return false;
+    }
+    const QString suggested = QFileInfo(m_path).absoluteDir().filePath(
+        QFileInfo(m_path).completeBaseName() + QLatin1Char('.') + format);
+    const QString path = chosen.isEmpty() ? m_dialogs->exportPath(this, suggested, format) : chosen;
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
+        fail(QStringLiteral("Cannot export"),
+             QStringLiteral("%1 is the project itself; nothing written").arg(path));
+        return false;
+    }
+    const host::FrameRun run = grid->currentRun();
+    host::GridRenderContext context;
+    context.project = QFileInfo(m_path).fileName();
+    context.audit = currentView()->auditName;
+    context.view = currentView()->viewName;
+    context.date = QDate::currentDate().toString(Qt::ISODate);
+    QByteArray bytes;
+    QString error;
+    if (format == QLatin1String("csv")) {
+        bytes = host::kUtf8Bom + host::renderGridCsv(run, host::CsvOptions()).toUtf8();
+    } else if (format == QLatin1String("xlsx")) {
+        host::XlsxWorkbook book;
+        book.project = context.project;
+        book.title = host::frameURLFunctionOf(run.frameURL);
+        book.frames.append(
+            {&run, host::frameCaption(run.frameURL), host::viewTitle(currentView()->view)});
+        if (!host::renderXlsx(book, &bytes, &error)) {
+            fail(QStringLiteral("Cannot export"),
+                 QStringLiteral("the workbook cannot be made: %1").arg(error));
+            return false;
+        }
+    } else if (!host::printPdf(host::renderGridHtmlPage(run, context).toUtf8(), &bytes, &error)) {
+        fail(QStringLiteral("Cannot export"),
+             QStringLiteral("the PDF cannot be made: %1").arg(error));
+        return false;
+    }
+    const host::FileResult saved = host::saveFile(path, bytes);
+    if (!saved.ok()) {
+        fail(QStringLiteral("Cannot export"), host::saveFailureMessage(path, saved));
+        return false;
+    }
+    statusBar()->showMessage(QStringLiteral("wrote %1").arg(path), 5000);
+    return true;
+}
+
+void MainWindow::printGrid(bool preview)
+{
+    auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
+    if (!grid)
+        return;
+    const host::FrameRun run = grid->currentRun();
+    host::GridRenderContext context;
+    context.project = QFileInfo(m_path).fileName();
+    auto document = std::make_shared<QTextDocument>();
+    document->setHtml(host::renderGridHtmlPage(run, context));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [document](QPrinter *target) { document->print(target); });
+        dialog.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        document->print(&printer);
+}
+
+void MainWindow::runToolBarEntry(const QString &name)
+{
+    if (name == QLatin1String("SaveProject")) {
+        save();
+    } else if (name == QLatin1String("Recalculate")) {
+        refreshGrids();
+        statusBar()->showMessage(QStringLiteral("every grid shown computed again"), 5000);
+    } else if (name == QLatin1String("PrintReport")) {
+        // The view's first grid, printed to PDF as hlj-host's report prints.
+        int grid = 0;
+        while (grid < m_frameURLs.size() &&
+               host::frameKindOf(m_frameURLs[grid]) != host::FrameKind::Grid)
+            ++grid;
+        if (grid < m_frameURLs.size()) {
+            selectFrame(grid);
+            exportGrid(QStringLiteral("pdf"));
+        }
+    } else {
+        statusBar()->showMessage(QStringLiteral("%1 is the application's own").arg(name), 5000);
+    }
 }
 
 QString MainWindow::aboutText() const
@@ -848,8 +963,10 @@ QWidget *MainWindow::makeFramePage(const QString &url)
     host::OpenedFrame frame = host::openFrame(*m_view, url, m_setup.dataDir);
     if (frame.kind != host::FrameKind::Grid) {
         const host::FrameRun run = host::runOpenedFrame(*m_view, std::move(frame));
-        return run.kind == host::FrameKind::WorkSpace ? makeWorkSpacePage(run)
-                                                      : makeOptionPage(run);
+        return run.kind == host::FrameKind::WorkSpace
+                   ? makeWorkSpacePage(run, nullptr,
+                                       [this](const QString &name) { runToolBarEntry(name); })
+                   : makeOptionPage(run);
     }
     if (!frame.ok())
         return makeErrorPage(url, frame.error);

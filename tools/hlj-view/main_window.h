@@ -92,6 +92,14 @@ public:
     bool findText(bool forward);
     QLineEdit *findEdit() const { return m_findEdit; }
     void showFindBar();
+    // The grid shown, written as csv, xlsx or pdf through the host's export and print code
+    // (the path asked for when none is given) and the one save routine.
+    bool exportGrid(const QString &format, const QString &path = QString());
+    // The region's workspace toolbar entries: SaveProject saves, Recalculate computes every
+    // grid shown again, PrintReport prints the grid shown (to PDF, path asked for).
+    void runToolBarEntry(const QString &name);
+    // Print and Print Preview of the grid shown, on the system's printer.
+    void printGrid(bool preview);
     // Versions, the plug-in's path and where the documentation is.
     QString aboutText() const;
     QString documentationFile() const;
