@@ -34,7 +34,6 @@ double heapMB()
 {
     const struct mallinfo2 info = mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0); // large blocks are mapped
-
 }
 
 struct Project {
@@ -79,14 +78,17 @@ Project &project(int rows)
 // The grid JSON of every grid frame, as `grid --format json` prints it: the baseline.
 QByteArray gridsJson(const Project &p)
 {
-    QJsonArray all;
+    QByteArray all;
     host::GridRenderContext context;
     context.limit = 0;
     for (const auto &frame : p.frames) {
-        if (frame->run.kind == host::FrameKind::Grid && frame->run.ok())
-            all.append(host::gridJson(frame->run, context));
+        if (frame->run.kind == host::FrameKind::Grid && frame->run.ok()) {
+            host::JsonMembers grid;
+            host::addGridJson(&grid, frame->run, context);
+            all += host::jsonDocumentBytes(&grid);
+        }
     }
-    return QJsonDocument(all).toJson(QJsonDocument::Compact);
+    return all;
 }
 
 enum Format { GridJson, Html, Text, Json, Xlsx, Pdf };
@@ -100,9 +102,11 @@ QByteArray render(const Project &p, Format format)
         return host::reportPage(p.request, p.frames).toUtf8();
     case Text:
         return host::reportText(p.request, p.frames, 120).toUtf8();
-    case Json:
-        return QJsonDocument(host::reportJson(p.request, p.frames))
-            .toJson(QJsonDocument::Compact);
+    case Json: {
+        host::JsonMembers report;
+        host::addReportJson(&report, p.request, p.frames);
+        return host::jsonDocumentBytes(&report);
+    }
     case Xlsx: {
         QByteArray bytes;
         host::renderXlsx(host::reportWorkbook(p.request, p.frames), &bytes, nullptr);

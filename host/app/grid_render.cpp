@@ -254,7 +254,9 @@ QString renderGridTsv(const FrameRun &run)
     return renderSeparated(run, QLatin1Char('\t'));
 }
 
-QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
+namespace {
+
+QJsonObject frameJson(const FrameRun &run, const GridRenderContext &context)
 {
     const GridBody &body = run.body;
     const FrameURL *entry = frameURLEntry(run.frameURL);
@@ -274,6 +276,11 @@ QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
                 : QJsonValue(QJsonObject{{QStringLiteral("table"), body.master.table().name()},
                                          {QStringLiteral("id"), body.master.id()}}));
     }
+    return frame;
+}
+
+QJsonArray columnsJson(const GridBody &body)
+{
     QJsonArray columns;
     for (const GridColumn &c : body.columns) {
         QJsonObject o{{QStringLiteral("identity"), c.identity},
@@ -289,71 +296,149 @@ QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context)
                                                    : QStringLiteral("changed"));
         columns.append(o);
     }
+    return columns;
+}
+
+QJsonArray titleRowsJson(const FrameRun &run)
+{
     QJsonArray titleRows;
-    if (run.setting) {
-        for (const TitleRow &row : run.setting->titleRows()) {
-            QJsonArray groups;
-            for (const TitleGroup &g : row.groups)
-                groups.append(QJsonObject{
-                    {QStringLiteral("caption"), g.caption},
-                    {QStringLiteral("columns"), QJsonArray::fromStringList(g.columns)}});
-            QStringList vertical;
-            for (const GridColumn &c : body.columns) {
-                if (row.verticallyMerged.contains(c.identity.toLower()))
-                    vertical << c.identity;
-            }
-            titleRows.append(
-                QJsonObject{{QStringLiteral("groups"), groups},
-                            {QStringLiteral("vertical"), QJsonArray::fromStringList(vertical)}});
+    if (!run.setting)
+        return titleRows;
+    for (const TitleRow &row : run.setting->titleRows()) {
+        QJsonArray groups;
+        for (const TitleGroup &g : row.groups)
+            groups.append(
+                QJsonObject{{QStringLiteral("caption"), g.caption},
+                            {QStringLiteral("columns"), QJsonArray::fromStringList(g.columns)}});
+        QStringList vertical;
+        for (const GridColumn &c : run.body.columns) {
+            if (row.verticallyMerged.contains(c.identity.toLower()))
+                vertical << c.identity;
+        }
+        titleRows.append(
+            QJsonObject{{QStringLiteral("groups"), groups},
+                        {QStringLiteral("vertical"), QJsonArray::fromStringList(vertical)}});
+    }
+    return titleRows;
+}
+
+// The columns in the order a row's cells object keys them; of columns sharing an identity the
+// last one's cell stands.
+QVector<int> cellKeyOrder(const GridBody &body)
+{
+    QVector<int> order(body.columns.size());
+    for (int c = 0; c < order.size(); ++c)
+        order[c] = c;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return body.columns[a].identity < body.columns[b].identity;
+    });
+    QVector<int> unique;
+    for (int i = 0; i < order.size(); ++i) {
+        if (i + 1 < order.size() &&
+            body.columns[order[i + 1]].identity == body.columns[order[i]].identity)
+            continue;
+        unique << order[i];
+    }
+    return unique;
+}
+
+// Members in key order: font, source, text, value, why.
+void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
+{
+    const GridBody &body = run.body;
+    const GridCell &cell = body.cell(r, c);
+    out.beginObject();
+    if (cell.font.set) {
+        out.key(QStringLiteral("font"));
+        out.beginObject();
+        out.key(QStringLiteral("color"));
+        out.string(argbText(cell.font.color));
+        out.key(QStringLiteral("styles"));
+        out.integer(cell.font.styles);
+        out.endObject();
+    }
+    out.key(QStringLiteral("source"));
+    out.string(cellSourceName(cell.source));
+    out.key(QStringLiteral("text"));
+    out.string(cellText(body.columns[c], cell));
+    out.key(QStringLiteral("value"));
+    if (cell.error || !cell.value.isValid())
+        out.null();
+    else
+        out.value(QJsonValue::fromVariant(cell.value));
+    if (cell.source != CellSource::Field && run.setting) {
+        const QString why = explainCell(*run.setting, body, r, c);
+        if (!why.isEmpty()) {
+            out.key(QStringLiteral("why"));
+            out.string(why);
         }
     }
-    QJsonArray rows;
+    out.endObject();
+}
+
+// Members in key order: cells, id, level, table.
+void writeRowsJson(JsonStream &out, const FrameRun &run)
+{
+    const GridBody &body = run.body;
+    const QVector<int> keys = cellKeyOrder(body);
+    out.beginArray();
     for (int r = 0; r < body.rows.size(); ++r) {
         const GridRow &row = body.rows[r];
-        QJsonObject cells;
-        for (int c = 0; c < body.columns.size(); ++c) {
-            const GridCell &cell = body.cell(r, c);
-            QJsonObject o{{QStringLiteral("text"), cellText(body.columns[c], cell)},
-                          {QStringLiteral("value"), cell.error || !cell.value.isValid()
-                                                        ? QJsonValue(QJsonValue::Null)
-                                                        : QJsonValue::fromVariant(cell.value)},
-                          {QStringLiteral("source"), cellSourceName(cell.source)}};
-            if (cell.source != CellSource::Field && run.setting) {
-                const QString why = explainCell(*run.setting, body, r, c);
-                if (!why.isEmpty())
-                    o.insert(QStringLiteral("why"), why);
-            }
-            if (cell.font.set)
-                o.insert(QStringLiteral("font"),
-                         QJsonObject{{QStringLiteral("styles"), cell.font.styles},
-                                     {QStringLiteral("color"), argbText(cell.font.color)}});
-            cells.insert(body.columns[c].identity, o);
+        out.beginObject();
+        out.key(QStringLiteral("cells"));
+        out.beginObject();
+        for (int c : keys) {
+            out.key(body.columns[c].identity);
+            writeCellJson(out, run, r, c);
         }
-        rows.append(QJsonObject{{QStringLiteral("table"), row.table},
-                                {QStringLiteral("id"), row.id},
-                                {QStringLiteral("level"), row.level},
-                                {QStringLiteral("cells"), cells}});
+        out.endObject();
+        out.key(QStringLiteral("id"));
+        out.integer(row.id);
+        out.key(QStringLiteral("level"));
+        out.integer(row.level);
+        out.key(QStringLiteral("table"));
+        out.string(row.table);
+        out.endObject();
     }
-    QJsonArray errors;
+    out.endArray();
+}
+
+// Members in key order: column, message, position, table, text.
+void writeErrorsJson(JsonStream &out, const GridBody &body)
+{
+    out.beginArray();
     for (const GridFault &f : body.errors) {
-        QJsonObject o{{QStringLiteral("column"), f.column},
-                      {QStringLiteral("table"), f.table},
-                      {QStringLiteral("text"), f.text},
-                      {QStringLiteral("message"), f.message}};
-        if (f.position >= 0)
-            o.insert(QStringLiteral("position"), f.position);
-        errors.append(o);
+        out.beginObject();
+        out.key(QStringLiteral("column"));
+        out.string(f.column);
+        out.key(QStringLiteral("message"));
+        out.string(f.message);
+        if (f.position >= 0) {
+            out.key(QStringLiteral("position"));
+            out.integer(f.position);
+        }
+        out.key(QStringLiteral("table"));
+        out.string(f.table);
+        out.key(QStringLiteral("text"));
+        out.string(f.text);
+        out.endObject();
     }
-    return QJsonObject{
-        {QStringLiteral("frame"), frame},
-        {QStringLiteral("project"), context.project},
-        {QStringLiteral("columns"), columns},
-        {QStringLiteral("titleRows"), titleRows},
-        {QStringLiteral("rows"), rows},
-        {QStringLiteral("journal"),
-         run.setting ? journalToJson(run.setting->journal()) : QJsonArray()},
-        {QStringLiteral("errors"), errors},
-    };
+    out.endArray();
+}
+
+} // namespace
+
+void addGridJson(JsonMembers *members, const FrameRun &run, const GridRenderContext &context)
+{
+    members->add(QStringLiteral("frame"), frameJson(run, context));
+    members->add(QStringLiteral("project"), context.project);
+    members->add(QStringLiteral("columns"), columnsJson(run.body));
+    members->add(QStringLiteral("titleRows"), titleRowsJson(run));
+    members->add(QStringLiteral("rows"), [&run](JsonStream &out) { writeRowsJson(out, run); });
+    members->add(QStringLiteral("journal"),
+                 run.setting ? journalToJson(run.setting->journal()) : QJsonArray());
+    members->add(QStringLiteral("errors"),
+                 [&run](JsonStream &out) { writeErrorsJson(out, run.body); });
 }
 
 QString gridHtmlStyle()

@@ -6,6 +6,7 @@
 // docs/commands-views.md.
 
 #include "host/app/grid_frame.h"
+#include "host/app/json_stream.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -67,7 +68,10 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 // shown text (without thousands separators) and its raw value ("<identity>.value"). The CSV for
 // spreadsheets is renderGridCsv (grid_export.h).
 QString renderGridTsv(const FrameRun &run);
-QJsonObject gridJson(const FrameRun &run, const GridRenderContext &context);
+// The grid's members of a JSON object: frame, project, columns, titleRows, rows (per row its
+// table, id, level and per column identity its cell's text, value, source, why and font),
+// journal and errors. The rows are written as the object is; run must outlive members.
+void addGridJson(JsonMembers *members, const FrameRun &run, const GridRenderContext &context);
 // One <section class="grid-frame"> with the grid's table, its legend and its faults, for any page
 // that includes gridHtmlStyle(). A merged title cell is a th of class "group" whose
 // data-columns names the columns beneath it; a column's caption cell carries data-column.

@@ -27,49 +27,44 @@ GridRenderContext allRows(int maxWidth)
     return context;
 }
 
-QJsonObject frameJson(const ReportFrame &frame, const GridRenderContext &context)
+void writeFrameJson(JsonStream &out, const ReportFrame &frame, const GridRenderContext &context)
 {
     const FrameRun &run = frame.run;
-    QJsonObject object{{QStringLiteral("view"), frame.view},
-                       {QStringLiteral("function"), frameURLFunctionOf(run.frameURL)},
-                       {QStringLiteral("caption"), frameCaption(run.frameURL)},
-                       {QStringLiteral("url"), run.frameURL},
-                       {QStringLiteral("extension"), run.extensionClass}};
+    JsonMembers object;
+    object.add(QStringLiteral("view"), frame.view);
+    object.add(QStringLiteral("function"), frameURLFunctionOf(run.frameURL));
+    object.add(QStringLiteral("caption"), frameCaption(run.frameURL));
+    object.add(QStringLiteral("url"), run.frameURL);
+    object.add(QStringLiteral("extension"), run.extensionClass);
     if (!run.ok()) {
-        object.insert(QStringLiteral("error"), run.error);
-        return object;
-    }
-    if (run.kind == FrameKind::WorkSpace) {
+        object.add(QStringLiteral("error"), run.error);
+    } else if (run.kind == FrameKind::WorkSpace) {
         QJsonObject entries;
         for (const auto &entry : run.toolBar)
             entries.insert(entry.first, entry.second);
-        object.insert(QStringLiteral("toolBar"), entries);
-        return object;
-    }
-    if (run.kind == FrameKind::Option) {
+        object.add(QStringLiteral("toolBar"), entries);
+    } else if (run.kind == FrameKind::Option) {
         QJsonObject options;
         for (const auto &option : run.options)
             options.insert(option.first, QJsonValue::fromVariant(option.second));
-        object.insert(QStringLiteral("options"), options);
-        return object;
+        object.add(QStringLiteral("options"), options);
+    } else {
+        QJsonArray changes;
+        for (const auto &group :
+             summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns))
+            changes.append(
+                QJsonObject{{QStringLiteral("heading"), group.first},
+                            {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
+        object.add(QStringLiteral("changes"), changes);
+        addGridJson(&object, run, context);
     }
-    QJsonArray changes;
-    for (const auto &group :
-         summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns))
-        changes.append(
-            QJsonObject{{QStringLiteral("heading"), group.first},
-                        {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
-    object.insert(QStringLiteral("changes"), changes);
-    const QJsonObject grid = gridJson(run, context);
-    for (auto it = grid.begin(); it != grid.end(); ++it)
-        object.insert(it.key(), it.value());
-    return object;
+    object.write(out);
 }
 
 } // namespace
 
-QJsonObject reportJson(const ReportRequest &request,
-                       const QList<std::shared_ptr<ReportFrame>> &frames)
+void addReportJson(JsonMembers *members, const ReportRequest &request,
+                   const QList<std::shared_ptr<ReportFrame>> &frames)
 {
     QJsonArray views;
     for (const ViewSpec *spec : request.views)
@@ -79,18 +74,20 @@ QJsonObject reportJson(const ReportRequest &request,
     for (const auto &rule : request.rules)
         rules.append(QJsonObject{{QStringLiteral("rule"), rule.first},
                                  {QStringLiteral("answer"), rule.second}});
-    GridRenderContext context = allRows(0);
-    context.project = QFileInfo(request.projectPath).fileName();
-    context.audit = request.audit;
-    QJsonArray frameList;
-    for (const auto &frame : frames)
-        frameList.append(frameJson(*frame, context));
-    return QJsonObject{{QStringLiteral("project"), request.projectPath},
-                       {QStringLiteral("audit"), request.audit},
-                       {QStringLiteral("auditSource"), request.auditSource},
-                       {QStringLiteral("views"), views},
-                       {QStringLiteral("rules"), rules},
-                       {QStringLiteral("frames"), frameList}};
+    members->add(QStringLiteral("project"), request.projectPath);
+    members->add(QStringLiteral("audit"), request.audit);
+    members->add(QStringLiteral("auditSource"), request.auditSource);
+    members->add(QStringLiteral("views"), views);
+    members->add(QStringLiteral("rules"), rules);
+    members->add(QStringLiteral("frames"), [&request, &frames](JsonStream &out) {
+        GridRenderContext context = allRows(0);
+        context.project = QFileInfo(request.projectPath).fileName();
+        context.audit = request.audit;
+        out.beginArray();
+        for (const auto &frame : frames)
+            writeFrameJson(out, *frame, context);
+        out.endArray();
+    });
 }
 
 QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,

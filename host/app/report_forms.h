@@ -5,15 +5,16 @@
 
 #include "host/app/report.h"
 
-#include <QJsonObject>
+#include "host/app/json_stream.h"
 
 namespace host {
 
 // project, audit, auditSource, views, rules and per frame its view, function, url, extension,
-// what the region changed and, for a grid, the keys of gridJson (grid_render.h); a workspace
+// what the region changed and, for a grid, the keys of addGridJson (grid_render.h); a workspace
 // has toolBar, an option page options.
-QJsonObject reportJson(const ReportRequest &request,
-                       const QList<std::shared_ptr<ReportFrame>> &frames);
+// The frames are written as the object is; request and frames must outlive members.
+void addReportJson(JsonMembers *members, const ReportRequest &request,
+                   const QList<std::shared_ptr<ReportFrame>> &frames);
 
 // The same as text tables; maxWidth: the terminal's columns, 0 for no limit.
 QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,

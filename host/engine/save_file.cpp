@@ -145,20 +145,20 @@ FileResult checkTarget(const QString &target)
 
 // Everything written reached the disk: the buffer is flushed, the system has synced the file and
 // it holds exactly the bytes meant. Qt's own commit() would rename even after a failed flush.
-FileResult writeAll(QSaveFile &file, const QByteArray &content)
+FileResult flushAll(QSaveFile &file, qint64 expected)
 {
     errno = 0;
-    if (file.write(content) != content.size() || !file.flush())
+    if (!file.flush())
         return systemFailure(file, errno);
 #ifdef Q_OS_UNIX
     errno = 0;
     if (::fsync(file.handle()) != 0)
         return systemFailure(file, errno);
 #endif
-    if (file.size() != content.size())
-        return failure(FileFault::IoError, QStringLiteral("only %1 of %2 bytes reached the disk")
-                                               .arg(file.size())
-                                               .arg(content.size()));
+    if (file.size() != expected)
+        return failure(
+            FileFault::IoError,
+            QStringLiteral("only %1 of %2 bytes reached the disk").arg(file.size()).arg(expected));
     return {};
 }
 
@@ -261,30 +261,76 @@ FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *conten
     return {};
 }
 
-FileResult saveFile(const QString &path, const QByteArray &content)
+struct SaveStream::File {
+    explicit File(const QString &target) : file(target) {}
+    QSaveFile file;
+};
+
+SaveStream::SaveStream(const QString &path) : m_path(path) {}
+
+// QSaveFile's destructor removes an uncommitted temporary file.
+SaveStream::~SaveStream() = default;
+
+FileResult SaveStream::open()
 {
-    if (path.isEmpty())
-        return failure(FileFault::NotFound, QStringLiteral("no file name given"));
+    if (m_path.isEmpty())
+        return m_failure = failure(FileFault::NotFound, QStringLiteral("no file name given"));
     QString target;
-    if (!followLinks(path, &target))
-        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+    if (!followLinks(m_path, &target))
+        return m_failure = failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
     FileResult checked = checkTarget(target);
     if (!checked.ok())
-        return checked;
-
-    QSaveFile file(target);
+        return m_failure = checked;
+    m_file = std::make_unique<File>(target);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return systemFailure(file, errno);
-    FileResult written = writeAll(file, content);
-    if (!written.ok()) {
-        file.cancelWriting(); // the destructor removes the temporary file
-        return written;
+    if (!m_file->file.open(QIODevice::WriteOnly)) {
+        m_failure = systemFailure(m_file->file, errno);
+        m_file.reset();
     }
+    return m_failure;
+}
+
+bool SaveStream::write(const char *data, qint64 size)
+{
+    if (!m_file || !m_failure.ok())
+        return false;
     errno = 0;
-    if (!file.commit())
-        return systemFailure(file, errno);
-    return {};
+    if (m_file->file.write(data, size) != size) {
+        m_failure = systemFailure(m_file->file, errno);
+        m_file->file.cancelWriting();
+        m_file.reset(); // removes the temporary file
+        return false;
+    }
+    m_written += size;
+    return true;
+}
+
+FileResult SaveStream::commit()
+{
+    if (!m_failure.ok())
+        return m_failure;
+    if (!m_file)
+        return m_failure = failure(FileFault::IoError, QStringLiteral("the file was not opened"));
+    m_failure = flushAll(m_file->file, m_written);
+    if (m_failure.ok()) {
+        errno = 0;
+        if (!m_file->file.commit())
+            m_failure = systemFailure(m_file->file, errno);
+    } else {
+        m_file->file.cancelWriting();
+    }
+    m_file.reset(); // an uncommitted temporary file goes with it
+    return m_failure;
+}
+
+FileResult saveFile(const QString &path, const QByteArray &content)
+{
+    SaveStream stream(path);
+    FileResult opened = stream.open();
+    if (!opened.ok())
+        return opened;
+    stream.write(content.constData(), content.size());
+    return stream.commit();
 }
 
 QString saveFailureMessage(const QString &path, const FileResult &result)

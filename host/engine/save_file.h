@@ -64,6 +64,30 @@ HOST_EXPORT FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteA
 
 // Replaces the file at path with content, or leaves it as it was.
 HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);
+// The same save written in pieces as they are made: write() puts them into the temporary file,
+// commit() replaces the target once every byte reached the disk. A stream destroyed before its
+// commit, or after any failure, leaves the target as it was and no temporary file.
+class HOST_EXPORT SaveStream {
+public:
+    explicit SaveStream(const QString &path);
+    ~SaveStream();
+    SaveStream(const SaveStream &) = delete;
+    SaveStream &operator=(const SaveStream &) = delete;
+
+    // Checks the target and opens the temporary file beside it.
+    FileResult open();
+    // False once a write failed; commit() then reports why.
+    bool write(const char *data, qint64 size);
+    FileResult commit();
+
+private:
+    struct File;
+    QString m_path;
+    std::unique_ptr<File> m_file;
+    FileResult m_failure;
+    qint64 m_written = 0;
+};
+
 // "cannot write PATH: REASON; nothing written"
 HOST_EXPORT QString saveFailureMessage(const QString &path, const FileResult &result);
 

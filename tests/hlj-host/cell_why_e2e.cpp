@@ -6,6 +6,7 @@
 #include "host/app/grid_render.h"
 #include "host/app/report.h"
 #include "host/engine/project_file.h"
+#include "tests/support/json_oracle.h"
 
 #include "tests/support/sample_frames.h"
 
@@ -99,7 +100,7 @@ TEST(CellWhy, JsonCellsCarryTheirExplanation)
     for (const auto &frame : sampleReportFrames(region.facade(), "job.TDX")) {
         if (frame->run.kind != host::FrameKind::Grid || !frame->run.ok())
             continue;
-        const QJsonObject grid = host::gridJson(frame->run, {});
+        const QJsonObject grid = testsupport::gridJsonOf(frame->run, {});
         for (const QJsonValue &row : grid.value("rows").toArray()) {
             const QJsonObject cells = row.toObject().value("cells").toObject();
             for (auto it = cells.begin(); it != cells.end(); ++it) {

@@ -2,6 +2,7 @@
 
 #include "tools/hlj-host/terminal.h"
 
+#include "host/app/json_stream.h"
 #include "host/app/tool_language.h"
 
 #include <QCommandLineParser>
@@ -240,6 +241,13 @@ QByteArray Context::jsonBytes(QJsonObject document) const
     document.insert(QStringLiteral("schemaVersion"), kJsonSchemaVersion);
     document.insert(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
     return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+void Context::stampJson(host::JsonMembers *document) const
+{
+    document->add(QStringLiteral("command"), command ? command->name : QString());
+    document->add(QStringLiteral("schemaVersion"), kJsonSchemaVersion);
+    document->add(QStringLiteral("messages"), QJsonArray::fromStringList(messages));
 }
 
 void Context::printJson(QJsonObject document)

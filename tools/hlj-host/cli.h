@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace host {
+class JsonMembers;
+}
+
 namespace hlj {
 
 // Exit statuses: 0 done, 1 the step failed or refused, 2 bad arguments or unreadable input.
@@ -133,6 +137,8 @@ struct Context {
     void printJson(QJsonObject document);
     // The document's bytes, stamped with the command and the schema version: for a file.
     QByteArray jsonBytes(QJsonObject document) const;
+    // The same stamp on a streamed document: command, schemaVersion, messages.
+    void stampJson(host::JsonMembers *document) const;
     // Under --format json, a failed command that printed no document prints one naming the
     // error, so a script reading standard output always gets one.
     void printJsonFailure(int status, const QString &commandName);

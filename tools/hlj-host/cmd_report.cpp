@@ -124,15 +124,22 @@ int runReport(Context &ctx, const Args &args)
         return ExitFailed;
     }
     const auto frames = host::runReportFrames(region.facade(), request);
-    if (target.format == QLatin1String("json") && target.toStdout()) {
-        ctx.printJson(host::reportJson(request, frames));
+    const auto wrote = [&] {
+        ctx.out << "wrote " << target.path << " (" << frames.size() << " frames of "
+                << request.views.size() << (request.views.size() == 1 ? " view" : " views")
+                << ")\n";
         return ExitOk;
+    };
+    if (target.format == QLatin1String("json")) {
+        host::JsonMembers document;
+        host::addReportJson(&document, request, frames);
+        if (!writeJson(ctx, target.toStdout() ? QStringLiteral("-") : target.path, &document))
+            return ExitFailed;
+        return target.toStdout() ? ExitOk : wrote();
     }
     QByteArray bytes;
     if (target.format == QLatin1String("html"))
         bytes = host::reportPage(request, frames).toUtf8();
-    else if (target.format == QLatin1String("json"))
-        bytes = ctx.jsonBytes(host::reportJson(request, frames));
     else if (target.format == QLatin1String("pdf")) {
         QString error;
         if (!host::printPdf(host::reportPage(request, frames).toUtf8(), &bytes, &error)) {
@@ -156,9 +163,7 @@ int runReport(Context &ctx, const Args &args)
     }
     if (!writeOutput(ctx, target.path, bytes))
         return ExitFailed;
-    ctx.out << "wrote " << target.path << " (" << frames.size() << " frames of "
-            << request.views.size() << (request.views.size() == 1 ? " view" : " views") << ")\n";
-    return ExitOk;
+    return wrote();
 }
 
 } // namespace

@@ -186,8 +186,7 @@ int runViews(Context &ctx, const Args &args)
             } else {
                 ctx.out << title << "\n";
             }
-            const QString line =
-                QStringLiteral("      %1 %2").arg(padded(function, 58), extension);
+            const QString line = QStringLiteral("      %1 %2").arg(padded(function, 58), extension);
             // Too wide for the terminal: the class goes on a line of its own.
             if (ctx.tableWidth > 0 && host::displayWidth(line) > ctx.tableWidth)
                 ctx.out << "      " << function << "\n      " << extension << "\n";
@@ -326,40 +325,38 @@ int runGrid(Context &ctx, const Args &args)
                                                  : host::renderGridTsv(run))
                     .toUtf8();
     } else if (format == QLatin1String("json")) {
-        QJsonObject root{
-            {QStringLiteral("extension"), run.extensionClass},
-            {QStringLiteral("written"), args.has(QStringLiteral("html"))
-                                            ? QJsonArray{args.value(QStringLiteral("html"))}
-                                            : QJsonArray()},
-            {QStringLiteral("audit"), view->spec().auditName},
-            {QStringLiteral("view"), view->spec().viewName},
-            {QStringLiteral("function"), host::frameURLFunctionOf(url)},
-            {QStringLiteral("caption"), host::frameCaption(url)},
-            {QStringLiteral("url"), url}};
+        host::JsonMembers root;
+        root.add(QStringLiteral("extension"), run.extensionClass);
+        root.add(QStringLiteral("written"), args.has(QStringLiteral("html"))
+                                                ? QJsonArray{args.value(QStringLiteral("html"))}
+                                                : QJsonArray());
+        root.add(QStringLiteral("audit"), view->spec().auditName);
+        root.add(QStringLiteral("view"), view->spec().viewName);
+        root.add(QStringLiteral("function"), host::frameURLFunctionOf(url));
+        root.add(QStringLiteral("caption"), host::frameCaption(url));
+        root.add(QStringLiteral("url"), url);
         if (run.setting) {
-            root.insert(QStringLiteral("layout"), QFileInfo(layoutPath).absoluteFilePath());
-            root.insert(QStringLiteral("setting"), host::gridSettingToJson(*run.setting));
-            const QJsonObject grid = host::gridJson(run, context);
-            for (auto it = grid.begin(); it != grid.end(); ++it)
-                root.insert(it.key(), it.value());
+            root.add(QStringLiteral("layout"), QFileInfo(layoutPath).absoluteFilePath());
+            root.add(QStringLiteral("setting"), host::gridSettingToJson(*run.setting));
+            host::addGridJson(&root, run, context);
         }
         if (!run.toolBar.isEmpty()) {
             QJsonObject entries;
             for (const auto &entry : run.toolBar)
                 entries.insert(entry.first, entry.second);
-            root.insert(QStringLiteral("toolBar"), entries);
+            root.add(QStringLiteral("toolBar"), entries);
         }
         if (!run.options.isEmpty()) {
             QJsonObject options;
             for (const auto &option : run.options)
                 options.insert(option.first, QJsonValue::fromVariant(option.second));
-            root.insert(QStringLiteral("options"), options);
+            root.add(QStringLiteral("options"), options);
         }
-        if (target.toStdout()) {
-            ctx.printJson(root);
-            return ExitOk;
-        }
-        bytes = ctx.jsonBytes(root);
+        if (!writeJson(ctx, target.toStdout() ? QStringLiteral("-") : target.path, &root))
+            return ExitFailed;
+        if (!target.toStdout())
+            ctx.out << "wrote " << target.path << "\n";
+        return ExitOk;
     } else {
         bytes = gridText(run, *view, url, layoutPath, context).toUtf8();
     }

@@ -1,5 +1,6 @@
 #include "tools/hlj-host/project_io.h"
 
+#include "host/app/json_stream.h"
 #include "host/engine/project_file.h"
 #include "host/engine/save_file.h"
 
@@ -65,6 +66,53 @@ bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes)
         return false;
     }
     return true;
+}
+
+bool writeStreamed(Context &ctx, const QString &path,
+                   const std::function<void(host::ChunkWriter &)> &produce)
+{
+    if (isStdio(path)) {
+        ctx.out.flush();
+        QFile out;
+        bool opened = out.open(stdout, QIODevice::WriteOnly);
+        host::ChunkWriter writer(
+            [&](const char *data, qint64 size) { return opened && out.write(data, size) == size; });
+        if (opened)
+            produce(writer);
+        if (!writer.finish() || !out.flush()) {
+            ctx.fail(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
+            return false;
+        }
+        return true;
+    }
+    if (!outputIsNoInput(ctx, path))
+        return false;
+    host::SaveStream save(path);
+    host::FileResult saved = save.open();
+    if (saved.ok()) {
+        host::ChunkWriter writer(
+            [&save](const char *data, qint64 size) { return save.write(data, size); });
+        produce(writer);
+        writer.finish();
+        saved = save.commit();
+    }
+    if (!saved.ok()) {
+        ctx.fail(host::saveFailureMessage(path, saved));
+        return false;
+    }
+    return true;
+}
+
+bool writeJson(Context &ctx, const QString &path, host::JsonMembers *document)
+{
+    ctx.stampJson(document);
+    if (isStdio(path))
+        ctx.jsonPrinted = true;
+    return writeStreamed(ctx, path, [document](host::ChunkWriter &out) {
+        host::JsonStream json(out);
+        document->write(json);
+        json.endDocument();
+    });
 }
 
 bool writeProject(Context &ctx, const TDXModel &model, const QString &path)

@@ -6,11 +6,14 @@
 
 #include "host/engine/tdx.h"
 
+#include <functional>
 #include <memory>
 
 namespace host {
+class ChunkWriter;
 class FileEdit;
-}
+class JsonMembers;
+} // namespace host
 
 namespace hlj {
 
@@ -26,6 +29,12 @@ bool outputIsNoInput(Context &ctx, const QString &path);
 // Writes a whole output file ("-": standard output); says why on standard error when it cannot.
 // Refuses an output that is one of the command's inputs.
 bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes);
+// The same for an output made as it is written: produce() writes it in chunks straight to
+// standard output, or into the save's temporary file, which replaces the file only once whole.
+bool writeStreamed(Context &ctx, const QString &path,
+                   const std::function<void(host::ChunkWriter &)> &produce);
+// The command's one JSON document (stamped as Context::jsonBytes does), streamed.
+bool writeJson(Context &ctx, const QString &path, host::JsonMembers *document);
 // Says why on standard error when the file cannot be written; "-" writes standard output.
 bool writeProject(Context &ctx, const TDXModel &model, const QString &path);
 

@@ -8,6 +8,7 @@
 #include "host/grid/grid_layout.h"
 
 #include "tests/support/grid_fixture.h"
+#include "tests/support/json_oracle.h"
 #include "tests/support/model_builder.h"
 
 #include <QJsonArray>
@@ -504,8 +505,7 @@ TEST(GridRender, JsonCarriesTheRequiredKeysAndEveryCell)
     context.project = "job.TDX";
     context.audit = "budget";
     context.view = "job";
-    const QJsonObject json =
-        QJsonDocument::fromJson(QJsonDocument(host::gridJson(run, context)).toJson()).object();
+    const QJsonObject json = testsupport::gridJsonOf(run, context);
     for (const char *key :
          {"frame", "project", "columns", "titleRows", "rows", "journal", "errors"})
         EXPECT_TRUE(json.contains(key)) << key;

@@ -202,6 +202,56 @@ TEST(SaveFile, AFullDiskIsAReportedFailure)
     }
 }
 
+// A streamed save replaces the target only on its commit: pieces land in order, a stream given
+// up or failing on a full disk part way leaves the old file and nothing beside it.
+TEST(SaveStream, ReplacesTheTargetOnlyOnceEveryPieceIsWritten)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath("target");
+    ASSERT_TRUE(testsupport::writeAll(target, kOld));
+    const QStringList before = entries(dir.path());
+    {
+        host::SaveStream stream(target);
+        ASSERT_TRUE(stream.open().ok());
+        EXPECT_TRUE(stream.write("half", 4));
+        EXPECT_EQ(testsupport::readAll(target), kOld); // not yet
+    }
+    EXPECT_EQ(entries(dir.path()), before);
+    EXPECT_EQ(testsupport::readAll(target), kOld);
+
+    host::SaveStream stream(target);
+    ASSERT_TRUE(stream.open().ok());
+    const QByteArray big(300000, 'b');
+    EXPECT_TRUE(stream.write("new ", 4));
+    EXPECT_TRUE(stream.write(big.constData(), big.size()));
+    EXPECT_TRUE(stream.commit().ok());
+    EXPECT_EQ(testsupport::readAll(target), "new " + big);
+    EXPECT_EQ(entries(dir.path()), before);
+
+    host::SaveStream refused(dir.filePath("no/such/folder"));
+    EXPECT_EQ(refused.open().fault, FileFault::NotFound);
+    EXPECT_FALSE(refused.write("x", 1));
+    EXPECT_EQ(refused.commit().fault, FileFault::NotFound);
+}
+
+TEST(SaveStream, AFullDiskPartWayLeavesTheTargetAsItWas)
+{
+    testsupport::ScratchMount disk(64);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no small disk to fill: " << disk.whyNot().toStdString();
+    const QString target = disk.filePath("target");
+    ASSERT_TRUE(testsupport::writeAll(target, kOld));
+    disk.fill();
+    const QStringList before = entries(disk.path());
+    host::SaveStream stream(target);
+    ASSERT_TRUE(stream.open().ok());
+    const QByteArray chunk(1 << 16, 'n');
+    for (int i = 0; i < 8 && stream.write(chunk.constData(), chunk.size()); ++i) {
+    }
+    expectNothingWritten(stream.commit(), FileFault::DiskFull, disk.path(), before, target);
+}
+
 TEST(SaveFile, AReadOnlyFileSystemIsAReportedFailure)
 {
     testsupport::ScratchMount disk(64);

@@ -1,0 +1,88 @@
+#include "host/app/chunk_writer.h"
+
+#include <cstring>
+
+namespace host {
+
+ChunkWriter::ChunkWriter(Sink sink) : m_sink(std::move(sink)), m_buffer(kChunk) {}
+
+void ChunkWriter::spill()
+{
+    if (m_ok && m_used > 0)
+        m_ok = m_sink(m_buffer.data(), m_used);
+    m_used = 0;
+}
+
+void ChunkWriter::append(const char *data, qint64 size)
+{
+    while (size > 0) {
+        if (m_used == kChunk)
+            spill();
+        const qint64 n = std::min<qint64>(size, kChunk - m_used);
+        std::memcpy(m_buffer.data() + m_used, data, size_t(n));
+        m_used += int(n);
+        data += n;
+        size -= n;
+    }
+}
+
+const QChar *ChunkWriter::appendUtf8Char(const QChar *at, const QChar *end)
+{
+    const char16_t u = at->unicode();
+    if (u < 0x80) {
+        append(char(u));
+        return at + 1;
+    }
+    if (u < 0x800) {
+        append(char(0xC0 | (u >> 6)));
+        append(char(0x80 | (u & 0x3F)));
+        return at + 1;
+    }
+    if (QChar::isHighSurrogate(u) && at + 1 < end && at[1].isLowSurrogate()) {
+        const char32_t c = QChar::surrogateToUcs4(u, at[1].unicode());
+        append(char(0xF0 | (c >> 18)));
+        append(char(0x80 | ((c >> 12) & 0x3F)));
+        append(char(0x80 | ((c >> 6) & 0x3F)));
+        append(char(0x80 | (c & 0x3F)));
+        return at + 2;
+    }
+    if (QChar::isSurrogate(u)) {
+        append('?');
+        return at + 1;
+    }
+    append(char(0xE0 | (u >> 12)));
+    append(char(0x80 | ((u >> 6) & 0x3F)));
+    append(char(0x80 | (u & 0x3F)));
+    return at + 1;
+}
+
+void ChunkWriter::appendUtf8(const QChar *text, int size)
+{
+    const QChar *end = text + size;
+    while (text < end) {
+        // Runs of ASCII go over in one copy.
+        const QChar *run = text;
+        while (run < end && run->unicode() < 0x80)
+            ++run;
+        while (text < run) {
+            if (m_used == kChunk)
+                spill();
+            const int n = int(std::min<qint64>(run - text, kChunk - m_used));
+            char *to = m_buffer.data() + m_used;
+            for (int i = 0; i < n; ++i)
+                to[i] = char(text[i].unicode());
+            m_used += n;
+            text += n;
+        }
+        if (text < end)
+            text = appendUtf8Char(text, end);
+    }
+}
+
+bool ChunkWriter::finish()
+{
+    spill();
+    return m_ok;
+}
+
+} // namespace host

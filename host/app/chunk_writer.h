@@ -1,0 +1,54 @@
+#pragma once
+
+// Bytes on their way out in chunks: text is encoded straight into a fixed buffer, and each full
+// buffer is handed to the sink (standard output, or a save's temporary file), so an output of
+// any size never stands whole in memory.
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+namespace host {
+
+class ChunkWriter {
+public:
+    // Takes a chunk; false when it could not be written (the writer then drops the rest).
+    using Sink = std::function<bool(const char *data, qint64 size)>;
+    static constexpr int kChunk = 1 << 16;
+
+    explicit ChunkWriter(Sink sink);
+    ChunkWriter(const ChunkWriter &) = delete;
+    ChunkWriter &operator=(const ChunkWriter &) = delete;
+
+    void append(char c)
+    {
+        if (m_used == kChunk)
+            spill();
+        m_buffer[m_used++] = c;
+    }
+    void append(const char *data, qint64 size);
+    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
+    void append(QLatin1String ascii) { append(ascii.data(), ascii.size()); }
+    // UTF-8 of the text, as QString::toUtf8() encodes it (a lone surrogate becomes '?').
+    void appendUtf8(const QString &text) { appendUtf8(text.constData(), text.size()); }
+    void appendUtf8(const QChar *text, int size);
+    // One UTF-16 unit at *at (with the next when they form a pair) as UTF-8; returns past it.
+    const QChar *appendUtf8Char(const QChar *at, const QChar *end);
+
+    // Hands over what is left; false when any chunk could not be written.
+    bool finish();
+    bool ok() const { return m_ok; }
+
+private:
+    void spill();
+
+    Sink m_sink;
+    std::vector<char> m_buffer;
+    int m_used = 0;
+    bool m_ok = true;
+};
+
+} // namespace host

@@ -1,0 +1,267 @@
+#include "host/app/json_stream.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLocale>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+char hexDigit(unsigned u)
+{
+    return char(u < 10 ? '0' + u : 'a' + u - 10);
+}
+
+} // namespace
+
+void JsonStream::indent()
+{
+    for (size_t i = 0; i < m_counts.size(); ++i)
+        m_out.append(QLatin1String("    "));
+}
+
+void JsonStream::beforeValue()
+{
+    if (m_afterKey) {
+        m_afterKey = false;
+        return;
+    }
+    if (m_counts.empty())
+        return;
+    if (m_counts.back()++ > 0)
+        m_out.append(QLatin1String(",\n"));
+    indent();
+}
+
+void JsonStream::key(const QString &key)
+{
+    Q_ASSERT(!m_counts.empty() && !m_afterKey);
+    if (m_counts.back()++ > 0)
+        m_out.append(QLatin1String(",\n"));
+    indent();
+    quoted(key);
+    m_out.append(QLatin1String(": "));
+    m_afterKey = true;
+}
+
+void JsonStream::beginObject()
+{
+    beforeValue();
+    m_out.append(QLatin1String("{\n"));
+    m_counts.push_back(0);
+}
+
+void JsonStream::beginArray()
+{
+    beforeValue();
+    m_out.append(QLatin1String("[\n"));
+    m_counts.push_back(0);
+}
+
+void JsonStream::endObject()
+{
+    Q_ASSERT(!m_counts.empty() && !m_afterKey);
+    const int members = m_counts.back();
+    m_counts.pop_back();
+    if (members > 0)
+        m_out.append('\n');
+    indent();
+    m_out.append('}');
+}
+
+void JsonStream::endArray()
+{
+    Q_ASSERT(!m_counts.empty() && !m_afterKey);
+    const int members = m_counts.back();
+    m_counts.pop_back();
+    if (members > 0)
+        m_out.append('\n');
+    indent();
+    m_out.append(']');
+}
+
+void JsonStream::quoted(const QString &text)
+{
+    m_out.append('"');
+    const QChar *at = text.constData();
+    const QChar *const end = at + text.size();
+    while (at < end) {
+        const char16_t u = at->unicode();
+        if (u >= 0x80) {
+            if (QChar::isLowSurrogate(u) ||
+                (QChar::isHighSurrogate(u) && (at + 1 == end || !at[1].isLowSurrogate()))) {
+                // A lone surrogate has no UTF-8: Qt writes its escape.
+                m_out.append(QLatin1String("\\u"));
+                for (int shift = 12; shift >= 0; shift -= 4)
+                    m_out.append(hexDigit((u >> shift) & 0xF));
+                ++at;
+            } else {
+                at = m_out.appendUtf8Char(at, end);
+            }
+            continue;
+        }
+        if (u >= 0x20 && u != '"' && u != '\\') {
+            m_out.append(char(u));
+            ++at;
+            continue;
+        }
+        m_out.append('\\');
+        switch (u) {
+        case '"':
+            m_out.append('"');
+            break;
+        case '\\':
+            m_out.append('\\');
+            break;
+        case '\b':
+            m_out.append('b');
+            break;
+        case '\f':
+            m_out.append('f');
+            break;
+        case '\n':
+            m_out.append('n');
+            break;
+        case '\r':
+            m_out.append('r');
+            break;
+        case '\t':
+            m_out.append('t');
+            break;
+        default:
+            m_out.append(QLatin1String("u00"));
+            m_out.append(hexDigit(u >> 4));
+            m_out.append(hexDigit(u & 0xF));
+        }
+        ++at;
+    }
+    m_out.append('"');
+}
+
+void JsonStream::string(const QString &text)
+{
+    beforeValue();
+    quoted(text);
+}
+
+// Qt holds a whole number that a double carries exactly as an integer and writes it in full
+// (from its double, so past 2^53 it ends in zeros); other numbers as the shortest double.
+void JsonStream::integer(qint64 n)
+{
+    beforeValue();
+    if (n > -(qint64(1) << 31) && n < (qint64(1) << 31))
+        m_out.append(QByteArray::number(n));
+    else
+        m_out.append(QByteArray::number(double(n), 'f', QLocale::FloatingPointShortest));
+}
+
+void JsonStream::number(double d)
+{
+    const QJsonValue held(d);
+    if (held.toVariant().userType() == QMetaType::LongLong) {
+        integer(qint64(d));
+        return;
+    }
+    beforeValue();
+    if (qIsFinite(d))
+        m_out.append(QByteArray::number(d, 'g', QLocale::FloatingPointShortest));
+    else
+        m_out.append(QLatin1String("null"));
+}
+
+void JsonStream::boolean(bool b)
+{
+    beforeValue();
+    m_out.append(b ? QLatin1String("true") : QLatin1String("false"));
+}
+
+void JsonStream::null()
+{
+    beforeValue();
+    m_out.append(QLatin1String("null"));
+}
+
+void JsonStream::value(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        boolean(value.toBool());
+        return;
+    case QJsonValue::Double: {
+        const QVariant held = value.toVariant();
+        if (held.userType() == QMetaType::LongLong) {
+            integer(held.toLongLong());
+            return;
+        }
+        number(value.toDouble());
+        return;
+    }
+    case QJsonValue::String:
+        string(value.toString());
+        return;
+    case QJsonValue::Array: {
+        beginArray();
+        for (const QJsonValue &item : value.toArray())
+            this->value(item);
+        endArray();
+        return;
+    }
+    case QJsonValue::Object: {
+        const QJsonObject object = value.toObject();
+        beginObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            key(it.key());
+            this->value(it.value());
+        }
+        endObject();
+        return;
+    }
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        null();
+        return;
+    }
+}
+
+void JsonMembers::add(const QString &key, const QJsonValue &value)
+{
+    add(key, [value](JsonStream &out) { out.value(value); });
+}
+
+void JsonMembers::write(JsonStream &out)
+{
+    std::stable_sort(m_members.begin(), m_members.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    out.beginObject();
+    for (size_t i = 0; i < m_members.size(); ++i) {
+        if (i + 1 < m_members.size() && m_members[i + 1].first == m_members[i].first)
+            continue;
+        out.key(m_members[i].first);
+        m_members[i].second(out);
+    }
+    out.endObject();
+}
+
+} // namespace host
+
+namespace host {
+
+QByteArray jsonDocumentBytes(JsonMembers *document)
+{
+    QByteArray bytes;
+    ChunkWriter writer([&bytes](const char *data, qint64 size) {
+        bytes.append(data, int(size));
+        return true;
+    });
+    JsonStream out(writer);
+    document->write(out);
+    out.endDocument();
+    writer.finish();
+    return bytes;
+}
+
+} // namespace host
