@@ -188,6 +188,9 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
 
 MainWindow::~MainWindow()
 {
+    // The undo stack, a child, says it is clean as Qt deletes it, when this window is no longer
+    // a MainWindow: nothing may answer that.
+    m_undo->disconnect(this);
     // The pages hold the view's extensions; Qt would delete them only after the view is gone.
     closeView();
 }
