@@ -117,6 +117,16 @@ inline int utf8Sequence(const unsigned char *s, size_t left)
     return 0;
 }
 
+// Whether the eight bytes from i on lie within the n and are all ASCII.
+inline bool asciiWordAt(const unsigned char *s, size_t i, size_t n)
+{
+    if (i + 8 > n)
+        return false;
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    return (word & 0x8080808080808080ull) == 0;
+}
+
 // The offset of the first byte that is not part of valid UTF-8 (overlong forms and surrogates
 // included), or n when all is valid.
 inline size_t invalidUtf8At(const char *text, size_t n)
@@ -124,13 +134,9 @@ inline size_t invalidUtf8At(const char *text, size_t n)
     const auto *s = reinterpret_cast<const unsigned char *>(text);
     size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
+        if (asciiWordAt(s, i, n)) {
+            i += 8;
+            continue;
         }
         if (s[i] < 0x80) {
             ++i;
@@ -160,16 +166,12 @@ inline void decodeValidUtf8(const char *text, size_t n, char16_t *out)
     const auto *s = reinterpret_cast<const unsigned char *>(text);
     size_t i = 0;
     while (i < n) {
-        if (i + 8 <= n) {
-            uint64_t word;
-            std::memcpy(&word, s + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                for (int k = 0; k < 8; ++k)
-                    out[k] = char16_t(s[i + k]);
-                out += 8;
-                i += 8;
-                continue;
-            }
+        if (asciiWordAt(s, i, n)) {
+            for (int k = 0; k < 8; ++k)
+                out[k] = char16_t(s[i + k]);
+            out += 8;
+            i += 8;
+            continue;
         }
         const unsigned c = s[i];
         if (c < 0x80) {
