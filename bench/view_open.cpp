@@ -3,6 +3,8 @@
 // takes the lazy model and draws its first page. Target: the 1,000,000-row grid opens in at
 // most 1.5x the time of the 10,000-row one, since only the rows in view are computed.
 //
+// An edit on the open grid recomputes only the page on screen, whatever the rows (BM_EditCell).
+//
 // Scrolling a page of the open grid (the view moved to rows never shown, and drawn) against
 // scrolling between pages already shown (the drawing alone) and against computing that many
 // rows' cells: the target is that a new page costs its drawing plus its cells, nothing more.
@@ -233,6 +235,36 @@ void BM_PageCells(benchmark::State &state)
     state.counters["rows/page"] = rowsPerPage;
 }
 BENCHMARK(BM_PageCells)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// An edit in place on the open grid: the value set through the column's edit field, the grid
+// read again and its page drawn. Target: as flat as opening, 1,000,000 rows against 10,000,
+// and the cells computed for it are the page's only (counter "computed").
+void BM_EditCell(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    const std::unique_ptr<QTableView> shown = shownView();
+    OpenGrid grid(project.lines, *shown);
+    const host::CellEditTarget target =
+        grid.model->editTarget(grid.model->index(0, grid.session->visibleColumns().indexOf(2)));
+    if (!target.ok()) {
+        state.SkipWithError("the quantity column is not edited in place");
+        return;
+    }
+    double value = 1.0;
+    int computed = 0;
+    for (auto _ : state) {
+        host::CellChanges changes;
+        QString problem;
+        host::editCell(target, QString::number(value += 1.0), &changes, &problem);
+        const int before = grid.session->computedRows();
+        grid.model->refresh();
+        grid.view.viewport()->repaint();
+        computed = grid.session->computedRows() - before;
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+    state.counters["computed"] = computed;
+}
+BENCHMARK(BM_EditCell)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

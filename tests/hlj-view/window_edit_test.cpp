@@ -103,6 +103,7 @@ TEST(WindowEdit, EditUndoRedoSaveAndReadBack)
     QAction *undo = editAction(f.window(), QStringLiteral("&Undo"));
     ASSERT_TRUE(undo);
     EXPECT_TRUE(undo->text().contains(QStringLiteral("Edit "))) << undo->text().toStdString();
+    f.keepScreenshot(QStringLiteral("window_edited_unsaved"));
 
     QTest::keySequence(&f.window(), QKeySequence::Undo);
     EXPECT_EQ(record.value(field), before);

@@ -124,40 +124,53 @@ TEST(WindowOnXvfb, TheWindowComesUpDrawn)
                    env.value(QStringLiteral("ASAN_OPTIONS"))
                        .replace(QStringLiteral("strict_string_checks=1"),
                                 QStringLiteral("strict_string_checks=0")));
-    QProcess viewer;
-    viewer.setProcessEnvironment(env);
-    viewer.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
-    viewer.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"),
-                 {QStringLiteral("data/samples/bid.TDX"), QStringLiteral("--frame"),
-                  QStringLiteral("bidResSumGridFrameURL")});
-    Running viewerRuns(viewer);
-    ASSERT_TRUE(viewer.waitForStarted(10000));
+    // The resource summary, the service-fee grid and the bid cost analysis, one window at a time.
+    struct Shot {
+        const char *sample, *frame, *picture;
+    };
+    const Shot shots[] = {
+        {"bid.TDX", "bidResSumGridFrameURL", "window_xvfb_screen"},
+        {"job.TDX", "overallServiceCostGridFrameURL", "window_xvfb_service_fee"},
+        {"bid.TDX", "bidCostAnalysisGridFrameURL", "window_xvfb_bid_cost_analysis"},
+    };
+    for (const Shot &shot : shots) {
+        SCOPED_TRACE(shot.picture);
+        QProcess viewer;
+        viewer.setProcessEnvironment(env);
+        viewer.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
+        viewer.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"),
+                     {QStringLiteral("data/samples/") + QLatin1String(shot.sample),
+                      QStringLiteral("--frame"), QLatin1String(shot.frame)});
+        Running viewerRuns(viewer);
+        ASSERT_TRUE(viewer.waitForStarted(10000));
 
-    // The picture is taken until the window is on it, or the time is up.
-    const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
-    QDir().mkpath(folder);
-    const QString png = folder + QStringLiteral("/window_xvfb_screen.png");
-    Picture picture;
-    const bool drawn = waitFor(
-        [&] {
-            if (viewer.waitForFinished(0))
-                return true;
-            QProcess grab;
-            grab.setProcessEnvironment(env);
-            grab.start(QStringLiteral(HLJ_BIN_DIR "/screen_grab"), {png});
-            if (!grab.waitForFinished(20000) || grab.exitCode() != 0)
-                return false;
-            picture = look(QImage(png));
-            return picture.colours > 16 && picture.drawn.width() >= 800 &&
-                   picture.drawn.height() >= 500;
-        },
-        60000);
-    EXPECT_EQ(viewer.state(), QProcess::Running)
-        << "hlj-view ended: " << viewer.readAllStandardError().toStdString();
-    EXPECT_TRUE(drawn) << picture.colours << " colours, drawn over " << picture.drawn.width() << "x"
-                       << picture.drawn.height();
-    // Something of the screen is left as the server made it: the window is a window.
-    EXPECT_LT(picture.drawn.width() * picture.drawn.height(), kScreenWidth * kScreenHeight);
+        // The picture is taken until the window is on it, or the time is up.
+        const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+        QDir().mkpath(folder);
+        const QString png =
+            folder + QLatin1Char('/') + QLatin1String(shot.picture) + QStringLiteral(".png");
+        Picture picture;
+        const bool drawn = waitFor(
+            [&] {
+                if (viewer.waitForFinished(0))
+                    return true;
+                QProcess grab;
+                grab.setProcessEnvironment(env);
+                grab.start(QStringLiteral(HLJ_BIN_DIR "/screen_grab"), {png});
+                if (!grab.waitForFinished(20000) || grab.exitCode() != 0)
+                    return false;
+                picture = look(QImage(png));
+                return picture.colours > 16 && picture.drawn.width() >= 800 &&
+                       picture.drawn.height() >= 500;
+            },
+            60000);
+        EXPECT_EQ(viewer.state(), QProcess::Running)
+            << "hlj-view ended: " << viewer.readAllStandardError().toStdString();
+        EXPECT_TRUE(drawn) << picture.colours << " colours, drawn over " << picture.drawn.width()
+                           << "x" << picture.drawn.height();
+        // Something of the screen is left as the server made it: the window is a window.
+        EXPECT_LT(picture.drawn.width() * picture.drawn.height(), kScreenWidth * kScreenHeight);
+    }
 }
 
 #endif
