@@ -36,6 +36,24 @@ inline TDXRecord append(TDXTable table, const QList<QPair<QString, QVariant>> &v
     return record;
 }
 
+// Grows the table of BusinessDB to rows records, repeating the ones it holds (with new ids).
+inline void growTable(TDXModel &model, const QString &name, int rows)
+{
+    TDXTable table = model.findTable(QStringLiteral("BusinessDB"), name);
+    const int seed = table.recordCount();
+    const QString key = table.name() + QStringLiteral("ID");
+    for (int i = seed; i < rows && seed > 0; ++i) {
+        const TDXRecord from = table.records(i % seed);
+        TDXRecord copy = table.newRecord();
+        for (int f = 0; f < table.fieldCount(); ++f) {
+            const QString field = table.fieldDef(f).name;
+            if (field.compare(key, Qt::CaseInsensitive) != 0)
+                copy.setValue(field, from.value(field));
+        }
+        table.append(copy);
+    }
+}
+
 // The fixture of that size, built on first use and kept for the other runs of the program.
 template <class Fixture> Fixture &fixtureOfSize(int size)
 {

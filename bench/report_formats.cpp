@@ -9,6 +9,8 @@
 // PDF is timed at its own smaller sizes: headless Chromium lays out every page of the document,
 // and a 100,000-row grid is some 4,000 pages.
 
+#include "bench/bench_support.h"
+
 #include "host/app/grid_export.h"
 #include "host/app/grid_print.h"
 #include "host/app/report.h"
@@ -48,20 +50,7 @@ struct Project {
         request.model = host::ProjectFiles::load(request.projectPath);
         request.views = host::projectViews(request.model);
         request.dataDir = kData;
-        TDXTable fees = request.model.findTable(QStringLiteral("BusinessDB"),
-                                                QStringLiteral("OverallServiceCost"));
-        const int seed = fees.recordCount();
-        const QString key = fees.name() + QStringLiteral("ID");
-        for (int i = seed; i < rows && seed > 0; ++i) {
-            const TDXRecord from = fees.records(i % seed);
-            TDXRecord copy = fees.newRecord();
-            for (int f = 0; f < fees.fieldCount(); ++f) {
-                const QString name = fees.fieldDef(f).name;
-                if (name.compare(key, Qt::CaseInsensitive) != 0)
-                    copy.setValue(name, from.value(name));
-            }
-            fees.append(copy);
-        }
+        bench::growTable(request.model, QStringLiteral("OverallServiceCost"), rows);
         frames = host::runReportFrames(region.facade(), request);
     }
 };

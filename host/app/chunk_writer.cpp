@@ -56,6 +56,21 @@ const QChar *ChunkWriter::appendUtf8Char(const QChar *at, const QChar *end)
     return at + 1;
 }
 
+void ChunkWriter::appendAscii(const QChar *text, int size)
+{
+    while (size > 0) {
+        if (m_used == kChunk)
+            spill();
+        const int n = std::min(size, kChunk - m_used);
+        char *to = m_buffer.data() + m_used;
+        for (int i = 0; i < n; ++i)
+            to[i] = char(text[i].unicode());
+        m_used += n;
+        text += n;
+        size -= n;
+    }
+}
+
 void ChunkWriter::appendUtf8(const QChar *text, int size)
 {
     const QChar *end = text + size;
@@ -64,16 +79,8 @@ void ChunkWriter::appendUtf8(const QChar *text, int size)
         const QChar *run = text;
         while (run < end && run->unicode() < 0x80)
             ++run;
-        while (text < run) {
-            if (m_used == kChunk)
-                spill();
-            const int n = int(std::min<qint64>(run - text, kChunk - m_used));
-            char *to = m_buffer.data() + m_used;
-            for (int i = 0; i < n; ++i)
-                to[i] = char(text[i].unicode());
-            m_used += n;
-            text += n;
-        }
+        appendAscii(text, int(run - text));
+        text = run;
         if (text < end)
             text = appendUtf8Char(text, end);
     }

@@ -35,6 +35,8 @@ public:
     // UTF-8 of the text, as QString::toUtf8() encodes it (a lone surrogate becomes '?').
     void appendUtf8(const QString &text) { appendUtf8(text.constData(), text.size()); }
     void appendUtf8(const QChar *text, int size);
+    // Characters below 0x80, one byte each.
+    void appendAscii(const QChar *text, int size);
     // One UTF-16 unit at *at (with the next when they form a pair) as UTF-8; returns past it.
     const QChar *appendUtf8Char(const QChar *at, const QChar *end);
 

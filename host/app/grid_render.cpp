@@ -349,19 +349,19 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
     const GridCell &cell = body.cell(r, c);
     out.beginObject();
     if (cell.font.set) {
-        out.key(QStringLiteral("font"));
+        out.key(QLatin1String("font"));
         out.beginObject();
-        out.key(QStringLiteral("color"));
+        out.key(QLatin1String("color"));
         out.string(argbText(cell.font.color));
-        out.key(QStringLiteral("styles"));
+        out.key(QLatin1String("styles"));
         out.integer(cell.font.styles);
         out.endObject();
     }
-    out.key(QStringLiteral("source"));
+    out.key(QLatin1String("source"));
     out.string(cellSourceName(cell.source));
-    out.key(QStringLiteral("text"));
+    out.key(QLatin1String("text"));
     out.string(cellText(body.columns[c], cell));
-    out.key(QStringLiteral("value"));
+    out.key(QLatin1String("value"));
     if (cell.error || !cell.value.isValid())
         out.null();
     else
@@ -369,7 +369,7 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
     if (cell.source != CellSource::Field && run.setting) {
         const QString why = explainCell(*run.setting, body, r, c);
         if (!why.isEmpty()) {
-            out.key(QStringLiteral("why"));
+            out.key(QLatin1String("why"));
             out.string(why);
         }
     }
@@ -381,22 +381,25 @@ void writeRowsJson(JsonStream &out, const FrameRun &run)
 {
     const GridBody &body = run.body;
     const QVector<int> keys = cellKeyOrder(body);
+    QVector<QByteArray> encodedKeys;
+    for (int c : keys)
+        encodedKeys << JsonStream::encodedKey(body.columns[c].identity);
     out.beginArray();
     for (int r = 0; r < body.rows.size(); ++r) {
         const GridRow &row = body.rows[r];
         out.beginObject();
-        out.key(QStringLiteral("cells"));
+        out.key(QLatin1String("cells"));
         out.beginObject();
-        for (int c : keys) {
-            out.key(body.columns[c].identity);
-            writeCellJson(out, run, r, c);
+        for (int k = 0; k < keys.size(); ++k) {
+            out.key(encodedKeys[k]);
+            writeCellJson(out, run, r, keys[k]);
         }
         out.endObject();
-        out.key(QStringLiteral("id"));
+        out.key(QLatin1String("id"));
         out.integer(row.id);
-        out.key(QStringLiteral("level"));
+        out.key(QLatin1String("level"));
         out.integer(row.level);
-        out.key(QStringLiteral("table"));
+        out.key(QLatin1String("table"));
         out.string(row.table);
         out.endObject();
     }
@@ -409,17 +412,17 @@ void writeErrorsJson(JsonStream &out, const GridBody &body)
     out.beginArray();
     for (const GridFault &f : body.errors) {
         out.beginObject();
-        out.key(QStringLiteral("column"));
+        out.key(QLatin1String("column"));
         out.string(f.column);
-        out.key(QStringLiteral("message"));
+        out.key(QLatin1String("message"));
         out.string(f.message);
         if (f.position >= 0) {
-            out.key(QStringLiteral("position"));
+            out.key(QLatin1String("position"));
             out.integer(f.position);
         }
-        out.key(QStringLiteral("table"));
+        out.key(QLatin1String("table"));
         out.string(f.table);
-        out.key(QStringLiteral("text"));
+        out.key(QLatin1String("text"));
         out.string(f.text);
         out.endObject();
     }

@@ -20,8 +20,9 @@ char hexDigit(unsigned u)
 
 void JsonStream::indent()
 {
-    for (size_t i = 0; i < m_counts.size(); ++i)
-        m_out.append(QLatin1String("    "));
+    static const QByteArray spaces(256, ' ');
+    for (qint64 n = 4 * qint64(m_counts.size()); n > 0; n -= spaces.size())
+        m_out.append(spaces.constData(), std::min<qint64>(n, spaces.size()));
 }
 
 void JsonStream::beforeValue()
@@ -37,15 +38,46 @@ void JsonStream::beforeValue()
     indent();
 }
 
-void JsonStream::key(const QString &key)
+void JsonStream::beforeKey()
 {
     Q_ASSERT(!m_counts.empty() && !m_afterKey);
     if (m_counts.back()++ > 0)
         m_out.append(QLatin1String(",\n"));
     indent();
+    m_afterKey = true;
+}
+
+void JsonStream::key(const QString &key)
+{
+    beforeKey();
     quoted(key);
     m_out.append(QLatin1String(": "));
-    m_afterKey = true;
+}
+
+void JsonStream::key(QLatin1String plain)
+{
+    beforeKey();
+    m_out.append('"');
+    m_out.append(plain);
+    m_out.append(QLatin1String("\": "));
+}
+
+QByteArray JsonStream::encodedKey(const QString &key)
+{
+    QByteArray bytes;
+    ChunkWriter writer([&bytes](const char *data, qint64 size) {
+        bytes.append(data, int(size));
+        return true;
+    });
+    JsonStream(writer).quoted(key);
+    writer.finish();
+    return bytes + ": ";
+}
+
+void JsonStream::key(const QByteArray &encoded)
+{
+    beforeKey();
+    m_out.append(encoded);
 }
 
 void JsonStream::beginObject()
@@ -90,6 +122,13 @@ void JsonStream::quoted(const QString &text)
     const QChar *at = text.constData();
     const QChar *const end = at + text.size();
     while (at < end) {
+        const QChar *run = at;
+        while (run < end && run->unicode() >= 0x20 && run->unicode() < 0x80 &&
+               run->unicode() != '"' && run->unicode() != '\\')
+            ++run;
+        m_out.appendAscii(at, int(run - at));
+        if ((at = run) == end)
+            break;
         const char16_t u = at->unicode();
         if (u >= 0x80) {
             if (QChar::isLowSurrogate(u) ||

@@ -26,6 +26,11 @@ public:
     void endArray();
     // An object's next key; keys must come in QJsonObject's order (JsonMembers sorts them).
     void key(const QString &key);
+    // A key of plain ASCII (no quote, backslash or control character), written as it is.
+    void key(QLatin1String plain);
+    // A key made once by encodedKey() for the many objects that repeat it.
+    void key(const QByteArray &encoded);
+    static QByteArray encodedKey(const QString &key);
     void string(const QString &text);
     void integer(qint64 n);
     void number(double d);
@@ -38,6 +43,7 @@ public:
 
 private:
     void beforeValue();
+    void beforeKey();
     void indent();
     void quoted(const QString &text);
 

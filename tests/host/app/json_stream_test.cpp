@@ -79,7 +79,7 @@ TEST(JsonStream, MembersComeInKeyOrderAndALaterKeyReplacesAnEarlier)
         out.beginArray();
         for (int i = 0; i < 3; ++i) {
             out.beginObject();
-            out.key("id");
+            out.key(QLatin1String("id"));
             out.integer(i);
             out.endObject();
         }
