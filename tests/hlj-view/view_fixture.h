@@ -13,8 +13,8 @@ class QWidget;
 
 namespace viewtest {
 
-// The loaded plug-in, for the whole test program (released after the last test); null (with the reason in *error) when it does
-// not load.
+// The loaded plug-in, for the whole test program (released after the last test); null (with the
+// reason in *error) when it does not load.
 host::RegionViews *region(QString *error = nullptr);
 QString samplePath(const QString &file);
 QString dataDir();

@@ -17,20 +17,13 @@
 namespace windowtest {
 namespace {
 
-hlj::GridFrameWidget *showGrid(WindowFixture &f, const QString &sample, const QString &frame)
-{
-    if (!f.window().openProject(samplePath(sample)) || !f.window().showFrame(frame))
-        return nullptr;
-    return qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
-}
-
 // The resource summary has a submitted and an approved quantity: pasted, each column still
 // says which side it is.
 TEST(WindowEditMenu, CopyKeepsTheTitleRows)
 {
     WindowFixture f;
     hlj::GridFrameWidget *grid =
-        showGrid(f, QStringLiteral("bid.TDX"), QStringLiteral("bidResSumGridFrameURL"));
+        f.openGrid(samplePath(QStringLiteral("bid.TDX")), QStringLiteral("bidResSumGridFrameURL"));
     ASSERT_TRUE(grid);
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
@@ -58,7 +51,7 @@ TEST(WindowEditMenu, FindNextAndPrevious)
 {
     WindowFixture f;
     hlj::GridFrameWidget *grid =
-        showGrid(f, QStringLiteral("job.TDX"), QStringLiteral("bqGridFrameURL"));
+        f.openGrid(samplePath(QStringLiteral("job.TDX")), QStringLiteral("bqGridFrameURL"));
     ASSERT_TRUE(grid);
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));

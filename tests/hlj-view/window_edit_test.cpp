@@ -22,13 +22,6 @@
 namespace windowtest {
 namespace {
 
-hlj::GridFrameWidget *showGrid(WindowFixture &f, const QString &path, const QString &frame)
-{
-    if (!f.window().openProject(path) || !f.window().showFrame(frame))
-        return nullptr;
-    return qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
-}
-
 // The first cell, in this grid or its detail, whose edit target is of that kind.
 QModelIndex editableCell(hlj::GridFrameWidget *&grid, bool expressionText)
 {
@@ -78,8 +71,7 @@ TEST(WindowEdit, EditUndoRedoSaveAndReadBack)
 {
     WindowFixture f;
     const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
-    hlj::GridFrameWidget *grid =
-        showGrid(f, path, QStringLiteral("overallServiceCostGridFrameURL"));
+    hlj::GridFrameWidget *grid = f.openGrid(path, QStringLiteral("overallServiceCostGridFrameURL"));
     ASSERT_TRUE(grid);
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
@@ -128,7 +120,7 @@ TEST(WindowEdit, FlagTickIsUndone)
 {
     WindowFixture f;
     const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
-    hlj::GridFrameWidget *grid = showGrid(f, path, QStringLiteral("bqGridFrameURL"));
+    hlj::GridFrameWidget *grid = f.openGrid(path, QStringLiteral("bqGridFrameURL"));
     ASSERT_TRUE(grid);
     const QByteArray original = host::ProjectFiles::serialize(f.window().project());
     hlj::GridModel &model = *grid->model();
@@ -162,8 +154,7 @@ TEST(WindowEdit, BadInputIsRefusedAndKept)
 {
     WindowFixture f;
     const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
-    hlj::GridFrameWidget *grid =
-        showGrid(f, path, QStringLiteral("overallServiceCostGridFrameURL"));
+    hlj::GridFrameWidget *grid = f.openGrid(path, QStringLiteral("overallServiceCostGridFrameURL"));
     ASSERT_TRUE(grid);
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
@@ -191,8 +182,7 @@ TEST(WindowEdit, AnAmpersandColumnEditsTheExpressionText)
 {
     WindowFixture f;
     const QString path = f.copyOfSample(QStringLiteral("job_jshtn.TDX"));
-    hlj::GridFrameWidget *grid =
-        showGrid(f, path, QStringLiteral("overallServiceCostGridFrameURL"));
+    hlj::GridFrameWidget *grid = f.openGrid(path, QStringLiteral("overallServiceCostGridFrameURL"));
     ASSERT_TRUE(grid);
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));

@@ -18,19 +18,11 @@
 namespace windowtest {
 namespace {
 
-hlj::GridFrameWidget *showGrid(WindowFixture &f, const QString &path, const QString &frame)
-{
-    if (!f.window().openProject(path) || !f.window().showFrame(frame))
-        return nullptr;
-    return qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
-}
-
 TEST(WindowExport, CsvWorkbookAndPdfOfTheGridShown)
 {
     WindowFixture f;
     const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
-    hlj::GridFrameWidget *grid =
-        showGrid(f, path, QStringLiteral("overallServiceCostGridFrameURL"));
+    hlj::GridFrameWidget *grid = f.openGrid(path, QStringLiteral("overallServiceCostGridFrameURL"));
     ASSERT_TRUE(grid);
     const hlj::GridModel &model = *grid->model();
 

@@ -1,5 +1,7 @@
 #include "tests/hlj-view/window_fixture.h"
 
+#include "tools/hlj-view/grid_frame_widget.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -30,6 +32,13 @@ WindowFixture::WindowFixture(const QString &settingsFile)
     auto dialogs = std::make_unique<RecordedDialogs>();
     m_dialogs = dialogs.get();
     m_window = std::make_unique<hlj::MainWindow>(setup, std::move(dialogs));
+}
+
+hlj::GridFrameWidget *WindowFixture::openGrid(const QString &path, const QString &frame)
+{
+    if (!m_window->openProject(path) || !m_window->showFrame(frame))
+        return nullptr;
+    return qobject_cast<hlj::GridFrameWidget *>(m_window->framePage(m_window->currentFrame()));
 }
 
 QString WindowFixture::copyOfSample(const QString &name) const

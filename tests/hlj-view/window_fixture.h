@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+namespace hlj {
+class GridFrameWidget;
+}
+
 namespace windowtest {
 
 struct RecordedDialogs : hlj::Dialogs {
@@ -59,6 +63,8 @@ public:
     QString settingsFile() const { return m_settingsFile; }
     RecordedDialogs &dialogs() { return *m_dialogs; }
     QString tempPath(const QString &name) const { return m_dir.filePath(name); }
+    // The project opened and the grid frame shown; null when either fails.
+    hlj::GridFrameWidget *openGrid(const QString &path, const QString &frame);
     // A copy of a sample in the temporary folder.
     QString copyOfSample(const QString &name) const;
     // The window as drawn, kept under the build folder's screenshots/ for people to look at.

@@ -43,9 +43,7 @@ hlj::GridFrameWidget *showGrid(WindowFixture &f, const QString &sample, const QS
                                QString *path)
 {
     *path = f.copyOfSample(sample);
-    if (!f.window().openProject(*path) || !f.window().showFrame(frame))
-        return nullptr;
-    return qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
+    return f.openGrid(*path, frame);
 }
 
 // Ascending, descending, the bill's order; a save after sorting writes the file as it was, and
