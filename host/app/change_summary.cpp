@@ -25,7 +25,7 @@ enum Heading {
     Titles,
     Rules,
     Bindings,
-    Layout,
+    Formatting, // widths, alignment, fixed columns
     HeadingCount
 };
 
@@ -387,17 +387,19 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
                                                             arg(e, 0));
         } else if (op == QLatin1String("setColWidth") ||
                    op.endsWith(QLatin1String("setDisplayWidth"))) {
-            items[Layout] << (e.arguments.size() == 1
-                                  ? Changes::tr("widths %1").arg(arg(e, 0))
-                                  : Changes::tr("%1 %2 wide").arg(name(arg(e, 0)), arg(e, 1)));
+            items[Formatting] << (e.arguments.size() == 1
+                                      ? Changes::tr("widths %1").arg(arg(e, 0))
+                                      : Changes::tr("%1 %2 wide").arg(name(arg(e, 0)), arg(e, 1)));
         } else if (op == QLatin1String("setHorzAlignment")) {
-            items[Layout] << Changes::tr("%1 aligned %2")
-                                 .arg(name(arg(e, 0)), alignmentName(e.arguments.value(1).toInt()));
+            items[Formatting] << Changes::tr("%1 aligned %2")
+                                     .arg(name(arg(e, 0)),
+                                          alignmentName(e.arguments.value(1).toInt()));
         } else if (op.endsWith(QLatin1String("setFixedEditCols"))) {
-            items[Layout] << Changes::tr("the first %1 columns stay in place when the grid scrolls")
-                                 .arg(arg(e, 0));
+            items[Formatting] << Changes::tr(
+                                     "the first %1 columns stay in place when the grid scrolls")
+                                     .arg(arg(e, 0));
         } else {
-            items[Layout] << op + QLatin1Char(' ') + argText(e.arguments);
+            items[Formatting] << op + QLatin1Char(' ') + argText(e.arguments);
         }
     }
     flushRule();

@@ -25,13 +25,13 @@ ShippedFiles findShippedFiles(const QString &executableDir)
     const QString libDir = bin.filePath(QStringLiteral(HLJ_LIB_FROM_BIN));
     const QString shareDir = bin.filePath(QStringLiteral(HLJ_SHARE_FROM_BIN));
     const QString plugin = QStringLiteral(HLJ_PLUGIN_FILE_NAME);
-    ShippedFiles layout;
-    layout.pluginFile = firstExisting({bin.filePath(plugin), QDir(libDir).filePath(plugin)});
-    layout.dataDir = firstExisting(
+    ShippedFiles found;
+    found.pluginFile = firstExisting({bin.filePath(plugin), QDir(libDir).filePath(plugin)});
+    found.dataDir = firstExisting(
         {bin.filePath(QStringLiteral("data")), QDir(shareDir).filePath(QStringLiteral("data"))});
-    layout.languageRoot =
+    found.languageRoot =
         QFileInfo::exists(bin.filePath(QStringLiteral("Languages"))) ? bin.path() : shareDir;
-    return layout;
+    return found;
 }
 
 } // namespace host
