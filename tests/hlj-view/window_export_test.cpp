@@ -7,6 +7,8 @@
 
 #include "tests/support/files.h"
 
+#include "host/engine/project_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -92,7 +94,10 @@ TEST(WindowExport, ToolBarEntriesAct)
         GTEST_SKIP() << "chromium missing";
     const QString pdf = f.tempPath(QStringLiteral("report.pdf"));
     f.dialogs().fileToExport = pdf;
+    const QByteArray stored = host::ProjectFiles::serialize(f.window().project());
     entry("PrintReport")->trigger();
+    // The report's frames ran on a copy: the stored order of the project shown is untouched.
+    EXPECT_EQ(host::ProjectFiles::serialize(f.window().project()), stored);
     EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF"))
         << f.dialogs().failures.join('\n').toStdString();
 }

@@ -3,6 +3,7 @@
 #include "tools/hlj-view/command_line.h"
 #include "host/app/grid_export.h"
 #include "host/app/grid_print.h"
+#include "host/app/report.h"
 #include "host/framework/frame_urls.h"
 #include "tools/hlj-view/frame_pages.h"
 #include "tools/hlj-view/grid_frame_widget.h"
@@ -22,6 +23,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintDialog>
 #include <QDate>
+#include <QDateTime>
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -213,6 +215,7 @@ void MainWindow::buildMenus()
     exports->addAction(tr("As &Excel Workbook…"), this,
                        [this] { exportGrid(QStringLiteral("xlsx")); });
     exports->addAction(tr("As &PDF…"), this, [this] { exportGrid(QStringLiteral("pdf")); });
+    file->addAction(tr("Print &View to PDF…"), this, [this] { exportView(); });
     file->addAction(tr("Print Pre&view…"), this, [this] { printGrid(true); });
     file->addAction(
         tr("&Print…"), this, [this] { printGrid(false); }, QKeySequence::Print);
@@ -314,6 +317,46 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
     return true;
 }
 
+bool MainWindow::exportView(const QString &chosen)
+{
+    if (!hasProject() || !currentView())
+        return false;
+    const QString suggested = QFileInfo(m_path).absoluteDir().filePath(
+        QFileInfo(m_path).completeBaseName() + QStringLiteral(".pdf"));
+    const QString path =
+        chosen.isEmpty() ? m_dialogs->exportPath(this, suggested, QStringLiteral("pdf")) : chosen;
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
+        fail(tr("Cannot print"), tr("%1 is the project itself; nothing written").arg(path));
+        return false;
+    }
+    // The report's frames run their whole life, sort included, on a copy: the project shown
+    // keeps its stored order.
+    host::ReportRequest request;
+    request.projectPath = m_path;
+    request.model = host::ProjectFiles::parse(host::ProjectFiles::serialize(m_model));
+    request.audit = currentView()->auditName;
+    request.auditSource = QStringLiteral("shown in the window");
+    request.views = {host::findView(currentView()->auditName, currentView()->viewName)};
+    request.dataDir = m_setup.dataDir;
+    request.when = QDateTime::currentDateTime();
+    const auto frames = host::runReportFrames(m_region->facade(), request);
+    QByteArray bytes;
+    QString error;
+    if (!host::printPdf(host::reportPage(request, frames).toUtf8(), &bytes, &error)) {
+        fail(tr("Cannot print"), tr("the PDF cannot be made: %1").arg(error));
+        return false;
+    }
+    const host::FileResult saved = host::saveFile(path, bytes);
+    if (!saved.ok()) {
+        fail(tr("Cannot print"), host::saveFailureMessage(path, saved));
+        return false;
+    }
+    statusBar()->showMessage(tr("wrote %1").arg(path), 5000);
+    return true;
+}
+
 void MainWindow::printGrid(bool preview)
 {
     auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
@@ -346,15 +389,7 @@ void MainWindow::runToolBarEntry(const QString &name)
         refreshGrids();
         statusBar()->showMessage(QStringLiteral("every grid shown computed again"), 5000);
     } else if (name == QLatin1String("PrintReport")) {
-        // The view's first grid, printed to PDF as hlj-host's report prints.
-        int grid = 0;
-        while (grid < m_frameURLs.size() &&
-               host::frameKindOf(m_frameURLs[grid]) != host::FrameKind::Grid)
-            ++grid;
-        if (grid < m_frameURLs.size()) {
-            selectFrame(grid);
-            exportGrid(QStringLiteral("pdf"));
-        }
+        exportView();
     } else {
         statusBar()->showMessage(QStringLiteral("%1 is the application's own").arg(name), 5000);
     }

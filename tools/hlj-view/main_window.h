@@ -95,8 +95,11 @@ public:
     // The grid shown, written as csv, xlsx or pdf through the host's export and print code
     // (the path asked for when none is given) and the one save routine.
     bool exportGrid(const QString &format, const QString &path = QString());
+    // The whole view printed to PDF through the report's code (hlj-host report), its frames run
+    // on a copy of the project; the path asked for when none is given.
+    bool exportView(const QString &path = QString());
     // The region's workspace toolbar entries: SaveProject saves, Recalculate computes every
-    // grid shown again, PrintReport prints the grid shown (to PDF, path asked for).
+    // grid shown again, PrintReport prints the view (exportView).
     void runToolBarEntry(const QString &name);
     // Print and Print Preview of the grid shown, on the system's printer.
     void printGrid(bool preview);
