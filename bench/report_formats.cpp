@@ -88,7 +88,7 @@ QByteArray render(const Project &p, Format format)
     case GridJson:
         return gridsJson(p);
     case Html:
-        return host::reportPage(p.request, p.frames).toUtf8();
+        return host::reportPageBytes(p.request, p.frames);
     case Text:
         return host::reportText(p.request, p.frames, 120).toUtf8();
     case Json: {
@@ -103,7 +103,7 @@ QByteArray render(const Project &p, Format format)
     }
     case Pdf: {
         QByteArray bytes;
-        host::printPdf(host::reportPage(p.request, p.frames).toUtf8(), &bytes, nullptr);
+        host::printPdf(host::reportPageBytes(p.request, p.frames), &bytes, nullptr);
         return bytes;
     }
     }

@@ -92,4 +92,16 @@ bool ChunkWriter::finish()
     return m_ok;
 }
 
+QByteArray writtenBytes(const std::function<void(ChunkWriter &)> &write)
+{
+    QByteArray bytes;
+    ChunkWriter out([&bytes](const char *data, qint64 size) {
+        bytes.append(data, int(size));
+        return true;
+    });
+    write(out);
+    out.finish();
+    return bytes;
+}
+
 } // namespace host

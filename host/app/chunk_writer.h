@@ -53,4 +53,7 @@ private:
     bool m_ok = true;
 };
 
+// What write() writes, in memory: for callers that keep the whole output (tests, small pieces).
+QByteArray writtenBytes(const std::function<void(ChunkWriter &)> &write);
+
 } // namespace host

@@ -379,10 +379,13 @@ QString spreadsheetSafeText(const QString &text)
     }
 }
 
-QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
+namespace {
+
+// The lines of the CSV, each handed over whole as it is made.
+template <class Line> void csvLines(const FrameRun &run, const CsvOptions &options, Line line)
 {
     if (!run.setting)
-        return QString();
+        return;
     const GridBody &body = run.body;
     const GridHeader h = gridHeader(*run.setting, body);
     QStringList headings;
@@ -392,10 +395,9 @@ QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
     } else {
         headings = columnHeadings(h, body);
     }
-    QString out;
     for (QString &heading : headings)
         heading = csvQuoted(spreadsheetSafeText(heading));
-    out += headings.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    line(headings.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     QStringList fields;
     for (int r = 0; r < body.rows.size(); ++r) {
         fields.clear();
@@ -404,9 +406,22 @@ QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
             const QString text = cellText(body.columns[c], cell, false);
             fields << csvQuoted(isNumberCell(cell) ? text : spreadsheetSafeText(text));
         }
-        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        line(fields.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     }
+}
+
+} // namespace
+
+QString renderGridCsv(const FrameRun &run, const CsvOptions &options)
+{
+    QString out;
+    csvLines(run, options, [&out](const QString &line) { out += line; });
     return out;
+}
+
+void writeGridCsv(ChunkWriter &out, const FrameRun &run, const CsvOptions &options)
+{
+    csvLines(run, options, [&out](const QString &line) { out.appendUtf8(line); });
 }
 
 QString sheetName(const QString &caption, const QStringList &taken)

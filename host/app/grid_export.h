@@ -36,6 +36,8 @@ QString spreadsheetSafeText(const QString &text);
 // the column's decimals and no thousands separators, texts as shown (made safe). RFC 4180 quoting,
 // CRLF line ends, no BOM (the caller adds kUtf8Bom where a spreadsheet reads it).
 QString renderGridCsv(const FrameRun &run, const CsvOptions &options);
+// The same in UTF-8, line by line as it is made.
+void writeGridCsv(ChunkWriter &out, const FrameRun &run, const CsvOptions &options);
 
 // One sheet of a workbook.
 struct XlsxFrame {

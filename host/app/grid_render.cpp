@@ -49,7 +49,7 @@ QString rawText(const QVariant &value)
     return value.toString();
 }
 
-QString renderSeparated(const FrameRun &run, QChar separator)
+template <class Line> void separatedLines(const FrameRun &run, QChar separator, Line line)
 {
     const GridBody &body = run.body;
     const QVector<int> visible = body.visibleColumns();
@@ -58,7 +58,7 @@ QString renderSeparated(const FrameRun &run, QChar separator)
         header << csvField(body.columns[c].identity, separator)
                << csvField(body.columns[c].identity + QStringLiteral(".value"), separator);
     }
-    QString out = header.join(separator) + QLatin1Char('\n');
+    line(header.join(separator) + QLatin1Char('\n'));
     for (int r = 0; r < body.rows.size(); ++r) {
         const GridRow &row = body.rows[r];
         QStringList fields{csvField(row.table, separator), QString::number(row.id),
@@ -68,9 +68,8 @@ QString renderSeparated(const FrameRun &run, QChar separator)
             fields << csvField(cellText(body.columns[c], cell, false), separator)
                    << csvField(rawText(cell.value), separator);
         }
-        out += fields.join(separator) + QLatin1Char('\n');
+        line(fields.join(separator) + QLatin1Char('\n'));
     }
-    return out;
 }
 
 QString argbText(quint32 argb)
@@ -251,7 +250,14 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context)
 
 QString renderGridTsv(const FrameRun &run)
 {
-    return renderSeparated(run, QLatin1Char('\t'));
+    QString out;
+    separatedLines(run, QLatin1Char('\t'), [&out](const QString &line) { out += line; });
+    return out;
+}
+
+void writeGridTsv(ChunkWriter &out, const FrameRun &run)
+{
+    separatedLines(run, QLatin1Char('\t'), [&out](const QString &line) { out.appendUtf8(line); });
 }
 
 namespace {

@@ -68,6 +68,8 @@ QString renderGridText(const FrameRun &run, const GridRenderContext &context);
 // shown text (without thousands separators) and its raw value ("<identity>.value"). The CSV for
 // spreadsheets is renderGridCsv (grid_export.h).
 QString renderGridTsv(const FrameRun &run);
+// The same in UTF-8, line by line as it is made.
+void writeGridTsv(ChunkWriter &out, const FrameRun &run);
 // The grid's members of a JSON object: frame, project, columns, titleRows, rows (per row its
 // table, id, level and per column identity its cell's text, value, source, why and font),
 // journal and errors. The rows are written as the object is; run must outlive members.

@@ -64,14 +64,7 @@ void JsonStream::key(QLatin1String plain)
 
 QByteArray JsonStream::encodedKey(const QString &key)
 {
-    QByteArray bytes;
-    ChunkWriter writer([&bytes](const char *data, qint64 size) {
-        bytes.append(data, int(size));
-        return true;
-    });
-    JsonStream(writer).quoted(key);
-    writer.finish();
-    return bytes + ": ";
+    return writtenBytes([&key](ChunkWriter &out) { JsonStream(out).quoted(key); }) + ": ";
 }
 
 void JsonStream::key(const QByteArray &encoded)
@@ -291,16 +284,11 @@ namespace host {
 
 QByteArray jsonDocumentBytes(JsonMembers *document)
 {
-    QByteArray bytes;
-    ChunkWriter writer([&bytes](const char *data, qint64 size) {
-        bytes.append(data, int(size));
-        return true;
+    return writtenBytes([document](ChunkWriter &writer) {
+        JsonStream out(writer);
+        document->write(out);
+        out.endDocument();
     });
-    JsonStream out(writer);
-    document->write(out);
-    out.endDocument();
-    writer.finish();
-    return bytes;
 }
 
 } // namespace host

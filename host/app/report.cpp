@@ -220,7 +220,8 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
     return frames;
 }
 
-QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames)
+void writeReportPage(ChunkWriter &out, const ReportRequest &request,
+                     const QList<std::shared_ptr<ReportFrame>> &frames)
 {
     const QString project = QFileInfo(request.projectPath).fileName();
     QStringList viewNames;
@@ -266,9 +267,22 @@ QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<Rep
         html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                     .arg(esc(rule.first), esc(rule.second));
     html += QStringLiteral("</table>\n</section>\n");
+    out.appendUtf8(html);
+    // One frame's section at a time: the page never stands whole in memory.
     for (int i = 0; i < frames.size(); ++i)
-        html += frameSection(*frames[i], i);
-    return html + QStringLiteral("</body>\n</html>\n");
+        out.appendUtf8(frameSection(*frames[i], i));
+    out.append(QLatin1String("</body>\n</html>\n"));
+}
+
+QByteArray reportPageBytes(const ReportRequest &request,
+                           const QList<std::shared_ptr<ReportFrame>> &frames)
+{
+    return writtenBytes([&](ChunkWriter &out) { writeReportPage(out, request, frames); });
+}
+
+QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames)
+{
+    return QString::fromUtf8(reportPageBytes(request, frames));
 }
 
 } // namespace host

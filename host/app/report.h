@@ -4,6 +4,7 @@
 // the application runs it, laid out as one standalone HTML page (inline CSS, no external
 // resources, no script) that people read and keep.
 
+#include "host/app/chunk_writer.h"
 #include "host/app/grid_frame.h"
 
 #include <QDateTime>
@@ -38,7 +39,12 @@ struct ReportFrame {
 QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                                                     const ReportRequest &request);
 
-// The page.
+// The page, written frame by frame in UTF-8.
+void writeReportPage(ChunkWriter &out, const ReportRequest &request,
+                     const QList<std::shared_ptr<ReportFrame>> &frames);
+// The same page in memory.
+QByteArray reportPageBytes(const ReportRequest &request,
+                           const QList<std::shared_ptr<ReportFrame>> &frames);
 QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames);
 
 } // namespace host

@@ -90,11 +90,17 @@ void addReportJson(JsonMembers *members, const ReportRequest &request,
     });
 }
 
-QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,
-                   int maxWidth)
+void writeReportText(ChunkWriter &writer, const ReportRequest &request,
+                     const QList<std::shared_ptr<ReportFrame>> &frames, int maxWidth)
 {
     QString text;
     QTextStream out(&text);
+    // Each frame's text goes out once it is made.
+    const auto handOver = [&] {
+        out.flush();
+        writer.appendUtf8(text);
+        text.clear();
+    };
     out << ReportWords::tr("What the region does to %1")
                .arg(QFileInfo(request.projectPath).fileName())
         << "\n"
@@ -104,6 +110,7 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
         out << "  " << rule.first << ": " << escapeControls(rule.second) << "\n";
     const GridRenderContext context = allRows(maxWidth);
     for (const auto &frame : frames) {
+        handOver();
         const FrameRun &run = frame->run;
         out << "\n== " << frameTitle(run.frameURL) << "\n   " << frameURLFunctionOf(run.frameURL)
             << "\n   " << run.extensionClass << QStringLiteral(" · ") << frame->view << "\n";
@@ -132,8 +139,14 @@ QString reportText(const ReportRequest &request, const QList<std::shared_ptr<Rep
         }
         out << "\n" << renderGridText(run, context);
     }
-    out.flush();
-    return text;
+    handOver();
+}
+
+QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,
+                   int maxWidth)
+{
+    return QString::fromUtf8(
+        writtenBytes([&](ChunkWriter &out) { writeReportText(out, request, frames, maxWidth); }));
 }
 
 } // namespace host

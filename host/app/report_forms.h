@@ -19,5 +19,8 @@ void addReportJson(JsonMembers *members, const ReportRequest &request,
 // The same as text tables; maxWidth: the terminal's columns, 0 for no limit.
 QString reportText(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames,
                    int maxWidth);
+// The same in UTF-8, frame by frame as it is made.
+void writeReportText(ChunkWriter &out, const ReportRequest &request,
+                     const QList<std::shared_ptr<ReportFrame>> &frames, int maxWidth);
 
 } // namespace host

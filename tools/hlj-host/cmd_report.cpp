@@ -130,19 +130,30 @@ int runReport(Context &ctx, const Args &args)
                 << ")\n";
         return ExitOk;
     };
+    const QString outPath = target.toStdout() ? QStringLiteral("-") : target.path;
     if (target.format == QLatin1String("json")) {
         host::JsonMembers document;
         host::addReportJson(&document, request, frames);
-        if (!writeJson(ctx, target.toStdout() ? QStringLiteral("-") : target.path, &document))
+        if (!writeJson(ctx, outPath, &document))
+            return ExitFailed;
+        return target.toStdout() ? ExitOk : wrote();
+    }
+    if (target.format == QLatin1String("html") || target.format == QLatin1String("text")) {
+        const int width = target.toStdout() ? ctx.tableWidth : 0;
+        const bool html = target.format == QLatin1String("html");
+        if (!writeStreamed(ctx, outPath, [&](host::ChunkWriter &out) {
+                if (html)
+                    host::writeReportPage(out, request, frames);
+                else
+                    host::writeReportText(out, request, frames, width);
+            }))
             return ExitFailed;
         return target.toStdout() ? ExitOk : wrote();
     }
     QByteArray bytes;
-    if (target.format == QLatin1String("html"))
-        bytes = host::reportPage(request, frames).toUtf8();
-    else if (target.format == QLatin1String("pdf")) {
+    if (target.format == QLatin1String("pdf")) {
         QString error;
-        if (!host::printPdf(host::reportPage(request, frames).toUtf8(), &bytes, &error)) {
+        if (!host::printPdf(host::reportPageBytes(request, frames), &bytes, &error)) {
             ctx.fail(QStringLiteral("the PDF cannot be made: %1").arg(error));
             return ExitFailed;
         }
@@ -152,15 +163,10 @@ int runReport(Context &ctx, const Args &args)
             ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));
             return ExitFailed;
         }
-    } else if (target.format == QLatin1String("text"))
-        bytes = host::reportText(request, frames, target.toStdout() ? ctx.tableWidth : 0).toUtf8();
-    if (target.toStdout()) {
-        // A workbook or a PDF goes out byte for byte; the texts through the text stream.
-        if (target.format == QLatin1String("pdf") || target.format == QLatin1String("xlsx"))
-            return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
-        ctx.out << QString::fromUtf8(bytes);
-        return ExitOk;
     }
+    // A workbook or a PDF goes out byte for byte.
+    if (target.toStdout())
+        return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
     if (!writeOutput(ctx, target.path, bytes))
         return ExitFailed;
     return wrote();

@@ -304,6 +304,14 @@ int runGrid(Context &ctx, const Args &args)
             return ExitOk;
     }
 
+    const QString outPath = target.toStdout() ? QStringLiteral("-") : target.path;
+    const auto written = [&](bool ok) {
+        if (!ok)
+            return int(ExitFailed);
+        if (!target.toStdout())
+            ctx.out << "wrote " << target.path << "\n";
+        return int(ExitOk);
+    };
     QByteArray bytes;
     if (format == QLatin1String("xlsx") && run.setting) {
         host::XlsxWorkbook book;
@@ -317,13 +325,17 @@ int runGrid(Context &ctx, const Args &args)
     } else if (format == QLatin1String("csv") && run.setting) {
         host::CsvOptions csv;
         csv.identities = args.value(QStringLiteral("header")) == QLatin1String("identity");
-        bytes = host::renderGridCsv(run, csv).toUtf8();
-        if (!args.has(QStringLiteral("no-bom")))
-            bytes.prepend(host::kUtf8Bom);
+        const bool bom = !args.has(QStringLiteral("no-bom"));
+        return written(writeStreamed(ctx, outPath, [&](host::ChunkWriter &out) {
+            if (bom)
+                out.append(host::kUtf8Bom);
+            host::writeGridCsv(out, run, csv);
+        }));
+    } else if (bodyFormat && run.setting && format != QLatin1String("html")) {
+        return written(writeStreamed(
+            ctx, outPath, [&run](host::ChunkWriter &out) { host::writeGridTsv(out, run); }));
     } else if (bodyFormat && run.setting) {
-        bytes = (format == QLatin1String("html") ? host::renderGridHtmlPage(run, context)
-                                                 : host::renderGridTsv(run))
-                    .toUtf8();
+        bytes = host::renderGridHtmlPage(run, context).toUtf8();
     } else if (format == QLatin1String("json")) {
         host::JsonMembers root;
         root.add(QStringLiteral("extension"), run.extensionClass);
@@ -352,11 +364,7 @@ int runGrid(Context &ctx, const Args &args)
                 options.insert(option.first, QJsonValue::fromVariant(option.second));
             root.add(QStringLiteral("options"), options);
         }
-        if (!writeJson(ctx, target.toStdout() ? QStringLiteral("-") : target.path, &root))
-            return ExitFailed;
-        if (!target.toStdout())
-            ctx.out << "wrote " << target.path << "\n";
-        return ExitOk;
+        return written(writeJson(ctx, outPath, &root));
     } else {
         bytes = gridText(run, *view, url, layoutPath, context).toUtf8();
     }
