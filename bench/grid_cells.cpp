@@ -47,15 +47,6 @@ void addOptions(TDXModel model)
 }
 
 // A model whose next new record gets the given id.
-TDXModel modelWithNextId(int next)
-{
-    const QByteArray json = QStringLiteral(R"({"format": "TDX", "version": 1, "databases": [
-        {"name": "Seed", "tables": [{"name": "Seed", "fields": [], "records": [{"id": %1}]}]}]})")
-                                .arg(next - 1)
-                                .toUtf8();
-    return host::ProjectFiles::parse(json);
-}
-
 // A grid of `rows` rows over one table, its columns, a root handler and the region handler.
 struct Grid {
     TDXModel model;
@@ -127,16 +118,27 @@ std::unique_ptr<Grid> budgetCostAnalysis(int n)
     return grid;
 }
 
+// A model whose cost analysis holds one row of kind 2 with its cost-detail value record 2000001,
+// as a file gives it (ids are per table, so only a file places a record at a chosen id).
+TDXModel modelWithKindTwoRow()
+{
+    TDXModel model = TDXModel::create();
+    TDXTable rows = addTable(model, QStringLiteral("CostAnalysis"), costRowFields());
+    TDXRecord kind2 = append(rows, {{pfnNodeName, QStringLiteral("规费")}, {pfnRowKind, 2}});
+    append(kind2.asTable(pfnCostDetail), {{pfnValue, 1200.0}});
+    QByteArray json = host::ProjectFiles::serialize(model);
+    const int last = json.lastIndexOf("\"id\": 1,");
+    json.replace(last, 8, "\"id\": 2000001,");
+    return host::ProjectFiles::parse(json);
+}
+
 std::unique_ptr<Grid> settlementCostAnalysis(int n)
 {
     auto grid = std::make_unique<Grid>(
         QStringList{c_sIdentity_JS_SS_Accounts, c_sIdentityAuditingDeltaPercent},
-        modelWithNextId(2000000));
-    grid->rows = addTable(grid->model, QStringLiteral("CostAnalysis"), costRowFields());
+        modelWithKindTwoRow());
     // The first row is of kind 2, with its cost-detail value record 2000001.
-    TDXRecord kind2 = append(grid->rows, {{pfnNodeName, QStringLiteral("规费")}, {pfnRowKind, 2}});
-    TDXTable detail = kind2.asTable(pfnCostDetail);
-    append(detail, {{pfnValue, 1200.0}});
+    grid->rows = grid->model.findTable(pdnBusinessDB, QStringLiteral("CostAnalysis"));
     TDXTable project =
         addTable(grid->model, QStringLiteral("Project"), {field(pfn_SS_Amount, Float)});
     grid->service.info.config.projectRecord = append(project, {{pfn_SS_Amount, 1000.0}});
