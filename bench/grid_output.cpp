@@ -2,7 +2,8 @@
 // process: `grid` of the service-fee frame as JSON against its CSV, and the report in every
 // format, with each command's peak memory against the same command whose output is refused
 // before a byte of it is made (-o /dev/full: the loaded model and the frames' runs alone).
-//   bench_grid_output [ROWS...]       (default 100000 1000000; rounds: HLJ_ROUNDS, default 3)
+//   bench_grid_output [ROWS...]       (default 100000 600000; rounds: HLJ_ROUNDS, default 3)
+// 600,000 fee rows make a 474 MB project, the largest under the reader's 512 MiB input limit.
 // Prints one table: per case min and median time, peak resident memory, output size, and the
 // targets (JSON <= 1.5x CSV; peak <= the model + 2x the output).
 
@@ -88,7 +89,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
-        sizes = {100000, 1000000};
+        sizes = {100000, 600000};
     const int rounds = qEnvironmentVariableIsSet("HLJ_ROUNDS")
                            ? std::max(1, qEnvironmentVariableIntValue("HLJ_ROUNDS"))
                            : 3;
@@ -102,15 +103,23 @@ int main(int argc, char **argv)
         "|---:|---|---:|---:|---:|---:|---:|---|---|\n");
     for (const int rows : sizes) {
         const QString project = dir.filePath(QStringLiteral("big%1.TDX").arg(rows));
-        {
+        // Made in a child process: a child forked later would count this one's memory in its peak.
+        std::fflush(stdout);
+        const pid_t maker = fork();
+        if (maker == 0) {
             TDXModel model = host::ProjectFiles::load(kData + QStringLiteral("/samples/job.TDX"));
             bench::growTable(model, QStringLiteral("OverallServiceCost"), rows);
             QString error;
             if (!host::ProjectFiles::save(model, project, &error)) {
                 std::fprintf(stderr, "cannot write the project: %s\n", qPrintable(error));
-                return 1;
+                _exit(1);
             }
+            _exit(0);
         }
+        int made = 0;
+        waitpid(maker, &made, 0);
+        if (!WIFEXITED(made) || WEXITSTATUS(made) != 0)
+            return 1;
         const QStringList grid{"grid", "--url", kFeeFrame, "--project", project, "--format"};
         const QStringList report{"report", project, "--format"};
         QList<Case> cases{

@@ -370,6 +370,8 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
     out.key(QLatin1String("value"));
     if (cell.error || !cell.value.isValid())
         out.null();
+    else if (cell.value.userType() == QMetaType::Double)
+        out.number(cell.value.toDouble());
     else
         out.value(QJsonValue::fromVariant(cell.value));
     if (cell.source != CellSource::Field && run.setting) {

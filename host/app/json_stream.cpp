@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -109,6 +110,13 @@ void JsonStream::endArray()
     m_out.append(']');
 }
 
+void JsonStream::hexEscape(char16_t u)
+{
+    m_out.append(QLatin1String("\\u"));
+    for (int shift = 12; shift >= 0; shift -= 4)
+        m_out.append(hexDigit((u >> shift) & 0xF));
+}
+
 void JsonStream::quoted(const QString &text)
 {
     m_out.append('"');
@@ -126,48 +134,22 @@ void JsonStream::quoted(const QString &text)
         if (u >= 0x80) {
             if (QChar::isLowSurrogate(u) ||
                 (QChar::isHighSurrogate(u) && (at + 1 == end || !at[1].isLowSurrogate()))) {
-                // A lone surrogate has no UTF-8: Qt writes its escape.
-                m_out.append(QLatin1String("\\u"));
-                for (int shift = 12; shift >= 0; shift -= 4)
-                    m_out.append(hexDigit((u >> shift) & 0xF));
+                hexEscape(u); // a lone surrogate has no UTF-8
                 ++at;
             } else {
                 at = m_out.appendUtf8Char(at, end);
             }
             continue;
         }
-        if (u >= 0x20 && u != '"' && u != '\\') {
-            m_out.append(char(u));
-            ++at;
-            continue;
-        }
-        m_out.append('\\');
-        switch (u) {
-        case '"':
-            m_out.append('"');
-            break;
-        case '\\':
+        // A quote, a backslash or a control character: its short escape, else \u00XX.
+        static const char kEscaped[] = "\"\\\b\f\n\r\t";
+        static const char kShort[] = "\"\\bfnrt";
+        const char *found = u ? std::strchr(kEscaped, char(u)) : nullptr;
+        if (found) {
             m_out.append('\\');
-            break;
-        case '\b':
-            m_out.append('b');
-            break;
-        case '\f':
-            m_out.append('f');
-            break;
-        case '\n':
-            m_out.append('n');
-            break;
-        case '\r':
-            m_out.append('r');
-            break;
-        case '\t':
-            m_out.append('t');
-            break;
-        default:
-            m_out.append(QLatin1String("u00"));
-            m_out.append(hexDigit(u >> 4));
-            m_out.append(hexDigit(u & 0xF));
+            m_out.append(kShort[found - kEscaped]);
+        } else {
+            hexEscape(u);
         }
         ++at;
     }
@@ -193,8 +175,9 @@ void JsonStream::integer(qint64 n)
 
 void JsonStream::number(double d)
 {
-    const QJsonValue held(d);
-    if (held.toVariant().userType() == QMetaType::LongLong) {
+    // What QJsonValue(double) holds as an integer: a whole number within qint64's range.
+    if (qIsFinite(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0 &&
+        double(qint64(d)) == d) {
         integer(qint64(d));
         return;
     }

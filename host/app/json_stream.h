@@ -46,6 +46,7 @@ private:
     void beforeKey();
     void indent();
     void quoted(const QString &text);
+    void hexEscape(char16_t u);
 
     ChunkWriter &m_out;
     std::vector<int> m_counts; // members written so far, per open container
