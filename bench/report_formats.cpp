@@ -6,20 +6,21 @@
 // of the output linear in the rows (counter heapMB, the heap held right after the output is
 // made, beside the output's own size outMB).
 //
-// PDF is timed at its own smaller sizes: headless Chromium lays out every page of the document,
-// and a 100,000-row grid is some 4,000 pages.
+// PDF is drawn page by page with Qt's own writer (the report's frames, as hlj-host draws them),
+// at every size like the others.
 
 #include "bench/bench_support.h"
 
 #include "host/app/grid_export.h"
-#include "host/app/grid_print.h"
 #include "host/app/report.h"
 #include "host/app/report_export.h"
 #include "host/app/report_forms.h"
+#include "host/app/report_pdf.h"
 #include "host/engine/project_file.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -103,7 +104,7 @@ QByteArray render(const Project &p, Format format)
     }
     case Pdf: {
         QByteArray bytes;
-        host::printPdf(host::reportPageBytes(p.request, p.frames), &bytes, nullptr);
+        host::renderReportPdf(host::reportWorkbook(p.request, p.frames), &bytes, nullptr);
         return bytes;
     }
     }
@@ -142,12 +143,8 @@ void formats(benchmark::internal::Benchmark *b)
 {
     b->ArgNames({"format", "rows"});
     for (int rows : {25000, 50000, 100000}) {
-        for (int format : {GridJson, Html, Text, Json, Xlsx})
+        for (int format : {GridJson, Html, Text, Json, Xlsx, Pdf})
             b->Args({format, rows});
-    }
-    for (int rows : {100, 1000}) {
-        b->Args({GridJson, rows});
-        b->Args({Pdf, rows});
     }
     b->Unit(benchmark::kMillisecond);
 }
@@ -155,4 +152,16 @@ void formats(benchmark::internal::Benchmark *b)
 } // namespace
 
 BENCHMARK(BM_Report)->Apply(formats);
-BENCHMARK_MAIN();
+
+// The PDF draws with fonts, which need the GUI application; no display is needed.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -246,16 +246,7 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
                     worksheet_write_string(ws, row, col, utf8(text).constData(),
                                            formats.get(style));
             }
-            QString note;
-            if (cell.source != CellSource::Field) {
-                note = explainCell(*run.setting, body, r, h.columns[i]);
-                if (note.isEmpty())
-                    note = sourceNote(cell);
-            }
-            if (differs)
-                note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
-                        QStringLiteral("the host's own grid shows: %1")
-                            .arg(hostText.isEmpty() ? QStringLiteral("(empty)") : hostText);
+            const QString note = cellNote(run, r, h.columns[i], differs ? &hostText : nullptr);
             if (!note.isEmpty())
                 worksheet_write_comment(ws, row, col, utf8(note).constData());
         }
@@ -335,6 +326,22 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
 }
 
 } // namespace
+
+QString cellNote(const FrameRun &run, int row, int column, const QString *hostText)
+{
+    const GridCell &cell = run.body.cell(row, column);
+    QString note;
+    if (cell.source != CellSource::Field) {
+        note = explainCell(*run.setting, run.body, row, column);
+        if (note.isEmpty())
+            note = sourceNote(cell);
+    }
+    if (hostText)
+        note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
+                QStringLiteral("the host's own grid shows: %1")
+                    .arg(hostText->isEmpty() ? QStringLiteral("(empty)") : *hostText);
+    return note;
+}
 
 QStringList columnHeadings(const GridHeader &header, const GridBody &body)
 {

@@ -48,6 +48,10 @@ struct XlsxFrame {
     const GridBody *host = nullptr;
 };
 
+// Why a cell of a grid run shows its value, for a comment or a footnote: its explanation (or its
+// source), and with hostText what the host's own grid shows instead; empty for a plain field.
+QString cellNote(const FrameRun &run, int row, int column, const QString *hostText);
+
 struct XlsxWorkbook {
     QString project;                      // the project's file name
     QString title;                        // the document title

@@ -1,8 +1,7 @@
-// The report of every sample printed to PDF by hlj-host, read back with poppler: every word lies
+// The report of every sample drawn as PDF by hlj-host, read back with poppler: every word lies
 // inside the page, the text holds every column caption and every value of each grid, and the
 // pages are kept as PNG under bin/screenshots/ for people to look at.
 
-#include "host/app/grid_print.h"
 #include "host/app/report.h"
 
 #include "tests/support/hlj_host_run.h"
@@ -37,8 +36,6 @@ QString squeezed(const QString &text)
 
 TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
 {
-    if (host::pdfBrowser().isEmpty())
-        GTEST_SKIP() << "chromium not found (set HLJ_CHROMIUM or put chromium on the PATH)";
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     ASSERT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "poppler-utils is missing";

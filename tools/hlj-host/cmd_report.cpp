@@ -6,10 +6,10 @@
 #include "tools/hlj-host/project_io.h"
 
 #include "host/app/frame_lookup.h"
-#include "host/app/grid_print.h"
 #include "host/app/report.h"
 #include "host/app/report_export.h"
 #include "host/app/report_forms.h"
+#include "host/app/report_pdf.h"
 #include "host/app/tool_language.h"
 #include "host/framework/names.h"
 
@@ -153,7 +153,7 @@ int runReport(Context &ctx, const Args &args)
     QByteArray bytes;
     if (target.format == QLatin1String("pdf")) {
         QString error;
-        if (!host::printPdf(host::reportPageBytes(request, frames), &bytes, &error)) {
+        if (!host::renderReportPdf(host::reportWorkbook(request, frames), &bytes, &error)) {
             ctx.fail(QStringLiteral("the PDF cannot be made: %1").arg(error));
             return ExitFailed;
         }

@@ -4,6 +4,7 @@
 #include "tools/hlj-host/commands.h"
 #include "host/app/shipped_files.h"
 #include "tools/hlj-host/completion.h"
+#include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/version.h"
 
 #include "host/engine/tdx_utils.h"
@@ -12,6 +13,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -122,7 +126,29 @@ int main(int argc, char **argv)
     // the signal ending the process.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    QCoreApplication app(argc, argv);
+    // Only a PDF draws (fonts need the GUI application); it needs no display, so unless told
+    // otherwise it runs on the offscreen platform. The other commands start without the GUI.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> application;
+    if (hlj::asksForPdf(arguments)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a desktop session Qt warns that it has no runtime folder, which a PDF never
+        // uses; that warning is not the user's business.
+        static QtMessageHandler previous = nullptr;
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+                    previous(type, context, message);
+            });
+        application = std::make_unique<QGuiApplication>(argc, argv);
+        qInstallMessageHandler(previous);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication &app = *application;
     QTextStream out(stdout);
     QTextStream err(stderr);
     out.setCodec("UTF-8");

@@ -39,4 +39,21 @@ bool resolveOutput(const Args &args, const QStringList &formats, const QString &
     return true;
 }
 
+bool asksForPdf(const QStringList &arguments)
+{
+    const auto isPdf = [](const QString &path) {
+        return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    };
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        const QString next = arguments.value(i + 1);
+        if ((a == QLatin1String("--format") && next == QLatin1String("pdf")) ||
+            a == QLatin1String("--format=pdf") ||
+            ((a == QLatin1String("-o") || a == QLatin1String("--output")) && isPdf(next)) ||
+            (a.startsWith(QLatin1String("--output=")) && isPdf(a)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace hlj

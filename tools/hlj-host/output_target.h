@@ -21,4 +21,8 @@ QString formatOfSuffix(const QString &path);
 bool resolveOutput(const Args &args, const QStringList &formats, const QString &fallback,
                    OutputTarget *target, QString *problem);
 
+// Whether a command line (without the program's name) asks for a PDF: --format pdf, or -o/--output
+// naming a .pdf file. Read before the application object exists, as only a PDF needs the GUI one.
+bool asksForPdf(const QStringList &arguments);
+
 } // namespace hlj
