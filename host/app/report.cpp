@@ -81,7 +81,8 @@ QString journalDetails(const GridJournal &journal)
     return html + QStringLiteral("</ol>\n</details>\n");
 }
 
-QString frameSection(const ReportFrame &frame, int index)
+// Written in pieces: the host's grid and the region's each go out once made, never both at once.
+void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
 {
     const FrameRun &run = frame.run;
     QString html = QStringLiteral("<section class=\"frame\" id=\"%1\">\n<h2>%2</h2>\n")
@@ -90,8 +91,8 @@ QString frameSection(const ReportFrame &frame, int index)
     html += QStringLiteral("<table class=\"facts\">\n<tr><th>%1</th><td>%2</td></tr>\n</table>\n")
                 .arg(esc(ReportWords::tr("view")), esc(frame.view));
     if (!run.ok())
-        return html + QStringLiteral("<p class=\"error\">") + esc(run.error) +
-               QStringLiteral("</p>\n</section>\n");
+        return out.appendUtf8(html + QStringLiteral("<p class=\"error\">") + esc(run.error) +
+                              QStringLiteral("</p>\n</section>\n"));
     switch (run.kind) {
     case FrameKind::WorkSpace:
         html += QStringLiteral("<h3>%1</h3>\n<table class=\"facts\">\n")
@@ -100,7 +101,7 @@ QString frameSection(const ReportFrame &frame, int index)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                         .arg(esc(entry.first),
                              entry.second ? ReportWords::tr("on") : ReportWords::tr("off"));
-        return html + QStringLiteral("</table>\n</section>\n");
+        return out.appendUtf8(html + QStringLiteral("</table>\n</section>\n"));
     case FrameKind::Option:
         html += QStringLiteral("<h3>%1</h3>\n<table class=\"facts\">\n")
                     .arg(esc(ReportWords::tr("Options")));
@@ -109,7 +110,7 @@ QString frameSection(const ReportFrame &frame, int index)
                         .arg(esc(option.first),
                              esc(option.second.isValid() ? option.second.toString()
                                                          : ReportWords::tr("(host default)")));
-        return html + QStringLiteral("</table>\n</section>\n");
+        return out.appendUtf8(html + QStringLiteral("</table>\n</section>\n"));
     case FrameKind::Grid:
         break;
     }
@@ -124,8 +125,10 @@ QString frameSection(const ReportFrame &frame, int index)
         html += QStringLiteral("<details class=\"host-grid\"><summary>%1</summary>\n")
                     .arg(esc(ReportWords::tr("The grid as the host lays it out, without the "
                                              "region (%1 rows)")
-                                 .arg(frame.host.body.rows.size()))) +
-                renderGridHtmlSection(frame.host, hostContext) + QStringLiteral("</details>\n");
+                                 .arg(frame.host.body.rows.size())));
+        out.appendUtf8(html);
+        out.appendUtf8(renderGridHtmlSection(frame.host, hostContext));
+        html = QStringLiteral("</details>\n");
     } else if (frame.before) {
         html += QStringLiteral("<h3>%1</h3>\n")
                     .arg(esc(ReportWords::tr("Header as the host lays it out"))) +
@@ -147,8 +150,9 @@ QString frameSection(const ReportFrame &frame, int index)
     context.titled = false;
     if (frame.host.setting)
         context.compareTo = &frame.host.body;
-    html += renderPrintableGridHtml(run, context);
-    return html + QStringLiteral("</section>\n");
+    out.appendUtf8(html);
+    out.appendUtf8(renderPrintableGridHtml(run, context));
+    out.append(QLatin1String("</section>\n"));
 }
 
 // The page around the grids; the grids draw with gridHtmlStyle().
@@ -270,7 +274,7 @@ void writeReportPage(ChunkWriter &out, const ReportRequest &request,
     out.appendUtf8(html);
     // One frame's section at a time: the page never stands whole in memory.
     for (int i = 0; i < frames.size(); ++i)
-        out.appendUtf8(frameSection(*frames[i], i));
+        writeFrameSection(out, *frames[i], i);
     out.append(QLatin1String("</body>\n</html>\n"));
 }
 
