@@ -404,10 +404,9 @@ QString MainWindow::aboutText() const
 
 QString MainWindow::documentationFile() const
 {
-    // Installed beside the data folder; in a build tree, the source tree's docs.
-    const QString installed = QDir(m_setup.dataDir).filePath(QStringLiteral("../doc/hlj-view.md"));
-    return QFileInfo::exists(installed) ? QDir::cleanPath(installed)
-                                        : QStringLiteral(HLJ_VIEW_DOCS_FILE);
+    // Beside the data folder, installed as in a build tree: no path of the machine that built
+    // the program is compiled in.
+    return QDir::cleanPath(QDir(m_setup.dataDir).filePath(QStringLiteral("../doc/hlj-view.md")));
 }
 
 GridFrameWidget *MainWindow::activeGrid() const
