@@ -10,6 +10,7 @@
 // at every size like the others.
 
 #include "bench/bench_support.h"
+#include "bench/drawing_main.h"
 
 #include "host/app/grid_export.h"
 #include "host/app/report.h"
@@ -156,12 +157,5 @@ BENCHMARK(BM_Report)->Apply(formats);
 // The PDF draws with fonts, which need the GUI application; no display is needed.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::runDrawingBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -10,6 +10,7 @@
 // rows' cells: the target is that a new page costs its drawing plus its cells, nothing more.
 
 #include "bench/bench_support.h"
+#include "bench/drawing_main.h"
 #include "host/app/grid_session.h"
 #include "host/grid/grid_layout.h"
 #include "host/grid/grid_utils.h"
@@ -270,12 +271,5 @@ BENCHMARK(BM_EditCell)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::runDrawingBenchmarks<QApplication>(argc, argv);
 }
