@@ -68,12 +68,15 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
         // Every caption and value of each grid, wherever the blocks and wrapping put it.
         const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
         int values = 0;
+        int explained = 0;
         for (const auto &frame : testsupport::sampleReportFrames(region.facade(), sample)) {
             const host::FrameRun &grid = frame->run;
             if (grid.kind != host::FrameKind::Grid || !grid.ok())
                 continue;
             const host::GridBody &body = grid.body;
             for (int c : body.visibleColumns()) {
+                for (int row = 0; row < body.rows.size(); ++row)
+                    explained += body.cell(row, c).source != host::CellSource::Field;
                 EXPECT_TRUE(text.contains(squeezed(body.columns[c].caption)))
                     << qPrintable(grid.frameURL + " " + body.columns[c].caption);
                 for (int row = 0; row < body.rows.size(); ++row) {
@@ -86,6 +89,10 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
             }
         }
         EXPECT_GT(values, 0);
+        // The explanations of the cells not shown straight from their field, under their grid.
+        if (explained > 0) {
+            EXPECT_TRUE(text.contains(QStringLiteral("Whythemarkedvaluesarewhattheyare")));
+        }
 
         for (const QFileInfo &old :
              QDir(kShots).entryInfoList({base + QStringLiteral("-pdf-*.png")}, QDir::Files))
@@ -94,6 +101,21 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
                        QDir(kShots).filePath(base + QStringLiteral("-pdf"))});
         EXPECT_FALSE(
             QDir(kShots).entryList({base + QStringLiteral("-pdf-*.png")}, QDir::Files).isEmpty());
+    }
+}
+
+// Asked for by --format alone, the PDF goes to standard output, drawn without a display and
+// without a word on standard error.
+TEST(ReportPdf, FormatPdfWritesThePdfToStandardOutput)
+{
+    for (const QStringList &format :
+         {QStringList{"--format", "pdf", "-o", "-"}, QStringList{"--format=pdf", "-o", "-"}}) {
+        SCOPED_TRACE(qPrintable(format.join(' ')));
+        const testsupport::HostRun r = testsupport::runHljHost(
+            QStringList{QStringLiteral("report"), testsupport::samplePath("bid_js.TDX")} + format);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("%PDF"))) << qPrintable(r.out.left(40));
+        EXPECT_EQ(r.err, QString());
     }
 }
 
