@@ -13,7 +13,7 @@ void ChunkWriter::spill()
     m_used = 0;
 }
 
-void ChunkWriter::append(const char *data, qint64 size)
+void ChunkWriter::appendLong(const char *data, qint64 size)
 {
     while (size > 0) {
         if (m_used == kChunk)
@@ -28,31 +28,39 @@ void ChunkWriter::append(const char *data, qint64 size)
 
 const QChar *ChunkWriter::appendUtf8Char(const QChar *at, const QChar *end)
 {
+    if (kChunk - m_used < 4)
+        spill();
+    char *to = m_buffer.data() + m_used;
     const char16_t u = at->unicode();
     if (u < 0x80) {
-        append(char(u));
+        to[0] = char(u);
+        m_used += 1;
         return at + 1;
     }
     if (u < 0x800) {
-        append(char(0xC0 | (u >> 6)));
-        append(char(0x80 | (u & 0x3F)));
+        to[0] = char(0xC0 | (u >> 6));
+        to[1] = char(0x80 | (u & 0x3F));
+        m_used += 2;
         return at + 1;
     }
     if (QChar::isHighSurrogate(u) && at + 1 < end && at[1].isLowSurrogate()) {
         const char32_t c = QChar::surrogateToUcs4(u, at[1].unicode());
-        append(char(0xF0 | (c >> 18)));
-        append(char(0x80 | ((c >> 12) & 0x3F)));
-        append(char(0x80 | ((c >> 6) & 0x3F)));
-        append(char(0x80 | (c & 0x3F)));
+        to[0] = char(0xF0 | (c >> 18));
+        to[1] = char(0x80 | ((c >> 12) & 0x3F));
+        to[2] = char(0x80 | ((c >> 6) & 0x3F));
+        to[3] = char(0x80 | (c & 0x3F));
+        m_used += 4;
         return at + 2;
     }
     if (QChar::isSurrogate(u)) {
-        append('?');
+        to[0] = '?';
+        m_used += 1;
         return at + 1;
     }
-    append(char(0xE0 | (u >> 12)));
-    append(char(0x80 | ((u >> 6) & 0x3F)));
-    append(char(0x80 | (u & 0x3F)));
+    to[0] = char(0xE0 | (u >> 12));
+    to[1] = char(0x80 | ((u >> 6) & 0x3F));
+    to[2] = char(0x80 | (u & 0x3F));
+    m_used += 3;
     return at + 1;
 }
 

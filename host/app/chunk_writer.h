@@ -8,6 +8,7 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -29,7 +30,15 @@ public:
             spill();
         m_buffer[m_used++] = c;
     }
-    void append(const char *data, qint64 size);
+    void append(const char *data, qint64 size)
+    {
+        if (size <= kChunk - m_used) {
+            std::memcpy(m_buffer.data() + m_used, data, size_t(size));
+            m_used += int(size);
+        } else {
+            appendLong(data, size);
+        }
+    }
     void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
     void append(QLatin1String ascii) { append(ascii.data(), ascii.size()); }
     // UTF-8 of the text, as QString::toUtf8() encodes it (a lone surrogate becomes '?').
@@ -46,6 +55,7 @@ public:
 
 private:
     void spill();
+    void appendLong(const char *data, qint64 size);
 
     Sink m_sink;
     std::vector<char> m_buffer;
