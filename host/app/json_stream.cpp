@@ -88,7 +88,7 @@ void JsonStream::beginArray()
     m_counts.push_back(0);
 }
 
-void JsonStream::endObject()
+void JsonStream::endContainer(char close)
 {
     Q_ASSERT(!m_counts.empty() && !m_afterKey);
     const int members = m_counts.back();
@@ -96,18 +96,7 @@ void JsonStream::endObject()
     if (members > 0)
         m_out.append('\n');
     indent();
-    m_out.append('}');
-}
-
-void JsonStream::endArray()
-{
-    Q_ASSERT(!m_counts.empty() && !m_afterKey);
-    const int members = m_counts.back();
-    m_counts.pop_back();
-    if (members > 0)
-        m_out.append('\n');
-    indent();
-    m_out.append(']');
+    m_out.append(close);
 }
 
 void JsonStream::hexEscape(char16_t u)

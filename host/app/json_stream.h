@@ -21,9 +21,9 @@ public:
     explicit JsonStream(ChunkWriter &out) : m_out(out) {}
 
     void beginObject();
-    void endObject();
+    void endObject() { endContainer('}'); }
     void beginArray();
-    void endArray();
+    void endArray() { endContainer(']'); }
     // An object's next key; keys must come in QJsonObject's order (JsonMembers sorts them).
     void key(const QString &key);
     // A key of plain ASCII (no quote, backslash or control character), written as it is.
@@ -44,6 +44,7 @@ public:
 private:
     void beforeValue();
     void beforeKey();
+    void endContainer(char close);
     void indent();
     void quoted(const QString &text);
     void hexEscape(char16_t u);
