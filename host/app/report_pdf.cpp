@@ -48,23 +48,21 @@ QColor argb(quint32 value)
     return QColor::fromRgba(value);
 }
 
-// The device every font is measured and laid out for: the writer, not the screen.
-const QPaintDevice *g_device = nullptr;
-
 QFont bold(QFont font)
 {
     font.setBold(true);
     return font;
 }
 
-QFont baseFont(double points)
+// A font measured and laid out for the device (the writer, not the screen), when one is given.
+QFont baseFont(double points, const QPaintDevice *device = nullptr)
 {
     QFont font(QString::fromLatin1(kPdfFontFamily));
     font.setPointSizeF(points);
     // Shaping would swap in glyphs (alternate digits, ligatures) the font's character map does
     // not name, and their text would be lost to search and copying.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    return g_device ? QFont(font, g_device) : font;
+    return device ? QFont(font, device) : font;
 }
 
 // The pages drawn so far: the painter, the cursor and the margin of every page.
@@ -80,6 +78,8 @@ public:
     Pages &operator=(const Pages &) = delete;
 
     QPainter &painter() { return m_painter; }
+    // A font laid out for the writer, so that measuring and drawing agree.
+    QFont font(double points) const { return baseFont(points, m_writer); }
     bool fits(double height) const { return y + height <= kPageH - kBottom; }
     void newPage()
     {
@@ -101,7 +101,7 @@ private:
     void margin()
     {
         m_painter.save();
-        m_painter.setFont(baseFont(7));
+        m_painter.setFont(font(7));
         m_painter.setPen(kGrey);
         const QRectF foot(kLeft, kPageH - kBottom + 14, kRoom, 12);
         m_painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_project);
@@ -256,7 +256,7 @@ void drawParagraph(Pages &pages, const QString &text, const QFont &font, const Q
 
 void drawLegend(Pages &pages)
 {
-    const QFont font = baseFont(7.5);
+    const QFont font = pages.font(7.5);
     const QFontMetricsF fm(font);
     const double h = fm.height() + 4;
     if (!pages.fits(h))
@@ -317,8 +317,8 @@ class GridPages {
 public:
     GridPages(Pages &pages, const XlsxFrame &frame)
         : m_pages(pages), m_frame(frame), m_run(*frame.run), m_body(m_run.body),
-          m_header(gridHeader(*m_run.setting, m_body)), m_host(frame.host), m_font(baseFont(7)),
-          m_bold(bold(m_font)), m_small(baseFont(5)), m_fm(m_font), m_boldFm(m_bold),
+          m_header(gridHeader(*m_run.setting, m_body)), m_host(frame.host), m_font(pages.font(7)),
+          m_bold(bold(m_font)), m_small(pages.font(5)), m_fm(m_font), m_boldFm(m_bold),
           m_smallFm(m_small), m_fonts(m_font)
     {
     }
@@ -567,7 +567,7 @@ private:
     {
         if (m_notes.isEmpty())
             return;
-        const QFont font = baseFont(6.5);
+        const QFont font = m_pages.font(6.5);
         QFont head = font;
         head.setBold(true);
         drawParagraph(m_pages, QStringLiteral("Why the marked values are what they are"), head,
@@ -599,7 +599,7 @@ private:
 // A workspace's toolbar or an option page's answers.
 void drawPairs(Pages &pages, const FrameRun &run)
 {
-    const QFont font = baseFont(8);
+    const QFont font = pages.font(8);
     if (!run.ok()) {
         drawParagraph(pages, run.error, font, kErrorColor);
         return;
@@ -619,7 +619,7 @@ void drawPairs(Pages &pages, const FrameRun &run)
 
 void drawFrameHeading(Pages &pages, const XlsxFrame &frame)
 {
-    QFont title = baseFont(12);
+    QFont title = pages.font(12);
     title.setBold(true);
     drawParagraph(pages, frame.caption, title, Qt::black);
     const FrameRun &run = *frame.run;
@@ -627,7 +627,7 @@ void drawFrameHeading(Pages &pages, const XlsxFrame &frame)
         pages,
         QStringList{frame.view, frameURLFunctionOf(run.frameURL), run.extensionClass}.join(
             QStringLiteral(" · ")),
-        baseFont(6.5), kGrey);
+        pages.font(6.5), kGrey);
     pages.y += 6;
 }
 
@@ -718,14 +718,13 @@ bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Point));
         writer.setTitle(report.title);
         writer.setCreator(QStringLiteral("hlj-host"));
-        g_device = &writer;
         Pages pages(&writer, report.project);
 
-        QFont title = baseFont(15);
+        QFont title = pages.font(15);
         title.setBold(true);
         drawParagraph(pages, report.title, title, Qt::black);
         pages.y += 8;
-        const QFont body = baseFont(8.5);
+        const QFont body = pages.font(8.5);
         for (const auto &rule : report.rules)
             drawParagraph(pages, QStringLiteral("%1: %2").arg(rule.first, rule.second), body,
                           Qt::black);
@@ -750,7 +749,6 @@ bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error
                 drawPairs(pages, run);
         }
     }
-    g_device = nullptr;
     preferIdeographs(pdf);
     if (pdf->isEmpty()) {
         if (error)
