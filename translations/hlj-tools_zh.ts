@@ -158,6 +158,42 @@
         <source>(left to the host)</source>
         <translation>（由宿主决定）</translation>
     </message>
+    <message>
+        <source>Save project as</source>
+        <translation>项目另存为</translation>
+    </message>
+    <message>
+        <source>The file changed on disk</source>
+        <translation>文件已在磁盘上被修改</translation>
+    </message>
+    <message>
+        <source>Another program changed %1 since it was opened, so it was not overwritten. Save your changes under another name, or read the file again with your changes applied over it?</source>
+        <translation>%1 打开后已被其他程序修改，因此未覆盖它。是将更改另存为其他文件，还是重新读取该文件并在其上重新应用您的更改？</translation>
+    </message>
+    <message>
+        <source>Save As…</source>
+        <translation>另存为…</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>重新载入</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Throw away the unsaved changes of %1 and read it again?</source>
+        <translation>放弃 %1 未保存的更改并重新读取？</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>About hlj-view</source>
+        <translation>关于 hlj-view</translation>
+    </message>
 </context>
 <context>
     <name>ReportWords</name>
@@ -328,6 +364,46 @@
         <source>(no rows)</source>
         <translation>（无数据行）</translation>
     </message>
+    <message>
+        <source>budget audit (YS)</source>
+        <translation>预算审核（YS）</translation>
+    </message>
+    <message>
+        <source>settlement inside the contract (JSHTN)</source>
+        <translation>结算审核·合同内（JSHTN）</translation>
+    </message>
+    <message>
+        <source>settlement outside the contract (JSHTW)</source>
+        <translation>结算审核·合同外（JSHTW）</translation>
+    </message>
+    <message>
+        <source>comparison of a budget audit</source>
+        <translation>预算审核送审审定对比</translation>
+    </message>
+    <message>
+        <source>comparison of a settlement inside the contract</source>
+        <translation>合同内结算审核送审审定对比</translation>
+    </message>
+    <message>
+        <source>comparison of a settlement outside the contract</source>
+        <translation>合同外结算审核送审审定对比</translation>
+    </message>
+    <message>
+        <source>unit project</source>
+        <translation>单位工程</translation>
+    </message>
+    <message>
+        <source>construction project</source>
+        <translation>建设项目</translation>
+    </message>
+    <message>
+        <source>construction-project summary</source>
+        <translation>建设项目汇总</translation>
+    </message>
+    <message>
+        <source>single-project summary</source>
+        <translation>单项工程汇总</translation>
+    </message>
 </context>
 <context>
     <name>hlj::GridFrameWidget</name>
@@ -410,6 +486,34 @@
     <message>
         <source>the project&apos;s %1 table has no records</source>
         <translation>项目的 %1 表中没有记录</translation>
+    </message>
+    <message>
+        <source>%1 is not a grid frame</source>
+        <translation>%1 不是表格页面</translation>
+    </message>
+    <message>
+        <source>no grid layout for %1</source>
+        <translation>%1 没有表格布局</translation>
+    </message>
+    <message>
+        <source>%1 (sorting by %2) reordered %3</source>
+        <translation>%1（按 %2 排序）重新排列了 %3</translation>
+    </message>
+    <message>
+        <source>onAfterSort of </source>
+        <translation>onAfterSort，来自 </translation>
+    </message>
+    <message>
+        <source>row %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>flags cannot be ticked without the plug-in&apos;s services</source>
+        <translation>没有插件的服务，无法勾选标志</translation>
+    </message>
+    <message>
+        <source>%1 has no boolean field %2</source>
+        <translation>%1 没有布尔字段 %2</translation>
     </message>
 </context>
 <context>
@@ -580,6 +684,114 @@ Documentation %3</source>
     <message>
         <source>read %1 again</source>
         <translation>已重新读取 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Export Grid</source>
+        <translation>导出表格(&amp;E)</translation>
+    </message>
+    <message>
+        <source>As &amp;CSV…</source>
+        <translation>CSV 文件(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>As &amp;Excel Workbook…</source>
+        <translation>Excel 工作簿(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>As &amp;PDF…</source>
+        <translation>PDF 文件(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Print &amp;View to PDF…</source>
+        <translation>将视图打印为 PDF(&amp;V)…</translation>
+    </message>
+    <message>
+        <source>Print Pre&amp;view…</source>
+        <translation>打印预览(&amp;V)…</translation>
+    </message>
+    <message>
+        <source>&amp;Print…</source>
+        <translation>打印(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Cannot export</source>
+        <translation>无法导出</translation>
+    </message>
+    <message>
+        <source>the frame shown is no grid</source>
+        <translation>当前页面不是表格</translation>
+    </message>
+    <message>
+        <source>%1 is the project itself; nothing written</source>
+        <translation>%1 就是项目文件本身；未写入任何内容</translation>
+    </message>
+    <message>
+        <source>the workbook cannot be made: %1</source>
+        <translation>无法生成工作簿：%1</translation>
+    </message>
+    <message>
+        <source>the PDF cannot be made: %1</source>
+        <translation>无法生成 PDF：%1</translation>
+    </message>
+    <message>
+        <source>wrote %1</source>
+        <translation>已写入 %1</translation>
+    </message>
+    <message>
+        <source>Cannot print</source>
+        <translation>无法打印</translation>
+    </message>
+    <message>
+        <source>every grid shown computed again</source>
+        <translation>已重新计算显示的所有表格</translation>
+    </message>
+    <message>
+        <source>%1 is the application&apos;s own</source>
+        <translation>%1 由应用程序自身提供</translation>
+    </message>
+    <message>
+        <source>%1: not found</source>
+        <translation>%1：未找到</translation>
+    </message>
+    <message>
+        <source>cannot load the plug-in %1: %2</source>
+        <translation>无法加载插件 %1：%2</translation>
+    </message>
+    <message>
+        <source>the plug-in gave no service facade</source>
+        <translation>插件未提供服务接口</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>no view %1 of the audit %2</source>
+        <translation>审核类型 %2 没有视图 %1</translation>
+    </message>
+    <message>
+        <source>%1 is a %2, which the %3 view does not show</source>
+        <translation>%1 是%2，%3 视图不显示它</translation>
+    </message>
+    <message>
+        <source>, and no view of the audit shows it</source>
+        <translation>，且该审核类型没有能显示它的视图</translation>
+    </message>
+    <message>
+        <source>the file changed on disk since it was opened</source>
+        <translation>文件打开后已在磁盘上被修改</translation>
+    </message>
+    <message>
+        <source>%1 of the changes made here could not be applied: their rows are gone from the file</source>
+        <translation>此处所做的更改中有 %1 处无法应用：其所在的行已不在文件中</translation>
+    </message>
+    <message>
+        <source>the %1 view does not show a %2</source>
+        <translation>%1视图不显示%2</translation>
+    </message>
+    <message>
+        <source>%1, %2 — </source>
+        <translation>%1，%2 — </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "host/app/frame_open.h"
 #include "host/app/grid_session.h"
+#include "host/app/tool_language.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/framework/names.h"
@@ -246,17 +247,17 @@ QString auditTitle(AuditKind audit)
 {
     switch (audit) {
     case AuditKind::Budget:
-        return QStringLiteral("budget audit (YS)");
+        return TableWords::tr("budget audit (YS)");
     case AuditKind::SettlementInside:
-        return QStringLiteral("settlement inside the contract (JSHTN)");
+        return TableWords::tr("settlement inside the contract (JSHTN)");
     case AuditKind::SettlementOutside:
-        return QStringLiteral("settlement outside the contract (JSHTW)");
+        return TableWords::tr("settlement outside the contract (JSHTW)");
     case AuditKind::CompareBudget:
-        return QStringLiteral("comparison of a budget audit");
+        return TableWords::tr("comparison of a budget audit");
     case AuditKind::CompareInside:
-        return QStringLiteral("comparison of a settlement inside the contract");
+        return TableWords::tr("comparison of a settlement inside the contract");
     case AuditKind::CompareOutside:
-        return QStringLiteral("comparison of a settlement outside the contract");
+        return TableWords::tr("comparison of a settlement outside the contract");
     }
     return QString();
 }
@@ -265,13 +266,13 @@ QString viewTitle(ViewKind view)
 {
     switch (view) {
     case ViewKind::UnitProject:
-        return QStringLiteral("unit project");
+        return TableWords::tr("unit project");
     case ViewKind::ConstructionProject:
-        return QStringLiteral("construction project");
+        return TableWords::tr("construction project");
     case ViewKind::ConstructionSummary:
-        return QStringLiteral("construction-project summary");
+        return TableWords::tr("construction-project summary");
     case ViewKind::SingleSummary:
-        return QStringLiteral("single-project summary");
+        return TableWords::tr("single-project summary");
     }
     return QString();
 }

@@ -60,8 +60,9 @@ QList<ViewSpec> viewCatalog();
 // The view of the names (case-insensitive; "YS", "JSHTN", "JSHTW" and "compare-YS" ... also
 // name the audit kinds); null when there is none.
 const ViewSpec *findView(const QString &audit, const QString &view);
-QString auditTitle(AuditKind audit); // "budget audit (YS)", ...
-QString viewTitle(ViewKind view);    // "unit project", ...
+// In the tools' language: "budget audit (YS)", "unit project", ...
+QString auditTitle(AuditKind audit);
+QString viewTitle(ViewKind view);
 
 // The project configuration the application reads from a project's option table: the bill
 // style (BQEstiStyle), the unit-project category (CategoryCode) and kind code (KindCode) where

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QTreeWidget>
 
@@ -19,8 +21,23 @@ using windowtest::WindowFixture;
 
 struct Shown {
     QStringList menus;
-    QStringList groups; // the frame list's top level: the kinds of frames
+    QStringList actions; // every entry of every menu, submenus included, with a project open
+    QStringList groups;  // the frame list's top level: the kinds of frames
+    QString title;
 };
+
+void collectActions(const QList<QAction *> &actions, QStringList *texts)
+{
+    QList<QAction *> pending = actions;
+    while (!pending.isEmpty()) {
+        const QAction *action = pending.takeFirst();
+        if (action->isSeparator())
+            continue;
+        texts->append(action->text());
+        if (action->menu())
+            pending.append(action->menu()->actions());
+    }
+}
 
 Shown shownIn(const QString &language)
 {
@@ -34,6 +51,8 @@ Shown shownIn(const QString &language)
     const QTreeWidget *tree = f.window().frameTree();
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         shown.groups << tree->topLevelItem(i)->text(0);
+    collectActions(f.window().menuBar()->actions(), &shown.actions);
+    shown.title = f.window().windowTitle();
     f.keepScreenshot(QStringLiteral("window_language_") + language);
     return shown;
 }
@@ -53,6 +72,23 @@ TEST(WindowLanguage, MenusAndPanelsFollowTheLanguage)
     EXPECT_EQ(en.menus.mid(0, 4), (QStringList{"&File", "&Edit", "&Audit", "&View"}));
     EXPECT_EQ(zh.menus.size(), en.menus.size());
     EXPECT_EQ(en.groups, (QStringList{"Workspaces", "Grids", "Option pages"}));
+
+    // Every menu entry with English words in it reads otherwise in Chinese: a word left out of
+    // tr() or of the translation file shows here by name.
+    ASSERT_EQ(zh.actions.size(), en.actions.size());
+    const QRegularExpression words(QStringLiteral("[A-Za-z]{2,}"));
+    for (int i = 0; i < en.actions.size(); ++i) {
+        QString english = en.actions[i];
+        english.remove(QStringLiteral("hlj-view"));
+        // Open Recent's entries are the files' own paths.
+        if (english.contains(words) && !english.contains(QLatin1Char('/'))) {
+            EXPECT_NE(zh.actions[i], en.actions[i]) << qPrintable(en.actions[i]);
+        }
+    }
+    EXPECT_TRUE(en.title.contains(QStringLiteral("budget audit (YS), unit project")))
+        << qPrintable(en.title);
+    EXPECT_TRUE(zh.title.contains(QStringLiteral("预算审核（YS），单位工程")))
+        << qPrintable(zh.title);
 }
 
 } // namespace

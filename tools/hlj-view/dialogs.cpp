@@ -36,26 +36,30 @@ Dialogs::Answer MessageBoxDialogs::askSaveChanges(QWidget *parent, const QString
 
 QString MessageBoxDialogs::projectToOpen(QWidget *parent, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(parent, host::PanelWords::tr("Open project"), folder,
-                                        host::PanelWords::tr("Projects (*.TDX *.tdx);;All files (*)"));
+    return QFileDialog::getOpenFileName(
+        parent, host::PanelWords::tr("Open project"), folder,
+        host::PanelWords::tr("Projects (*.TDX *.tdx);;All files (*)"));
 }
 
 QString MessageBoxDialogs::projectToSaveAs(QWidget *parent, const QString &suggested)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Save project as"), suggested,
-                                        QStringLiteral("Projects (*.TDX *.tdx);;All files (*)"));
+    return QFileDialog::getSaveFileName(
+        parent, host::PanelWords::tr("Save project as"), suggested,
+        host::PanelWords::tr("Projects (*.TDX *.tdx);;All files (*)"));
 }
 
 Dialogs::DiskAnswer MessageBoxDialogs::askChangedOnDisk(QWidget *parent, const QString &project)
 {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("The file changed on disk"),
-                    QStringLiteral("Another program changed %1 since it was opened, so it was not "
-                                   "overwritten. Save your changes under another name, or read "
-                                   "the file again with your changes applied over it?")
-                        .arg(project),
-                    QMessageBox::Cancel, parent);
-    QPushButton *saveAs = box.addButton(QStringLiteral("Save As…"), QMessageBox::AcceptRole);
-    QPushButton *reload = box.addButton(QStringLiteral("Reload"), QMessageBox::DestructiveRole);
+    QMessageBox box(
+        QMessageBox::Warning, host::PanelWords::tr("The file changed on disk"),
+        host::PanelWords::tr("Another program changed %1 since it was opened, so it was not "
+                             "overwritten. Save your changes under another name, or read "
+                             "the file again with your changes applied over it?")
+            .arg(project),
+        QMessageBox::Cancel, parent);
+    QPushButton *saveAs = box.addButton(host::PanelWords::tr("Save As…"), QMessageBox::AcceptRole);
+    QPushButton *reload =
+        box.addButton(host::PanelWords::tr("Reload"), QMessageBox::DestructiveRole);
     box.setDefaultButton(saveAs);
     box.exec();
     if (box.clickedButton() == saveAs)
@@ -68,8 +72,8 @@ Dialogs::DiskAnswer MessageBoxDialogs::askChangedOnDisk(QWidget *parent, const Q
 bool MessageBoxDialogs::confirmRevert(QWidget *parent, const QString &project)
 {
     return QMessageBox::question(
-               parent, QStringLiteral("Revert"),
-               QStringLiteral("Throw away the unsaved changes of %1 and read it again?")
+               parent, host::PanelWords::tr("Revert"),
+               host::PanelWords::tr("Throw away the unsaved changes of %1 and read it again?")
                    .arg(project),
                QMessageBox::Discard | QMessageBox::Cancel,
                QMessageBox::Cancel) == QMessageBox::Discard;
@@ -78,13 +82,13 @@ bool MessageBoxDialogs::confirmRevert(QWidget *parent, const QString &project)
 QString MessageBoxDialogs::exportPath(QWidget *parent, const QString &suggested,
                                       const QString &format)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export"), suggested,
+    return QFileDialog::getSaveFileName(parent, host::PanelWords::tr("Export"), suggested,
                                         QStringLiteral("%1 (*.%2)").arg(format.toUpper(), format));
 }
 
 void MessageBoxDialogs::about(QWidget *parent, const QString &text)
 {
-    QMessageBox::about(parent, QStringLiteral("About hlj-view"), text);
+    QMessageBox::about(parent, host::PanelWords::tr("About hlj-view"), text);
 }
 
 } // namespace hlj

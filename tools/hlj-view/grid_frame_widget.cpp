@@ -95,10 +95,9 @@ GridFrameWidget::GridFrameWidget(host::HostView &view, host::OpenedFrame frame, 
     buildUi();
     const QString frameURL = m_url;
     if (frame.kind != host::FrameKind::Grid) {
-        m_error = QStringLiteral("%1 is not a grid frame").arg(frameURL);
+        m_error = tr("%1 is not a grid frame").arg(frameURL);
     } else if (!frame.layout) {
-        m_error = frame.error.isEmpty() ? QStringLiteral("no grid layout for %1").arg(frameURL)
-                                        : frame.error;
+        m_error = frame.error.isEmpty() ? tr("no grid layout for %1").arg(frameURL) : frame.error;
     }
     if (!m_error.isEmpty()) {
         showError();
@@ -471,12 +470,12 @@ void GridFrameWidget::sortByColumn(int column, Qt::SortOrder order)
     const host::ViewSortOutcome outcome = shown->lastSort();
     if (!outcome.reorderedTables.isEmpty()) {
         // Only the region's own step changes what is stored; it is a change to the project.
-        m_reorders.append(
-            QStringLiteral("%1 (sorting by %2) reordered %3")
-                .arg(m_extension ? QStringLiteral("onAfterSort of ") + host::className(m_extension)
-                                 : QStringLiteral("onAfterSort"),
-                     shown->headerData(column, Qt::Horizontal).toString(),
-                     outcome.reorderedTables.join(QStringLiteral(", "))));
+        m_reorders.append(tr("%1 (sorting by %2) reordered %3")
+                              .arg(m_extension
+                                       ? tr("onAfterSort of ") + host::className(m_extension)
+                                       : QStringLiteral("onAfterSort"),
+                                   shown->headerData(column, Qt::Horizontal).toString(),
+                                   outcome.reorderedTables.join(QStringLiteral(", "))));
         fillJournal();
         emit projectModified();
     }
@@ -630,7 +629,7 @@ QString GridFrameWidget::rowCaption(int row) const
 {
     const GridModel *shown = model();
     const QString first = shown->columnCount() > 0 ? shown->cellText(row, 0).trimmed() : QString();
-    return first.isEmpty() ? QStringLiteral("row %1").arg(row + 1) : first;
+    return first.isEmpty() ? tr("row %1").arg(row + 1) : first;
 }
 
 void GridFrameWidget::onFlagToggled(int row, int column, bool value)
@@ -642,12 +641,11 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
     m_tickError.clear();
     const host::ValueSnapshot before(m_view.config().model);
     if (!m_serviceFacade) {
-        m_tickError = QStringLiteral("flags cannot be ticked without the plug-in's services");
+        m_tickError = tr("flags cannot be ticked without the plug-in's services");
     } else if (!host::tickRowFlag(m_serviceFacade, m_view.config(),
                                   host::jobKindOf(m_view.spec().audit), record, field, value,
                                   &m_changes)) {
-        m_tickError =
-            QStringLiteral("%1 has no boolean field %2").arg(record.table().name(), field);
+        m_tickError = tr("%1 has no boolean field %2").arg(record.table().name(), field);
     }
     if (!m_tickError.isEmpty()) {
         m_status->setText(m_tickError);

@@ -269,7 +269,7 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
 {
     auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
     if (!grid) {
-        fail(QStringLiteral("Cannot export"), QStringLiteral("the frame shown is no grid"));
+        fail(tr("Cannot export"), tr("the frame shown is no grid"));
         return false;
     }
     const QString suggested = QFileInfo(m_path).absoluteDir().filePath(
@@ -278,8 +278,7 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
-        fail(QStringLiteral("Cannot export"),
-             QStringLiteral("%1 is the project itself; nothing written").arg(path));
+        fail(tr("Cannot export"), tr("%1 is the project itself; nothing written").arg(path));
         return false;
     }
     const host::FrameRun run = grid->currentRun();
@@ -299,21 +298,19 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
         book.frames.append(
             {&run, host::frameCaption(run.frameURL), host::viewTitle(currentView()->view)});
         if (!host::renderXlsx(book, &bytes, &error)) {
-            fail(QStringLiteral("Cannot export"),
-                 QStringLiteral("the workbook cannot be made: %1").arg(error));
+            fail(tr("Cannot export"), tr("the workbook cannot be made: %1").arg(error));
             return false;
         }
     } else if (!host::printPdf(host::renderGridHtmlPage(run, context).toUtf8(), &bytes, &error)) {
-        fail(QStringLiteral("Cannot export"),
-             QStringLiteral("the PDF cannot be made: %1").arg(error));
+        fail(tr("Cannot export"), tr("the PDF cannot be made: %1").arg(error));
         return false;
     }
     const host::FileResult saved = host::saveFile(path, bytes);
     if (!saved.ok()) {
-        fail(QStringLiteral("Cannot export"), host::saveFailureMessage(path, saved));
+        fail(tr("Cannot export"), host::saveFailureMessage(path, saved));
         return false;
     }
-    statusBar()->showMessage(QStringLiteral("wrote %1").arg(path), 5000);
+    statusBar()->showMessage(tr("wrote %1").arg(path), 5000);
     return true;
 }
 
@@ -387,11 +384,11 @@ void MainWindow::runToolBarEntry(const QString &name)
         save();
     } else if (name == QLatin1String("Recalculate")) {
         refreshGrids();
-        statusBar()->showMessage(QStringLiteral("every grid shown computed again"), 5000);
+        statusBar()->showMessage(tr("every grid shown computed again"), 5000);
     } else if (name == QLatin1String("PrintReport")) {
         exportView();
     } else {
-        statusBar()->showMessage(QStringLiteral("%1 is the application's own").arg(name), 5000);
+        statusBar()->showMessage(tr("%1 is the application's own").arg(name), 5000);
     }
 }
 
@@ -437,7 +434,7 @@ bool MainWindow::findText(bool forward)
         return false;
     }
     const bool found = grid && grid->find(text, forward);
-    statusBar()->showMessage(found ? QString() : QStringLiteral("%1: not found").arg(text), 5000);
+    statusBar()->showMessage(found ? QString() : tr("%1: not found").arg(text), 5000);
     return found;
 }
 
@@ -523,12 +520,12 @@ bool MainWindow::ensureRegion()
     QString error;
     if (!region->load(&error) || !loader->load(&error)) {
         fail(tr("Cannot load the plug-in"),
-             QStringLiteral("cannot load the plug-in %1: %2").arg(m_setup.pluginFile, error));
+             tr("cannot load the plug-in %1: %2").arg(m_setup.pluginFile, error));
         return false;
     }
     m_serviceFacade.reset(loader->getAXMServicePluginFacade()(m_setup.pluginFile));
     if (!m_serviceFacade) {
-        fail(tr("Cannot load the plug-in"), QStringLiteral("the plug-in gave no service facade"));
+        fail(tr("Cannot load the plug-in"), tr("the plug-in gave no service facade"));
         return false;
     }
     m_region = std::move(region);
@@ -548,7 +545,7 @@ TDXModel MainWindow::readProject(const QString &path, QByteArray *bytes)
         error = read.reason;
     }
     if (model.isNull())
-        fail(tr("Cannot open the project"), QStringLiteral("cannot read %1: %2").arg(path, error));
+        fail(tr("Cannot open the project"), tr("cannot read %1: %2").arg(path, error));
     return model;
 }
 
@@ -561,20 +558,19 @@ bool MainWindow::openProject(const QString &path, const QString &audit, const QS
     QList<const host::ViewSpec *> views = host::projectViews(model, audit, view);
     if (views.isEmpty()) {
         fail(tr("Cannot open the project"),
-             QStringLiteral("no view %1 of the audit %2")
+             tr("no view %1 of the audit %2")
                  .arg(view, audit.isEmpty() ? host::projectAuditKind(model) : audit));
         return false;
     }
     QString note;
     // A view named for a project it does not show gives way to the views of its audit that do.
     if (!host::viewShows(views.first()->view, model)) {
-        note = QStringLiteral("%1 is a %2, which the %3 view does not show")
+        note = tr("%1 is a %2, which the %3 view does not show")
                    .arg(QFileInfo(path).fileName(), host::projectKindText(model),
                         views.first()->viewName);
         views = host::projectViews(model, views.first()->auditName);
         if (views.isEmpty()) {
-            fail(tr("Cannot open the project"),
-                 note + QStringLiteral(", and no view of the audit shows it"));
+            fail(tr("Cannot open the project"), note + tr(", and no view of the audit shows it"));
             return false;
         }
     }
@@ -659,9 +655,8 @@ bool MainWindow::save()
         // Gone since it was opened: written anew.
         result = host::saveFile(m_path, bytes);
     } else if (result.ok() && digestOf(onDisk) != m_diskDigest) {
-        result = host::FileResult::failure(
-            host::FileFault::ChangedOnDisk,
-            QStringLiteral("the file changed on disk since it was opened"));
+        result = host::FileResult::failure(host::FileFault::ChangedOnDisk,
+                                           tr("the file changed on disk since it was opened"));
     } else if (result.ok()) {
         QString error;
         if (!host::ProjectFiles::save(m_model, edit, &error)) {
@@ -798,10 +793,9 @@ bool MainWindow::reload(bool keepTyped)
         showFrame(frame);
     updateTitle();
     if (lost > 0)
-        fail(tr("Reload"),
-             QStringLiteral("%1 of the changes made here could not be applied: their rows are "
-                            "gone from the file")
-                 .arg(lost));
+        fail(tr("Reload"), tr("%1 of the changes made here could not be applied: their rows are "
+                              "gone from the file")
+                               .arg(lost));
     statusBar()->showMessage(keepTyped
                                  ? tr("read %1 again, with %2 change(s) made here applied over it")
                                        .arg(m_path)
@@ -863,7 +857,7 @@ bool MainWindow::showView(const host::ViewSpec &spec)
         return false;
     if (!host::viewShows(spec.view, m_model)) {
         fail(tr("Cannot show the view"),
-             QStringLiteral("the %1 view does not show a %2")
+             tr("the %1 view does not show a %2")
                  .arg(host::viewTitle(spec.view), host::projectKindText(m_model)));
         return false;
     }
@@ -1056,8 +1050,8 @@ void MainWindow::updateTitle()
         if (frame >= 0 && frame < m_frameURLs.size())
             title += host::frameCaption(m_frameURLs[frame]) + QStringLiteral(" — ");
         if (const host::ViewSpec *spec = currentView())
-            title += QStringLiteral("%1, %2 — ")
-                         .arg(host::auditTitle(spec->audit), host::viewTitle(spec->view));
+            title +=
+                tr("%1, %2 — ").arg(host::auditTitle(spec->audit), host::viewTitle(spec->view));
         title += QStringLiteral("hlj-view");
     }
     setWindowTitle(title);
