@@ -872,66 +872,30 @@ bool ValueIndex::sameValue(const RecordData *a, const RecordData *b) const
 
 const ValueIndex::Bucket *ValueIndex::find(const IndexKey &key) const
 {
-    if (m_slots.empty())
-        return nullptr;
     const quint32 hash = keyHash(key.kind, key.bits, key.text);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot &slot = m_slots[i];
-        if (slot.bucket == kEmpty)
-            return nullptr;
-        if (slot.bucket >= 0 && slot.hash == hash) {
-            const Bucket &bucket = m_buckets[size_t(slot.bucket)];
-            if (engine::holdsKey(bucket.first(), m_field, key))
-                return &bucket;
-        }
-    }
+    const Slot *slot = m_slots.find(hash, [&](const Slot &s) {
+        return s.hash == hash &&
+               engine::holdsKey(m_buckets[size_t(s.bucket)].first(), m_field, key);
+    });
+    return slot ? &m_buckets[size_t(slot->bucket)] : nullptr;
 }
 
-int ValueIndex::slotHolding(const RecordData *record, quint32 hash) const
+const ValueIndex::Slot *ValueIndex::slotHolding(const RecordData *record, quint32 hash) const
 {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot &slot = m_slots[i];
-        if (slot.bucket == kEmpty)
-            return -1;
-        if (slot.bucket >= 0 && slot.hash == hash &&
-            sameValue(m_buckets[size_t(slot.bucket)].first(), record))
-            return int(i);
-    }
-}
-
-void ValueIndex::rebuild(size_t size)
-{
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(size, Slot());
-    m_used = 0;
-    for (const Slot &slot : old) {
-        if (slot.bucket < 0)
-            continue;
-        size_t i = slot.hash & (size - 1);
-        while (m_slots[i].bucket != kEmpty)
-            i = (i + 1) & (size - 1);
-        m_slots[i] = slot;
-        ++m_used;
-    }
+    return m_slots.find(hash, [&](const Slot &s) {
+        return s.hash == hash && sameValue(m_buckets[size_t(s.bucket)].first(), record);
+    });
 }
 
 void ValueIndex::insert(RecordData *record)
 {
     ++m_table->indexEpoch;
-    if ((m_used + 1) * 2 > m_slots.size()) {
-        // Removed slots are dropped; the table doubles only when the live ones need it.
-        const size_t live = m_buckets.size() - m_freeBuckets.size();
-        size_t size = 16;
-        while ((live + 1) * 4 > size) // at most a quarter full after the rebuild
-            size *= 2;
-        rebuild(size);
-    }
     const quint32 hash = storedHash(record);
-    const int held = slotHolding(record, hash);
-    if (held >= 0) {
-        m_buckets[size_t(m_slots[size_t(held)].bucket)].insert(record);
+    Slot &slot = m_slots.slotFor(hash, [&](const Slot &s) {
+        return s.hash == hash && sameValue(m_buckets[size_t(s.bucket)].first(), record);
+    });
+    if (!slot.empty()) {
+        m_buckets[size_t(slot.bucket)].insert(record);
         return;
     }
     int bucket = 0;
@@ -943,27 +907,19 @@ void ValueIndex::insert(RecordData *record)
         m_buckets.emplace_back();
     }
     m_buckets[size_t(bucket)].insert(record);
-    const size_t mask = m_slots.size() - 1;
-    size_t i = hash & mask;
-    while (m_slots[i].bucket >= 0)
-        i = (i + 1) & mask;
-    if (m_slots[i].bucket == kEmpty)
-        ++m_used;
-    m_slots[i] = Slot{hash, bucket};
+    slot = Slot{hash, bucket};
+    m_slots.added();
 }
 
 void ValueIndex::remove(RecordData *record)
 {
-    if (m_slots.empty())
-        return;
-    const int held = slotHolding(record, storedHash(record));
-    if (held < 0)
+    const Slot *slot = slotHolding(record, storedHash(record));
+    if (!slot)
         return;
     ++m_table->indexEpoch;
-    Slot &slot = m_slots[size_t(held)];
-    if (m_buckets[size_t(slot.bucket)].remove(record)) {
-        m_freeBuckets.push_back(slot.bucket);
-        slot.bucket = kRemoved;
+    if (m_buckets[size_t(slot->bucket)].remove(record)) {
+        m_freeBuckets.push_back(slot->bucket);
+        m_slots.remove(slot);
     }
 }
 

@@ -147,21 +147,21 @@ public:
     void sortBuckets();
 
 private:
-    static constexpr int kEmpty = -1;
-    static constexpr int kRemoved = -2;
+    // A bucket's slot: its value's hash and where the bucket is. The key is read from the
+    // bucket's first record, so a removal shifts slots back and leaves no tombstone.
     struct Slot {
         quint32 hash = 0;
-        int bucket = kEmpty;
+        int bucket = -1;
+        bool empty() const { return bucket < 0; }
+        quint64 key() const { return hash; }
     };
     quint32 storedHash(const RecordData *record) const;
     bool sameValue(const RecordData *a, const RecordData *b) const;
-    int slotHolding(const RecordData *record, quint32 hash) const;
-    void rebuild(size_t size);
+    const Slot *slotHolding(const RecordData *record, quint32 hash) const;
 
     TableData *m_table;
     int m_field;
-    std::vector<Slot> m_slots; // a power of two of them, at most half used (removed ones count)
-    size_t m_used = 0;
+    OpenTable<Slot> m_slots;
     std::vector<Bucket> m_buckets;
     std::vector<int> m_freeBuckets;
 };
