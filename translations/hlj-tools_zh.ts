@@ -404,6 +404,142 @@
         <source>single-project summary</source>
         <translation>单项工程汇总</translation>
     </message>
+    <message>
+        <source>%1 row(s) changed</source>
+        <translation>%1 行已更改</translation>
+    </message>
+    <message>
+        <source>saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>no matching-window file for kind %1</source>
+        <translation>没有类型 %1 的匹配窗口文件</translation>
+    </message>
+    <message>
+        <source>  (no such file)</source>
+        <translation>  （文件不存在）</translation>
+    </message>
+    <message>
+        <source>no adjustment resource for code %1</source>
+        <translation>没有编码为 %1 的调差人材机</translation>
+    </message>
+    <message>
+        <source>created %1 %2: code %3, unit %4, budget rate %5, market rate %6, GUID %7</source>
+        <translation>已新建 %1 %2：编码 %3，单位 %4，预算价 %5，市场价 %6，GUID %7</translation>
+    </message>
+    <message>
+        <source>found %1 %2: code %3, unit %4, budget rate %5, market rate %6, GUID %7</source>
+        <translation>已找到 %1 %2：编码 %3，单位 %4，预算价 %5，市场价 %6，GUID %7</translation>
+    </message>
+    <message>
+        <source>%1 file: %2 upgraded, %3 up to date, %4 failed</source>
+        <translation>%1 个文件：%2 个已升级，%3 个已是最新，%4 个失败</translation>
+    </message>
+    <message>
+        <source>%1 files: %2 upgraded, %3 up to date, %4 failed</source>
+        <translation>%1 个文件：%2 个已升级，%3 个已是最新，%4 个失败</translation>
+    </message>
+    <message>
+        <source>Failed:</source>
+        <translation>失败：</translation>
+    </message>
+    <message>
+        <source>failed, left untouched</source>
+        <translation>失败，文件未改动</translation>
+    </message>
+    <message>
+        <source>up to date</source>
+        <translation>已是最新</translation>
+    </message>
+    <message>
+        <source>%1 change</source>
+        <translation>%1 处改动</translation>
+    </message>
+    <message>
+        <source>%1 changes</source>
+        <translation>%1 处改动</translation>
+    </message>
+    <message>
+        <source>, saved to %1</source>
+        <translation>，已保存到 %1</translation>
+    </message>
+    <message>
+        <source> (dry run, nothing written)</source>
+        <translation>（试运行，未写入任何内容）</translation>
+    </message>
+    <message>
+        <source>no column</source>
+        <translation>无列</translation>
+    </message>
+    <message>
+        <source>column %1 (%2)</source>
+        <translation>第 %1 列（%2）</translation>
+    </message>
+    <message>
+        <source>layout %1</source>
+        <translation>布局 %1</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>%1 rows of %2</source>
+        <translation>%2 表的 %1 行</translation>
+    </message>
+    <message>
+        <source>, the details of %1 %2</source>
+        <translation>，%1 %2 的明细</translation>
+    </message>
+    <message>
+        <source>, sorted by %1</source>
+        <translation>，按%1排序</translation>
+    </message>
+    <message>
+        <source>fault: %1</source>
+        <translation>错误：%1</translation>
+    </message>
+    <message>
+        <source>toolbar %1: %2</source>
+        <translation>工具栏 %1：%2</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>option %1: %2</source>
+        <translation>选项 %1：%2</translation>
+    </message>
+    <message>
+        <source>(host default)</source>
+        <translation>（宿主默认）</translation>
+    </message>
+    <message>
+        <source>Registration matrix (kind code %1, bill style %2)</source>
+        <translation>注册矩阵（工程类型代码 %1，清单样式 %2）</translation>
+    </message>
+    <message>
+        <source>%1 over %2 -&gt; %3</source>
+        <translation>%1 基于 %2 -&gt; %3</translation>
+    </message>
+    <message>
+        <source>no plug-in</source>
+        <translation>无插件</translation>
+    </message>
+    <message>
+        <source>(no extension)</source>
+        <translation>（无扩展）</translation>
+    </message>
+    <message>
+        <source>wrote %1</source>
+        <translation>已写入 %1</translation>
+    </message>
 </context>
 <context>
     <name>hlj::GridFrameWidget</name>

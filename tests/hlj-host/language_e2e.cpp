@@ -116,6 +116,51 @@ TEST(ToolLanguage, ErrorsAndJsonStayEnglish)
         << qPrintable(bad.err);
 }
 
+// The commands' own lines on standard output: each one in Chinese under --lang zh, and under
+// --lang en the words as written.
+TEST(ToolLanguage, CommandLinesFollowTheLanguage)
+{
+    struct Case {
+        QStringList args;
+        QString english;
+        QString chinese;
+    };
+    const QString upgrade = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/job_project.TDX");
+    const QList<Case> cases{
+        {{"views", "--project", kJob},
+         "Registration matrix (kind code 1, bill style 1)",
+         QStringLiteral("注册矩阵（工程类型代码 1，清单样式 1）")},
+        {{"views", "--project", kJob},
+         "budget audit (YS) · unit project  [budget job]\n  INRTJobUIService over",
+         QStringLiteral("预算审核（YS） · 单位工程  [budget job]\n  INRTJobUIService 基于")},
+        {{"grid", "--url", "nrt://job/bq", "--project", kJob},
+         "\n10 rows of BQItem, sorted by column 0 (SequenceNo)\n",
+         QStringLiteral("\nBQItem 表的 10 行，按第 0 列（SequenceNo）排序\n")},
+        {{"grid", "--url", "nrt://job/bq", "--project", kJob},
+         "AXMYSHLJFBFXGridFrameExtension · budget audit (YS) · unit project\n",
+         QStringLiteral("AXMYSHLJFBFXGridFrameExtension · 预算审核（YS） · 单位工程\n")},
+        {{"grid", "--url", "nrt://job/workspace", "--project", kJob},
+         "\n  toolbar SaveProject: on\n",
+         QStringLiteral("\n  工具栏 SaveProject：开\n")},
+        {{"upgrade", "--dry-run", upgrade},
+         ": unit project, 2 changes (dry run, nothing written)\n",
+         QStringLiteral(": unit project, 2 处改动（试运行，未写入任何内容）\n")},
+        {{"upgrade", "--dry-run", upgrade},
+         "\n1 file: 1 upgraded, 0 up to date, 0 failed (dry run, nothing written)\n",
+         QStringLiteral(
+             "\n1 个文件：1 个已升级，0 个已是最新，0 个失败（试运行，未写入任何内容）\n")},
+    };
+    for (const Case &c : cases) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh")}) {
+            const HostRun r = testsupport::runHljHost(c.args + QStringList{"--lang", language});
+            const QString what = c.args.join(' ') + " --lang " + language;
+            ASSERT_EQ(r.status, 0) << qPrintable(what + "\n" + r.err);
+            EXPECT_TRUE(r.out.contains(language == "en" ? c.english : c.chinese))
+                << qPrintable(what + "\n" + r.out.left(600));
+        }
+    }
+}
+
 TEST(ToolLanguage, HljViewDrawsInEitherLanguage)
 {
     const QString dir = QStringLiteral(HLJ_BIN_DIR "/screenshots");

@@ -6,6 +6,7 @@
 #include "host/app/plugin_loader.h"
 #include "host/app/project_job.h"
 #include "host/app/service_steps.h"
+#include "host/app/tool_language.h"
 #include "tools/hlj-host/project_io.h"
 #include "host/framework/names.h"
 
@@ -317,9 +318,10 @@ int runFlag(Context &ctx, const Args &args)
         for (const host::FlagChange &change : changes)
             report << "  " << change.table << " " << change.id << " " << change.field << " "
                    << (change.value ? "true" : "false") << "\n";
-        report << host::changedRowCount(changes) << " row(s) changed\n";
+        report << host::TableWords::tr("%1 row(s) changed").arg(host::changedRowCount(changes))
+               << "\n";
         if (!isStdio(output))
-            report << "saved " << output << "\n";
+            report << host::TableWords::tr("saved %1").arg(output) << "\n";
     }
     return saved ? ExitOk : ExitFailed;
 }
@@ -342,9 +344,9 @@ int runMatchFile(Context &ctx, const Args &args)
                        {QStringLiteral("file"), file.isEmpty() ? QJsonValue() : QJsonValue(file)},
                        {QStringLiteral("exists"), exists}});
     } else if (file.isEmpty()) {
-        ctx.out << "no matching-window file for kind " << kind << "\n";
+        ctx.out << host::TableWords::tr("no matching-window file for kind %1").arg(kind) << "\n";
     } else {
-        ctx.out << file << (exists ? "" : "  (no such file)") << "\n";
+        ctx.out << file << (exists ? QString() : host::TableWords::tr("  (no such file)")) << "\n";
     }
     return file.isEmpty() ? ExitFailed : ExitOk;
 }
@@ -393,17 +395,26 @@ int runAdjustRes(Context &ctx, const Args &args)
                            {QStringLiteral("code"), code},
                            {QStringLiteral("action"), QStringLiteral("none")}});
         else
-            report << "no adjustment resource for code " << code << "\n";
+            report << host::TableWords::tr("no adjustment resource for code %1").arg(code) << "\n";
         return ExitFailed;
     }
     const QString action =
         table.recordCount() > before ? QStringLiteral("created") : QStringLiteral("found");
     const bool saved = change.write(ctx, config.model);
     if (!args.json() && saved)
-        report << action << " " << tableName << " " << answer.id() << ": code "
-               << text(answer, pfnCode) << ", unit " << text(answer, pfnUnit) << ", budget rate "
-               << text(answer, pfn_BudgetRate) << ", market rate " << text(answer, pfn_MarketRate)
-               << ", GUID " << text(answer, pfnGUID) << "\n";
+        report << (table.recordCount() > before
+                       ? host::TableWords::tr(
+                             "created %1 %2: code %3, unit %4, budget rate %5, market rate %6, "
+                             "GUID %7")
+                       : host::TableWords::tr(
+                             "found %1 %2: code %3, unit %4, budget rate %5, market rate %6, "
+                             "GUID %7"))
+                      .arg(tableName)
+                      .arg(answer.id())
+                      .arg(text(answer, pfnCode), text(answer, pfnUnit),
+                           text(answer, pfn_BudgetRate), text(answer, pfn_MarketRate),
+                           text(answer, pfnGUID))
+               << "\n";
     if (args.json()) {
         QJsonObject resourceJson{{QStringLiteral("table"), tableName},
                                  {QStringLiteral("id"), answer.id()}};
@@ -420,7 +431,7 @@ int runAdjustRes(Context &ctx, const Args &args)
                        {QStringLiteral("saved"), saved},
                        {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}});
     } else if (saved && !isStdio(output)) {
-        report << "saved " << output << "\n";
+        report << host::TableWords::tr("saved %1").arg(output) << "\n";
     }
     return saved ? ExitOk : ExitFailed;
 }

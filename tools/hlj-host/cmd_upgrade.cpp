@@ -1,6 +1,7 @@
 #include "tools/hlj-host/commands.h"
 
 #include "host/app/plugin_loader.h"
+#include "host/app/tool_language.h"
 #include "host/app/upgrade_service.h"
 #include "host/engine/tdx_utils.h"
 #include "tools/hlj-host/terminal.h"
@@ -85,11 +86,13 @@ public:
                                           {QStringLiteral("failed"), m_failures.size()}}}});
             return m_status;
         }
-        m_ctx.out << m_total << (m_total == 1 ? " file: " : " files: ") << m_upgraded
-                  << " upgraded, " << m_upToDate << " up to date, " << m_failures.size()
-                  << " failed" << (m_dryRun ? " (dry run, nothing written)" : "") << "\n";
+        const QString summary =
+            m_total == 1 ? host::TableWords::tr("%1 file: %2 upgraded, %3 up to date, %4 failed")
+                         : host::TableWords::tr("%1 files: %2 upgraded, %3 up to date, %4 failed");
+        m_ctx.out << summary.arg(m_total).arg(m_upgraded).arg(m_upToDate).arg(m_failures.size())
+                  << (m_dryRun ? dryRunText() : QString()) << "\n";
         if (!m_failures.isEmpty()) {
-            m_ctx.out << "Failed:\n";
+            m_ctx.out << host::TableWords::tr("Failed:") << "\n";
             for (const auto &failure : m_failures)
                 m_ctx.out << "  " << failure.first << ": " << failure.second << "\n";
         }
@@ -118,24 +121,28 @@ private:
         QTextStream &out = m_ctx.out;
         out << "[" << m_done << "/" << m_total << "] " << file << ": ";
         if (!result.ok) {
-            out << "failed, left untouched\n";
+            out << host::TableWords::tr("failed, left untouched") << "\n";
             return;
         }
         out << host::projectKindName(result.kind) << ", ";
         if (result.changes.isEmpty())
-            out << "up to date";
+            out << host::TableWords::tr("up to date");
         else
-            out << result.changes.size() << (result.changes.size() == 1 ? " change" : " changes");
+            out << (result.changes.size() == 1 ? host::TableWords::tr("%1 change")
+                                               : host::TableWords::tr("%1 changes"))
+                       .arg(result.changes.size());
         if (m_dryRun)
-            out << " (dry run, nothing written)";
+            out << dryRunText();
         else if (result.saved)
-            out << ", saved to " << m_target;
+            out << host::TableWords::tr(", saved to %1").arg(m_target);
         out << "\n";
         if (m_changes) {
             for (const QString &change : result.changes)
                 out << "    " << change << "\n";
         }
     }
+
+    static QString dryRunText() { return host::TableWords::tr(" (dry run, nothing written)"); }
 
     static QString outcomeName(const host::FileUpgrade &result)
     {

@@ -8,6 +8,7 @@
 #include "host/app/grid_export.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_render.h"
+#include "host/app/tool_language.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
 
@@ -77,8 +78,8 @@ QString sortColumnText(const KMVGridSetting &setting, int column)
 {
     const KMVColSetting *col = column >= 0 ? setting.colSettings()->items(column) : nullptr;
     if (!col)
-        return QStringLiteral("no column");
-    return QStringLiteral("column %1 (%2)").arg(column).arg(col->identity());
+        return host::TableWords::tr("no column");
+    return host::TableWords::tr("column %1 (%2)").arg(column).arg(col->identity());
 }
 
 const QStringList kGridFormats{QStringLiteral("text"), QStringLiteral("csv"),
@@ -96,24 +97,35 @@ QString gridText(const host::FrameRun &run, const host::HostView &view, const QS
         << QStringLiteral(" · ") << host::viewTitle(view.spec().view) << "\n"
         << host::frameURLFunctionOf(url) << " (" << url << ")\n";
     if (run.setting) {
-        out << "layout " << QFileInfo(layoutPath).absoluteFilePath() << "\n";
-        out << run.body.rows.size() << " rows";
-        if (!run.rowTable.isNull())
-            out << " of " << run.rowTable.name();
+        out << host::TableWords::tr("layout %1").arg(QFileInfo(layoutPath).absoluteFilePath())
+            << "\n";
+        out << (run.rowTable.isNull() ? host::TableWords::tr("%1 rows").arg(run.body.rows.size())
+                                      : host::TableWords::tr("%1 rows of %2")
+                                            .arg(run.body.rows.size())
+                                            .arg(run.rowTable.name()));
         if (!run.body.master.isNull())
-            out << ", the details of " << run.body.master.table().name() << " "
-                << run.body.master.id();
-        out << ", sorted by " << sortColumnText(*run.setting, run.sortColumn) << "\n\n";
+            out << host::TableWords::tr(", the details of %1 %2")
+                       .arg(run.body.master.table().name())
+                       .arg(run.body.master.id());
+        out << host::TableWords::tr(", sorted by %1")
+                   .arg(sortColumnText(*run.setting, run.sortColumn))
+            << "\n\n";
         out << host::renderGridText(run, context);
         for (const host::GridFault &fault : run.body.errors)
-            out << "fault: " << fault.describe() << "\n";
+            out << host::TableWords::tr("fault: %1").arg(fault.describe()) << "\n";
     }
     for (const auto &entry : run.toolBar)
-        out << "  toolbar " << entry.first << ": " << (entry.second ? "on" : "off") << "\n";
+        out << "  "
+            << host::TableWords::tr("toolbar %1: %2")
+                   .arg(entry.first,
+                        entry.second ? host::TableWords::tr("on") : host::TableWords::tr("off"))
+            << "\n";
     for (const auto &option : run.options)
-        out << "  option " << option.first << ": "
-            << (option.second.isValid() ? option.second.toString()
-                                        : QStringLiteral("(host default)"))
+        out << "  "
+            << host::TableWords::tr("option %1: %2")
+                   .arg(option.first, option.second.isValid()
+                                          ? option.second.toString()
+                                          : host::TableWords::tr("(host default)"))
             << "\n";
     out.flush();
     return text;
@@ -135,8 +147,10 @@ int runViews(Context &ctx, const Args &args)
     const bool json = args.json();
     QJsonArray jsonViews;
     if (!json)
-        ctx.out << "Registration matrix (kind code " << config.kindCode << ", bill style "
-                << config.billStyle << ")\n";
+        ctx.out << host::TableWords::tr("Registration matrix (kind code %1, bill style %2)")
+                       .arg(config.kindCode)
+                       .arg(config.billStyle)
+                << "\n";
 
     for (const host::ViewSpec &spec : host::viewCatalog()) {
         auto view = host::createView(spec, config);
@@ -169,9 +183,11 @@ int runViews(Context &ctx, const Args &args)
                 << host::auditTitle(spec.audit) << QStringLiteral(" · ")
                 << host::viewTitle(spec.view) << "  [" << spec.auditName << " " << spec.viewName
                 << "]\n";
-        ctx.out << "  " << spec.uiInterfaces.join(QStringLiteral(" + ")) << " over "
-                << spec.bizInterface << " -> "
-                << (plugin ? pluginClass : QStringLiteral("no plug-in")) << "\n";
+        ctx.out << "  "
+                << host::TableWords::tr("%1 over %2 -> %3")
+                       .arg(spec.uiInterfaces.join(QStringLiteral(" + ")), spec.bizInterface,
+                            plugin ? pluginClass : host::TableWords::tr("no plug-in"))
+                << "\n";
         int row = 0;
         for (const QString &url : urls) {
             const QString number = QString::number(++row).rightJustified(2);
@@ -195,7 +211,7 @@ int runViews(Context &ctx, const Args &args)
             ctx.out << "      " << url << "\n";
         }
         if (plugin && urls.isEmpty())
-            ctx.out << "      (no extension)\n";
+            ctx.out << "      " << host::TableWords::tr("(no extension)") << "\n";
     }
 
     if (json) {
@@ -309,7 +325,7 @@ int runGrid(Context &ctx, const Args &args)
         if (!ok)
             return int(ExitFailed);
         if (!target.toStdout())
-            ctx.out << "wrote " << target.path << "\n";
+            ctx.out << host::TableWords::tr("wrote %1").arg(target.path) << "\n";
         return int(ExitOk);
     };
     QByteArray bytes;
