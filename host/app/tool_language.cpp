@@ -1,5 +1,7 @@
 #include "host/app/tool_language.h"
 
+#include "host/framework/frame_urls.h"
+
 #include <QFileInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -68,6 +70,11 @@ bool installToolLanguage(const QString &languageRoot, const QString &language, Q
 QString installedToolLanguage()
 {
     return installedName();
+}
+
+QString shownFrameTitle(const QString &url)
+{
+    return installedName() == QLatin1String("zh") ? frameCaption(url) : frameTitle(url);
 }
 
 } // namespace host

@@ -23,6 +23,10 @@ bool installToolLanguage(const QString &languageRoot, const QString &language,
 // The language installed last ("en" before any).
 QString installedToolLanguage();
 
+// A frame's title as the tools show it: its caption with the English gloss, or in Chinese the
+// caption alone.
+QString shownFrameTitle(const QString &url);
+
 // The translation file of a language under languageRoot.
 QString toolTranslationFile(const QString &languageRoot, const QString &language);
 

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QMenuBar>
 #include <QTreeWidget>
 
@@ -24,6 +26,7 @@ struct Shown {
     QStringList actions; // every entry of every menu, submenus included, with a project open
     QStringList groups;  // the frame list's top level: the kinds of frames
     QString title;
+    QString status; // the status bar's frame line
 };
 
 void collectActions(const QList<QAction *> &actions, QStringList *texts)
@@ -53,6 +56,8 @@ Shown shownIn(const QString &language)
         shown.groups << tree->topLevelItem(i)->text(0);
     collectActions(f.window().menuBar()->actions(), &shown.actions);
     shown.title = f.window().windowTitle();
+    for (const QLabel *label : f.window().statusBar()->findChildren<QLabel *>())
+        shown.status += label->text();
     f.keepScreenshot(QStringLiteral("window_language_") + language);
     return shown;
 }
@@ -89,6 +94,11 @@ TEST(WindowLanguage, MenusAndPanelsFollowTheLanguage)
         << qPrintable(en.title);
     EXPECT_TRUE(zh.title.contains(QStringLiteral("预算审核（YS），单位工程")))
         << qPrintable(zh.title);
+    EXPECT_TRUE(en.status.startsWith(
+        QStringLiteral("分部分项工程量清单 (sub-item works bill of quantities) · ")))
+        << qPrintable(en.status);
+    EXPECT_TRUE(zh.status.startsWith(QStringLiteral("分部分项工程量清单 · ")))
+        << qPrintable(zh.status);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "tools/hlj-view/grid_frame_widget.h"
 
 #include "host/app/grid_render.h"
+#include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 
@@ -881,10 +882,10 @@ bool MainWindow::showView(const host::ViewSpec &spec)
             }
             auto *item = new QTreeWidgetItem(group, {host::frameCaption(url)});
             item->setData(0, Qt::UserRole, i);
-            item->setToolTip(0,
-                             QStringLiteral("%1\n%2\n%3\n%4")
-                                 .arg(host::frameTitle(url), host::frameURLFunctionOf(url), url,
-                                      host::className(m_view->plugin()->getFrameExtension(url))));
+            item->setToolTip(
+                0, QStringLiteral("%1\n%2\n%3\n%4")
+                       .arg(host::shownFrameTitle(url), host::frameURLFunctionOf(url), url,
+                            host::className(m_view->plugin()->getFrameExtension(url))));
             m_frameItems.append(item);
         }
     }
@@ -984,7 +985,7 @@ void MainWindow::showFramePage(int index)
     const QString extension =
         host::className(m_view->plugin()->getFrameExtension(m_frameURLs[index]));
     m_statusView->setText(QStringLiteral("%1 · %2 · %3")
-                              .arg(host::frameTitle(m_frameURLs[index]),
+                              .arg(host::shownFrameTitle(m_frameURLs[index]),
                                    host::frameURLFunctionOf(m_frameURLs[index]), extension));
     updateTitle();
 }
