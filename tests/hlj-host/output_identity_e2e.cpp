@@ -164,4 +164,42 @@ TEST(OutputIdentity, SameFileIsDecidedByIdentity)
     EXPECT_EQ(host::checkOutputNotInput(b, {a, b}).fault, host::FileFault::OutputIsInput);
 }
 
+// Files a command reads without naming them on its command line: the plug-in it loads, the
+// shipped layouts of the frames it runs, the templates an upgrade reads.
+TEST(OutputIdentity, FilesReadBesidesTheNamedOnesAreInputsToo)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data");
+    ASSERT_EQ(QProcess::execute("cp", {"-r", HLJ_BIN_DIR "/data", data}), 0);
+    for (const QString &library : QDir(HLJ_BIN_DIR).entryList({"*.Custom.HeiLongJiang64.*"}))
+        ASSERT_TRUE(QFile::copy(HLJ_BIN_DIR "/" + library, dir.filePath(library)));
+    const QString plugin =
+        dir.filePath(QDir(dir.path()).entryList({"AXM.Custom.HeiLongJiang64.*"}).value(0));
+    const QString project = dir.filePath("job.TDX");
+    ASSERT_TRUE(QFile::copy(kJob, project));
+    const QString layout = data + "/layouts/nrt.job.overall-service-cost.json";
+    const QString bidTemplate = data + "/install/axm/EditorSHFile/TDXFiles/Bid.TDX";
+    const struct {
+        const char *what;
+        QString target;
+        QStringList args;
+    } cases[] = {
+        {"a layout the report reads",
+         layout,
+         {"report", project, "--format", "html", "-o", layout}},
+        {"the plug-in", plugin, {"report", project, "-o", plugin}},
+        {"a template of the upgrade", bidTemplate, {"upgrade", project, "-o", bidTemplate}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = testsupport::readAll(c.target);
+        ASSERT_FALSE(before.isEmpty());
+        const testsupport::HostRun r =
+            runIn(dir.path(), "hlj-host", QStringList{"--plugin", plugin, "--data", data} + c.args);
+        EXPECT_EQ(r.status, 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(": it is the input ")) << r.err.toStdString();
+        EXPECT_EQ(testsupport::readAll(c.target), before);
+    }
+}
+
 } // namespace

@@ -4,8 +4,11 @@
 #include "host/app/tool_language.h"
 #include "host/app/upgrade_service.h"
 #include "host/engine/tdx_utils.h"
+#include "tools/hlj-host/project_io.h"
 #include "tools/hlj-host/terminal.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -194,6 +197,12 @@ int runUpgrade(Context &ctx, const Args &args)
     if (!QFileInfo(settings.installDir).isDir())
         return ctx.refuse(
             QStringLiteral("option --install: no directory %1").arg(settings.installDir));
+    // The templates the steps read are inputs too, wherever --install puts them.
+    QDirIterator templates(settings.installDir, QDir::Files, QDirIterator::Subdirectories);
+    while (templates.hasNext())
+        ctx.inputs.append(templates.next());
+    if (!outPath.isEmpty() && !outputIsNoInput(ctx, outPath))
+        return ExitFailed;
 
     // Loader, facade, service: destroyed in reverse, so the region plug-in is unregistered and
     // deleted before its facade, and both before the library is unloaded.

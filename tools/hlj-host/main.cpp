@@ -5,6 +5,7 @@
 #include "host/app/shipped_files.h"
 #include "tools/hlj-host/completion.h"
 #include "tools/hlj-host/output_target.h"
+#include "tools/hlj-host/project_io.h"
 #include "tools/hlj-host/version.h"
 
 #include "host/engine/tdx_utils.h"
@@ -107,6 +108,7 @@ int runHost(QCoreApplication &app, hlj::Context &ctx, const QList<hlj::CommandSp
     ctx.pluginPath = pluginPath;
     ctx.language = global.language;
     ctx.dataDir = QDir(global.dataDir).absolutePath();
+    ctx.inputs = hlj::shippedInputs(ctx.pluginPath, ctx.dataDir, ctx.languageRoot);
 
     host::Diagnostics::setSink([&ctx](const QString &text) {
         ctx.fail(text);

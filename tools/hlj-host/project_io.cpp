@@ -4,7 +4,10 @@
 #include "host/engine/project_file.h"
 #include "host/engine/save_file.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -36,6 +39,26 @@ bool readProject(Context &ctx, const QString &path, TDXModel *model)
         return false;
     }
     return true;
+}
+
+QStringList shippedInputs(const QString &pluginPath, const QString &dataDir,
+                          const QString &languageRoot)
+{
+    QStringList files{pluginPath};
+    const QFileInfo plugin(pluginPath);
+    for (const QFileInfo &sibling :
+         plugin.dir().entryInfoList({QStringLiteral("*.Custom.HeiLongJiang64.*")}, QDir::Files))
+        files.append(sibling.absoluteFilePath());
+    const QStringList folders{dataDir + QStringLiteral("/layouts"),
+                              dataDir + QStringLiteral("/install"),
+                              languageRoot + QStringLiteral("/Languages")};
+    for (const QString &folder : folders) {
+        // QDirIterator walks the tree without recursion.
+        QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files.append(it.next());
+    }
+    return files;
 }
 
 bool outputIsNoInput(Context &ctx, const QString &path)

@@ -22,6 +22,11 @@ inline bool isStdio(const QString &path)
     return path == QLatin1String("-");
 }
 
+// The files every command may read besides the ones it names: the plug-in and the sibling
+// library beside it, the shipped layouts and templates, the translations. No output replaces one.
+QStringList shippedInputs(const QString &pluginPath, const QString &dataDir,
+                          const QString &languageRoot);
+
 // Says why on standard error when the file cannot be read.
 bool readProject(Context &ctx, const QString &path, TDXModel *model);
 // Refuses (saying why) an output that is one of the files the command read, ctx.inputs.
