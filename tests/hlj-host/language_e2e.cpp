@@ -136,9 +136,14 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
         {{"grid", "--url", "nrt://job/bq", "--project", kJob},
          "\n10 rows of BQItem, sorted by column 0 (SequenceNo)\n",
          QStringLiteral("\nBQItem 表的 10 行，按第 0 列（SequenceNo）排序\n")},
+        {{"views", "--project", kJob},
+         QStringLiteral("\n   2  分部分项工程量清单 (sub-item works bill of quantities)\n"),
+         QStringLiteral("\n   2  分部分项工程量清单\n")},
         {{"grid", "--url", "nrt://job/bq", "--project", kJob},
-         "AXMYSHLJFBFXGridFrameExtension · budget audit (YS) · unit project\n",
-         QStringLiteral("AXMYSHLJFBFXGridFrameExtension · 预算审核（YS） · 单位工程\n")},
+         QStringLiteral("分部分项工程量清单 (sub-item works bill of quantities)\n"
+                        "AXMYSHLJFBFXGridFrameExtension · budget audit (YS) · unit project\n"),
+         QStringLiteral(
+             "分部分项工程量清单\nAXMYSHLJFBFXGridFrameExtension · 预算审核（YS） · 单位工程\n")},
         {{"grid", "--url", "nrt://job/workspace", "--project", kJob},
          "\n  toolbar SaveProject: on\n",
          QStringLiteral("\n  工具栏 SaveProject：开\n")},

@@ -92,7 +92,7 @@ QString gridText(const host::FrameRun &run, const host::HostView &view, const QS
 {
     QString text;
     QTextStream out(&text);
-    out << host::frameTitle(url) << "\n"
+    out << host::shownFrameTitle(url) << "\n"
         << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view.spec().audit)
         << QStringLiteral(" · ") << host::viewTitle(view.spec().view) << "\n"
         << host::frameURLFunctionOf(url) << " (" << url << ")\n";
@@ -194,9 +194,12 @@ int runViews(Context &ctx, const Args &args)
             const QString function = host::frameURLFunctionOf(url);
             const QString extension = host::className(plugin->getFrameExtension(url));
             // The frame's title, then for integrators its function, extension and URL.
-            const QString title = QStringLiteral("  %1  %2").arg(number, host::frameTitle(url));
-            if (ctx.tableWidth > 0 && host::displayWidth(title) > ctx.tableWidth) {
-                const host::FrameURL *entry = host::frameURLEntry(url);
+            const QString shown = host::shownFrameTitle(url);
+            const QString title = QStringLiteral("  %1  %2").arg(number, shown);
+            const host::FrameURL *entry = host::frameURLEntry(url);
+            // Too wide with its gloss: the gloss goes on a line of its own.
+            if (ctx.tableWidth > 0 && host::displayWidth(title) > ctx.tableWidth && entry &&
+                shown != entry->caption) {
                 ctx.out << "  " << number << "  " << entry->caption << "\n      (" << entry->gloss
                         << ")\n";
             } else {
