@@ -177,7 +177,7 @@ void appendHeaderHtml(QString &html, const GridHeader &h, const GridBody &body)
                 html += QStringLiteral(" class=\"title\"");
             }
             html += QLatin1Char('>');
-            html += cell.text.toHtmlEscaped();
+            html += escapeControls(cell.text).toHtmlEscaped();
             html += QLatin1String("</th>");
         }
         html += QLatin1String("</tr>\n");
@@ -541,7 +541,10 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                     html += QStringLiteral(" data-note=\"%1\"").arg(note + 1);
                 }
             }
-            html += QLatin1Char('>') + cellText(body.columns[c], cell).toHtmlEscaped() +
+            // Escaped as in text: a control or a direction mark in a value can neither break
+            // the page nor turn the cells after it around.
+            html += QLatin1Char('>') +
+                    escapeControls(cellText(body.columns[c], cell)).toHtmlEscaped() +
                     QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>\n");

@@ -254,7 +254,8 @@ void writeReportPage(ChunkWriter &out, const ReportRequest &request,
                      esc(request.auditSource), esc(ReportWords::tr("views")),
                      esc(viewNames.join(QStringLiteral(", "))), esc(ReportWords::tr("made")),
                      esc(request.when.toString(Qt::ISODate)));
-    html += gridHtmlLegend();
+    // The report compares every grid with the host's own, so its legend has every mark.
+    html += marksLegendHtml();
     html += QStringLiteral("<nav>\n<h2>%1</h2>\n<ol>\n<li><a href=\"#rules\">%2</a></li>\n")
                 .arg(esc(ReportWords::tr("Contents")),
                      esc(ReportWords::tr("The region's rules for this project")));

@@ -137,7 +137,7 @@ TEST(HljHostSaves, ReadOnlyTargetsAndLinkedTargets)
 }
 
 // After a failed save nothing claims a change: no rows listed or counted, and the JSON form
-// says "saved": false.
+// says "saved": false with the failure's status and error.
 TEST(HljHostSaves, AFailedSaveClaimsNoChange)
 {
     QTemporaryDir dir;
@@ -155,6 +155,10 @@ TEST(HljHostSaves, AFailedSaveClaimsNoChange)
             const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
             EXPECT_EQ(doc.value("saved"), QJsonValue(false)) << r.out.toStdString();
             EXPECT_TRUE(doc.value("changes").toArray().isEmpty());
+            // The failure named as every command's failure document names it.
+            EXPECT_EQ(doc.value("status").toInt(), 1);
+            EXPECT_TRUE(doc.value("error").toString().contains("nothing written"))
+                << r.out.toStdString();
         }
     }
 }

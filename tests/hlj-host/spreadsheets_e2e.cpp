@@ -1,6 +1,7 @@
 // The workbooks and CSV files of every sample read back as a spreadsheet user's tools read them:
 // Debian's python3 with openpyxl for xlsx, python's csv module (utf-8-sig) for CSV.
 
+#include "host/app/grid_render.h"
 #include "host/app/cell_why.h"
 #include "host/app/grid_compare.h"
 #include "host/app/grid_export.h"
@@ -148,8 +149,8 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
             SCOPED_TRACE(qPrintable(run.frameURL));
             const QJsonObject sheet = sheets[i].toObject();
             // Named by the frame's caption, as the application titles the grid.
-            EXPECT_TRUE(sheet.value("name").toString().startsWith(
-                host::frameCaption(run.frameURL).left(8)))
+            EXPECT_TRUE(
+                sheet.value("name").toString().startsWith(host::frameCaption(run.frameURL).left(8)))
                 << qPrintable(sheet.value("name").toString());
             const host::GridBody &body = run.body;
             const host::GridHeader h = host::gridHeader(*run.setting, body);
@@ -281,6 +282,31 @@ TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
         EXPECT_EQ(c.at(7).toString(), QStringLiteral("s")) << qPrintable(hostile[i]);
         EXPECT_EQ(c.at(2).toString(), hostile[i]);
     }
+}
+
+// On the page, as in text: markup is escaped, and a control character or a direction mark is
+// shown as its escape, never written raw.
+TEST_F(Spreadsheets, HostileTextsAreShownSafelyOnThePage)
+{
+    host::ReportRequest request;
+    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
+    host::FrameRun *run = nullptr;
+    for (const auto &frame : frames) {
+        if (frame->run.kind == host::FrameKind::Grid && frame->run.ok() &&
+            frame->run.body.rows.size() >= 3)
+            run = &frame->run;
+    }
+    ASSERT_TRUE(run);
+    const int first = run->body.visibleColumns().first();
+    const QStringList hostile{"<b>x</b>&", QStringLiteral("abc") + QChar(0x202E) + "fed", "a\x01z"};
+    for (int i = 0; i < hostile.size(); ++i)
+        run->body.cells[i * run->body.columns.size() + first].value = hostile[i];
+    const QString html = host::renderGridHtmlSection(*run, {});
+    EXPECT_TRUE(html.contains("&lt;b&gt;x&lt;/b&gt;&amp;"));
+    EXPECT_TRUE(html.contains("abc\\u202Efed"));
+    EXPECT_TRUE(html.contains("a\\x01z"));
+    EXPECT_FALSE(html.contains(QChar(0x202E)));
+    EXPECT_FALSE(html.contains(QChar(0x01)));
 }
 
 TEST_F(Spreadsheets, CsvOpensWithItsCaptionsAndChineseIntact)

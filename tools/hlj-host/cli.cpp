@@ -256,14 +256,20 @@ void Context::printJson(QJsonObject document)
     jsonPrinted = true;
 }
 
+void Context::addFailure(QJsonObject &document, int status) const
+{
+    document.insert(QStringLiteral("status"), status);
+    document.insert(QStringLiteral("error"),
+                    problems.isEmpty() ? QStringLiteral("failed") : problems.last());
+    document.insert(QStringLiteral("errors"), QJsonArray::fromStringList(problems));
+}
+
 void Context::printJsonFailure(int status, const QString &commandName)
 {
     if (!json || jsonPrinted || status == ExitOk)
         return;
-    QJsonObject document{
-        {QStringLiteral("status"), status},
-        {QStringLiteral("error"), problems.isEmpty() ? QStringLiteral("failed") : problems.last()},
-        {QStringLiteral("errors"), QJsonArray::fromStringList(problems)}};
+    QJsonObject document;
+    addFailure(document, status);
     if (!command)
         document.insert(QStringLiteral("command"),
                         commandName.isEmpty() ? QJsonValue() : QJsonValue(commandName));

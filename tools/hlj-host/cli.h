@@ -133,6 +133,8 @@ struct Context {
     // standard error and the words stay English.
     void useLanguage(const QString &language);
 
+    // The failure's fields of a JSON document: status, error (the last problem) and errors.
+    void addFailure(QJsonObject &document, int status) const;
     // The one JSON document of a command, with the plug-in's messages.
     void printJson(QJsonObject document);
     // The document's bytes, stamped with the command and the schema version: for a file.

@@ -308,12 +308,15 @@ int runFlag(Context &ctx, const Args &args)
                                     {QStringLiteral("id"), change.id},
                                     {QStringLiteral("field"), change.field},
                                     {QStringLiteral("value"), change.value}});
-        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
-                       {QStringLiteral("file"), input},
-                       {QStringLiteral("changes"), saved ? list : QJsonArray()},
-                       {QStringLiteral("rows"), saved ? host::changedRowCount(changes) : 0},
-                       {QStringLiteral("saved"), saved},
-                       {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}});
+        QJsonObject document{{QStringLiteral("command"), ctx.command->name},
+                             {QStringLiteral("file"), input},
+                             {QStringLiteral("changes"), saved ? list : QJsonArray()},
+                             {QStringLiteral("rows"), saved ? host::changedRowCount(changes) : 0},
+                             {QStringLiteral("saved"), saved},
+                             {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}};
+        if (!saved)
+            ctx.addFailure(document, ExitFailed);
+        ctx.printJson(document);
     } else if (saved) {
         for (const host::FlagChange &change : changes)
             report << "  " << change.table << " " << change.id << " " << change.field << " "
@@ -423,13 +426,16 @@ int runAdjustRes(Context &ctx, const Args &args)
         insertValue(resourceJson, QStringLiteral("budgetRate"), jsonValue(answer, pfn_BudgetRate));
         insertValue(resourceJson, QStringLiteral("marketRate"), jsonValue(answer, pfn_MarketRate));
         insertValue(resourceJson, QStringLiteral("guid"), jsonValue(answer, pfnGUID));
-        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
-                       {QStringLiteral("file"), input},
-                       {QStringLiteral("code"), code},
-                       {QStringLiteral("action"), saved ? action : QStringLiteral("none")},
-                       {QStringLiteral("resource"), resourceJson},
-                       {QStringLiteral("saved"), saved},
-                       {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}});
+        QJsonObject document{{QStringLiteral("command"), ctx.command->name},
+                             {QStringLiteral("file"), input},
+                             {QStringLiteral("code"), code},
+                             {QStringLiteral("action"), saved ? action : QStringLiteral("none")},
+                             {QStringLiteral("resource"), resourceJson},
+                             {QStringLiteral("saved"), saved},
+                             {QStringLiteral("output"), saved ? QJsonValue(output) : QJsonValue()}};
+        if (!saved)
+            ctx.addFailure(document, ExitFailed);
+        ctx.printJson(document);
     } else if (saved && !isStdio(output)) {
         report << host::TableWords::tr("saved %1").arg(output) << "\n";
     }
