@@ -15,7 +15,8 @@
 
 namespace host {
 
-// The view of the spec over the configuration, with its plug-in from the facade.
+// The view that a ViewSpec names (audit kind and view), over the configuration, with its
+// plug-in from the facade.
 std::unique_ptr<HostView> openView(const ViewSpec &spec, const ProjectConfig &config,
                                    IKMVUIPluginFacade *facade);
 
