@@ -36,7 +36,7 @@ QStringList cutTexts(hlj::GridFrameWidget &grid)
     for (int r = qMax(0, table->rowAt(0)); r <= (last < 0 ? model->rowCount() - 1 : last); ++r) {
         for (int c = 0; c < model->columnCount(); ++c) {
             const QModelIndex index = model->index(r, c);
-            if (!model->isNumberCell(index))
+            if (!model->readsAsNumber(index))
                 continue;
             QFont font = table->font();
             if (index.data(Qt::FontRole).isValid())

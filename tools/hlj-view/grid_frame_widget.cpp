@@ -299,7 +299,7 @@ void GridFrameWidget::fitColumns()
     for (int r = first; r <= last; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QModelIndex index = shown->index(r, c);
-            if (!shown->isNumberCell(index))
+            if (!shown->readsAsNumber(index))
                 continue;
             QFont font = m_table->font();
             const QVariant cellFont = index.data(Qt::FontRole);

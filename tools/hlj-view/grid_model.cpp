@@ -4,6 +4,7 @@
 
 #include "host/app/cell_why.h"
 
+#include <QRegularExpression>
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -150,6 +151,17 @@ bool GridModel::isNumberCell(const QModelIndex &index) const
     const QVector<host::GridCell> &cells = rowCells(index.row());
     return col->index < cells.size() && host::isNumberValue(cells[col->index].value) &&
            !isFlagCell(index);
+}
+
+bool GridModel::readsAsNumber(const QModelIndex &index) const
+{
+    if (isNumberCell(index))
+        return true;
+    if (!index.isValid() || isFlagCell(index))
+        return false;
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[-+]?[0-9][0-9,]*(\\.[0-9]+)?\\s*[%‰]?\\s*$"));
+    return number.match(data(index, Qt::DisplayRole).toString()).hasMatch();
 }
 
 bool GridModel::isFlagCell(const QModelIndex &index) const

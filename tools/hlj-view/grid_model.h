@@ -34,6 +34,9 @@ public:
     QString cellText(int row, int modelColumn) const;
     // Whether the cell shows a number (which must never be cut short).
     bool isNumberCell(const QModelIndex &index) const;
+    // A number, or a text that reads as one (the region hands some values over as texts): cut
+    // short, either would read as another number.
+    bool readsAsNumber(const QModelIndex &index) const;
     // Whether the cell ticks a boolean field of its row.
     bool isFlagCell(const QModelIndex &index) const;
     // The field the cell's flag ticks; empty when it is no flag cell.
