@@ -10,6 +10,8 @@
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 
+#include "tests/support/region_suite.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -25,7 +27,6 @@
 namespace {
 
 const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
-const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 
 const QStringList kSamples{
     "job.TDX",       "job_complete_rate.TDX", "job_2010.TDX",   "bid.TDX",       "bid_js.TDX",
@@ -125,39 +126,17 @@ QStringList unboundColumns(const KMVGridSetting &layout, const TDXModel &model)
     return missing;
 }
 
-class SamplesE2E : public ::testing::Test {
+class SamplesE2E : public testsupport::RegionSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_region = new host::RegionViews(kPlugin);
-        QString error;
-        s_loaded = s_region->load(&error);
-        s_error = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_region;
-        s_region = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_loaded) << qPrintable(s_error); }
-
     // The view of a sample with its plug-in created.
     static std::unique_ptr<host::HostView> openView(const host::ViewSpec &spec,
                                                     const TDXModel &model)
     {
         auto view = host::createView(spec, host::projectConfigOf(model));
-        view->createPlugin(s_region->facade());
+        view->createPlugin(facade());
         return view;
     }
-
-    static host::RegionViews *s_region;
-    static bool s_loaded;
-    static QString s_error;
 };
-
-host::RegionViews *SamplesE2E::s_region = nullptr;
-bool SamplesE2E::s_loaded = false;
-QString SamplesE2E::s_error;
 
 QStringList registeredGridFrames(const IKMVUIPlugin *plugin)
 {

@@ -12,6 +12,8 @@
 #include "tests/support/hlj_host_run.h"
 #include "tests/support/model_builder.h"
 
+#include "tests/support/region_suite.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -27,7 +29,6 @@
 namespace {
 
 const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
-const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME);
 
 using testsupport::ids;
 
@@ -76,24 +77,8 @@ TDXModel modelWithRows(const KMVGridSetting &layout, TDXModel model)
     return model;
 }
 
-class ViewsE2E : public ::testing::Test {
+class ViewsE2E : public testsupport::RegionSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_region = new host::RegionViews(kPlugin);
-        QString error;
-        s_loaded = s_region->load(&error);
-        s_error = error;
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_region;
-        s_region = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(s_loaded) << qPrintable(s_error); }
-
-    static IKMVUIPluginFacade *facade() { return s_region->facade(); }
-
     std::unique_ptr<host::HostView> view(const char *audit, const char *viewName,
                                          const TDXModel &model = TDXModel())
     {
@@ -110,15 +95,7 @@ protected:
         v->createPlugin(facade());
         return v;
     }
-
-    static host::RegionViews *s_region;
-    static bool s_loaded;
-    static QString s_error;
 };
-
-host::RegionViews *ViewsE2E::s_region = nullptr;
-bool ViewsE2E::s_loaded = false;
-QString ViewsE2E::s_error;
 
 QStringList registered(const IKMVUIPlugin *plugin)
 {
@@ -505,7 +482,8 @@ TEST(HljHostDemo, RunsTheTypicalRoad)
     EXPECT_FALSE(r.out.mid(before, after - before).contains(QStringLiteral("JGCLF-JGCLF_YJ")));
     for (const QString &line : r.out.split('\n'))
         EXPECT_LE(host::displayWidth(line), 120) << qPrintable(line);
-    EXPECT_TRUE(r.out.trimmed().split('\n').last().contains("hlj-host report")) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.trimmed().split('\n').last().contains("hlj-host report"))
+        << qPrintable(r.out);
 
     // Only the default sample may be missing; a project the user names must be there.
     const HostRun missing = hljHost({"demo", "--project", kData + "/samples/no-such.TDX"});
