@@ -336,7 +336,10 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             items[Moved] << Changes::tr("%1 behind %2").arg(name(arg(e, 0)), name(arg(e, 1)));
         } else if (op == QLatin1String("changeCaption") ||
                    op == QLatin1String("changeColCaption")) {
-            items[Renamed] << Changes::tr("%1 to \"%2\"").arg(name.before(arg(e, 0)), arg(e, 1));
+            // A caption set to the text it already has changes nothing a reader can see.
+            const QString before = name.before(arg(e, 0));
+            if (before != arg(e, 1))
+                items[Renamed] << Changes::tr("%1 to \"%2\"").arg(before, arg(e, 1));
         } else if (op == QLatin1String("setColVisible")) {
             const QVariant how = e.arguments.value(1);
             items[Visibility]

@@ -116,6 +116,23 @@ TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
     }
 }
 
+TEST(ChangeSummary, ACaptionSetToTheTextItHasIsNoRename)
+{
+    auto setting = feeGrid();
+    const QVector<host::ColumnSnapshot> before = host::snapshotColumns(*setting);
+    setting->enableJournal();
+    Utils::changeColCaption(setting.get(), QStringLiteral("Rate"), QStringLiteral("单价"));
+    Utils::changeColCaption(setting.get(), QStringLiteral("Qty"), QStringLiteral("工日"));
+    const host::ChangeSummary summary =
+        host::summarizeChanges(setting->journal(), *setting, before);
+    QStringList renamed;
+    for (const auto &group : summary) {
+        if (group.first == QLatin1String("Columns renamed"))
+            renamed = group.second;
+    }
+    EXPECT_EQ(renamed, QStringList{QStringLiteral("综合工日数量 to \"工日\"")});
+}
+
 TEST(ChangeSummary, ColoursHaveNamesAndTheRestTheirValue)
 {
     EXPECT_EQ(host::colourName(0xFFFF0000), QStringLiteral("red"));
