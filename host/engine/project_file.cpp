@@ -84,16 +84,30 @@ QByteArray ProjectFiles::serialize(const TDXModel &model)
     return engine::writeProjectJson(HandleAccess::data(model).get());
 }
 
+namespace {
+
+// The document streamed into the save as it is written, in place through the edit when one is
+// given.
+bool saveStreamed(const TDXModel &model, const QString &path, FileEdit *edit, QString *error)
+{
+    if (const FileResult refused = unsavable(model); !refused.ok())
+        return failedSave(path, refused, error);
+    const ModelData *data = HandleAccess::data(model).get();
+    const SaveWriter write = [data](SaveStream &stream) { engine::writeProjectJson(data, stream); };
+    const FileResult saved = edit ? edit->save(write) : saveFile(path, write);
+    return saved.ok() ? succeeded(error) : failedSave(path, saved, error);
+}
+
+} // namespace
+
 bool ProjectFiles::save(const TDXModel &model, const QString &path, QString *error)
 {
-    QByteArray bytes;
-    return saveBytes(model, path, &bytes, error) && write(bytes, path, nullptr, error);
+    return saveStreamed(model, path, nullptr, error);
 }
 
 bool ProjectFiles::save(const TDXModel &model, FileEdit &edit, QString *error)
 {
-    QByteArray bytes;
-    return saveBytes(model, edit.path(), &bytes, error) && write(bytes, edit.path(), &edit, error);
+    return saveStreamed(model, edit.path(), &edit, error);
 }
 
 bool ProjectFiles::saveBytes(const TDXModel &model, const QString &path, QByteArray *bytes,

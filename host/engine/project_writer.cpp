@@ -3,6 +3,7 @@
 // encoded once per table schema and numbers formatted straight into the output buffer.
 
 #include "host/engine/internal/project_codec.h"
+#include "host/engine/save_file.h"
 
 #include <charconv>
 #include <cmath>
@@ -42,15 +43,31 @@ QString fieldKindName(int kind)
 
 namespace {
 
-// A byte buffer that grows by doubling and is written through raw pointers.
+// What a streamed save hands the file at a time: large enough that the calls cost nothing
+// beside the copying, small enough to stay in the cache between being filled and written.
+constexpr int kStreamPiece = 1 << 18;
+
+// A byte buffer written through raw pointers. Without a stream it grows by doubling and holds
+// the whole document; with one it is handed to the stream whenever it is full, so it stays
+// the size of one piece (and in the cache) however large the document.
 class Out {
 public:
-    explicit Out(int capacity = 1 << 16) { m_data.resize(capacity); }
+    explicit Out(int capacity = 1 << 16, SaveStream *stream = nullptr) : m_stream(stream)
+    {
+        m_data.resize(capacity);
+    }
 
     void reserve(size_t extra)
     {
         if (m_size + extra > size_t(m_data.size()))
-            m_data.resize(int(std::max(size_t(m_data.size()) * 2, m_size + extra)));
+            makeRoom(extra);
+    }
+    // Everything put so far into the stream.
+    void flush()
+    {
+        if (m_size > 0)
+            m_stream->write(m_data.constData(), qint64(m_size));
+        m_size = 0;
     }
     char *cursor() { return m_data.data() + m_size; }
     void advance(size_t n) { m_size += n; }
@@ -169,8 +186,19 @@ public:
     }
 
 private:
+    void makeRoom(size_t extra)
+    {
+        if (m_stream) {
+            flush();
+            if (extra <= size_t(m_data.size()))
+                return;
+        }
+        m_data.resize(int(std::max(size_t(m_data.size()) * 2, m_size + extra)));
+    }
+
     QByteArray m_data;
     size_t m_size = 0;
+    SaveStream *m_stream;
 };
 
 QByteArray keyText(const QString &name)
@@ -203,6 +231,9 @@ struct Keys {
 
 class Writer {
 public:
+    Writer() = default;
+    explicit Writer(SaveStream *stream) : out(kStreamPiece, stream) {}
+
     Out out;
 
     void model(const ModelData *model)
@@ -451,6 +482,13 @@ QByteArray writeProjectJson(const ModelData *model)
     Writer writer;
     writer.model(model);
     return writer.out.take();
+}
+
+void writeProjectJson(const ModelData *model, SaveStream &stream)
+{
+    Writer writer(&stream);
+    writer.model(model);
+    writer.out.flush();
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@
 #include <limits>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -283,7 +284,8 @@ FileResult SaveStream::open()
         return m_failure = checked;
     m_file = std::make_unique<File>(target);
     errno = 0;
-    if (!m_file->file.open(QIODevice::WriteOnly)) {
+    // Writers hand over pieces large enough; a buffer of Qt's own would only copy them again.
+    if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_failure = systemFailure(m_file->file, errno);
         m_file.reset();
     }
@@ -302,7 +304,22 @@ bool SaveStream::write(const char *data, qint64 size)
         return false;
     }
     m_written += size;
+    startWriteBack();
     return true;
+}
+
+// The system is asked to start writing what is written so far to the disk, in pieces of
+// kWriteBackStep, so that writing the disk overlaps making the rest and the final sync has
+// little left to wait for. Only a hint: the sync in commit() is what makes sure.
+void SaveStream::startWriteBack()
+{
+#ifdef Q_OS_LINUX
+    if (m_written - m_synced < kWriteBackStep)
+        return;
+    ::sync_file_range(m_file->file.handle(), m_synced, m_written - m_synced,
+                      SYNC_FILE_RANGE_WRITE);
+    m_synced = m_written;
+#endif
 }
 
 FileResult SaveStream::commit()
@@ -323,14 +340,21 @@ FileResult SaveStream::commit()
     return m_failure;
 }
 
-FileResult saveFile(const QString &path, const QByteArray &content)
+FileResult saveFile(const QString &path, const SaveWriter &write)
 {
     SaveStream stream(path);
     FileResult opened = stream.open();
     if (!opened.ok())
         return opened;
-    stream.write(content.constData(), content.size());
+    write(stream);
     return stream.commit();
+}
+
+FileResult saveFile(const QString &path, const QByteArray &content)
+{
+    return saveFile(path, [&content](SaveStream &stream) {
+        stream.write(content.constData(), content.size());
+    });
 }
 
 QString saveFailureMessage(const QString &path, const FileResult &result)
@@ -490,6 +514,13 @@ FileResult FileEdit::read(qint64 maxSize, QByteArray *content)
 
 FileResult FileEdit::save(const QByteArray &content)
 {
+    return save([&content](SaveStream &stream) {
+        stream.write(content.constData(), content.size());
+    });
+}
+
+FileResult FileEdit::save(const SaveWriter &write)
+{
     if (!m_lock || !m_read)
         return failure(FileFault::IoError,
                        QStringLiteral("the file was not locked and read first"));
@@ -501,7 +532,7 @@ FileResult FileEdit::save(const QByteArray &content)
     if (!reread.ok() || digest(now) != m_readDigest)
         return failure(FileFault::ChangedOnDisk,
                        QStringLiteral("the file changed on disk since it was read"));
-    return saveFile(m_path, content);
+    return saveFile(m_path, write);
 }
 
 } // namespace host

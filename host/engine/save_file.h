@@ -20,6 +20,7 @@
 
 class QIODevice;
 
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -62,9 +63,7 @@ HOST_EXPORT FileResult readInputFile(const QString &path, qint64 maxSize, QByteA
 // Reads an open stream (standard input) to its end, refusing it past maxSize.
 HOST_EXPORT FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *content);
 
-// Replaces the file at path with content, or leaves it as it was.
-HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);
-// The same save written in pieces as they are made: write() puts them into the temporary file,
+// The save written in pieces as they are made: write() puts them into the temporary file,
 // commit() replaces the target once every byte reached the disk. A stream destroyed before its
 // commit, or after any failure, leaves the target as it was and no temporary file.
 class HOST_EXPORT SaveStream {
@@ -81,12 +80,25 @@ public:
     FileResult commit();
 
 private:
+    static constexpr qint64 kWriteBackStep = qint64(8) << 20;
+    void startWriteBack();
+
     struct File;
     QString m_path;
     std::unique_ptr<File> m_file;
     FileResult m_failure;
     qint64 m_written = 0;
+    qint64 m_synced = 0;
 };
+
+// Puts the new content into the stream piece by piece as it is made; a failed write() makes
+// the rest of them do nothing, and the save reports why.
+using SaveWriter = std::function<void(SaveStream &stream)>;
+
+// Replaces the file at path with content, or leaves it as it was.
+HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);
+// The same with the content written while it is made, so the whole of it is never held.
+HOST_EXPORT FileResult saveFile(const QString &path, const SaveWriter &write);
 
 // "cannot write PATH: REASON; nothing written"
 HOST_EXPORT QString saveFailureMessage(const QString &path, const FileResult &result);
@@ -120,6 +132,7 @@ public:
     FileResult read(qint64 maxSize, QByteArray *content);
     // Saves when the file still holds what read() found; otherwise refuses and writes nothing.
     FileResult save(const QByteArray &content);
+    FileResult save(const SaveWriter &write);
     QString path() const { return m_path; }
 
 private:

@@ -47,7 +47,22 @@ struct Operation {
     // Sample paths (under data/samples/) copied into the folder, and the names they get there.
     QList<QPair<QString, QString>> inputs;
     std::function<QStringList(const QString &dir)> args;
+    // Writes inputs that no sample is large enough for into the folder.
+    std::function<void(const QString &dir)> make = nullptr;
 };
+
+// A project whose save hands its file several pieces.
+void makeLargeProject(const QString &dir)
+{
+    static const QByteArray bytes = [] {
+        TDXModel model = host::ProjectFiles::load(kSamples + "job.TDX");
+        TDXTable bulk = testsupport::makeTable(model, "BulkDB", "Bulk", {"Text"});
+        for (int i = 0; i < 4000; ++i)
+            testsupport::addRow(bulk, {{"Text", QString(300, QLatin1Char('x'))}});
+        return host::ProjectFiles::serialize(model);
+    }();
+    ASSERT_TRUE(testsupport::writeAll(dir + "big.TDX", bytes));
+}
 
 QStringList gridArgs(const QString &dir)
 {
@@ -75,6 +90,13 @@ const Operation kOperations[] = {
                             "101",          "--field",       "IsDJSG",  "--set",    "-o",
                             dir + "new.TDX"};
      }},
+    {"large project saved in place, written in pieces",
+     {},
+     [](const QString &dir) {
+         return QStringList{"flag", dir + "big.TDX", "--table", "NormItem", "--id",
+                            "101",  "--field",       "IsDJSG",  "--set"};
+     },
+     makeLargeProject},
     {"upgrade of three files",
      {{"upgrade/job_project.TDX", "a.TDX"},
       {"upgrade/bid_project.TDX", "b.TDX"},
@@ -205,6 +227,8 @@ void reset(const QString &dir, const Operation &op)
     QDir().mkpath(dir);
     for (const auto &input : op.inputs)
         ASSERT_TRUE(QFile::copy(kSamples + input.first, dir + input.second));
+    if (op.make)
+        op.make(dir);
 }
 
 struct Tally {

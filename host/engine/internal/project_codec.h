@@ -10,6 +10,9 @@
 #include <memory>
 
 namespace host {
+
+class SaveStream;
+
 namespace engine {
 
 // A fresh model from a project document, or null with the first fault (its place in the
@@ -22,6 +25,8 @@ HOST_EXPORT std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, Q
 
 // The document in its one canonical form.
 QByteArray writeProjectJson(const ModelData *model);
+// The same bytes written into the stream piece by piece as they are made.
+void writeProjectJson(const ModelData *model, SaveStream &stream);
 
 // The names a project file gives field types and field kinds.
 QString fieldTypeName(FieldType type);

@@ -4,6 +4,7 @@
 
 #include "host/engine/expression.h"
 #include "host/engine/project_file.h"
+#include "host/engine/save_file.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -292,37 +293,75 @@ TEST(ProjectFileTest, SaveIntoAReadOnlyDirectoryFailsAndKeepsTheOldFile)
     EXPECT_EQ(testsupport::readAll(path), old);
 }
 
+// A project of a few megabytes, so a save hands its file many pieces: texts of every kind,
+// one of them longer than a piece, numbers, flags and expressions.
+TDXModel bigModel()
+{
+    TDXModel big = sampleModel();
+    TDXTable t = testsupport::makeTable(big, "DB", "T", {"Text", "Qty:float", "Done:bool"});
+    for (int i = 0; i < 20000; ++i) {
+        TDXRecord r = testsupport::addRow(
+            t, {{"Text", QString::fromUtf8("第%1行 \"x\"\t").arg(i) + QString(i % 300, 'y')},
+                {"Qty", i / 7.0},
+                {"Done", i % 2 == 0}});
+        if (i % 11 == 0)
+            r.setExpression("Qty", "=IIF(Done, 1, 2)");
+    }
+    testsupport::addRow(t, {{"Text", QString(2 << 20, QChar(0x4E2D))}});
+    return big;
+}
+
+TEST(ProjectFileTest, ALargeSaveWritesTheBytesOfTheDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.TDX");
+    const TDXModel big = bigModel();
+    QString reason;
+    ASSERT_TRUE(host::ProjectFiles::save(big, path, &reason)) << reason.toStdString();
+    const QByteArray expected = host::ProjectFiles::serialize(big);
+    ASSERT_GT(expected.size(), 8 << 20);
+    EXPECT_TRUE(testsupport::readAll(path) == expected);
+
+    host::FileEdit edit(path);
+    ASSERT_TRUE(edit.lock().ok());
+    const TDXModel loaded = host::ProjectFiles::load(edit, &reason);
+    ASSERT_FALSE(loaded.isNull()) << reason.toStdString();
+    loaded.findTable("DB", "T").records(0).setAsString("Text", "changed");
+    ASSERT_TRUE(host::ProjectFiles::save(loaded, edit, &reason)) << reason.toStdString();
+    EXPECT_TRUE(testsupport::readAll(path) == host::ProjectFiles::serialize(loaded));
+}
+
 #ifdef Q_OS_UNIX
-// A save that fails half-way (here: the file size limit, which binds root too) must leave the
-// previous file as it was; writing in place would have truncated it.
+// A save that fails part-way (here: the file size limit, which binds root too), in its first
+// piece or in a later one, must leave the previous file as it was; writing in place would have
+// truncated it.
 TEST(ProjectFileTest, FailedSaveLeavesTheOldFileWhole)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("project.TDX");
     const QByteArray old = host::ProjectFiles::serialize(sampleModel());
-    ASSERT_TRUE(testsupport::writeAll(path, old));
+    const TDXModel big = bigModel();
 
-    TDXModel big;
-    TDXTable t = testsupport::makeTable(big, "DB", "T", {"Text"});
-    for (int i = 0; i < 500; ++i)
-        testsupport::addRow(t, {{"Text", QString(40, QLatin1Char('x'))}});
-    ASSERT_GT(host::ProjectFiles::serialize(big).size(), 8 * 1024);
+    for (const rlim_t limit : {rlim_t(4096), rlim_t(3) << 20}) {
+        SCOPED_TRACE("file-size limit " + std::to_string(limit));
+        ASSERT_TRUE(testsupport::writeAll(path, old));
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved;
+        limited.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString reason;
+        const bool saved_ok = host::ProjectFiles::save(big, path, &reason);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QString reason;
-    const bool saved_ok = host::ProjectFiles::save(big, path, &reason);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-
-    EXPECT_FALSE(saved_ok);
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(testsupport::readAll(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"project.TDX"});
+        EXPECT_FALSE(saved_ok);
+        EXPECT_TRUE(reason.contains("file-size limit")) << reason.toStdString();
+        EXPECT_EQ(testsupport::readAll(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"project.TDX"});
+    }
 }
 #endif
 

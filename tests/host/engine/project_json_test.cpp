@@ -8,6 +8,7 @@
 
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <random>
@@ -201,6 +202,7 @@ TEST(ProjectJsonTest, MembersInAnyOrderReadAsInTheCanonicalOrder)
 
 TEST(ProjectJsonTest, SamplesAreCanonicalAndRoundTrip)
 {
+    QTemporaryDir dir;
     for (const QString &path : sampleFiles()) {
         const QByteArray bytes = testsupport::readAll(path);
         QString reason;
@@ -208,6 +210,10 @@ TEST(ProjectJsonTest, SamplesAreCanonicalAndRoundTrip)
         ASSERT_FALSE(model.isNull()) << path.toStdString() << ": " << reason.toStdString();
         const QByteArray saved = ProjectFiles::serialize(model);
         EXPECT_EQ(saved, bytes) << path.toStdString() << " is not in canonical form";
+        // A save streams into its file and writes the same bytes.
+        const QString file = dir.filePath(QStringLiteral("saved.TDX"));
+        ASSERT_TRUE(ProjectFiles::save(model, file, &reason)) << reason.toStdString();
+        EXPECT_EQ(testsupport::readAll(file), bytes) << path.toStdString();
         const TDXModel again = ProjectFiles::parse(saved, &reason);
         ASSERT_FALSE(again.isNull()) << reason.toStdString();
         EXPECT_EQ(ProjectFiles::serialize(again), saved);
