@@ -99,13 +99,8 @@ public:
                     m_group.insert(id.toLower(), group.caption);
             }
         }
-        QHash<QString, QSet<QString>> holders; // caption -> identities
-        for (auto it = m_captions.begin(); it != m_captions.end(); ++it)
-            holders[it.value()].insert(it.key());
-        for (auto it = holders.begin(); it != holders.end(); ++it) {
-            if (it.value().size() > 1)
-                m_shared.insert(it.key());
-        }
+        m_shared = sharedCaptions(m_captions);
+        m_sharedBefore = sharedCaptions(m_before);
         for (int t = 0; t < after.tableSettings()->count(); ++t) {
             const KMVTableSetting *ts = after.tableSettings()->items(t);
             for (int c = 0; c < cols->count(); ++c) {
@@ -128,7 +123,8 @@ public:
     QString before(const QString &identity) const
     {
         const QString caption = m_before.value(identity.toLower());
-        return caption.isEmpty() ? named(identity, true) : caption;
+        return caption.isEmpty() ? named(identity, true)
+                                 : withSide(identity, caption, m_sharedBefore);
     }
     // A caption the journal gives a new column, where the settings have none for it.
     void learn(const QString &identity, const QString &caption)
@@ -158,9 +154,28 @@ private:
         const QString caption = m_after.value(key, m_before.value(key));
         if (caption.isEmpty())
             return identity;
-        if (!side || !m_shared.contains(caption))
+        return side ? withSide(identity, caption, m_shared) : caption;
+    }
+
+    static QSet<QString> sharedCaptions(const QHash<QString, QString> &captions)
+    {
+        QHash<QString, int> holders;
+        QSet<QString> shared;
+        for (const QString &caption : captions) {
+            if (++holders[caption] > 1)
+                shared.insert(caption);
+        }
+        return shared;
+    }
+
+    // The side comes from the column's title group, else (a removed column has none) from its
+    // identity.
+    QString withSide(const QString &identity, const QString &caption,
+                     const QSet<QString> &shared) const
+    {
+        if (!shared.contains(caption))
             return caption;
-        QString which = m_group.value(key);
+        QString which = m_group.value(identity.toLower());
         if (which.isEmpty())
             which = sideOfIdentity(identity);
         return which.isEmpty() ? QStringLiteral("%1 (%2)").arg(caption, identity)
@@ -168,7 +183,7 @@ private:
     }
 
     QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields;
-    QSet<QString> m_shared;
+    QSet<QString> m_shared, m_sharedBefore;
 };
 
 QString alignmentName(int alignment)

@@ -86,8 +86,16 @@ TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
          [](TDXGridSetting *s) { Utils::setColVisible(s, QStringLiteral("Rate"), false); },
          "Shown or hidden", "单价 hidden"},
         {"a removed column keeps the host's caption",
-         [](TDXGridSetting *s) { Utils::deleteColSetting(s, QStringLiteral("SS_Base")); },
-         "Columns removed", "计算基础"},
+         [](TDXGridSetting *s) { Utils::deleteColSetting(s, QStringLiteral("Rate")); },
+         "Columns removed", "单价"},
+        {"a removed column sharing its caption is named with its side",
+         [](TDXGridSetting *s) { Utils::deleteColSetting(s, QStringLiteral("SD_Base")); },
+         "Columns removed", "审定 计算基础"},
+        {"a renamed column sharing the host's caption is named with its side",
+         [](TDXGridSetting *s) {
+             Utils::changeColCaption(s, QStringLiteral("SS_Accounts"), QStringLiteral("送审金额"));
+         },
+         "Columns renamed", "送审 金额 to \"送审金额\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
