@@ -110,7 +110,7 @@ PendingUpgrade UpgradeService::prepareUpgrade(const QString &path, const Upgrade
     // cannot be read is refused by the plain load, before any lock file is made beside it.
     std::unique_ptr<FileEdit> &edit = pending.edit;
     if (!dryRun && (outPath.isEmpty() || isSameFile(path, outPath)) &&
-        checkInputFile(path, kMaxProjectFileSize).ok()) {
+        checkInputFile(path, settings.maxInput).ok()) {
         edit = std::make_unique<FileEdit>(path);
         const FileResult locked = edit->lock();
         if (!locked.ok()) {
@@ -119,7 +119,8 @@ PendingUpgrade UpgradeService::prepareUpgrade(const QString &path, const Upgrade
         }
     }
     QString error;
-    TDXModel model = edit ? ProjectFiles::load(*edit, &error) : ProjectFiles::load(path, &error);
+    TDXModel model = edit ? ProjectFiles::load(*edit, &error, settings.maxInput)
+                          : ProjectFiles::load(path, &error, settings.maxInput);
     if (model.isNull()) {
         result.error = QStringLiteral("cannot read: %1").arg(error);
         result.unreadable = true;

@@ -44,6 +44,7 @@ struct UpgradeSettings {
     QString installDir; // directory D of the installation (templates relative to it)
     int updateKind = 1; // the update context's kind
     int kind = 2;       // the kind integer handed to the unit-project steps
+    qint64 maxInput = kMaxProjectFileSize; // the largest project file read
 };
 
 // One file's upgrade.

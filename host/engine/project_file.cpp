@@ -49,17 +49,17 @@ bool succeeded(QString *error)
 
 } // namespace
 
-TDXModel ProjectFiles::load(const QString &path, QString *error)
+TDXModel ProjectFiles::load(const QString &path, QString *error, qint64 maxSize)
 {
     QByteArray content;
-    const FileResult read = readInputFile(path, kMaxProjectFileSize, &content);
+    const FileResult read = readInputFile(path, maxSize, &content);
     return read.ok() ? parseFile(content, path, error) : failedRead(read, error);
 }
 
-TDXModel ProjectFiles::load(FileEdit &edit, QString *error)
+TDXModel ProjectFiles::load(FileEdit &edit, QString *error, qint64 maxSize)
 {
     QByteArray content;
-    const FileResult read = edit.read(kMaxProjectFileSize, &content);
+    const FileResult read = edit.read(maxSize, &content);
     return read.ok() ? parseFile(content, edit.path(), error) : failedRead(read, error);
 }
 

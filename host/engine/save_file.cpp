@@ -195,9 +195,9 @@ FileResult checkInputFile(const QString &path, qint64 maxSize)
         return failure(FileFault::Empty, QStringLiteral("the file is empty"));
     if (info.size() > maxSize)
         return failure(FileFault::TooLarge,
-                       QStringLiteral("the file is too large: %1 bytes, the limit is %2 MiB")
+                       QStringLiteral("the file is too large: %1 bytes, the limit is %2")
                            .arg(info.size())
-                           .arg(maxSize >> 20));
+                           .arg(sizeLimitText(maxSize)));
     return {};
 }
 
@@ -251,9 +251,9 @@ FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *conten
     for (QByteArray chunk = device->read(kChunk); !chunk.isEmpty(); chunk = device->read(kChunk)) {
         if (content->size() + chunk.size() > maxSize) {
             content->clear();
-            return failure(
-                FileFault::TooLarge,
-                QStringLiteral("the input is too large: the limit is %1 MiB").arg(maxSize >> 20));
+            return failure(FileFault::TooLarge,
+                           QStringLiteral("the input is too large: the limit is %1")
+                               .arg(sizeLimitText(maxSize)));
         }
         content->append(chunk);
     }
@@ -355,6 +355,21 @@ FileResult saveFile(const QString &path, const QByteArray &content)
     return saveFile(path, [&content](SaveStream &stream) {
         stream.write(content.constData(), content.size());
     });
+}
+
+QString sizeLimitText(qint64 bytes)
+{
+    const char *const units[] = {"KiB", "MiB", "GiB"};
+    QString text = QStringLiteral("%1 bytes").arg(bytes);
+    // The largest unit that states the size exactly, to a tenth.
+    for (int i = 0; i < 3; ++i) {
+        const qint64 unit = qint64(1) << (10 * (i + 1));
+        if (bytes < unit || (bytes * 10) % unit != 0)
+            break;
+        text = QString::number(double(bytes) / double(unit), 'g', 15) + QLatin1Char(' ') +
+               QLatin1String(units[i]);
+    }
+    return text;
 }
 
 QString saveFailureMessage(const QString &path, const FileResult &result)

@@ -50,8 +50,11 @@ struct HOST_EXPORT FileResult {
     static FileResult failure(FileFault fault, const QString &reason) { return {fault, reason}; }
 };
 
-// What the readers take. Layouts are small; a project file is parsed as a whole in memory.
-constexpr qint64 kMaxProjectFileSize = qint64(512) << 20;
+// What the readers take. Layouts are small; a project file is parsed as a whole in memory, so
+// its default limit leaves room for the model beside the bytes (about 1.6x the file at its
+// peak), and no limit can pass what one buffer holds (QByteArray sizes are ints).
+constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
+constexpr qint64 kMaxProjectFileSizeCap = (qint64(2) << 30) - (qint64(1) << 20);
 constexpr qint64 kMaxLayoutFileSize = qint64(64) << 20;
 
 // Checks a file before anything opens it: missing, symlink loop, not a regular file (opening a
@@ -99,6 +102,9 @@ using SaveWriter = std::function<void(SaveStream &stream)>;
 HOST_EXPORT FileResult saveFile(const QString &path, const QByteArray &content);
 // The same with the content written while it is made, so the whole of it is never held.
 HOST_EXPORT FileResult saveFile(const QString &path, const SaveWriter &write);
+
+// A limit in people's words: "512 MiB", "1.5 GiB", "1000 bytes".
+HOST_EXPORT QString sizeLimitText(qint64 bytes);
 
 // "cannot write PATH: REASON; nothing written"
 HOST_EXPORT QString saveFailureMessage(const QString &path, const FileResult &result);

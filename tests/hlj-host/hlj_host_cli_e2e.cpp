@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -72,6 +74,18 @@ TEST(HljHostCommandLine, RefusedFormsHaveOneWordingAndStatus)
          2},
         {{"upgrade"}, "hlj-host upgrade: missing argument FILE", 2},
         {{"demo", "--project"}, "hlj-host demo: option --project needs a value", 2},
+        {{"--max-input", "lots", "views"},
+         "hlj-host: option --max-input needs a size such as 800M or 1G, not 'lots'",
+         2},
+        {{"--max-input", "0", "views"},
+         "hlj-host: option --max-input needs a size from 1 byte to 2047 MiB, not '0'",
+         2},
+        {{"--max-input", "2G", "views"},
+         "hlj-host: option --max-input needs a size from 1 byte to 2047 MiB, not '2G'",
+         2},
+        {{"--max-input", "99999999999G", "views"},
+         "hlj-host: option --max-input needs a size from 1 byte to 2047 MiB, not '99999999999G'",
+         2},
     };
     for (const Case &c : cases) {
         const HostRun r = testsupport::runHljHost(c.args);
@@ -91,6 +105,46 @@ TEST(HljHostCommandLine, ValuesAttachedOrSeparateMeanTheSame)
     EXPECT_EQ(attached.out, separate.out);
     const HostRun global = testsupport::runHljHost({"--data=" HLJ_SOURCE_DIR "/data", "views"});
     EXPECT_EQ(global.status, 0) << qPrintable(global.err);
+}
+
+TEST(HljHostCommandLine, AProjectOverTheInputLimitIsRefusedUnlessTheLimitIsRaised)
+{
+    const QString size = QString::number(QFileInfo(kJob).size());
+    const QString over = "the file is too large: " + size + " bytes, the limit is 1 KiB";
+    const HostRun low = testsupport::runHljHost({"--max-input", "1K", "views", "--project", kJob});
+    EXPECT_EQ(low.status, 2);
+    EXPECT_EQ(firstLine(low.err),
+              "hlj-host views: cannot read " + kJob + ": " + over + "; --max-input raises it");
+    const HostRun piped = testsupport::runHljHost({"--max-input=1k", "views", "--project", "-"},
+                                                  testsupport::readAll(kJob));
+    EXPECT_EQ(firstLine(piped.err), "hlj-host views: cannot read standard input: the input is too "
+                                    "large: the limit is 1 KiB; --max-input raises it");
+    for (const QString &limit : {QString("64K"), QString("1MiB"), size}) {
+        const HostRun raised =
+            testsupport::runHljHost({"--max-input", limit, "views", "--project", kJob});
+        EXPECT_EQ(raised.status, 0) << qPrintable(limit) << qPrintable(raised.err);
+    }
+
+    // The default lets in more than a 10^6-row project (790 MB), and no limit lets in what one
+    // buffer cannot hold. Sparse files: no disk space used, and refused before a byte is read.
+    QTemporaryDir dir;
+    const auto sparse = [&dir](const QString &name, qint64 bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(bytes));
+        return file.fileName();
+    };
+    const QString gib = sparse("over-default.TDX", (qint64(1) << 30) + 1);
+    const HostRun byDefault = testsupport::runHljHost({"views", "--project", gib});
+    EXPECT_EQ(firstLine(byDefault.err),
+              "hlj-host views: cannot read " + gib +
+                  ": the file is too large: 1073741825 bytes, the limit is 1 GiB; --max-input "
+                  "raises it");
+    const QString huge = sparse("over-cap.TDX", qint64(2200) << 20);
+    const HostRun capped =
+        testsupport::runHljHost({"--max-input", "2047M", "views", "--project", huge});
+    EXPECT_EQ(firstLine(capped.err), "hlj-host views: cannot read " + huge +
+                                         ": the file is too large: 2306867200 bytes, the limit "
+                                         "is 2047 MiB");
 }
 
 TEST(HljHostCommandLine, HelpAndVersionGoToStandardOutput)

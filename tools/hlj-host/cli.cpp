@@ -4,6 +4,7 @@
 
 #include "host/app/json_stream.h"
 #include "host/app/tool_language.h"
+#include "host/engine/save_file.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>
@@ -299,7 +300,9 @@ bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QStr
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption completion(QStringLiteral("bash-completion"));
     const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANG"));
-    parser.addOptions({plugin, data, help, version, completion, lang});
+    const QCommandLineOption maxInput(QStringLiteral("max-input"), QString(),
+                                      QStringLiteral("SIZE"));
+    parser.addOptions({plugin, data, help, version, completion, lang, maxInput});
     if (!parser.parse(QStringList{QStringLiteral("hlj-host")} + arguments)) {
         *problem = parserProblem(parser);
         return false;
@@ -314,6 +317,11 @@ bool CommandLine::parseGlobal(const QStringList &arguments, Global *global, QStr
     if (parser.isSet(lang)) {
         global->language = parser.value(lang);
         if (!checkValue(langOption(), global->language, problem))
+            return false;
+    }
+    if (parser.isSet(maxInput)) {
+        global->maxInput = parseInputLimit(parser.value(maxInput), problem);
+        if (global->maxInput == 0)
             return false;
     }
     QStringList rest = parser.positionalArguments();
@@ -369,8 +377,33 @@ QList<OptionSpec> globalOptions()
     return {
         OptionSpec::value("plugin", "FILE", "the plug-in file to load"),
         OptionSpec::value("data", "DIR", "the data folder: layouts, samples, installation tree"),
+        OptionSpec::value("max-input", "SIZE",
+                          "the largest project file to read, e.g. 800M or 1500M (default\n"
+                          "1G, at most 2047M): a project is read whole into memory"),
         OptionSpec::flag("version", "print the versions of hlj-host, the plug-in file and Qt"),
-        langOption(), helpOption()};
+        langOption(),
+        helpOption()};
+}
+
+qint64 parseInputLimit(const QString &value, QString *problem)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,12})(?:([KMG])(?:i?B)?)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(value.trimmed());
+    const QString name = QStringLiteral("option --max-input");
+    if (!match.hasMatch()) {
+        *problem = QStringLiteral("%1 needs a size such as 800M or 1G, not '%2'").arg(name, value);
+        return 0;
+    }
+    const int shift = QStringLiteral(" KMG").indexOf(match.captured(2).toUpper()) * 10;
+    const qint64 digits = match.captured(1).toLongLong();
+    // Compared before the shift, which could otherwise overflow.
+    if (digits < 1 || digits > (host::kMaxProjectFileSizeCap >> shift)) {
+        *problem = QStringLiteral("%1 needs a size from 1 byte to %2, not '%3'")
+                       .arg(name, host::sizeLimitText(host::kMaxProjectFileSizeCap), value);
+        return 0;
+    }
+    return digits << shift;
 }
 
 OptionSpec langOption()

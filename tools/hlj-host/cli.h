@@ -63,8 +63,11 @@ OptionSpec widthOption();
 OptionSpec helpOption();
 // --lang zh|en: the language of the tools' own words, in place of the locale's.
 OptionSpec langOption();
-// The options before the command: --plugin, --data, --version, --help.
+// The options before the command: --plugin, --data, --max-input, --version, --help.
 QList<OptionSpec> globalOptions();
+// A --max-input value in bytes: digits with an optional K, M or G (powers of 1024; "KiB",
+// "MB" and the like read the same), from 1 byte to the cap; 0 with *problem set otherwise.
+qint64 parseInputLimit(const QString &value, QString *problem);
 
 class Args;
 struct Context;
@@ -119,6 +122,7 @@ struct Context {
     bool stdoutTaken = false; // a file goes to standard output: messages go to standard error
     QStringList inputs;       // the files the command read: no output may replace one of them
     QString language;         // the tools' words: "zh" or "en"
+    qint64 maxInput = 0;      // the largest project file the command reads (set by main)
     bool json = false;        // --format json: a failure also prints a JSON document
     bool jsonPrinted = false; // the command's document is out
     QStringList problems;     // what refuse() and fail() said, for that document
@@ -162,6 +166,7 @@ public:
         bool version = false;
         bool completion = false; // --bash-completion, for the build: not in the help
         QString language;        // --lang, empty for the locale's
+        qint64 maxInput = 0;     // --max-input in bytes, 0 for the readers' default
         QString command;
         QStringList commandArgs;
     };

@@ -273,7 +273,7 @@ int runFlag(Context &ctx, const Args &args)
     if (!checkOutput(ctx, args, output, &status))
         return status;
     TDXModel model;
-    ProjectChange change(input, output);
+    ProjectChange change(input, output, ctx.maxInput);
     if (const int read = change.read(ctx, &model))
         return read;
     // As every command and the window read the project: its recorded options, --category on top.
@@ -365,7 +365,7 @@ int runAdjustRes(Context &ctx, const Args &args)
     const QString code = args.value(QStringLiteral("code"));
     const QString tableName = args.value(QStringLiteral("table"));
     TDXModel model;
-    ProjectChange change(input, output);
+    ProjectChange change(input, output, ctx.maxInput);
     if (const int read = change.read(ctx, &model))
         return read;
     const host::ProjectJob job = host::projectJob(model);

@@ -180,6 +180,7 @@ int runUpgrade(Context &ctx, const Args &args)
                               : ctx.dataDir + QStringLiteral("/install/axm/");
     settings.updateKind = args.integer(QStringLiteral("update-kind"));
     settings.kind = args.integer(QStringLiteral("kind"));
+    settings.maxInput = ctx.maxInput;
     const QStringList files = args.positional();
     const QString outPath = args.value(QStringLiteral("output"));
     const bool dryRun = args.has(QStringLiteral("dry-run"));

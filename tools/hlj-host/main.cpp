@@ -8,6 +8,7 @@
 #include "tools/hlj-host/project_io.h"
 #include "tools/hlj-host/version.h"
 
+#include "host/engine/save_file.h"
 #include "host/engine/tdx_utils.h"
 #include "host/framework/message_box.h"
 
@@ -107,6 +108,7 @@ int runHost(QCoreApplication &app, hlj::Context &ctx, const QList<hlj::CommandSp
         return ctx.refuse(QStringLiteral("option --data: no directory %1").arg(global.dataDir));
     ctx.pluginPath = pluginPath;
     ctx.language = global.language;
+    ctx.maxInput = global.maxInput > 0 ? global.maxInput : host::kMaxProjectFileSize;
     ctx.dataDir = QDir(global.dataDir).absolutePath();
     ctx.inputs = hlj::shippedInputs(ctx.pluginPath, ctx.dataDir, ctx.languageRoot);
 

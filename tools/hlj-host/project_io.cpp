@@ -13,9 +13,31 @@
 
 namespace hlj {
 
+namespace {
+
+// "cannot read PATH: REASON", naming the option when a larger limit would let the input in.
+void failedRead(Context &ctx, const QString &path, const QString &error, bool tooLarge)
+{
+    QString problem = QStringLiteral("cannot read %1: %2")
+                          .arg(isStdio(path) ? QStringLiteral("standard input") : path, error);
+    if (tooLarge && ctx.maxInput < host::kMaxProjectFileSizeCap)
+        problem += QStringLiteral("; --max-input raises it");
+    ctx.fail(problem);
+}
+
+// Whether the file is over the command's limit but one --max-input can lift.
+bool overLimit(const Context &ctx, const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    return size > ctx.maxInput && size <= host::kMaxProjectFileSizeCap;
+}
+
+} // namespace
+
 bool readProject(Context &ctx, const QString &path, TDXModel *model)
 {
     QString error;
+    bool tooLarge = false;
     if (isStdio(path)) {
         QFile in;
         if (!in.open(stdin, QIODevice::ReadOnly)) {
@@ -23,19 +45,19 @@ bool readProject(Context &ctx, const QString &path, TDXModel *model)
             return false;
         }
         QByteArray content;
-        const host::FileResult read =
-            host::readInputDevice(&in, host::kMaxProjectFileSize, &content);
+        const host::FileResult read = host::readInputDevice(&in, ctx.maxInput, &content);
         if (read.ok())
             *model = host::ProjectFiles::parse(content, &error);
         else
             error = read.reason;
+        tooLarge = read.fault == host::FileFault::TooLarge;
     } else {
         ctx.inputs.append(path);
-        *model = host::ProjectFiles::load(path, &error);
+        *model = host::ProjectFiles::load(path, &error, ctx.maxInput);
+        tooLarge = model->isNull() && overLimit(ctx, path);
     }
     if (model->isNull()) {
-        ctx.fail(QStringLiteral("cannot read %1: %2")
-                     .arg(isStdio(path) ? QStringLiteral("standard input") : path, error));
+        failedRead(ctx, path, error, tooLarge);
         return false;
     }
     return true;
@@ -152,13 +174,13 @@ bool writeProject(Context &ctx, const TDXModel &model, const QString &path)
     return true;
 }
 
-ProjectChange::ProjectChange(const QString &input, const QString &output)
+ProjectChange::ProjectChange(const QString &input, const QString &output, qint64 maxInput)
     : m_input(input), m_output(output)
 {
     // An input that cannot be read is refused by the plain read, before any lock file is made
     // beside it.
     if (!isStdio(input) && !isStdio(output) && host::isSameFile(input, output) &&
-        host::checkInputFile(input, host::kMaxProjectFileSize).ok())
+        host::checkInputFile(input, maxInput).ok())
         m_edit = std::make_unique<host::FileEdit>(input);
 }
 
@@ -174,9 +196,9 @@ int ProjectChange::read(Context &ctx, TDXModel *model)
         return ExitFailed;
     }
     QString error;
-    *model = host::ProjectFiles::load(*m_edit, &error);
+    *model = host::ProjectFiles::load(*m_edit, &error, ctx.maxInput);
     if (model->isNull()) {
-        ctx.fail(QStringLiteral("cannot read %1: %2").arg(m_input, error));
+        failedRead(ctx, m_input, error, overLimit(ctx, m_input));
         return ExitUsage;
     }
     return ExitOk;

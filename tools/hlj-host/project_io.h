@@ -48,7 +48,9 @@ bool writeProject(Context &ctx, const TDXModel &model, const QString &path);
 // and the write refuses when the file changed on disk meanwhile.
 class ProjectChange {
 public:
-    ProjectChange(const QString &input, const QString &output);
+    // maxInput: the command's limit (Context::maxInput), which decides whether the input is
+    // read (and so locked) at all.
+    ProjectChange(const QString &input, const QString &output, qint64 maxInput);
     ~ProjectChange();
     ProjectChange(const ProjectChange &) = delete;
     ProjectChange &operator=(const ProjectChange &) = delete;

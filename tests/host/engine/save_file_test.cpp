@@ -289,7 +289,7 @@ TEST(InputFile, EachFaultIsNamedBeforeTheFileIsOpened)
         {dir.filePath("loop1"), FileFault::SymlinkLoop, "symbolic link loop"},
         {dir.path(), FileFault::NotRegular, "not a regular file: a folder"},
         {dir.filePath("empty"), FileFault::Empty, "the file is empty"},
-        {small, FileFault::TooLarge, "the file is too large: 11 bytes, the limit is 0 MiB"},
+        {small, FileFault::TooLarge, "the file is too large: 11 bytes, the limit is 10 bytes"},
     };
 #ifdef Q_OS_UNIX
     // Opening a FIFO would wait for a writer; a device would be read for ever.
@@ -341,8 +341,26 @@ TEST(InputFile, AHugeProjectFileIsTooLargeNotEmpty)
     huge.close();
     QString reason;
     EXPECT_TRUE(host::ProjectFiles::load(huge.fileName(), &reason).isNull());
-    EXPECT_TRUE(reason.startsWith("the file is too large: 2306867200 bytes, the limit is 512 MiB"))
-        << reason.toStdString();
+    EXPECT_EQ(reason, "the file is too large: 2306867200 bytes, the limit is 1 GiB");
+    // Even the highest limit a caller may pass stays below what one buffer holds.
+    EXPECT_TRUE(
+        host::ProjectFiles::load(huge.fileName(), &reason, host::kMaxProjectFileSizeCap).isNull());
+    EXPECT_EQ(reason, "the file is too large: 2306867200 bytes, the limit is 2047 MiB");
+}
+
+TEST(InputFile, LimitsAreWordedInTheLargestExactUnit)
+{
+    const QList<QPair<qint64, QString>> cases = {
+        {0, "0 bytes"},
+        {1000, "1000 bytes"},
+        {1024, "1 KiB"},
+        {1536, "1.5 KiB"},
+        {qint64(512) << 20, "512 MiB"},
+        {qint64(1536) << 20, "1.5 GiB"},
+        {(qint64(1) << 30) + 1, "1073741825 bytes"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(host::sizeLimitText(c.first), c.second) << c.first;
 }
 
 // ---- In-place edits ---------------------------------------------------------------------
