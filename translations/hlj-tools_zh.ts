@@ -838,18 +838,6 @@ Documentation %3</source>
         <translation>PDF 文件(&amp;P)…</translation>
     </message>
     <message>
-        <source>Print &amp;View to PDF…</source>
-        <translation>将视图打印为 PDF(&amp;V)…</translation>
-    </message>
-    <message>
-        <source>Print Pre&amp;view…</source>
-        <translation>打印预览(&amp;V)…</translation>
-    </message>
-    <message>
-        <source>&amp;Print…</source>
-        <translation>打印(&amp;P)…</translation>
-    </message>
-    <message>
         <source>Cannot export</source>
         <translation>无法导出</translation>
     </message>
@@ -928,6 +916,38 @@ Documentation %3</source>
     <message>
         <source>%1, %2 — </source>
         <translation>%1，%2 — </translation>
+    </message>
+    <message>
+        <source>Export View as P&amp;DF…</source>
+        <translation>将视图导出为 PDF(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>&amp;Print Grid…</source>
+        <translation>打印表格(&amp;P)…</translation>
+    </message>
+    <message>
+        <source>Print V&amp;iew…</source>
+        <translation>打印视图(&amp;I)…</translation>
+    </message>
+    <message>
+        <source>Print Preview of &amp;Grid…</source>
+        <translation>表格打印预览(&amp;G)…</translation>
+    </message>
+    <message>
+        <source>Print Previe&amp;w of View…</source>
+        <translation>视图打印预览(&amp;W)…</translation>
+    </message>
+    <message>
+        <source>the pages cannot be printed: %1</source>
+        <translation>无法打印这些页面：%1</translation>
+    </message>
+    <message>
+        <source>no project is open</source>
+        <translation>没有打开的项目</translation>
+    </message>
+    <message>
+        <source>printed</source>
+        <translation>已打印</translation>
     </message>
 </context>
 <context>

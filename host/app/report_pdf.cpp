@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QTextLayout>
@@ -65,25 +66,41 @@ QFont baseFont(double points, const QPaintDevice *device = nullptr)
     return device ? QFont(font, device) : font;
 }
 
-// The pages drawn so far: the painter, the cursor and the margin of every page.
+// Device pixels per point: the device's resolution, and on a sheet other than A4 landscape (a
+// printer's own paper, or its printable area) as much less as makes the page fit.
+double scaleOf(const QPagedPaintDevice *device)
+{
+    const double dpi = device->logicalDpiX() / 72.0;
+    const double fit =
+        std::min(device->width() / (kPageW * dpi), device->height() / (kPageH * dpi));
+    // Whole pixels of the sheet are a little short of its points: that is no other sheet.
+    return fit < 0.99 ? dpi * fit : dpi;
+}
+
+// The pages drawn so far: the painter, the cursor and the margin of every page. Everything is
+// laid out in points; a device of a finer resolution (a printer) is drawn on through a scaled
+// painter, with fonts laid out as they are at 72 dpi so that measuring and drawing agree.
 class Pages {
 public:
-    Pages(QPdfWriter *writer, const QString &project) : m_writer(writer), m_project(project)
+    Pages(QPagedPaintDevice *device, const QString &project)
+        : m_device(device), m_project(project), m_scale(scaleOf(device))
     {
-        m_painter.begin(writer);
+        m_painter.begin(device);
+        m_painter.scale(m_scale, m_scale);
         margin();
     }
     ~Pages() { m_painter.end(); }
     Pages(const Pages &) = delete;
     Pages &operator=(const Pages &) = delete;
 
+    bool ok() const { return m_painter.isActive(); }
     QPainter &painter() { return m_painter; }
     // A font laid out for the writer, so that measuring and drawing agree.
-    QFont font(double points) const { return baseFont(points, m_writer); }
+    QFont font(double points) const { return baseFont(points / m_scale, m_device); }
     bool fits(double height) const { return y + height <= kPageH - kBottom; }
     void newPage()
     {
-        m_writer->newPage();
+        m_device->newPage();
         ++m_page;
         y = kTop;
         margin();
@@ -110,8 +127,9 @@ private:
         m_painter.restore();
     }
 
-    QPdfWriter *m_writer;
+    QPagedPaintDevice *m_device;
     QString m_project;
+    double m_scale;
     QPainter m_painter;
     int m_page = 1;
 };
@@ -700,26 +718,32 @@ void preferIdeographs(QByteArray *pdf)
     }
 }
 
+// Fonts are drawn through the GUI's font database.
+bool guiPresent(QString *error)
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return true;
+    if (error)
+        *error = QStringLiteral("drawing a PDF needs a QGuiApplication");
+    return false;
+}
+
 } // namespace
 
-bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error)
+bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, ReportCover cover,
+                      QString *error)
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+    const auto fail = [error](const QString &why) {
         if (error)
-            *error = QStringLiteral("drawing a PDF needs a QGuiApplication");
+            *error = why;
         return false;
-    }
-    QBuffer buffer(pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
-        writer.setTitle(report.title);
-        writer.setCreator(QStringLiteral("hlj-host"));
-        Pages pages(&writer, report.project);
-
+    };
+    if (!guiPresent(error))
+        return false;
+    Pages pages(device, report.project);
+    if (!pages.ok())
+        return fail(QStringLiteral("the pages cannot be drawn on"));
+    if (cover == ReportCover::Contents) {
         QFont title = pages.font(15);
         title.setBold(true);
         drawParagraph(pages, report.title, title, Qt::black);
@@ -738,16 +762,34 @@ bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error
         for (const XlsxFrame &frame : report.frames)
             drawParagraph(pages, QStringLiteral("%1  (%2)").arg(frame.caption, frame.view), body,
                           Qt::black, 8);
+    }
+    for (const XlsxFrame &frame : report.frames) {
+        pages.freshPage();
+        drawFrameHeading(pages, frame);
+        const FrameRun &run = *frame.run;
+        if (run.kind == FrameKind::Grid && run.ok() && run.setting)
+            GridPages(pages, frame).draw();
+        else
+            drawPairs(pages, run);
+    }
+    return true;
+}
 
-        for (const XlsxFrame &frame : report.frames) {
-            pages.freshPage();
-            drawFrameHeading(pages, frame);
-            const FrameRun &run = *frame.run;
-            if (run.kind == FrameKind::Grid && run.ok() && run.setting)
-                GridPages(pages, frame).draw();
-            else
-                drawPairs(pages, run);
-        }
+bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error, ReportCover cover)
+{
+    if (!guiPresent(error))
+        return false;
+    QBuffer buffer(pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        writer.setTitle(report.title);
+        writer.setCreator(QStringLiteral("hlj-host"));
+        if (!paintReportPages(report, &writer, cover, error))
+            return false;
     }
     preferIdeographs(pdf);
     if (pdf->isEmpty()) {

@@ -14,12 +14,23 @@
 #include <QByteArray>
 #include <QString>
 
+class QPagedPaintDevice;
+
 namespace host {
 
 // The family CJK texts are drawn in (fonts-noto-cjk); Qt falls back for what it lacks.
 extern const char kPdfFontFamily[];
 
+// What comes before the first frame: the report's title, rules, legend and list of frames, or
+// nothing (one grid on its own).
+enum class ReportCover { Contents, None };
+
 // The workbook's frames as a PDF document; false and a reason when it cannot be made.
-bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error);
+bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error,
+                     ReportCover cover = ReportCover::Contents);
+// The same pages drawn on a device of any resolution (a printer, a print preview), which is
+// set to A4 landscape over the whole sheet; false and a reason when it cannot be drawn on.
+bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, ReportCover cover,
+                      QString *error);
 
 } // namespace host

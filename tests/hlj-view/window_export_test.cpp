@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -19,6 +21,58 @@
 
 namespace windowtest {
 namespace {
+
+const QString kShots = QStringLiteral(HLJ_BIN_DIR "/screenshots");
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+// A caption may wrap in its header cell and the PDF's text may use the plain forms of
+// full-width signs: texts are compared without white space, in compatibility form.
+QString plain(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC)
+        .remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess read;
+    read.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(read.waitForFinished(60000));
+    return plain(QString::fromUtf8(read.readAllStandardOutput()));
+}
+
+// The captions of the grid's columns missing from the PDF's text.
+QStringList missingCaptions(const hlj::GridModel &model, const QString &pdf)
+{
+    const QString printed = pdfText(pdf);
+    QStringList missing;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        const QString caption = plain(model.headerData(c, Qt::Horizontal).toString());
+        if (!printed.contains(caption))
+            missing << caption;
+    }
+    return missing;
+}
+
+// The PDF's pages as PNG under the build folder's screenshots, for people to look at.
+void keepPages(const QString &pdf, const QString &name)
+{
+    ASSERT_TRUE(QDir().mkpath(kShots));
+    for (const QString &old : QDir(kShots).entryList({name + QStringLiteral("-*.png")}))
+        QFile::remove(QDir(kShots).filePath(old));
+    QProcess pages;
+    pages.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                 QDir(kShots).filePath(name)});
+    ASSERT_TRUE(pages.waitForFinished(60000));
+    EXPECT_FALSE(QDir(kShots).entryList({name + QStringLiteral("-*.png")}).isEmpty())
+        << name.toStdString();
+}
 
 TEST(WindowExport, CsvWorkbookAndPdfOfTheGridShown)
 {
@@ -42,30 +96,92 @@ TEST(WindowExport, CsvWorkbookAndPdfOfTheGridShown)
     EXPECT_FALSE(f.window().exportGrid(QStringLiteral("csv"), path));
     EXPECT_TRUE(f.dialogs().failures.value(0).contains(QStringLiteral("the project itself")));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
-        QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
-        GTEST_SKIP() << "pdftotext or chromium missing";
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils missing";
+    // Drawn by the report's own page code: no browser needed.
     const QString pdf = f.tempPath(QStringLiteral("fees.pdf"));
     ASSERT_TRUE(f.window().exportGrid(QStringLiteral("pdf"), pdf))
         << f.dialogs().failures.join('\n').toStdString();
-    QProcess read;
-    read.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(read.waitForFinished(60000));
-    // A caption may wrap in its header cell and the PDF's text may use the plain forms of
-    // full-width signs: compared without white space, in compatibility form.
-    const auto plain = [](const QString &text) {
-        return text.normalized(QString::NormalizationForm_KC)
-            .remove(QRegularExpression(QStringLiteral("\\s")));
-    };
-    const QString printed = plain(QString::fromUtf8(read.readAllStandardOutput()));
-    for (int c = 0; c < model.columnCount(); ++c) {
-        const QString caption = plain(model.headerData(c, Qt::Horizontal).toString());
-        EXPECT_TRUE(printed.contains(caption)) << caption.toStdString();
+    EXPECT_EQ(missingCaptions(model, pdf), QStringList());
+}
+
+// File › Print of the grid shown and of the whole view, on a printer set to a PDF file: the
+// report's PDF, through the save routine, never over the project.
+TEST(WindowPrint, GridAndViewPrintedToAFileHoldEveryCaptionOfTheGrid)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils missing";
+    WindowFixture f;
+    const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
+    hlj::GridFrameWidget *grid = f.openGrid(path, QStringLiteral("overallServiceCostGridFrameURL"));
+    ASSERT_TRUE(grid);
+    const QByteArray project = testsupport::readAll(path);
+    const struct {
+        hlj::PrintScope scope;
+        const char *name;
+    } cases[] = {{hlj::PrintScope::Grid, "window_print_grid"},
+                 {hlj::PrintScope::View, "window_print_view"}};
+    int gridPages = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer;
+        hlj::preparePrinter(&printer);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = f.tempPath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(f.window().printTo(&printer, c.scope))
+            << f.dialogs().failures.join('\n').toStdString();
+        EXPECT_EQ(missingCaptions(*grid->model(), pdf), QStringList());
+        keepPages(pdf, QString::fromLatin1(c.name));
+        const int pages =
+            QDir(kShots).entryList({QString::fromLatin1(c.name) + QStringLiteral("-*.png")}).size();
+        if (c.scope == hlj::PrintScope::Grid)
+            gridPages = pages;
+        else // the view holds more frames than the one grid
+            EXPECT_GT(pages, gridPages);
     }
+
+    QPrinter over;
+    over.setOutputFormat(QPrinter::PdfFormat);
+    over.setOutputFileName(path);
+    EXPECT_FALSE(f.window().printTo(&over, hlj::PrintScope::Grid));
+    EXPECT_TRUE(f.dialogs().failures.value(0).contains(QStringLiteral("the project itself")));
+    EXPECT_EQ(testsupport::readAll(path), project);
+}
+
+// Print Preview opens on drawn pages of either scope, and closes.
+TEST(WindowPrint, PreviewDrawsPagesOfTheGridAndOfTheView)
+{
+    WindowFixture f;
+    ASSERT_TRUE(f.openGrid(samplePath(QStringLiteral("job.TDX")),
+                           QStringLiteral("overallServiceCostGridFrameURL")));
+    for (const auto scope : {hlj::PrintScope::Grid, hlj::PrintScope::View}) {
+        f.dialogs().previewPages = -1;
+        f.dialogs().previewShot = scope == hlj::PrintScope::Grid
+                                      ? QStringLiteral("window_print_preview_grid")
+                                      : QStringLiteral("window_print_preview_view");
+        EXPECT_TRUE(f.window().print(scope, true));
+        EXPECT_GT(f.dialogs().previewPages, 0) << f.dialogs().previewShot.toStdString();
+    }
+    EXPECT_TRUE(f.dialogs().failures.isEmpty()) << f.dialogs().failures.join('\n').toStdString();
+
+    // A preview of a printer set to a file draws on the screen only; the file is written when
+    // the person prints.
+    f.dialogs().previewPrinterFile = f.tempPath(QStringLiteral("printer.pdf"));
+    EXPECT_TRUE(f.window().print(hlj::PrintScope::Grid, true));
+    EXPECT_GT(f.dialogs().previewPages, 0);
+    EXPECT_FALSE(QFile::exists(f.dialogs().previewPrinterFile));
+
+    // A workspace is no grid: nothing to preview, and the window says so.
+    ASSERT_TRUE(f.window().showFrame(QStringLiteral("jobWorkSpaceFrameURL")));
+    f.dialogs().previewPages = -1;
+    EXPECT_FALSE(f.window().print(hlj::PrintScope::Grid, true));
+    EXPECT_EQ(f.dialogs().previewPages, -1);
+    EXPECT_TRUE(f.dialogs().failures.value(0).contains(QStringLiteral("no grid")));
 }
 
 // The workspace's toolbar as the region leaves it: SaveProject saves, Recalculate computes the
-// grids again, PrintReport prints to PDF; an entry the region turned off cannot be clicked.
+// grids again, PrintReport prints the view; an entry the region turned off cannot be clicked.
 TEST(WindowExport, ToolBarEntriesAct)
 {
     WindowFixture f;
@@ -90,16 +206,19 @@ TEST(WindowExport, ToolBarEntriesAct)
     entry("Recalculate")->trigger();
     EXPECT_TRUE(f.dialogs().failures.isEmpty());
 
-    if (QStandardPaths::findExecutable(QStringLiteral("chromium")).isEmpty())
-        GTEST_SKIP() << "chromium missing";
+    // PrintReport prints the view; the report's frames run on a copy, so the stored order of
+    // the project shown is untouched.
     const QString pdf = f.tempPath(QStringLiteral("report.pdf"));
-    f.dialogs().fileToExport = pdf;
+    f.dialogs().fileToPrint = pdf;
     const QByteArray stored = host::ProjectFiles::serialize(f.window().project());
     entry("PrintReport")->trigger();
-    // The report's frames ran on a copy: the stored order of the project shown is untouched.
     EXPECT_EQ(host::ProjectFiles::serialize(f.window().project()), stored);
     EXPECT_TRUE(testsupport::readAll(pdf).startsWith("%PDF"))
         << f.dialogs().failures.join('\n').toStdString();
+    // Given up in the print dialog: nothing printed, nothing to complain about.
+    f.dialogs().fileToPrint.clear();
+    entry("PrintReport")->trigger();
+    EXPECT_TRUE(f.dialogs().failures.isEmpty());
 }
 
 } // namespace

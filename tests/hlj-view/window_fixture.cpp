@@ -1,11 +1,18 @@
 #include "tests/hlj-view/window_fixture.h"
 
+#include "tests/hlj-view/view_fixture.h"
+
 #include "tools/hlj-view/grid_frame_widget.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
 
 namespace windowtest {
 
@@ -18,6 +25,34 @@ QStringList sampleNames()
 {
     return QDir(QStringLiteral(HLJ_BIN_DIR "/data/samples"))
         .entryList({QStringLiteral("*.TDX")}, QDir::Files, QDir::Name);
+}
+
+bool RecordedDialogs::choosePrinter(QWidget *, QPrinter *printer)
+{
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(fileToPrint);
+    return !fileToPrint.isEmpty();
+}
+
+void RecordedDialogs::previewPrint(QWidget *parent, QPrinter *printer, const PaintPages &paint)
+{
+    // The preview draws its pages as it is shown; the dialog is modal, so it is looked at from
+    // the event loop it runs.
+    QTimer::singleShot(0, [this] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const auto *preview = dialog->findChild<QPrintPreviewWidget *>();
+        previewPages = preview ? preview->pageCount() : -1;
+        if (!previewShot.isEmpty())
+            viewtest::keepScreenshot(*dialog, previewShot);
+        dialog->reject();
+    });
+    if (!previewPrinterFile.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(previewPrinterFile);
+    }
+    hlj::MessageBoxDialogs().previewPrint(parent, printer, paint);
 }
 
 WindowFixture::WindowFixture(const QString &settingsFile)

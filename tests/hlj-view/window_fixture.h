@@ -48,6 +48,15 @@ struct RecordedDialogs : hlj::Dialogs {
     {
         return fileToExport;
     }
+    // The print dialog prints to this PDF file; empty: the person gives up.
+    QString fileToPrint;
+    bool choosePrinter(QWidget *, QPrinter *printer) override;
+    // The real preview, opened, its page count taken (and the dialog kept as the screenshot
+    // previewShot names), then closed; its printer prints to previewPrinterFile when set.
+    int previewPages = -1;
+    QString previewShot;
+    QString previewPrinterFile;
+    void previewPrint(QWidget *parent, QPrinter *printer, const PaintPages &paint) override;
 };
 
 // The sample projects of the data folder.

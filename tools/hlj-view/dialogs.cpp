@@ -4,6 +4,9 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 namespace hlj {
@@ -89,6 +92,19 @@ QString MessageBoxDialogs::exportPath(QWidget *parent, const QString &suggested,
 void MessageBoxDialogs::about(QWidget *parent, const QString &text)
 {
     QMessageBox::about(parent, host::PanelWords::tr("About hlj-view"), text);
+}
+
+bool MessageBoxDialogs::choosePrinter(QWidget *parent, QPrinter *printer)
+{
+    QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MessageBoxDialogs::previewPrint(QWidget *parent, QPrinter *printer, const PaintPages &paint)
+{
+    QPrintPreviewDialog dialog(printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    dialog.exec();
 }
 
 } // namespace hlj

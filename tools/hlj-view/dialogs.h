@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class QPrinter;
 class QWidget;
 
 namespace hlj {
@@ -36,6 +39,12 @@ public:
     virtual void about(QWidget *, const QString &) {}
     // Whether to throw the unsaved changes away and read the file again.
     virtual bool confirmRevert(QWidget *, const QString &) { return false; }
+    // The print dialog: true when the person prints, on the printer as set there.
+    virtual bool choosePrinter(QWidget *, QPrinter *) { return false; }
+    // The print preview, its pages drawn by paint (again on the printer chosen when the person
+    // prints from it), until the person closes it.
+    using PaintPages = std::function<void(QPrinter *)>;
+    virtual void previewPrint(QWidget *, QPrinter *, const PaintPages &) {}
 };
 
 // The real boxes: QMessageBox and QFileDialog, modal to the window.
@@ -50,6 +59,8 @@ public:
     bool confirmRevert(QWidget *parent, const QString &project) override;
     void about(QWidget *parent, const QString &text) override;
     QString exportPath(QWidget *parent, const QString &suggested, const QString &format) override;
+    bool choosePrinter(QWidget *parent, QPrinter *printer) override;
+    void previewPrint(QWidget *parent, QPrinter *printer, const PaintPages &paint) override;
 };
 
 } // namespace hlj

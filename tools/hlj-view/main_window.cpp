@@ -1,9 +1,6 @@
 #include "tools/hlj-view/main_window.h"
 
 #include "tools/hlj-view/command_line.h"
-#include "host/app/grid_export.h"
-#include "host/app/grid_print.h"
-#include "host/app/report.h"
 #include "host/framework/frame_urls.h"
 #include "tools/hlj-view/frame_pages.h"
 #include "tools/hlj-view/grid_frame_widget.h"
@@ -19,12 +16,6 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QCryptographicHash>
-#include <QTextDocument>
-#include <QPrinter>
-#include <QPrintPreviewDialog>
-#include <QPrintDialog>
-#include <QDate>
-#include <QDateTime>
 #include <QVBoxLayout>
 #include <QLineEdit>
 #include <QHBoxLayout>
@@ -216,10 +207,15 @@ void MainWindow::buildMenus()
     exports->addAction(tr("As &Excel Workbook…"), this,
                        [this] { exportGrid(QStringLiteral("xlsx")); });
     exports->addAction(tr("As &PDF…"), this, [this] { exportGrid(QStringLiteral("pdf")); });
-    file->addAction(tr("Print &View to PDF…"), this, [this] { exportView(); });
-    file->addAction(tr("Print Pre&view…"), this, [this] { printGrid(true); });
+    file->addAction(tr("Export View as P&DF…"), this, [this] { exportView(); });
+    file->addSeparator();
     file->addAction(
-        tr("&Print…"), this, [this] { printGrid(false); }, QKeySequence::Print);
+        tr("&Print Grid…"), this, [this] { print(PrintScope::Grid); }, QKeySequence::Print);
+    file->addAction(tr("Print V&iew…"), this, [this] { print(PrintScope::View); });
+    file->addAction(tr("Print Preview of &Grid…"), this,
+                    [this] { print(PrintScope::Grid, true); });
+    file->addAction(tr("Print Previe&w of View…"), this,
+                    [this] { print(PrintScope::View, true); });
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
@@ -266,119 +262,6 @@ void MainWindow::buildMenus()
     rebuildViewMenus();
 }
 
-bool MainWindow::exportGrid(const QString &format, const QString &chosen)
-{
-    auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
-    if (!grid) {
-        fail(tr("Cannot export"), tr("the frame shown is no grid"));
-        return false;
-    }
-    const QString suggested = QFileInfo(m_path).absoluteDir().filePath(
-        QFileInfo(m_path).completeBaseName() + QLatin1Char('.') + format);
-    const QString path = chosen.isEmpty() ? m_dialogs->exportPath(this, suggested, format) : chosen;
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
-        fail(tr("Cannot export"), tr("%1 is the project itself; nothing written").arg(path));
-        return false;
-    }
-    const host::FrameRun run = grid->currentRun();
-    host::GridRenderContext context;
-    context.project = QFileInfo(m_path).fileName();
-    context.audit = currentView()->auditName;
-    context.view = currentView()->viewName;
-    context.date = QDate::currentDate().toString(Qt::ISODate);
-    QByteArray bytes;
-    QString error;
-    if (format == QLatin1String("csv")) {
-        bytes = host::kUtf8Bom + host::renderGridCsv(run, host::CsvOptions()).toUtf8();
-    } else if (format == QLatin1String("xlsx")) {
-        host::XlsxWorkbook book;
-        book.project = context.project;
-        book.title = host::frameURLFunctionOf(run.frameURL);
-        book.frames.append(
-            {&run, host::frameCaption(run.frameURL), host::viewTitle(currentView()->view)});
-        if (!host::renderXlsx(book, &bytes, &error)) {
-            fail(tr("Cannot export"), tr("the workbook cannot be made: %1").arg(error));
-            return false;
-        }
-    } else if (!host::printPdf(host::renderGridHtmlPage(run, context).toUtf8(), &bytes, &error)) {
-        fail(tr("Cannot export"), tr("the PDF cannot be made: %1").arg(error));
-        return false;
-    }
-    const host::FileResult saved = host::saveFile(path, bytes);
-    if (!saved.ok()) {
-        fail(tr("Cannot export"), host::saveFailureMessage(path, saved));
-        return false;
-    }
-    statusBar()->showMessage(tr("wrote %1").arg(path), 5000);
-    return true;
-}
-
-bool MainWindow::exportView(const QString &chosen)
-{
-    if (!hasProject() || !currentView())
-        return false;
-    const QString suggested = QFileInfo(m_path).absoluteDir().filePath(
-        QFileInfo(m_path).completeBaseName() + QStringLiteral(".pdf"));
-    const QString path =
-        chosen.isEmpty() ? m_dialogs->exportPath(this, suggested, QStringLiteral("pdf")) : chosen;
-    if (path.isEmpty())
-        return false;
-    if (QFileInfo(path).absoluteFilePath() == QFileInfo(m_path).absoluteFilePath()) {
-        fail(tr("Cannot print"), tr("%1 is the project itself; nothing written").arg(path));
-        return false;
-    }
-    // The report's frames run their whole life, sort included, on a copy: the project shown
-    // keeps its stored order.
-    host::ReportRequest request;
-    request.projectPath = m_path;
-    request.model = host::ProjectFiles::parse(host::ProjectFiles::serialize(m_model));
-    request.audit = currentView()->auditName;
-    request.auditSource = QStringLiteral("shown in the window");
-    request.views = {host::findView(currentView()->auditName, currentView()->viewName)};
-    request.dataDir = m_setup.dataDir;
-    request.when = QDateTime::currentDateTime();
-    const auto frames = host::runReportFrames(m_region->facade(), request);
-    QByteArray bytes;
-    QString error;
-    if (!host::printPdf(host::reportPage(request, frames).toUtf8(), &bytes, &error)) {
-        fail(tr("Cannot print"), tr("the PDF cannot be made: %1").arg(error));
-        return false;
-    }
-    const host::FileResult saved = host::saveFile(path, bytes);
-    if (!saved.ok()) {
-        fail(tr("Cannot print"), host::saveFailureMessage(path, saved));
-        return false;
-    }
-    statusBar()->showMessage(tr("wrote %1").arg(path), 5000);
-    return true;
-}
-
-void MainWindow::printGrid(bool preview)
-{
-    auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
-    if (!grid)
-        return;
-    const host::FrameRun run = grid->currentRun();
-    host::GridRenderContext context;
-    context.project = QFileInfo(m_path).fileName();
-    auto document = std::make_shared<QTextDocument>();
-    document->setHtml(host::renderGridHtmlPage(run, context));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (preview) {
-        QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-                [document](QPrinter *target) { document->print(target); });
-        dialog.exec();
-        return;
-    }
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        document->print(&printer);
-}
-
 void MainWindow::runToolBarEntry(const QString &name)
 {
     if (name == QLatin1String("SaveProject")) {
@@ -387,7 +270,7 @@ void MainWindow::runToolBarEntry(const QString &name)
         refreshGrids();
         statusBar()->showMessage(tr("every grid shown computed again"), 5000);
     } else if (name == QLatin1String("PrintReport")) {
-        exportView();
+        print(PrintScope::View);
     } else {
         statusBar()->showMessage(tr("%1 is the application's own").arg(name), 5000);
     }

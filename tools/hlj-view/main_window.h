@@ -6,6 +6,7 @@
 // belong to.
 
 #include "tools/hlj-view/dialogs.h"
+#include "tools/hlj-view/print_actions.h"
 
 #include "host/app/frame_lookup.h"
 #include "host/engine/save_file.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class QActionGroup;
@@ -29,6 +31,7 @@ class QLabel;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QMenu;
+class QPrinter;
 class QStackedWidget;
 
 namespace hlj {
@@ -92,17 +95,20 @@ public:
     bool findText(bool forward);
     QLineEdit *findEdit() const { return m_findEdit; }
     void showFindBar();
-    // The grid shown, written as csv, xlsx or pdf through the host's export and print code
-    // (the path asked for when none is given) and the one save routine.
+    // The grid shown, written as csv, xlsx or pdf through the host's export code and the
+    // report's page code (the path asked for when none is given) and the one save routine.
     bool exportGrid(const QString &format, const QString &path = QString());
-    // The whole view printed to PDF through the report's code (hlj-host report), its frames run
-    // on a copy of the project; the path asked for when none is given.
+    // The whole view as a PDF, as hlj-host report draws it, its frames run on a copy of the
+    // project; the path asked for when none is given.
     bool exportView(const QString &path = QString());
     // The region's workspace toolbar entries: SaveProject saves, Recalculate computes every
-    // grid shown again, PrintReport prints the view (exportView).
+    // grid shown again, PrintReport prints the view.
     void runToolBarEntry(const QString &name);
-    // Print and Print Preview of the grid shown, on the system's printer.
-    void printGrid(bool preview);
+    // Print (through the print dialog) or Print Preview of the grid shown or of the whole view.
+    bool print(PrintScope scope, bool preview = false);
+    // The same on a printer already set up, without a dialog; false (and why) when nothing
+    // was printed.
+    bool printTo(QPrinter *printer, PrintScope scope);
     // Versions, the plug-in's path and where the documentation is.
     QString aboutText() const;
     QString documentationFile() const;
@@ -155,6 +161,12 @@ private:
     bool ensureRegion();
     void queueMessage(const QString &text);
     void fail(const QString &title, const QString &text);
+    // The pages of a print or a PDF; null (and why, under the title) when there are none.
+    std::unique_ptr<PrintDocument> printDocument(PrintScope scope, const QString &title);
+    bool printOn(const PrintDocument &document, QPrinter *printer);
+    // An export's bytes, made by make, written to the path chosen (asked for when empty).
+    bool writeExport(const QString &format, const QString &chosen,
+                     const std::function<bool(QByteArray *, QString *)> &make);
 
     ViewerSetup m_setup;
     std::unique_ptr<Dialogs> m_dialogs;
