@@ -3,7 +3,8 @@
 // takes the lazy model and draws its first page. Target: the 1,000,000-row grid opens in at
 // most 1.5x the time of the 10,000-row one, since only the rows in view are computed.
 //
-// An edit on the open grid recomputes only the page on screen, whatever the rows (BM_EditCell).
+// An edit on the open grid recomputes only the page on screen, whatever the rows (BM_EditCell);
+// so does a flag tick, whose undo step holds only the fields it changed (BM_TickFlag).
 //
 // Scrolling a page of the open grid (the view moved to rows never shown, and drawn) against
 // scrolling between pages already shown (the drawing alone) and against computing that many
@@ -12,6 +13,7 @@
 #include "bench/bench_support.h"
 #include "bench/drawing_main.h"
 #include "host/app/grid_session.h"
+#include "host/app/service_steps.h"
 #include "host/grid/grid_layout.h"
 #include "host/grid/grid_utils.h"
 #include "tools/hlj-view/grid_model.h"
@@ -34,6 +36,7 @@ using bench::field;
 constexpr auto Int = host::FieldType::Integer;
 constexpr auto Float = host::FieldType::Float;
 constexpr auto Text = host::FieldType::String;
+constexpr auto Flag = host::FieldType::Boolean;
 
 const QByteArray kLayout = R"({
   "frame": "bench://view/lines",
@@ -106,6 +109,7 @@ struct Project {
         lines.addField(field(QStringLiteral("Qty"), Float));
         lines.addField(field(QStringLiteral("Rate"), Float));
         lines.addField(field(QStringLiteral("Note"), Text));
+        lines.addField(field(QStringLiteral("Winter"), Flag));
         for (int i = 0; i < size; ++i)
             append(lines, {{QStringLiteral("Code"), QString::number(100000 + i)},
                            {QStringLiteral("Name"), QStringLiteral("line %1").arg(i)},
@@ -266,6 +270,33 @@ void BM_EditCell(benchmark::State &state)
     state.counters["computed"] = computed;
 }
 BENCHMARK(BM_EditCell)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A flag tick on the open grid as the window runs it: the host's tick step (the flag set and
+// the row transferred; no region hooks here) with what it changed kept for undo, the grid read
+// again and its page drawn. Target: as flat as the edit, 1,000,000 rows against 10,000; the
+// undo step holds the one field ticked (counter "undo fields").
+void BM_TickFlag(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    const std::unique_ptr<QTableView> shown = shownView();
+    OpenGrid grid(project.lines, *shown);
+    host::ProjectConfig config;
+    config.model = project.model;
+    const TDXRecord row = project.lines.records(0);
+    bool value = false;
+    int held = 0;
+    for (auto _ : state) {
+        host::CellChanges fields;
+        host::tickRowFlag(nullptr, config, host::JobKind::Budget, row, QStringLiteral("Winter"),
+                          value = !value, nullptr, &fields);
+        grid.model->refresh();
+        grid.view.viewport()->repaint();
+        held = fields.size();
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+    state.counters["undo fields"] = held;
+}
+BENCHMARK(BM_TickFlag)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -148,6 +148,67 @@ void reapplyChanges(const CellChanges &changes)
         setField(c, true);
 }
 
+RecordPath recordPathOf(const TDXRecord &record)
+{
+    RecordPath path;
+    // Up through the owners, without recursion; the steps come out bottom first.
+    for (TDXRecord at = record; !at.isNull(); at = at.table().ownerRecord()) {
+        path.steps.prepend({at.table().name(), at.id()});
+        path.database = at.table().database().name();
+    }
+    return path;
+}
+
+TDXRecord findRecord(const TDXModel &model, const RecordPath &path)
+{
+    if (path.steps.isEmpty())
+        return TDXRecord();
+    TDXRecord at = model.findTable(path.database, path.steps.first().first)
+                       .findByID(path.steps.first().second);
+    for (int i = 1; i < path.steps.size() && !at.isNull(); ++i)
+        at = at.asTable(path.steps[i].first).findByID(path.steps[i].second);
+    return at;
+}
+
+int applyChangesTo(const TDXModel &model, const CellChanges &changes)
+{
+    int lost = 0;
+    for (const CellChange &c : changes) {
+        const QString name = c.record.field(c.field).fieldName();
+        TDXField field = findRecord(model, recordPathOf(c.record)).findField(name);
+        if (field.isNull()) {
+            ++lost;
+            continue;
+        }
+        if (c.expressionBefore != c.expressionAfter)
+            field.setExpression(c.expressionAfter);
+        if (!sameValue(c.before, c.after))
+            field.setValue(c.after);
+    }
+    return lost;
+}
+
+CellChanges recordedChanges(const TDXChangeRecorder &recorder)
+{
+    CellChanges out;
+    recorder.forEachChange([&out](const TDXRecord &record, int index, bool expression,
+                                  const QVariant &before) {
+        const TDXField field = record.field(index);
+        if (field.isNull())
+            return;
+        CellChange change{
+            record, index, field.value(), field.value(), field.expression(), field.expression()};
+        if (expression)
+            change.expressionBefore = before.toString();
+        else
+            change.before = before;
+        if (!sameValue(change.before, change.after) ||
+            change.expressionBefore != change.expressionAfter)
+            out.append(change);
+    });
+    return out;
+}
+
 ValueSnapshot::ValueSnapshot(const TDXModel &model)
 {
     QVector<TDXTable> pending;

@@ -7,6 +7,7 @@
 // showing an "&" entry shows, and edits, the expression text of the field it names. Boolean
 // fields are ticked, not typed (the flag tick runs the region's hooks).
 
+#include "host/engine/change_log.h"
 #include "host/engine/tdx.h"
 #include "host/grid/grid_setting.h"
 
@@ -48,8 +49,26 @@ bool editCell(const CellEditTarget &target, const QString &text, CellChanges *ch
 void revertChanges(const CellChanges &changes);
 void reapplyChanges(const CellChanges &changes);
 
+// Where a record sits, to find it in another read of the same file: its database, then from the
+// top table down each table's name (a sub-table is named by its owner's field) and the
+// record's id there. Sub-tables number their records on their own, so an id alone names none.
+struct RecordPath {
+    QString database;
+    QVector<QPair<QString, int>> steps; // table name and record id, the top table first
+};
+RecordPath recordPathOf(const TDXRecord &record);
+// The record at that path in the model; null when any step is gone.
+TDXRecord findRecord(const TDXModel &model, const RecordPath &path);
+// Applies the changes, as they left each field, to the same fields of another read of the
+// project (found by record path and field name), in order. Answers how many found no field.
+int applyChangesTo(const TDXModel &model, const CellChanges &changes);
+
+// What a step changed while the recorder ran, from the recorder's notes alone: the work follows
+// the changes, not the size of the project. A field changed and then put back is no change.
+CellChanges recordedChanges(const TDXChangeRecorder &recorder);
+
 // The values and expressions of every field of every record of a model (sub-tables too), to
-// find what a step changed.
+// find what a step changed where no recorder can run (another one records the model).
 class ValueSnapshot {
 public:
     explicit ValueSnapshot(const TDXModel &model);

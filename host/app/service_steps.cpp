@@ -271,12 +271,16 @@ QList<FlagChange> recordedFlags(const TDXChangeRecorder &recorder, const TDXMode
 } // namespace
 
 bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind,
-                 const TDXRecord &row, const QString &field, bool value, QList<FlagChange> *changes)
+                 const TDXRecord &row, const QString &field, bool value, QList<FlagChange> *changes,
+                 CellChanges *fields)
 {
     const TDXChangeRecorder recorder(config.model);
-    // Another recorder on the model: only the ticked field can be compared.
+    // Another recorder on the model: what changed is found by comparing, at the project's cost.
     const QHash<int, bool> before =
         recorder.isRecording() ? QHash<int, bool>() : flagSnapshot(config.model, field);
+    std::unique_ptr<ValueSnapshot> snapshot;
+    if (fields && !recorder.isRecording())
+        snapshot = std::make_unique<ValueSnapshot>(config.model);
     {
         JobSession job(facade, config, kind);
         if (!setRowFlag(job, row, field, value))
@@ -285,6 +289,8 @@ bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, J
     if (changes)
         *changes = recorder.isRecording() ? recordedFlags(recorder, config.model)
                                           : changedFlags(config.model, field, before);
+    if (fields)
+        *fields = snapshot ? snapshot->changes() : recordedChanges(recorder);
     return true;
 }
 

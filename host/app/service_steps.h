@@ -5,6 +5,7 @@
 // region companions of the host's own service plug-ins), the step calls the hooks registered in
 // its list in order, and closing the service unregisters and deletes what the region added.
 
+#include "host/app/cell_edit.h"
 #include "host/framework/host_services.h"
 
 #include <QHash>
@@ -134,9 +135,11 @@ QList<FlagChange> changedFlags(const TDXModel &model, const QString &field,
 // through the region's hooks, the service is closed. Answers every flag the tick changed, in
 // database, table and record order: the ticked field's and any other the hooks set (a
 // rainy-season category ticks the other flag too); false when the row has no such boolean field.
+// fields, when given, gets every field the tick changed, of any type, with its value before and
+// after (for undo); it costs what the tick changed, not the project's size.
 bool tickRowFlag(IKMVServicePluginFacade *facade, const ProjectConfig &config, JobKind kind,
                  const TDXRecord &row, const QString &field, bool value,
-                 QList<FlagChange> *changes = nullptr);
+                 QList<FlagChange> *changes = nullptr, CellChanges *fields = nullptr);
 
 // The first non-empty matching-window file answered by the registered plug-ins.
 QString matchWindowFile(JobSession &job, int kind);

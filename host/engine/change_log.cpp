@@ -168,4 +168,14 @@ void TDXChangeRecorder::forEachTouched(const TDXTable &table, const TouchedVisit
     }
 }
 
+void TDXChangeRecorder::forEachChange(const ChangeVisitor &visit) const
+{
+    if (!m_log)
+        return;
+    const auto &model = HandleAccess::data(m_model);
+    for (const ChangeLog::Note &note : m_log->notes)
+        visit(HandleAccess::record(model, const_cast<RecordData *>(note.record)), note.field,
+              note.kind == ChangeLog::Kind::Expression, note.before);
+}
+
 } // namespace host

@@ -48,6 +48,12 @@ public:
     using TouchedVisitor = std::function<void(const TDXRecord &record, bool created,
                                               const QVector<RecordedField> &fields)>;
     void forEachTouched(const TDXTable &table, const TouchedVisitor &visit) const;
+    // Every field changed while recording, in any table (sub-tables too), in the order of their
+    // first change: the value or the expression (expression true) and what it held before.
+    // Fields of records created meanwhile are not among them.
+    using ChangeVisitor = std::function<void(const TDXRecord &record, int field, bool expression,
+                                             const QVariant &before)>;
+    void forEachChange(const ChangeVisitor &visit) const;
 
 private:
     TDXModel m_model;

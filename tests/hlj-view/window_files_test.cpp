@@ -138,6 +138,65 @@ TEST(WindowFiles, ChangedOnDiskThenReloadKeepsWhatWasTyped)
     EXPECT_DOUBLE_EQ(saved.records(1).asFloat(QStringLiteral("Quantity")), 7.25);
 }
 
+// The cost analysis rows of bid_js each hold a sub-table whose one row is numbered 2000001.
+TDXRecord costDetail(const TDXModel &model, int node)
+{
+    return model.findTable(dbnBusinessDB, QStringLiteral("CostAnalysis"))
+        .findByID(node)
+        .asTable(pfnCostDetail)
+        .findByID(2000001);
+}
+
+// A sub-table row's edit survives the reload onto its own row, not onto the row of another
+// sub-table with the same id; a change whose row is gone from the file keeps the project unread.
+TEST(WindowFiles, ChangedOnDiskThenReloadKeepsSubTableEdits)
+{
+    WindowFixture f;
+    const QString path = f.copyOfSample(QStringLiteral("bid_js.TDX"));
+    ASSERT_TRUE(f.window().openProject(path));
+    auto *grid =
+        qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
+    ASSERT_TRUE(grid);
+    host::CellEditTarget target;
+    target.field = costDetail(f.window().project(), 62).findField(QStringLiteral("Value"));
+    ASSERT_FALSE(target.field.isNull());
+    host::CellChanges changes;
+    QString problem;
+    ASSERT_TRUE(host::editCell(target, QStringLiteral("-750"), &changes, &problem));
+    emit grid->changed(changes, QStringLiteral("Edit value"));
+    {
+        TDXModel other = host::ProjectFiles::load(path);
+        costDetail(other, 61).setAsFloat(QStringLiteral("Value"), 1111);
+        ASSERT_TRUE(testsupport::writeAll(path, host::ProjectFiles::serialize(other)));
+    }
+    f.dialogs().onDisk = DiskAnswer::Reload;
+    EXPECT_FALSE(f.window().save());
+    EXPECT_TRUE(f.dialogs().failures.isEmpty()) << qPrintable(f.dialogs().failures.join('\n'));
+    EXPECT_DOUBLE_EQ(costDetail(f.window().project(), 62).asFloat(QStringLiteral("Value")), -750);
+    EXPECT_DOUBLE_EQ(costDetail(f.window().project(), 61).asFloat(QStringLiteral("Value")), 1111);
+    EXPECT_TRUE(f.window().isWindowModified());
+    ASSERT_TRUE(f.window().save());
+    EXPECT_DOUBLE_EQ(
+        costDetail(host::ProjectFiles::load(path), 62).asFloat(QStringLiteral("Value")), -750);
+
+    // Another program writes the file without that row: reading it would drop the edit.
+    grid = qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
+    ASSERT_TRUE(grid); // the page the reload made
+    target.field = costDetail(f.window().project(), 62).findField(QStringLiteral("Value"));
+    changes.clear();
+    ASSERT_TRUE(host::editCell(target, QStringLiteral("-800"), &changes, &problem));
+    emit grid->changed(changes, QStringLiteral("Edit value"));
+    QByteArray bytes = testsupport::readAll(path);
+    bytes.replace("\"id\": 62,", "\"id\": 162,");
+    ASSERT_TRUE(testsupport::writeAll(path, bytes));
+    ASSERT_FALSE(host::ProjectFiles::load(path).isNull());
+    EXPECT_FALSE(f.window().save());
+    ASSERT_EQ(f.dialogs().failures.size(), 1);
+    EXPECT_TRUE(f.dialogs().failures.first().contains(QStringLiteral("Save As")));
+    EXPECT_DOUBLE_EQ(costDetail(f.window().project(), 62).asFloat(QStringLiteral("Value")), -800);
+    EXPECT_TRUE(f.window().isWindowModified());
+}
+
 TEST(WindowFiles, RevertReadsTheFileAgain)
 {
     WindowFixture f;

@@ -639,12 +639,12 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
     const TDXRecord record = session()->row(row).record;
     m_changes.clear();
     m_tickError.clear();
-    const host::ValueSnapshot before(m_view.config().model);
+    host::CellChanges fields;
     if (!m_serviceFacade) {
         m_tickError = tr("flags cannot be ticked without the plug-in's services");
     } else if (!host::tickRowFlag(m_serviceFacade, m_view.config(),
                                   host::jobKindOf(m_view.spec().audit), record, field, value,
-                                  &m_changes)) {
+                                  &m_changes, &fields)) {
         m_tickError = tr("%1 has no boolean field %2").arg(record.table().name(), field);
     }
     if (!m_tickError.isEmpty()) {
@@ -657,7 +657,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
                  shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row));
     refreshData();
     m_status->setText(tr("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
-    emit changed(before.changes(), what);
+    emit changed(fields, what);
 }
 
 void GridFrameWidget::onCellEdited(int row, int column, const QString &text)

@@ -617,29 +617,12 @@ bool MainWindow::saveAs(const QString &chosen)
     return true;
 }
 
-// The changes made here, by record key and field name, to apply over another read of the file.
-struct MainWindow::TypedChange {
-    QString database, table, field;
-    int id;
-    QVariant value;
-    QString expression;
-    bool expressionChanged, valueChanged;
-};
-
-QList<MainWindow::TypedChange> MainWindow::typedChanges() const
+host::CellChanges MainWindow::typedChanges() const
 {
-    QList<TypedChange> out;
+    host::CellChanges out;
     for (int i = 0; i < m_undo->index(); ++i) {
-        const auto *command = dynamic_cast<const FieldChangeCommand *>(m_undo->command(i));
-        if (!command)
-            continue;
-        for (const host::CellChange &c : command->changes()) {
-            const TDXTable table = c.record.table();
-            out.append({table.database().name(), table.name(), c.record.field(c.field).fieldName(),
-                        c.record.id(), c.after, c.expressionAfter,
-                        c.expressionBefore != c.expressionAfter,
-                        c.before != c.after || c.before.isNull() != c.after.isNull()});
-        }
+        if (const auto *command = dynamic_cast<const FieldChangeCommand *>(m_undo->command(i)))
+            out += command->changes();
     }
     return out;
 }
@@ -652,18 +635,17 @@ bool MainWindow::reload(bool keepTyped)
     TDXModel model = readProject(m_path, &bytes);
     if (model.isNull())
         return false; // the project shown stays, changes and all
-    const QList<TypedChange> typed = keepTyped ? typedChanges() : QList<TypedChange>();
-    int lost = 0;
-    for (const TypedChange &c : typed) {
-        TDXRecord record = model.findTable(c.database, c.table).findByID(c.id);
-        if (record.isNull() || record.findField(c.field).isNull()) {
-            ++lost;
-            continue;
-        }
-        if (c.expressionChanged)
-            record.setExpression(c.field, c.expression);
-        if (c.valueChanged)
-            record.setValue(c.field, c.value);
+    // Found by their records' paths, so sub-table rows, whose ids repeat, keep theirs too.
+    const host::CellChanges typed = keepTyped ? typedChanges() : host::CellChanges();
+    const int lost = host::applyChangesTo(model, typed);
+    if (lost > 0) {
+        // Their rows are gone from the file: reading it would drop them, so nothing changes.
+        fail(tr("Reload"),
+             tr("%1 of the changes made here have no row in %2 as it is now, so it was not read "
+                "again; use Save As to keep the work in another file")
+                 .arg(lost)
+                 .arg(m_path));
+        return false;
     }
     const host::ViewSpec spec = *currentView();
     const QString frame = m_frameURLs.value(currentFrame());
@@ -676,14 +658,10 @@ bool MainWindow::reload(bool keepTyped)
     if (!frame.isEmpty())
         showFrame(frame);
     updateTitle();
-    if (lost > 0)
-        fail(tr("Reload"), tr("%1 of the changes made here could not be applied: their rows are "
-                              "gone from the file")
-                               .arg(lost));
     statusBar()->showMessage(keepTyped
                                  ? tr("read %1 again, with %2 change(s) made here applied over it")
                                        .arg(m_path)
-                                       .arg(typed.size() - lost)
+                                       .arg(typed.size())
                                  : tr("read %1 again").arg(m_path),
                              10000);
     return true;

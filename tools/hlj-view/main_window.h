@@ -8,6 +8,7 @@
 #include "tools/hlj-view/dialogs.h"
 #include "tools/hlj-view/print_actions.h"
 
+#include "host/app/cell_edit.h"
 #include "host/app/frame_lookup.h"
 #include "host/engine/save_file.h"
 #include "host/framework/message_box.h"
@@ -73,7 +74,8 @@ public:
     // on disk, this keeps the work.
     bool saveAs(const QString &path = QString());
     // Reads the file again; with keepTyped the edits and ticks made here are applied over it
-    // (by record id and field), so nothing typed is lost. An unreadable file keeps the project.
+    // (by record path and field, sub-table rows too), so nothing typed is lost. An unreadable
+    // file, or one where a change made here has no row any more, keeps the project as it is.
     bool reload(bool keepTyped);
     // Throws the unsaved changes away (after asking) and reads the file again.
     bool revert();
@@ -155,8 +157,8 @@ private:
     TDXModel readProject(const QString &path, QByteArray *bytes);
     bool resolveChangedOnDisk(const host::FileResult &refusal);
     void rememberFolder(const QString &path);
-    struct TypedChange;
-    QList<TypedChange> typedChanges() const;
+    // The edits and ticks made here and not undone, oldest first.
+    host::CellChanges typedChanges() const;
     void updateTitle();
     bool ensureRegion();
     void queueMessage(const QString &text);
