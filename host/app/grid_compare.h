@@ -6,6 +6,7 @@
 #include "host/app/grid_body.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 
 namespace host {
@@ -14,40 +15,31 @@ namespace host {
 // region's cells whose text differs from it.
 class HostCells {
 public:
-    explicit HostCells(const GridBody *host) : m_host(host)
-    {
-        if (!m_host)
-            return;
-        for (int r = 0; r < m_host->rows.size(); ++r)
-            m_rows.insert(rowKey(m_host->rows[r].table, m_host->rows[r].id), r);
-        for (int c = 0; c < m_host->columns.size(); ++c)
-            m_columns.insert(m_host->columns[c].identity.toLower(), c);
-    }
-    int rowOf(const GridRow &row) const
-    {
-        return m_host ? m_rows.value(rowKey(row.table, row.id), -1) : -1;
-    }
+    explicit HostCells(const GridBody *host);
+
+    int rowOf(const GridRow &row) const;
+    // The host's column of the same identity (compared without regard to case), -1 for none.
+    int columnOf(const GridColumn &column) const;
+
     // A column the region added has nothing to differ from; its mark says so already.
+    // *hostText is set only when the texts differ.
     bool differs(int hostRow, const GridColumn &column, const GridCell &cell,
                  QString *hostText) const
     {
-        if (hostRow < 0)
-            return false;
-        const int c = m_columns.value(column.identity.toLower(), -1);
-        if (c < 0)
-            return false;
-        *hostText = cellText(m_host->columns[c], m_host->cell(hostRow, c));
-        return *hostText != cellText(column, cell);
+        return differsAt(hostRow, columnOf(column), column, cell, hostText);
     }
+    // The same with the host's column looked up once per column by the caller.
+    bool differsAt(int hostRow, int hostColumn, const GridColumn &column, const GridCell &cell,
+                   QString *hostText) const;
 
 private:
-    static QString rowKey(const QString &table, int id)
-    {
-        return table.toLower() + QLatin1Char('\n') + QString::number(id);
-    }
+    using RowKey = QPair<QString, int>; // lower-case table, id
     const GridBody *m_host;
-    QHash<QString, int> m_rows;
+    QHash<RowKey, int> m_rows;
     QHash<QString, int> m_columns;
+    // Rows come table by table, so the last table's lower-case name is kept.
+    mutable QString m_lastTable;
+    mutable QString m_lastLower;
 };
 
 } // namespace host

@@ -79,16 +79,18 @@ struct Style {
     int align = haGeneral;
     int indent = 0;
 
-    QString key() const
+    // Styles that differ only where get() ignores the difference share a key: the library looks
+    // a format up by its properties on every cell unless it was the first made with them.
+    quint64 key() const
     {
-        return QStringLiteral("%1/%2/%3/%4/%5/%6/%7")
-            .arg(int(kind))
-            .arg(decimals)
-            .arg(font.set ? font.styles : -1)
-            .arg(font.color)
-            .arg(align)
-            .arg(indent)
-            .arg(font.set);
+        const quint64 alignKey = align == haRight ? 1 : align == haCenter ? 2 : 0;
+        const quint64 decimalsKey =
+            decimals < -1 ? 0 : quint64(std::min(std::max(decimals, 0), 250)) + 1;
+        const quint64 fontKey = font.set ? (quint64(1) << 28) | (quint64(font.styles & 0xF) << 24) |
+                                               (font.color & 0xFFFFFF)
+                                         : 0;
+        return quint64(kind) | decimalsKey << 3 | alignKey << 11 |
+               quint64(std::min(std::max(indent, 0), 15)) << 13 | fontKey << 17;
     }
 };
 
@@ -107,7 +109,7 @@ public:
 
     lxw_format *get(const Style &style)
     {
-        const QString key = style.key();
+        const quint64 key = style.key();
         if (lxw_format *found = m_formats.value(key))
             return found;
         lxw_format *f = workbook_add_format(m_book);
@@ -156,7 +158,7 @@ public:
 
 private:
     lxw_workbook *m_book;
-    QHash<QString, lxw_format *> m_formats;
+    QHash<quint64, lxw_format *> m_formats;
 };
 
 QByteArray utf8(const QString &text)
@@ -185,6 +187,53 @@ QString sourceNote(const GridCell &cell)
     return QString();
 }
 
+// The header rows in order, as the workbook's constant-memory mode needs them: each row whole (a
+// merged cell's text in its first cell, its format over the rest), and each merge registered on
+// its last row. The library writes a merge's cells again; those on rows already gone out are
+// dropped, and the rest are the cells just written.
+void writeHeaderRows(lxw_worksheet *ws, Formats &formats, const GridHeader &h, const GridBody &body)
+{
+    const int n = h.columns.size();
+    QVector<int> covering(h.rows * n, -1); // the header cell over each place
+    QVector<lxw_format *> cellFormats(h.cells.size());
+    for (int k = 0; k < h.cells.size(); ++k) {
+        const GridHeaderCell &cell = h.cells.at(k);
+        for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
+            for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+                covering[r * n + c] = k;
+        }
+        Style style;
+        style.kind = Kind::Header;
+        if (cell.column >= 0) {
+            const ColumnChange change = body.columns[cell.column].change;
+            style.kind = change == ColumnChange::Added     ? Kind::Added
+                         : change == ColumnChange::Changed ? Kind::Changed
+                                                           : Kind::Header;
+        }
+        cellFormats[k] = formats.get(style);
+    }
+    for (int r = 0; r < h.rows; ++r) {
+        for (int c = 0; c < n; ++c) {
+            const int k = covering[r * n + c];
+            if (k < 0)
+                continue;
+            const GridHeaderCell &cell = h.cells.at(k);
+            if (cell.row == r && cell.col == c)
+                worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8(cell.text).constData(),
+                                       cellFormats[k]);
+            else
+                worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), cellFormats[k]);
+        }
+        for (int k = 0; k < h.cells.size(); ++k) {
+            const GridHeaderCell &cell = h.cells.at(k);
+            if ((cell.rowSpan > 1 || cell.colSpan > 1) && cell.row + cell.rowSpan - 1 == r)
+                worksheet_merge_range(ws, lxw_row_t(cell.row), lxw_col_t(cell.col), lxw_row_t(r),
+                                      lxw_col_t(cell.col + cell.colSpan - 1),
+                                      utf8(cell.text).constData(), cellFormats[k]);
+        }
+    }
+}
+
 void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
                     const GridBody *hostBody)
 {
@@ -195,34 +244,21 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
         worksheet_set_column_pixels(ws, lxw_col_t(i), lxw_col_t(i),
                                     uint32_t(std::max(body.columns[h.columns[i]].width, 24)),
                                     nullptr);
-    for (const GridHeaderCell &cell : h.cells) {
-        Style style;
-        style.kind = Kind::Header;
-        if (cell.column >= 0) {
-            const ColumnChange change = body.columns[cell.column].change;
-            style.kind = change == ColumnChange::Added     ? Kind::Added
-                         : change == ColumnChange::Changed ? Kind::Changed
-                                                           : Kind::Header;
-        }
-        lxw_format *f = formats.get(style);
-        const QByteArray text = utf8(cell.text);
-        if (cell.rowSpan > 1 || cell.colSpan > 1)
-            worksheet_merge_range(ws, lxw_row_t(cell.row), lxw_col_t(cell.col),
-                                  lxw_row_t(cell.row + cell.rowSpan - 1),
-                                  lxw_col_t(cell.col + cell.colSpan - 1), text.constData(), f);
-        else
-            worksheet_write_string(ws, lxw_row_t(cell.row), lxw_col_t(cell.col), text.constData(),
-                                   f);
-    }
+    writeHeaderRows(ws, formats, h, body);
+    const int n = h.columns.size();
+    QVector<int> hostColumns(n);
+    for (int i = 0; i < n; ++i)
+        hostColumns[i] = host.columnOf(body.columns[h.columns[i]]);
     for (int r = 0; r < body.rows.size(); ++r) {
         const lxw_row_t row = lxw_row_t(h.rows + r);
-        for (int i = 0; i < h.columns.size(); ++i) {
+        const int hostRow = host.rowOf(body.rows[r]);
+        for (int i = 0; i < n; ++i) {
             const GridColumn &column = body.columns[h.columns[i]];
             const GridCell &cell = body.cell(r, h.columns[i]);
             const lxw_col_t col = lxw_col_t(i);
             Style style;
             QString hostText;
-            const bool differs = host.differs(host.rowOf(body.rows[r]), column, cell, &hostText);
+            const bool differs = host.differsAt(hostRow, hostColumns[i], column, cell, &hostText);
             style.kind = cell.error                          ? Kind::Error
                          : differs                           ? Kind::Differs
                          : cell.source == CellSource::Region ? Kind::Region
@@ -472,7 +508,13 @@ bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
         return false;
     }
     const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
-    lxw_workbook *book = workbook_new(QFile::encodeName(path).constData());
+    // Constant memory: each row goes to the sheet's temporary file as the next one starts, and
+    // texts are written in their cells rather than kept in a shared table to the end.
+    const QByteArray tmpdir = QFile::encodeName(dir.path());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = const_cast<char *>(tmpdir.constData());
+    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book) {
         if (error)
             *error = QStringLiteral("the workbook cannot be started");
