@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace host {
@@ -212,16 +213,63 @@ QString joinedBinding(const KMVGridSetting &setting, int column)
     return parts.join(QLatin1Char('|'));
 }
 
+// The type of the field a column shows, in the first of the grid's tables that holds it; none
+// for an expression (its values decide) or a field no table holds.
+std::optional<FieldType> shownFieldType(const KMVGridSetting &setting, int column,
+                                        const QVector<TDXTable> &tables)
+{
+    const QString identity = setting.colSettings()->items(column)->identity();
+    for (const TDXTable &table : tables) {
+        const KMVTableSetting *ts = setting.tableSettings()->find(table.name());
+        const KMVCustomFieldSetting *fs = ts ? ts->fieldSettings()->items(column) : nullptr;
+        QString name = identity;
+        if (fs && !fs->displayExpr().isEmpty()) {
+            if (fs->displayIsExpression())
+                return std::nullopt;
+            if (fs->displayExpr().startsWith(QLatin1Char('&')))
+                return FieldType::String; // the record's expression text
+            name = fs->displayField();
+        } else if (fs && !fs->editField().isEmpty()) {
+            name = fs->editField();
+        }
+        const int f = table.fieldIndex(name);
+        if (f >= 0)
+            return table.fieldDef(f).type;
+    }
+    return std::nullopt;
+}
+
+// Where the setting leaves them open, a column's alignment and decimals follow what it shows:
+// numbers right with a fractional field's two decimals (so a whole number the region hands
+// over reads as 0.00 beside 1.50), truth values centred, texts left, an expression's values
+// each by its own kind.
+void resolveByFieldType(GridColumn &out, const KMVColSetting &col, std::optional<FieldType> type)
+{
+    out.alignment = col.horzAlignment();
+    if (!col.alignmentChosen()) {
+        if (!type)
+            out.alignment = haGeneral;
+        else if (*type == FieldType::Integer || *type == FieldType::Float)
+            out.alignment = haRight;
+        else if (*type == FieldType::Boolean)
+            out.alignment = haCenter;
+        else
+            out.alignment = haLeft;
+    }
+    out.decimals = col.decimals();
+    if (out.decimals < 0 && type == FieldType::Float)
+        out.decimals = 2;
+}
+
 GridColumn describeColumn(const KMVColSetting &col, int index, Bindings &builder,
-                          const TDXRecord &current)
+                          const TDXRecord &current, std::optional<FieldType> type)
 {
     GridColumn out;
     out.index = index;
     out.identity = col.identity();
     out.caption = col.caption();
     out.width = col.displayWidth();
-    out.alignment = col.horzAlignment();
-    out.decimals = col.decimals();
+    resolveByFieldType(out, col, type);
     out.visible = col.visible();
     if (out.visible && !col.visibleCondition().isEmpty()) {
         const auto condition = builder.compiled(col.visibleCondition(), col.identity(), QString());
@@ -557,13 +605,15 @@ QVariant GridBodyBuilder::Impl::startValue(const Binding &b, const TDXRecord &re
 }
 
 GridBodyBuilder::GridBodyBuilder(const KMVGridSetting &setting, KMVGridEventHandler &root,
-                                 TDXGridDataSource &source, const QVector<ColumnSnapshot> *defaults)
+                                 TDXGridDataSource &source, const QVector<ColumnSnapshot> *defaults,
+                                 const QVector<TDXTable> &tables)
     : d(std::make_unique<Impl>(setting, root, source))
 {
     const KMVColSettings *cols = setting.colSettings();
     d->columns.reserve(cols->count());
     for (int c = 0; c < cols->count(); ++c)
-        d->columns.append(describeColumn(*cols->items(c), c, d->bindings, source.currentRecord()));
+        d->columns.append(describeColumn(*cols->items(c), c, d->bindings, source.currentRecord(),
+                                         shownFieldType(setting, c, tables)));
     if (defaults)
         markChanges(d->columns, setting, *defaults);
 }
@@ -656,11 +706,13 @@ QStringList handlerClasses(const KMVGridEventHandler &root)
 
 GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &rows,
                        KMVGridEventHandler &root, TDXGridDataSource &source,
-                       const QVector<ColumnSnapshot> *defaults)
+                       const QVector<ColumnSnapshot> *defaults, QVector<TDXTable> tables)
 {
     GridBody body;
     body.handlers = handlerClasses(root);
-    GridBodyBuilder builder(setting, root, source, defaults);
+    for (int r = 0; tables.isEmpty() && r < rows.size(); ++r)
+        tables.append(rows[r].record.table());
+    GridBodyBuilder builder(setting, root, source, defaults, tables);
     body.columns = builder.columns();
     const int columns = body.columns.size();
     const bool nodes = builder.dispatches();
@@ -708,6 +760,13 @@ QString cellText(const GridColumn &column, const GridCell &cell, bool separators
     if (isNumberValue(v))
         return numberText(v, column.decimals, separators);
     return v.toString();
+}
+
+int cellAlignment(const GridColumn &column, const GridCell &cell)
+{
+    if (column.alignment != haGeneral)
+        return column.alignment;
+    return !cell.error && isNumberValue(cell.value) ? haRight : haLeft;
 }
 
 } // namespace host

@@ -59,8 +59,9 @@ struct GridColumn {
     QString caption;
     bool visible = true; // the visibility, or the visibility condition evaluated for the grid
     int width = 80;
+    // As the setting has them, or where it leaves them open, by the type of the field shown.
     int alignment = haLeft;
-    int decimals = -1; // fixed decimals of numbers; -1: 2 for fractional fields, none for integers
+    int decimals = -1; // fixed decimals of numbers; -1: 2 for fractional values, none for integers
     ColumnChange change = ColumnChange::None;
 };
 
@@ -139,8 +140,11 @@ bool rowsAreTableOrder(const QVector<TDXTable> &tables, const TDXRecord &master 
 // answer the display entry's value unchanged).
 class GridBodyBuilder {
 public:
+    // tables are the grid's tables, first its own: a column whose setting leaves alignment or
+    // decimals open takes them from the type of the field it shows there.
     GridBodyBuilder(const KMVGridSetting &setting, KMVGridEventHandler &root,
-                    TDXGridDataSource &source, const QVector<ColumnSnapshot> *defaults = nullptr);
+                    TDXGridDataSource &source, const QVector<ColumnSnapshot> *defaults = nullptr,
+                    const QVector<TDXTable> &tables = {});
     ~GridBodyBuilder();
     GridBodyBuilder(const GridBodyBuilder &) = delete;
     GridBodyBuilder &operator=(const GridBodyBuilder &) = delete;
@@ -161,7 +165,7 @@ public:
 private:
     friend GridBody buildGridBody(const KMVGridSetting &, const QVector<RowRef> &,
                                   KMVGridEventHandler &, TDXGridDataSource &,
-                                  const QVector<ColumnSnapshot> *);
+                                  const QVector<ColumnSnapshot> *, QVector<TDXTable>);
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -172,10 +176,11 @@ QStringList handlerClasses(const KMVGridEventHandler &root);
 // Builds the body of a setting over rows, asking the root handler for every cell. defaults, when
 // given, marks the columns the region added or changed. When the builder dispatches, the data
 // source's row nodes are loaded with the rows first (flat, numbered from 1), since handlers read
-// them, also after a sort.
+// them, also after a sort. Without tables, the tables of the rows serve (see GridBodyBuilder).
 GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &rows,
                        KMVGridEventHandler &root, TDXGridDataSource &source,
-                       const QVector<ColumnSnapshot> *defaults = nullptr);
+                       const QVector<ColumnSnapshot> *defaults = nullptr,
+                       QVector<TDXTable> tables = {});
 
 // The text a cell shows: "#ERROR" for a display entry that does not compile; numbers with the
 // column's fixed decimals, with thousands separators when asked; truth values as tick boxes
@@ -184,5 +189,8 @@ GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &row
 QString cellText(const GridColumn &column, const GridCell &cell, bool separators = true);
 // The same for a bare value (decimals -1: 2 for fractional numbers, none for integers).
 QString numberText(const QVariant &value, int decimals, bool separators);
+// Where a cell's text goes: haLeft, haRight or haCenter. The column's haGeneral puts numbers
+// right and everything else left. Every output asks this.
+int cellAlignment(const GridColumn &column, const GridCell &cell);
 
 } // namespace host

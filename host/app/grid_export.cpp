@@ -146,7 +146,9 @@ public:
             if (style.font.styles & 8)
                 format_set_font_strikeout(f);
         }
-        if (style.align == haRight)
+        if (style.align == haLeft)
+            format_set_align(f, LXW_ALIGN_LEFT);
+        else if (style.align == haRight)
             format_set_align(f, LXW_ALIGN_RIGHT);
         else if (style.align == haCenter)
             format_set_align(f, LXW_ALIGN_CENTER);
@@ -264,7 +266,7 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
                          : cell.source == CellSource::Region ? Kind::Region
                                                              : Kind::Plain;
             style.font = cell.font;
-            style.align = column.alignment;
+            style.align = cellAlignment(column, cell);
             if (i == 0)
                 style.indent = body.rows[r].level;
             const QVariant &v = cell.value;

@@ -110,13 +110,11 @@ QString fontCss(const CellFont &font)
 
 QString alignClass(const GridColumn &column, const GridCell &cell)
 {
-    switch (column.alignment) {
+    switch (cellAlignment(column, cell)) {
     case haRight:
         return QStringLiteral("r");
     case haCenter:
         return QStringLiteral("c");
-    case haGeneral:
-        return isNumberValue(cell.value) ? QStringLiteral("r") : QString();
     default:
         return QString();
     }

@@ -89,7 +89,8 @@ void GridSession::describeColumns()
     // Visibility conditions are evaluated for the record current now.
     if (m_builder)
         addFaults(m_builder->errors());
-    m_builder = std::make_unique<GridBodyBuilder>(*m_setting, m_root, m_source, &m_defaults);
+    m_builder =
+        std::make_unique<GridBodyBuilder>(*m_setting, m_root, m_source, &m_defaults, m_tables);
     m_columns = m_builder->columns();
 }
 
@@ -220,7 +221,7 @@ GridBody GridSession::body()
     rows.reserve(count);
     for (int r = 0; r < count; ++r)
         rows.append(row(r));
-    GridBody out = buildGridBody(*m_setting, rows, m_root, m_source, &m_defaults);
+    GridBody out = buildGridBody(*m_setting, rows, m_root, m_source, &m_defaults, m_tables);
     addFaults(out.errors);
     if (m_detail)
         out.master = m_master;

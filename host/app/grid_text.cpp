@@ -33,13 +33,13 @@ QString hexDigits(ushort u, int digits)
     return QString::number(u, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
 }
 
-QString padded(const QString &text, int width, int alignment, bool number)
+QString padded(const QString &text, int width, int alignment)
 {
     const int pad = std::max(0, width - displayWidth(text));
-    const bool right = alignment == haRight || (alignment == haGeneral && number);
     if (alignment == haCenter)
         return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
-    return right ? QString(pad, QLatin1Char(' ')) + text : text + QString(pad, QLatin1Char(' '));
+    return alignment == haRight ? QString(pad, QLatin1Char(' ')) + text
+                                : text + QString(pad, QLatin1Char(' '));
 }
 
 } // namespace
@@ -286,7 +286,7 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
                 const bool number = numbers[r * n + i];
                 line += QLatin1Char(' ') +
                         padded(number ? text : elideToWidth(text, w[i]), w[i],
-                               body.columns[c].alignment, number) +
+                               cellAlignment(body.columns[c], body.cell(r, c))) +
                         QStringLiteral(" |");
             }
             out += line + QLatin1Char('\n');

@@ -546,9 +546,7 @@ private:
                     p.setPen(color);
                     lastColor = color;
                 }
-                // Numbers line up on the right unless their column centres them.
-                const int align =
-                    numeric[i] && column.alignment != haCenter ? haRight : column.alignment;
+                const int align = cellAlignment(column, cell);
                 drawCellText(p, rect, texts[i], m_fonts.get(cell.font), m_fonts.metrics(cell.font),
                              align, cols[i] == 0 ? indent * 6 : 0);
                 const auto note = m_cellNote.constFind(cols[i]);

@@ -227,7 +227,8 @@ bool readColumns(Reader &r, const QJsonArray &columns, TDXGridSetting &setting)
         else
             col->setVisible(visible);
         col->setDisplayWidth(width);
-        col->setHorzAlignment(alignment);
+        if (o.contains(QLatin1String("alignment")))
+            col->setHorzAlignment(alignment);
         col->setFlagText(flagText);
         col->setCellKind(cellKind);
         col->setFurther(further);

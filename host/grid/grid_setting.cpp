@@ -71,6 +71,7 @@ void KMVColSetting::setHorzAlignment(int alignment)
 {
     journal(m_owner, "KMVColSetting::setHorzAlignment", {m_identity, alignment});
     m_horzAlignment = alignment;
+    m_alignmentChosen = true;
 }
 
 // ---- KMVColSettings --------------------------------------------------------------------------

@@ -61,6 +61,9 @@ public:
     void setDisplayWidth(int width);
     int horzAlignment() const { return m_horzAlignment; }
     void setHorzAlignment(int alignment);
+    // Whether anyone chose the alignment (setHorzAlignment, a layout's "alignment"); where no
+    // one did, the host aligns the column by what it shows.
+    bool alignmentChosen() const { return m_alignmentChosen; }
     QString flagText() const { return m_flagText; }
     void setFlagText(const QString &text) { m_flagText = text; }
     int cellKind() const { return m_cellKind; }
@@ -81,6 +84,7 @@ private:
     QString m_visibleCondition;
     int m_displayWidth = 80;
     int m_horzAlignment = haLeft;
+    bool m_alignmentChosen = false;
     QString m_flagText;
     int m_cellKind = cstNone;
     int m_further = 0;

@@ -69,7 +69,10 @@ KMVColSetting *insertColumn(KMVGridSetting *setting, int index, const QString &i
     col->setFlagText(flagText);
     col->setCellKind(cellKind);
     col->setFurther(further);
-    col->setHorzAlignment(alignment);
+    // Every call passes an alignment; left, the value a caller passes for "any", leaves it to
+    // the host.
+    if (alignment != haLeft)
+        col->setHorzAlignment(alignment);
     const int at = setting->colSettings()->indexOf(col);
     for (int t = 0; t < tables.size(); ++t) {
         KMVTableSetting *table = setting->addTableSetting(tables.at(t));

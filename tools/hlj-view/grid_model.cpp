@@ -13,15 +13,13 @@ namespace hlj {
 
 namespace {
 
-Qt::Alignment alignmentOf(const host::GridColumn &column, const QVariant &value)
+Qt::Alignment alignmentOf(const host::GridColumn &column, const host::GridCell &cell)
 {
-    switch (column.alignment) {
+    switch (host::cellAlignment(column, cell)) {
     case haRight:
         return Qt::AlignRight | Qt::AlignVCenter;
     case haCenter:
         return Qt::AlignHCenter | Qt::AlignVCenter;
-    case haGeneral:
-        return (host::isNumberValue(value) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     default:
         return Qt::AlignLeft | Qt::AlignVCenter;
     }
@@ -213,7 +211,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
             return cell.value.toBool() ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     case Qt::TextAlignmentRole:
-        return static_cast<int>(alignmentOf(*col, cell.value));
+        return static_cast<int>(alignmentOf(*col, cell));
     case Qt::FontRole:
         return cell.font.set ? QVariant(fontOf(cell.font)) : QVariant();
     case Qt::ForegroundRole:

@@ -6,6 +6,7 @@
 #include "host/app/grid_render.h"
 #include "host/grid/grid_events.h"
 #include "host/grid/grid_layout.h"
+#include "host/grid/grid_utils.h"
 
 #include "tests/support/grid_fixture.h"
 #include "tests/support/json_oracle.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using host::CellSource;
+using Utils = NRTBaseGridSettingUtils;
 
 // A setting over one table with per-column edit field and display entry.
 struct Column {
@@ -342,6 +344,74 @@ TEST(GridCells, TheHandlersChangesAreTheRegions)
     EXPECT_EQ(text(body, 0, "Plain"), QString("1.25"));
 }
 
+// The region hands a whole number over where the field holds fractions.
+class SupplyWholeZero : public KMVGridEventHandler {
+public:
+    void onQueryCellValue(TDXCustomRowNode *, int column, const TDXField &, const TDXRecord &,
+                          QVariant &value, bool &) override
+    {
+        if (column == 0)
+            value = 0;
+    }
+};
+
+TEST(GridCells, WhatTheSettingLeavesOpenFollowsTheFieldShown)
+{
+    TDXModel model = TDXModel::create();
+    TDXTable t = testsupport::makeTable(model, "DB", "T",
+                                        {"TID:int!0", "Qty:float", "Count:int", "Flag:bool",
+                                         "Name"});
+    testsupport::addRow(t, {{"Qty", 1.5}, {"Count", 3}, {"Flag", true}, {"Name", "a"}});
+    auto setting = settingOf("T", {{"Supplied", "Qty", "Qty"},
+                                   {"Count", "Count", ""},
+                                   {"Flag", "Flag", ""},
+                                   {"Name", "", "Name"},
+                                   {"Expr", "", "IIF(Count > 2, Qty, 'x')"},
+                                   {"ChosenLeft", "Qty", ""},
+                                   {"OwnDecimals", "Qty", ""}});
+    setting->colSettings()->findColSetting("ChosenLeft")->setHorzAlignment(haLeft);
+    setting->colSettings()->findColSetting("OwnDecimals")->setDecimals(3);
+    // Left is what every addColSetting passes when the caller does not care; other values
+    // are a choice.
+    Utils::addColSetting(setting.get(), "AddedLeft", "True", "", {"T"}, {"Qty"}, {"Qty"}, 0, -1,
+                         0, haLeft);
+    Utils::addColSetting(setting.get(), "AddedCentre", "True", "", {"T"}, {"Qty"}, {"Qty"}, 0, -1,
+                         0, haCenter);
+    SupplyWholeZero handler;
+    const host::GridBody body = bodyOf(*setting, {t}, &handler);
+    struct Case {
+        const char *column;
+        int alignment; // the column's
+        int decimals;
+        int cellAlignment; // of row 0's cell
+        const char *text;
+    };
+    const Case cases[] = {
+        {"Supplied", haRight, 2, haRight, "0.00"}, // the region's 0 beside 1.50
+        {"Count", haRight, -1, haRight, "3"},
+        {"Flag", haCenter, -1, haCenter, "☑"},
+        {"Name", haLeft, -1, haLeft, "a"},
+        {"Expr", haGeneral, -1, haRight, "1.50"},
+        {"ChosenLeft", haLeft, 2, haLeft, "1.50"},
+        {"OwnDecimals", haRight, 3, haRight, "1.500"},
+        {"AddedLeft", haRight, 2, haRight, "1.50"},
+        {"AddedCentre", haCenter, 2, haCenter, "1.50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.column);
+        const int col = columnOf(body, c.column);
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(body.columns[col].alignment, c.alignment);
+        EXPECT_EQ(body.columns[col].decimals, c.decimals);
+        EXPECT_EQ(host::cellAlignment(body.columns[col], body.cell(0, col)), c.cellAlignment);
+        EXPECT_EQ(text(body, 0, c.column), QString::fromUtf8(c.text));
+    }
+    // An expression's texts go left where its numbers go right.
+    host::GridCell textCell;
+    textCell.value = QStringLiteral("x");
+    EXPECT_EQ(host::cellAlignment(body.columns[columnOf(body, "Expr")], textCell), haLeft);
+}
+
 TEST(GridCells, BadTextsShowErrorAndAreReportedOncePerGrid)
 {
     LmmLines f;
@@ -586,7 +656,7 @@ TEST(GridRender, HtmlHeaderSpansMatchTheColumnsAndMarksAreThere)
     const QRegularExpression cols("<col ");
     EXPECT_EQ(page.count(cols), 4);
     EXPECT_EQ(page.count(QRegularExpression("<tr data-table")), 2);
-    EXPECT_EQ(page.count("<td class=\"region\""), 1);
+    EXPECT_EQ(page.count("<td class=\"r region\""), 1); // a fractional field's column: right
     EXPECT_TRUE(page.contains("class=\"col-added\""));
     EXPECT_TRUE(page.contains("class=\"legend\""));
 }

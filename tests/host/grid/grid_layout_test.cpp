@@ -80,6 +80,8 @@ TEST(LayoutFiles, ParsesColumnsTablesRulesAndTitleRows)
     EXPECT_EQ(no->displayWidth(), 40);
     EXPECT_EQ(no->horzAlignment(), 2);
     const KMVColSetting *rate = s->colSettings()->items(1);
+    EXPECT_TRUE(no->alignmentChosen());
+    EXPECT_FALSE(rate->alignmentChosen()); // left to what the column shows
     EXPECT_EQ(rate->displayWidth(), 80);
     EXPECT_EQ(rate->flagText(), QStringLiteral("True"));
     EXPECT_EQ(rate->cellKind(), 1);
