@@ -49,6 +49,20 @@ public:
     // One UTF-16 unit at *at (with the next when they form a pair) as UTF-8; returns past it.
     const QChar *appendUtf8Char(const QChar *at, const QChar *end);
 
+    // Room for `size` bytes (at most kChunk) to be written in place, then advance() by what was.
+    char *room(int size)
+    {
+        Q_ASSERT(size <= kChunk);
+        if (kChunk - m_used < size)
+            spill();
+        return m_buffer.data() + m_used;
+    }
+    void advance(int size)
+    {
+        Q_ASSERT(size <= kChunk - m_used);
+        m_used += size;
+    }
+
     // Hands over what is left; false when any chunk could not be written.
     bool finish();
     bool ok() const { return m_ok; }

@@ -366,12 +366,18 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
     out.key(QLatin1String("text"));
     out.string(cellText(body.columns[c], cell));
     out.key(QLatin1String("value"));
-    if (cell.error || !cell.value.isValid())
+    // The common types straight from the variant; what QJsonValue makes of them is the same.
+    const QVariant &value = cell.value;
+    if (cell.error || !value.isValid())
         out.null();
-    else if (cell.value.userType() == QMetaType::Double)
-        out.number(cell.value.toDouble());
+    else if (value.userType() == QMetaType::Double)
+        out.number(*static_cast<const double *>(value.constData()));
+    else if (value.userType() == QMetaType::QString)
+        out.string(*static_cast<const QString *>(value.constData()));
+    else if (value.userType() == QMetaType::Int || value.userType() == QMetaType::LongLong)
+        out.integer(value.toLongLong());
     else
-        out.value(QJsonValue::fromVariant(cell.value));
+        out.value(QJsonValue::fromVariant(value));
     if (cell.source != CellSource::Field && run.setting) {
         const QString why = explainCell(*run.setting, body, r, c);
         if (!why.isEmpty()) {

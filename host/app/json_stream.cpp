@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace host {
@@ -99,48 +100,89 @@ void JsonStream::endContainer(char close)
     m_out.append(close);
 }
 
-void JsonStream::hexEscape(char16_t u)
+namespace {
+
+// What each ASCII character becomes in a JSON string: 0 itself, 'u' a \u00XX escape, otherwise
+// the letter of its short escape.
+struct AsciiEscapes {
+    char of[128] = {};
+    constexpr AsciiEscapes()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            of[c] = 'u';
+        of[int('"')] = '"';
+        of[int('\\')] = '\\';
+        of[int('\b')] = 'b';
+        of[int('\f')] = 'f';
+        of[int('\n')] = 'n';
+        of[int('\r')] = 'r';
+        of[int('\t')] = 't';
+    }
+};
+constexpr AsciiEscapes kAsciiEscapes;
+
+char *hexEscaped(char *to, char16_t u)
 {
-    m_out.append(QLatin1String("\\u"));
+    *to++ = '\\';
+    *to++ = 'u';
     for (int shift = 12; shift >= 0; shift -= 4)
-        m_out.append(hexDigit((u >> shift) & 0xF));
+        *to++ = hexDigit((u >> shift) & 0xF);
+    return to;
 }
+
+// The UTF-16 units from `at` up to `stop` of a text ending at `end`, as the inside of a JSON
+// string, into `to`, which has room for 6 bytes a unit (the longest form, \u00XX); a pair that
+// `stop` splits is written whole. Answers past the last unit written.
+const char16_t *encodeQuoted(const char16_t *at, const char16_t *stop, const char16_t *end,
+                             char *&to)
+{
+    while (at < stop) {
+        const char16_t u = *at++;
+        if (u < 0x80) {
+            const char escape = kAsciiEscapes.of[u];
+            if (!escape) {
+                *to++ = char(u);
+            } else if (escape == 'u') {
+                to = hexEscaped(to, u);
+            } else {
+                *to++ = '\\';
+                *to++ = escape;
+            }
+        } else if (u < 0x800) {
+            *to++ = char(0xC0 | (u >> 6));
+            *to++ = char(0x80 | (u & 0x3F));
+        } else if (!QChar::isSurrogate(u)) {
+            *to++ = char(0xE0 | (u >> 12));
+            *to++ = char(0x80 | ((u >> 6) & 0x3F));
+            *to++ = char(0x80 | (u & 0x3F));
+        } else if (QChar::isHighSurrogate(u) && at < end && QChar::isLowSurrogate(*at)) {
+            const char32_t c = QChar::surrogateToUcs4(u, *at++);
+            *to++ = char(0xF0 | (c >> 18));
+            *to++ = char(0x80 | ((c >> 12) & 0x3F));
+            *to++ = char(0x80 | ((c >> 6) & 0x3F));
+            *to++ = char(0x80 | (c & 0x3F));
+        } else {
+            to = hexEscaped(to, u); // a lone surrogate has no UTF-8
+        }
+    }
+    return at;
+}
+
+} // namespace
 
 void JsonStream::quoted(const QString &text)
 {
     m_out.append('"');
-    const QChar *at = text.constData();
-    const QChar *const end = at + text.size();
+    const char16_t *at = reinterpret_cast<const char16_t *>(text.utf16());
+    const char16_t *const end = at + text.size();
+    // In pieces that fit a chunk whatever they hold.
+    constexpr int kPiece = ChunkWriter::kChunk / 6;
     while (at < end) {
-        const QChar *run = at;
-        while (run < end && run->unicode() >= 0x20 && run->unicode() < 0x80 &&
-               run->unicode() != '"' && run->unicode() != '\\')
-            ++run;
-        m_out.appendAscii(at, int(run - at));
-        if ((at = run) == end)
-            break;
-        const char16_t u = at->unicode();
-        if (u >= 0x80) {
-            if (QChar::isLowSurrogate(u) ||
-                (QChar::isHighSurrogate(u) && (at + 1 == end || !at[1].isLowSurrogate()))) {
-                hexEscape(u); // a lone surrogate has no UTF-8
-                ++at;
-            } else {
-                at = m_out.appendUtf8Char(at, end);
-            }
-            continue;
-        }
-        // A quote, a backslash or a control character: its short escape, else \u00XX.
-        static const char kEscaped[] = "\"\\\b\f\n\r\t";
-        static const char kShort[] = "\"\\bfnrt";
-        const char *found = u ? std::strchr(kEscaped, char(u)) : nullptr;
-        if (found) {
-            m_out.append('\\');
-            m_out.append(kShort[found - kEscaped]);
-        } else {
-            hexEscape(u);
-        }
-        ++at;
+        const int units = int(std::min<qint64>(end - at, kPiece));
+        char *const start = m_out.room(units * 6);
+        char *to = start;
+        at = encodeQuoted(at, at + units, end, to);
+        m_out.advance(int(to - start));
     }
     m_out.append('"');
 }
@@ -156,9 +198,11 @@ void JsonStream::string(const QString &text)
 void JsonStream::integer(qint64 n)
 {
     beforeValue();
-    if (n > -(qint64(1) << 31) && n < (qint64(1) << 31))
-        m_out.append(QByteArray::number(n));
-    else
+    if (n > -(qint64(1) << 31) && n < (qint64(1) << 31)) {
+        char digits[24];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, n);
+        m_out.append(digits, written.ptr - digits);
+    } else
         m_out.append(QByteArray::number(double(n), 'f', QLocale::FloatingPointShortest));
 }
 

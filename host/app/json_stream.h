@@ -47,7 +47,6 @@ private:
     void endContainer(char close);
     void indent();
     void quoted(const QString &text);
-    void hexEscape(char16_t u);
 
     ChunkWriter &m_out;
     std::vector<int> m_counts; // members written so far, per open container

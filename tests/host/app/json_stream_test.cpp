@@ -28,15 +28,11 @@ TEST(JsonStream, WritesWhatQJsonDocumentWrites)
 {
     const QString lone = QString(QChar(0xD800)) + "x" + QChar(0xDC00);
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QJsonArray strings{"",
-                             "plain",
-                             "quote \" backslash \\ slash /",
-                             "\b\f\n\r\t",
+    const QJsonArray strings{"", "plain", "quote \" backslash \\ slash /", "\b\f\n\r\t",
                              QString(QChar(1)) + QChar(0x1F) + QChar(0x7F),
-                             QString::fromUtf8("送审金额 é"),
-                             emoji,
-                             lone,
-                             emoji.left(1)};
+                             QString::fromUtf8("送审金额 é"), emoji, lone, emoji.left(1),
+                             // Longer than the writer's pieces, a pair astride the first end.
+                             QString(10921, 'x') + emoji + QString(30000, QChar(0x9001)) + lone};
     const QJsonArray numbers{0,
                              -0.0,
                              1,
