@@ -2,6 +2,7 @@
 // every member and element on its own line, numbers in their shortest exact text. Key texts are
 // encoded once per table schema and numbers formatted straight into the output buffer.
 
+#include "host/engine/internal/number_text.h"
 #include "host/engine/internal/project_codec.h"
 #include "host/engine/save_file.h"
 
@@ -46,6 +47,20 @@ namespace {
 // What a streamed save hands the file at a time: large enough that the calls cost nothing
 // beside the copying, small enough to stay in the cache between being filled and written.
 constexpr int kStreamPiece = 1 << 18;
+
+// Whether four UTF-16 units are printable ASCII that needs no escape, tested at once: no unit
+// of 0x80 or more, none below 0x20, no quote and no backslash.
+inline bool plainAscii(const ushort *units)
+{
+    constexpr quint64 kLanes = 0x0001000100010001ULL;
+    constexpr quint64 kHigh = kLanes * 0x8000;
+    quint64 w;
+    std::memcpy(&w, units, sizeof w);
+    const auto anyZero = [](quint64 v) { return (v - kLanes) & ~v & kHigh; };
+    // With every unit below 0x80, subtracting 0x20 borrows exactly in the units below it.
+    return !((w & (kLanes * 0xFF80)) | ((w - kLanes * 0x20) & kHigh) |
+             anyZero(w ^ (kLanes * '"')) | anyZero(w ^ (kLanes * '\\')));
+}
 
 // A byte buffer written through raw pointers. Without a stream it grows by doubling and holds
 // the whole document; with one it is handed to the stream whenever it is full, so it stays
@@ -100,16 +115,10 @@ public:
         reserve(12);
         advance(size_t(std::to_chars(cursor(), cursor() + 12, value).ptr - cursor()));
     }
-    // Whole numbers below 10^15 as integers (100000, not 1e+05); others in the fewest digits
-    // that read back as the same double.
     void number(double value)
     {
-        reserve(32);
-        const bool negativeZero = value == 0 && std::signbit(value);
-        char *end = value == std::trunc(value) && std::fabs(value) < 1e15 && !negativeZero
-                        ? std::to_chars(cursor(), cursor() + 32, qint64(value)).ptr
-                        : std::to_chars(cursor(), cursor() + 32, value).ptr;
-        advance(size_t(end - cursor()));
+        reserve(kNumberTextRoom);
+        advance(size_t(numberText(cursor(), value) - cursor()));
     }
 
     void string(QStringView text)
@@ -121,6 +130,14 @@ public:
         *p++ = '"';
         const auto *u = reinterpret_cast<const ushort *>(text.data());
         for (int i = 0; i < n; ++i) {
+            for (; i + 4 <= n && plainAscii(u + i); i += 4, p += 4) {
+                p[0] = char(u[i]);
+                p[1] = char(u[i + 1]);
+                p[2] = char(u[i + 2]);
+                p[3] = char(u[i + 3]);
+            }
+            if (i == n)
+                break;
             const ushort c = u[i];
             if (c < 0x80) {
                 if (c >= 0x20 && c != '"' && c != '\\') {

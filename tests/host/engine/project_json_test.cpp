@@ -318,6 +318,33 @@ TEST(ProjectJsonTest, FlaggingOneFieldChangesOnlyItsLine)
     }
 }
 
+// Texts are written four plain units at a time: a unit that needs an escape or more than one
+// byte, at every place around those blocks, is written as it is written alone.
+TEST(ProjectJsonTest, EscapesAndWideUnitsAnywhereInATextAreWrittenAndReadBack)
+{
+    const QList<QPair<QString, QByteArray>> units = {
+        {"\"", "\\\""},      {"\\", "\\\\"},     {"\n", "\\n"},
+        {QString(QChar(1)), "\\u0001"}, {QString(QChar(0x1F)), "\\u001F"},
+        {"\x7f", "\x7f"},       {QString(QChar(0xE9)), "\xc3\xa9"},
+        {QString(QChar(0x4E2D)), "\xe4\xb8\xad"},
+        {QString::fromUcs4(U"\U0001F600"), "\xf0\x9f\x98\x80"}};
+    TDXModel model = ProjectFiles::parse(items(R"({"id": 1})"));
+    TDXRecord record = model.findTable("DB", "Item").records(0);
+    for (const auto &unit : units) {
+        for (int at = 0; at <= 9; ++at) {
+            const QString text = QString("abcdefghi").insert(at, unit.first);
+            record.setAsString("Code", text);
+            const QByteArray saved = ProjectFiles::serialize(model);
+            const QByteArray expected =
+                "\"Code\": \"" + QByteArray("abcdefghi").insert(at, unit.second) + "\"\n";
+            EXPECT_TRUE(saved.contains(expected)) << at << ": " << saved.toStdString();
+            const TDXModel again = ProjectFiles::parse(saved);
+            ASSERT_FALSE(again.isNull());
+            EXPECT_EQ(again.findTable("DB", "Item").records(0).asString("Code"), text) << at;
+        }
+    }
+}
+
 TEST(ProjectJsonTest, FloatsRoundTripInTheirShortestText)
 {
     struct Case {
