@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace host {
 namespace engine {
@@ -62,6 +63,26 @@ inline bool plainAscii(const ushort *units)
              anyZero(w ^ (kLanes * '"')) | anyZero(w ^ (kLanes * '\\')));
 }
 
+// A text the writer puts often, kept with room behind it, so that a short one is copied in
+// one move of a fixed size.
+class Snippet {
+public:
+    static constexpr size_t kShort = 64;
+
+    explicit Snippet(const QByteArray &text) : m_size(size_t(text.size()))
+    {
+        m_bytes.resize(m_size + kShort);
+        std::memcpy(m_bytes.data(), text.constData(), m_size);
+    }
+    const char *data() const { return m_bytes.data(); }
+    size_t size() const { return m_size; }
+    QByteArray text() const { return QByteArray(data(), int(m_size)); }
+
+private:
+    size_t m_size;
+    std::string m_bytes;
+};
+
 // A byte buffer written through raw pointers. Without a stream it grows by doubling and holds
 // the whole document; with one it is handed to the stream whenever it is full, so it stays
 // the size of one piece (and in the cache) however large the document.
@@ -99,6 +120,13 @@ public:
         m_size += n;
     }
     void put(const QByteArray &bytes) { put(bytes.constData(), size_t(bytes.size())); }
+    void put(const Snippet &snippet)
+    {
+        reserve(snippet.size() + Snippet::kShort);
+        std::memcpy(cursor(), snippet.data(),
+                    snippet.size() <= Snippet::kShort ? Snippet::kShort : snippet.size());
+        m_size += snippet.size();
+    }
 
     // A line break and the indentation of a depth.
     void newline(int depth)
@@ -226,22 +254,44 @@ QByteArray keyText(const QString &name)
     return out.take();
 }
 
-// The encoded `"Name": ` of each field of a table schema, shared by all sub-tables of a field.
+QByteArray indent(int depth)
+{
+    return '\n' + QByteArray(2 * depth, ' ');
+}
+
+// The texts around the records of one table schema, at the depth its records are written at,
+// made once; a table field's sub-tables share the texts of their schema.
 struct Keys {
-    std::vector<QByteArray> field;
+    enum Map { Values, Expressions, Tables };
+
+    int depth;
+    Snippet firstOpen, open, close, listClose; // of a record, and of the list of records
+    Snippet mapOpen[3], mapClose;
+    std::vector<Snippet> line; // of each field in a map: `\n    "Name": `
     std::vector<std::unique_ptr<Keys>> sub;
 
-    explicit Keys(const QVector<FieldDef> &fields) : sub(size_t(fields.size()))
+    Keys(const QVector<FieldDef> &fields, int depth)
+        : depth(depth),
+          firstOpen(indent(depth) + '{' + indent(depth + 1) + "\"id\": "),
+          open(',' + firstOpen.text()),
+          close(indent(depth) + '}'),
+          listClose(indent(depth - 1) + ']'),
+          mapOpen{Snippet(',' + indent(depth + 1) + "\"values\": {"),
+                  Snippet(',' + indent(depth + 1) + "\"expressions\": {"),
+                  Snippet(',' + indent(depth + 1) + "\"tables\": {")},
+          mapClose(indent(depth + 1) + '}'),
+          sub(size_t(fields.size()))
     {
-        field.reserve(size_t(fields.size()));
+        line.reserve(size_t(fields.size()));
         for (const FieldDef &def : fields)
-            field.push_back(keyText(def.name));
+            line.emplace_back(indent(depth + 2) + keyText(def.name));
     }
+    // A sub-table's records sit inside the tables map of a record.
     Keys *subKeys(int f, const TableData *subTable)
     {
         auto &slot = sub[size_t(f)];
         if (!slot)
-            slot = std::make_unique<Keys>(subTable->fields);
+            slot = std::make_unique<Keys>(subTable->fields, depth + 3);
         return slot.get();
     }
 };
@@ -332,8 +382,8 @@ private:
         fields(table->fields, depth + 1);
         out.put(',');
         key(depth + 1, "records");
-        Keys keys(table->fields);
-        records(table, &keys, depth + 1);
+        Keys keys(table->fields, depth + 2);
+        records(table, &keys);
         out.newline(depth);
         out.put('}');
     }
@@ -392,23 +442,25 @@ private:
     }
 
     // Sub-table records nest only as deep as table fields do.
-    void records(const TableData *table, Keys *keys, int depth)
+    void records(const TableData *table, Keys *keys)
     {
         out.put('[');
         bool first = true;
         for (const RecordData *record : table->order) {
-            separate(&first, depth + 1);
-            this->record(record, keys, depth + 1);
+            this->record(record, keys, first);
+            first = false;
         }
-        closeList(']', !first, depth);
+        if (first)
+            out.put(']');
+        else
+            out.put(keys->listClose);
     }
 
-    void record(const RecordData *record, Keys *keys, int depth)
+    void record(const RecordData *record, Keys *keys, bool first)
     {
         const TableData *table = record->table;
         const QVector<FieldDef> &defs = table->fields;
-        out.put('{');
-        key(depth + 1, "id");
+        out.put(first ? keys->firstOpen : keys->open);
         out.integer(record->id);
 
         bool open = false;
@@ -417,8 +469,7 @@ private:
             const FieldDef &def = defs.at(f);
             if (f == table->keyField || !written(def, record, f))
                 continue;
-            startMap(&open, "values", depth);
-            out.put(keys->field[size_t(f)]);
+            entry(&open, keys, Keys::Values, f);
             switch (def.type) {
             case FieldType::Integer:
                 out.integer(int(qint64(*record->valueSlot(f))));
@@ -437,7 +488,7 @@ private:
                 break;
             }
         }
-        endMap(open, depth);
+        endMap(open, keys);
 
         open = false;
         const QVector<QString> none;
@@ -447,11 +498,10 @@ private:
             const QString &text = texts.at(f);
             if (text.isEmpty())
                 continue;
-            startMap(&open, "expressions", depth);
-            out.put(keys->field[size_t(f)]);
+            entry(&open, keys, Keys::Expressions, f);
             out.string(text);
         }
-        endMap(open, depth);
+        endMap(open, keys);
 
         open = false;
         for (int f = 0; f < defs.size(); ++f) {
@@ -460,35 +510,29 @@ private:
             const TableData *sub = existingSubTable(record, f);
             if (!sub || sub->order.isEmpty())
                 continue;
-            startMap(&open, "tables", depth);
-            out.put(keys->field[size_t(f)]);
-            records(sub, keys->subKeys(f, sub), depth + 2);
+            entry(&open, keys, Keys::Tables, f);
+            records(sub, keys->subKeys(f, sub));
         }
-        endMap(open, depth);
+        endMap(open, keys);
 
-        out.newline(depth);
-        out.put('}');
+        out.put(keys->close);
     }
 
     // The first entry of a map opens it; later ones are separated by commas.
-    void startMap(bool *open, const char *name, int depth)
+    void entry(bool *open, const Keys *keys, Keys::Map map, int f)
     {
         if (*open) {
             out.put(',');
         } else {
-            out.put(',');
-            key(depth + 1, name);
-            out.put('{');
+            out.put(keys->mapOpen[map]);
             *open = true;
         }
-        out.newline(depth + 2);
+        out.put(keys->line[size_t(f)]);
     }
-    void endMap(bool open, int depth)
+    void endMap(bool open, const Keys *keys)
     {
-        if (!open)
-            return;
-        out.newline(depth + 1);
-        out.put('}');
+        if (open)
+            out.put(keys->mapClose);
     }
 };
 
