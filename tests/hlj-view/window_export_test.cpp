@@ -106,8 +106,9 @@ TEST(WindowExport, CsvWorkbookAndPdfOfTheGridShown)
 }
 
 // File › Print of the grid shown and of the whole view, on a printer set to a PDF file: the
-// report's PDF, through the save routine, never over the project.
-TEST(WindowPrint, GridAndViewPrintedToAFileHoldEveryCaptionOfTheGrid)
+// report's PDF, through the save routine, never over the project. The preview draws the same
+// pages on the printer at its own resolution: as many of them.
+TEST(WindowPrint, GridAndViewPrintedAndPreviewedHoldEveryCaptionOfTheGrid)
 {
     if (!havePoppler())
         GTEST_SKIP() << "poppler-utils missing";
@@ -118,28 +119,32 @@ TEST(WindowPrint, GridAndViewPrintedToAFileHoldEveryCaptionOfTheGrid)
     const QByteArray project = testsupport::readAll(path);
     const struct {
         hlj::PrintScope scope;
-        const char *name;
-    } cases[] = {{hlj::PrintScope::Grid, "window_print_grid"},
-                 {hlj::PrintScope::View, "window_print_view"}};
+        QString name;
+    } cases[] = {{hlj::PrintScope::Grid, QStringLiteral("window_print_grid")},
+                 {hlj::PrintScope::View, QStringLiteral("window_print_view")}};
     int gridPages = 0;
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.toStdString());
         QPrinter printer;
         hlj::preparePrinter(&printer);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString pdf = f.tempPath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        const QString pdf = f.tempPath(c.name + QStringLiteral(".pdf"));
         printer.setOutputFileName(pdf);
         ASSERT_TRUE(f.window().printTo(&printer, c.scope))
             << f.dialogs().failures.join('\n').toStdString();
         EXPECT_EQ(missingCaptions(*grid->model(), pdf), QStringList());
-        keepPages(pdf, QString::fromLatin1(c.name));
-        const int pages =
-            QDir(kShots).entryList({QString::fromLatin1(c.name) + QStringLiteral("-*.png")}).size();
+        keepPages(pdf, c.name);
+        const int pages = QDir(kShots).entryList({c.name + QStringLiteral("-*.png")}).size();
         if (c.scope == hlj::PrintScope::Grid)
             gridPages = pages;
         else // the view holds more frames than the one grid
             EXPECT_GT(pages, gridPages);
+
+        f.dialogs().previewShot = c.name + QStringLiteral("_preview");
+        EXPECT_TRUE(f.window().print(c.scope, true));
+        EXPECT_EQ(f.dialogs().previewPages, pages);
     }
+    EXPECT_TRUE(f.dialogs().failures.isEmpty()) << f.dialogs().failures.join('\n').toStdString();
 
     QPrinter over;
     over.setOutputFormat(QPrinter::PdfFormat);
@@ -149,30 +154,51 @@ TEST(WindowPrint, GridAndViewPrintedToAFileHoldEveryCaptionOfTheGrid)
     EXPECT_EQ(testsupport::readAll(path), project);
 }
 
-// Print Preview opens on drawn pages of either scope, and closes.
-TEST(WindowPrint, PreviewDrawsPagesOfTheGridAndOfTheView)
+// A grid prints as it is shown: sorted on screen, its rows on paper in that order.
+TEST(WindowPrint, AGridPrintsItsRowsInTheOrderShown)
+{
+    if (!havePoppler())
+        GTEST_SKIP() << "poppler-utils missing";
+    WindowFixture f;
+    hlj::GridFrameWidget *grid = f.openGrid(samplePath(QStringLiteral("job.TDX")),
+                                            QStringLiteral("overallServiceCostGridFrameURL"));
+    ASSERT_TRUE(grid);
+    const hlj::GridModel &model = *grid->model();
+    int names = -1;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        if (model.headerData(c, Qt::Horizontal).toString() == QStringLiteral("项目名称"))
+            names = c;
+    }
+    ASSERT_GE(names, 0);
+    const auto firstRowPrinted = [&](const QString &name) {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(f.tempPath(name));
+        EXPECT_TRUE(f.window().printTo(&printer, hlj::PrintScope::Grid));
+        const QString text = pdfText(printer.outputFileName());
+        const QString a = plain(model.index(0, names).data().toString());
+        const QString b = plain(model.index(1, names).data().toString());
+        return text.indexOf(a) >= 0 && text.indexOf(a) < text.indexOf(b) ? a : b;
+    };
+    const QString billFirst = plain(model.index(0, names).data().toString());
+    EXPECT_EQ(firstRowPrinted(QStringLiteral("bill.pdf")), billFirst);
+    grid->sortByColumn(names, Qt::DescendingOrder);
+    ASSERT_NE(plain(model.index(0, names).data().toString()), billFirst);
+    EXPECT_NE(firstRowPrinted(QStringLiteral("sorted.pdf")), billFirst);
+}
+
+// A preview of a printer set to a file only draws: the file is written when the person
+// prints. A frame that is no grid has no grid to print.
+TEST(WindowPrint, PreviewWritesNoFileAndNeedsAGrid)
 {
     WindowFixture f;
     ASSERT_TRUE(f.openGrid(samplePath(QStringLiteral("job.TDX")),
                            QStringLiteral("overallServiceCostGridFrameURL")));
-    for (const auto scope : {hlj::PrintScope::Grid, hlj::PrintScope::View}) {
-        f.dialogs().previewPages = -1;
-        f.dialogs().previewShot = scope == hlj::PrintScope::Grid
-                                      ? QStringLiteral("window_print_preview_grid")
-                                      : QStringLiteral("window_print_preview_view");
-        EXPECT_TRUE(f.window().print(scope, true));
-        EXPECT_GT(f.dialogs().previewPages, 0) << f.dialogs().previewShot.toStdString();
-    }
-    EXPECT_TRUE(f.dialogs().failures.isEmpty()) << f.dialogs().failures.join('\n').toStdString();
-
-    // A preview of a printer set to a file draws on the screen only; the file is written when
-    // the person prints.
     f.dialogs().previewPrinterFile = f.tempPath(QStringLiteral("printer.pdf"));
     EXPECT_TRUE(f.window().print(hlj::PrintScope::Grid, true));
     EXPECT_GT(f.dialogs().previewPages, 0);
     EXPECT_FALSE(QFile::exists(f.dialogs().previewPrinterFile));
 
-    // A workspace is no grid: nothing to preview, and the window says so.
     ASSERT_TRUE(f.window().showFrame(QStringLiteral("jobWorkSpaceFrameURL")));
     f.dialogs().previewPages = -1;
     EXPECT_FALSE(f.window().print(hlj::PrintScope::Grid, true));
