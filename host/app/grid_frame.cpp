@@ -541,7 +541,11 @@ void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, con
     run.cells = cellValues(session.body());
     run.sortColumn =
         options.sortColumn >= 0 ? options.sortColumn : defaultSortColumn(*setting, rows);
-    run.sortHandled = session.sort(run.sortColumn, options.ascending);
+    // As a window sorts: the rows shown in order, the stored order left as it was unless the
+    // region's after-sort step reorders a table itself.
+    const ViewSortOutcome sorted = session.sortView(run.sortColumn, options.ascending);
+    run.sortHandled = sorted.handled;
+    run.reorderedTables = sorted.reorderedTables;
     run.body = session.body();
     run.sortedCells = cellValues(run.body);
     run.handlersAfterDetach = session.detach();

@@ -8,7 +8,8 @@
 // extension registered under the frame's URL and runs it —
 //   grid frames:      default layout -> customizeGridSetting -> attachGridEvent -> the value of
 //                     every cell of every row -> a sort -> onAfterSort -> the cells again ->
-//                     detachGridEvent;
+//                     detachGridEvent; the sort orders the rows shown and leaves the stored
+//                     order alone, unless onAfterSort itself reorders a table (reported);
 //   workspace frames: customizeToolBar on the frame's toolbar;
 //   option pages:     queryOption for the region's options and one the region leaves alone.
 // Objects the plug-in handed out must be destroyed before the plug-in library is unloaded.
@@ -180,6 +181,7 @@ struct FrameRun {
     QString masterFrame;                     // detail frames: the master frame's URL
     int sortColumn = -1;
     bool sortHandled = false;
+    QStringList reorderedTables; // tables whose stored order the region's after-sort step changed
     int handlersAfterDetach = 0; // sub-handlers the root still holds after detachGridEvent
 
     // Workspace frames: entry name and whether it is on, after customizeToolBar

@@ -271,6 +271,9 @@ QJsonObject frameJson(const FrameRun &run, const GridRenderContext &context)
                       {QStringLiteral("extension"), run.extensionClass},
                       {QStringLiteral("audit"), context.audit},
                       {QStringLiteral("view"), context.view}};
+    if (!run.reorderedTables.isEmpty())
+        frame.insert(QStringLiteral("reorderedTables"),
+                     QJsonArray::fromStringList(run.reorderedTables));
     if (!run.masterFrame.isEmpty()) {
         frame.insert(QStringLiteral("masterFrame"), run.masterFrame);
         frame.insert(

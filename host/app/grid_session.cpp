@@ -175,28 +175,6 @@ QVector<GridFault> GridSession::faults() const
     return out;
 }
 
-bool GridSession::sort(int column, bool ascending)
-{
-    if (!m_setting)
-        return false;
-    const TDXField field = columnField(*m_setting, column, m_rows.records(0));
-    if (!field.isNull()) {
-        TDXTable table = m_rows;
-        table.sort(field.fieldName() + (ascending ? QString() : QStringLiteral(" Desc")));
-    }
-    // The handlers read the grid's rows from the data source's nodes.
-    loadOrder();
-    TDXCustomRowNode *top = m_source.rootRowNode();
-    top->clearChildren();
-    const int rows = rowCount();
-    for (int r = 0; r < rows; ++r)
-        top->addChild(row(r).record, r + 1);
-    bool handled = false;
-    m_root.afterSort(column, ascending, &handled);
-    loadOrder();
-    return handled;
-}
-
 void GridSession::setMaster(const TDXRecord &master)
 {
     m_master = master;

@@ -1,10 +1,11 @@
 #pragma once
 
-// The live life of one grid frame while a window shows it: the default layout is customised by
-// the frame's extension (with the setting's journal on), the extension attaches its handlers,
-// and from then on rows and their cells are computed when asked for. A sort is the host's table
-// sort, then the root handler's after-sort step, then the order read again (a handler may have
-// reordered the table itself). The destructor detaches the handlers.
+// The live life of one grid frame, in a window or in one run of hlj-host: the default layout is
+// customised by the frame's extension (with the setting's journal on), the extension attaches
+// its handlers, and from then on rows and their cells are computed when asked for. A sort orders
+// the rows shown as the host's table sort orders them and then runs the root handler's
+// after-sort step; the stored order changes only where that step reorders a table itself. The
+// destructor detaches the handlers.
 //
 // The rows of a plain table (rowsAreTableOrder) are the table's records in table order, so
 // opening such a grid reads nothing per row; other grids walk their rows in the host's order
@@ -71,9 +72,6 @@ public:
     TDXRecord currentRecord() const { return m_source.currentRecord(); }
     void setCurrentRecord(const TDXRecord &record) { m_source.setCurrentRecord(record); }
 
-    // Sorts by the column: the host's sort of the rows' table by the column's field, then
-    // onAfterSort. Answers whether a handler took the sort over.
-    bool sort(int column, bool ascending);
     // Orders the rows on screen by the column as the host's sort orders them, leaving the stored
     // order as it was, then runs onAfterSort over the rows so ordered. A table the after-sort
     // step reorders keeps its new order, and the rows follow it. The order stays through reload.

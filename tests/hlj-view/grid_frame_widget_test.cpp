@@ -378,8 +378,9 @@ TEST_F(GridFrameWidgetTest, AFrameWithoutLayoutSaysWhy)
 namespace {
 
 // Every grid frame the region customises in the views of every sample: the widget opens without
-// a fault and shows, row by row, the cells of the frame's one-shot life (computed whole and
-// eagerly there, row by row as shown here).
+// a fault and shows, row by row, the cells of the frame's one-shot life before its sort (computed
+// whole and eagerly there, row by row as shown here). The one-shot sort is a view, so the widget
+// opened after it finds the project in its stored order.
 TEST(GridFramesOfTheSamples, ShowTheCellsOfTheFramesLife)
 {
     QString error;
@@ -406,11 +407,11 @@ TEST(GridFramesOfTheSamples, ShowTheCellsOfTheFramesLife)
                 GridFrameWidget widget(*view, host::openFrame(*view, url, viewtest::dataDir()));
                 ASSERT_TRUE(widget.error().isEmpty()) << qPrintable(widget.error());
                 GridModel &grid = *widget.model();
-                ASSERT_EQ(grid.totalRows(), run.sortedCells.size());
+                ASSERT_EQ(grid.totalRows(), run.cells.size());
                 for (int r = 0; r < grid.totalRows(); ++r) {
                     for (int c = 0; c < grid.columnCount(); ++c)
                         EXPECT_EQ(grid.session()->cells(r).at(grid.settingColumn(c)).value,
-                                  run.sortedCells[r].at(grid.settingColumn(c)))
+                                  run.cells[r].at(grid.settingColumn(c)))
                             << "row " << r << " column " << qPrintable(grid.column(c)->identity);
                 }
                 ++frames;

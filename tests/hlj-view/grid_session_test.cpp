@@ -94,7 +94,9 @@ TEST(GridSession, HandlersSeeEachRowsNumberAndTheHostsOrderAfterTheirSort)
         EXPECT_EQ(session.cells(2).at(1).source, host::CellSource::Region);
         EXPECT_EQ(session.computedRows(), 2);
 
-        EXPECT_TRUE(session.sort(0, true));
+        const host::ViewSortOutcome sorted = session.sortView(0, true);
+        EXPECT_TRUE(sorted.handled);
+        EXPECT_EQ(sorted.reorderedTables, QStringList{"Line"});
         EXPECT_EQ(extension.handler.rowsSeen, 4) << "the handler sees every row, not those shown";
         EXPECT_EQ(codes(session), (QStringList{"L3", "L2", "L1", "L0"}));
         EXPECT_EQ(session.rowOf(lines.first), 3);
@@ -135,7 +137,7 @@ TEST(GridSession, NoSettingOrNoTableGivesAnEmptyGrid)
     host::GridSession none(nullptr, nullptr, TDXTable());
     EXPECT_EQ(none.rowCount(), 0);
     EXPECT_TRUE(none.cells(0).isEmpty());
-    EXPECT_FALSE(none.sort(0, true));
+    EXPECT_FALSE(none.sortView(0, true).handled);
     EXPECT_EQ(none.body().rows.size(), 0);
 
     auto setting = makeSetting({QStringLiteral("Code")}, {QStringLiteral("Line")});

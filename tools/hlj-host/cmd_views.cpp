@@ -108,8 +108,12 @@ QString gridText(const host::FrameRun &run, const host::HostView &view, const QS
                        .arg(run.body.master.table().name())
                        .arg(run.body.master.id());
         out << host::TableWords::tr(", sorted by %1")
-                   .arg(sortColumnText(*run.setting, run.sortColumn))
-            << "\n\n";
+                   .arg(sortColumnText(*run.setting, run.sortColumn));
+        // The sort is a view; only the region's own step changes the project's order.
+        if (!run.reorderedTables.isEmpty())
+            out << host::TableWords::tr(", the region's after-sort step reordered %1")
+                       .arg(run.reorderedTables.join(QStringLiteral(", ")));
+        out << "\n\n";
         out << host::renderGridText(run, context);
         for (const host::GridFault &fault : run.body.errors)
             out << host::TableWords::tr("fault: %1").arg(fault.describe()) << "\n";

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The calls the host made, with consecutive repeats folded into one entry.
 struct CallLog {
     QStringList calls;
+    std::function<void()> afterSort; // what the handler's after-sort step does besides logging
     void add(const QString &call)
     {
         if (calls.isEmpty() || calls.last() != call)
@@ -35,6 +38,8 @@ public:
     void onAfterSort(int column, bool ascending, bool &handled) override
     {
         m_log->add(QStringLiteral("onAfterSort %1 %2").arg(column).arg(ascending));
+        if (m_log->afterSort)
+            m_log->afterSort();
         handled = true;
     }
 
@@ -164,6 +169,34 @@ TEST_F(GridFrameLife, SortColumnAndDirectionAreTheHosts)
     ASSERT_EQ(run.sortedCells.size(), 3);
     EXPECT_EQ(run.sortedCells[0], QVariantList({"C", 30.0}));
     EXPECT_EQ(run.sortedCells[2], QVariantList({"A", 10.0}));
+}
+
+QStringList storedCodes(const TDXTable &rows)
+{
+    QStringList codes;
+    for (int i = 0; i < rows.recordCount(); ++i)
+        codes << rows.records(i).asString(QStringLiteral("Code"));
+    return codes;
+}
+
+// The life's sort orders the rows drawn and leaves the stored order as it was; only an
+// after-sort step that reorders a table itself changes it, and the run names the table.
+TEST_F(GridFrameLife, TheSortIsAViewUnlessTheAfterSortStepReorders)
+{
+    const QString url = NRTJobFrameURLUtils::overallServiceCostGridFrameURL();
+    const TDXTable rows = view->config().model.findTable(pdnBusinessDB, QStringLiteral("Fee"));
+    const host::FrameRun run = host::runFrame(*view, url, layout());
+    EXPECT_EQ(run.sortedCells.value(0).value(0), QVariant("A"));
+    EXPECT_EQ(storedCodes(rows), QStringList({"C", "A", "B"}));
+    EXPECT_TRUE(run.reorderedTables.isEmpty());
+
+    TDXTable fees = rows;
+    facade.log.afterSort = [&fees] { fees.sort(QStringLiteral("Amount Desc")); };
+    const host::FrameRun reordered = host::runFrame(*view, url, layout());
+    EXPECT_EQ(storedCodes(rows), QStringList({"C", "B", "A"}));
+    EXPECT_EQ(reordered.reorderedTables, QStringList{"Fee"});
+    ASSERT_EQ(reordered.sortedCells.size(), 3);
+    EXPECT_EQ(reordered.sortedCells[0].value(0), QVariant("C")); // the rows follow the table
 }
 
 TEST_F(GridFrameLife, WorkSpaceAndOptionFramesGetTheirOneCall)
