@@ -95,27 +95,18 @@ bool UpgradeService::runSteps(TDXModel model, const UpgradeSettings &settings,
 FileUpgrade UpgradeService::upgradeFile(const QString &path, const UpgradeSettings &settings,
                                         const QString &outPath, bool dryRun)
 {
-    PendingUpgrade pending = prepareUpgrade(path, settings, outPath, dryRun);
-    finishUpgrade(pending);
-    return pending.result;
-}
-
-PendingUpgrade UpgradeService::prepareUpgrade(const QString &path, const UpgradeSettings &settings,
-                                              const QString &outPath, bool dryRun)
-{
-    PendingUpgrade pending;
-    FileUpgrade &result = pending.result;
+    FileUpgrade result;
     // In place, the file stays locked from the read to the save: another upgrade of it waits
     // its turn, and the save refuses when the file changed on disk meanwhile. An input that
     // cannot be read is refused by the plain load, before any lock file is made beside it.
-    std::unique_ptr<FileEdit> &edit = pending.edit;
+    std::unique_ptr<FileEdit> edit;
     if (!dryRun && (outPath.isEmpty() || isSameFile(path, outPath)) &&
         checkInputFile(path, settings.maxInput).ok()) {
         edit = std::make_unique<FileEdit>(path);
         const FileResult locked = edit->lock();
         if (!locked.ok()) {
             result.error = QStringLiteral("cannot save: %1").arg(saveFailureMessage(path, locked));
-            return pending;
+            return result;
         }
     }
     QString error;
@@ -124,13 +115,13 @@ PendingUpgrade UpgradeService::prepareUpgrade(const QString &path, const Upgrade
     if (model.isNull()) {
         result.error = QStringLiteral("cannot read: %1").arg(error);
         result.unreadable = true;
-        return pending;
+        return result;
     }
     result.kind = projectKindOf(model);
     if (result.kind == ProjectKind::Unknown) {
         result.error = QStringLiteral("neither a unit-project nor a construction-project file");
         result.unreadable = true;
-        return pending;
+        return result;
     }
     {
         // The steps' changes are recorded as they are made: no second load for the diff.
@@ -139,32 +130,17 @@ PendingUpgrade UpgradeService::prepareUpgrade(const QString &path, const Upgrade
         result.changes = recordedChanges(recorder, model);
     }
 
-    pending.target = edit ? path : outPath;
     if (!dryRun && (!outPath.isEmpty() || !result.changes.isEmpty())) {
-        if (!ProjectFiles::saveBytes(model, pending.target, &pending.bytes, &error)) {
+        const bool saved = edit ? ProjectFiles::save(model, *edit, &error)
+                                : ProjectFiles::save(model, outPath, &error);
+        if (!saved) {
             result.error = QStringLiteral("cannot save: %1").arg(error);
-            return pending;
+            return result;
         }
-        pending.write = true;
+        result.saved = true;
     }
     result.ok = true;
-    return pending;
-}
-
-void UpgradeService::finishUpgrade(PendingUpgrade &pending)
-{
-    if (!pending.write)
-        return;
-    QString error;
-    if (ProjectFiles::write(pending.bytes, pending.target, pending.edit.get(), &error)) {
-        pending.result.saved = true;
-    } else {
-        pending.result.ok = false;
-        pending.result.error = QStringLiteral("cannot save: %1").arg(error);
-    }
-    pending.bytes.clear();
-    pending.write = false;
-    pending.edit.reset(); // the lock
+    return result;
 }
 
 // ---- Differences -----------------------------------------------------------------------

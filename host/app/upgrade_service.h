@@ -57,16 +57,6 @@ struct FileUpgrade {
     QString error;       // why it failed; the file is left untouched
 };
 
-// A file's upgrade before its writing: the bytes to write, and the lock of the file when in
-// place (held until the pending upgrade is destroyed).
-struct PendingUpgrade {
-    FileUpgrade result;
-    QString target;
-    QByteArray bytes;
-    bool write = false; // the bytes are to be written to target
-    std::unique_ptr<FileEdit> edit;
-};
-
 class UpgradeService {
 public:
     // The facade must outlive the service; null gives a service without region steps.
@@ -87,15 +77,10 @@ public:
                                      const QVariant &fileName = QVariant());
 
     // Loads (converts) the file, runs the steps and, unless dryRun, saves the result: into
-    // outPath when given (always), else in place when something changed.
+    // outPath when given (always), else in place when something changed. Services on other
+    // threads may upgrade other files meanwhile (see upgrade_batch.h).
     FileUpgrade upgradeFile(const QString &path, const UpgradeSettings &settings,
                             const QString &outPath = QString(), bool dryRun = false);
-    // The same in two steps: everything up to the save's writing, on the thread of the
-    // service; then the writing, which may run on another thread while the service prepares
-    // the next file.
-    PendingUpgrade prepareUpgrade(const QString &path, const UpgradeSettings &settings,
-                                  const QString &outPath = QString(), bool dryRun = false);
-    static void finishUpgrade(PendingUpgrade &pending);
 
 private:
     Service<INRTUpdateService> m_service;

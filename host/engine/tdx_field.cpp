@@ -231,6 +231,6 @@ void TDXPropTable::setValue(const QString &name, const QVariant &value)
 
 QString tdx::initEngine(const QString &text)
 {
-    host::callLog().append(QStringLiteral("tdx.initEngine:") + text);
+    host::logCall(QStringLiteral("tdx.initEngine:") + text);
     return text;
 }

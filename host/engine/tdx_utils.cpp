@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 bool sameValue(double a, double b, double tolerance)
 {
@@ -98,9 +99,8 @@ TDXModel NRTShareTDXUtils::loadTDXModel(const QString &path, bool readOnly, bool
 {
     // The flags change nothing here; the call is recorded so callers can be checked.
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    host::callLog().append(
-        QStringLiteral("loadTDXModel:%1:%2%3%4%5")
-            .arg(path, flag(readOnly), flag(shared), flag(upgrade), flag(silent)));
+    host::logCall(QStringLiteral("loadTDXModel:%1:%2%3%4%5")
+                      .arg(path, flag(readOnly), flag(shared), flag(upgrade), flag(silent)));
     QString error;
     TDXModel model = host::ProjectFiles::load(path, &error);
     if (model.isNull())
@@ -166,6 +166,13 @@ QStringList &callLog()
 {
     static QStringList log;
     return log;
+}
+
+void logCall(const QString &call)
+{
+    static std::mutex lock;
+    const std::lock_guard<std::mutex> locked(lock);
+    callLog().append(call);
 }
 
 } // namespace host

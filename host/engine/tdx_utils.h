@@ -54,6 +54,9 @@ public:
 };
 
 // Calls of the stand-in engine, loader and sibling loader, in order, so tests can see them.
+// logCall appends under a lock, since several threads load files at once (a batch upgrade);
+// callLog is read while no such thread runs.
 HOST_EXPORT QStringList &callLog();
+HOST_EXPORT void logCall(const QString &call);
 
 } // namespace host

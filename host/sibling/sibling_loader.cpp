@@ -7,5 +7,5 @@ NRTHeiLongJiangPluginTDXEngineLoader::~NRTHeiLongJiangPluginTDXEngineLoader() = 
 
 void NRTHeiLongJiangPluginTDXEngineLoader::initEngine(const QString &text)
 {
-    host::callLog().append(QStringLiteral("sibling.initEngine:") + text);
+    host::logCall(QStringLiteral("sibling.initEngine:") + text);
 }

@@ -1,5 +1,6 @@
-// A batch upgrade saves on several threads: its output and files are the same for every
-// --jobs, one file named twice is upgraded once, and bad --jobs values are refused.
+// A batch upgrade runs its files on several threads: its output and files are the same for every
+// --jobs, one file named twice is upgraded once, a file removed while the batch runs fails alone
+// and leaves nothing behind, and bad --jobs values are refused.
 
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
@@ -14,19 +15,25 @@
 namespace {
 
 const QString kSamples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/");
+const QString kShim = QStringLiteral(HLJ_BIN_DIR "/libio_fault_shim.so");
 
-testsupport::HostRun upgrade(const QStringList &args)
+testsupport::HostRun upgrade(const QStringList &args, const QStringList &environment = {})
 {
-    return testsupport::runHljHost(QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} + args);
+    return testsupport::runHljHost(QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade"} + args,
+                                   QByteArray(), environment);
 }
 
-// Twelve files of both kinds, one unreadable and one missing in the middle, in a fresh folder.
-QStringList makeBatch(const QString &dir)
+// --jobs 1, 2 and the default (as many as the cores).
+const QList<QStringList> kJobs{{"--jobs", "1"}, {"--jobs", "2"}, {}};
+
+// Files of both kinds, alternately, in a fresh folder; of twelve, one unreadable and one
+// missing in the middle.
+QStringList makeBatch(const QString &dir, int count = 12)
 {
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
     QStringList files;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString name = dir + QStringLiteral("/f%1.TDX").arg(i, 2, 10, QLatin1Char('0'));
         if (i == 5)
             testsupport::writeAll(name, testsupport::truncatedProjectFile());
@@ -50,27 +57,28 @@ TEST(UpgradeBatch, OutputAndFilesAreTheSameForEveryJobs)
 {
     QTemporaryDir scratch;
     const QString dir = scratch.filePath("batch");
-    QString firstText, firstJson;
+    QString firstText, firstErr, firstJson;
     QMap<QString, QByteArray> firstFiles;
-    for (const char *jobs : {"1", "3", "16"}) {
-        SCOPED_TRACE(jobs);
+    for (const QStringList &jobs : kJobs) {
+        SCOPED_TRACE(jobs.join(' ').toStdString());
         QStringList files = makeBatch(dir);
-        const testsupport::HostRun text = upgrade(QStringList{"--jobs", jobs} + files);
+        const testsupport::HostRun text = upgrade(jobs + files);
         EXPECT_EQ(text.status, 2) << text.err.toStdString(); // the unreadable file
         EXPECT_TRUE(text.out.contains("12 files: 10 upgraded, 0 up to date, 2 failed"))
             << text.out.toStdString();
         const QMap<QString, QByteArray> upgraded = contents(files);
         makeBatch(dir);
-        const testsupport::HostRun json =
-            upgrade(QStringList{"--jobs", jobs, "--format", "json"} + files);
+        const testsupport::HostRun json = upgrade(jobs + QStringList{"--format", "json"} + files);
         EXPECT_EQ(contents(files), upgraded);
         if (firstText.isEmpty()) {
             firstText = text.out;
+            firstErr = text.err;
             firstJson = json.out;
             firstFiles = upgraded;
             continue;
         }
         EXPECT_EQ(text.out, firstText);
+        EXPECT_EQ(text.err, firstErr);
         EXPECT_EQ(json.out, firstJson);
         EXPECT_EQ(upgraded, firstFiles);
     }
@@ -79,6 +87,81 @@ TEST(UpgradeBatch, OutputAndFilesAreTheSameForEveryJobs)
     ASSERT_TRUE(QFile::copy(kSamples + "upgrade/bid_project.TDX", alone));
     ASSERT_EQ(upgrade({alone}).status, 0);
     EXPECT_EQ(firstFiles.value(dir + "/f03.TDX"), testsupport::readAll(alone));
+}
+
+// What the host reports while a file is upgraded (here: a template it cannot read, once per
+// construction project) is printed with that file's outcome, between its neighbours' failures.
+TEST(UpgradeBatch, DiagnosticsKeepTheirFilesPlace)
+{
+    QTemporaryDir scratch;
+    const QString install = scratch.filePath("install");
+    QDir().mkpath(install + "/axm/EditorSHFile/TDXFiles");
+    QDir().mkpath(install + "/nrt/vepc");
+    const QString editor = install + "/axm/EditorSHFile/TDXFiles/Bid.TDX";
+    testsupport::writeAll(editor, testsupport::truncatedProjectFile());
+    ASSERT_TRUE(QFile::copy(HLJ_SOURCE_DIR "/data/install/nrt/vepc/Bid.TDX",
+                            install + "/nrt/vepc/Bid.TDX"));
+    const QString dir = scratch.filePath("batch");
+    QString first;
+    for (const QStringList &jobs : kJobs) {
+        SCOPED_TRACE(jobs.join(' ').toStdString());
+        const QStringList files = makeBatch(dir);
+        const testsupport::HostRun r =
+            upgrade(jobs + QStringList{"--install", install + "/axm"} + files);
+        EXPECT_EQ(r.status, 2);
+        QStringList lines = r.err.split('\n', Qt::SkipEmptyParts);
+        for (QString &line : lines)
+            line = line.contains("cannot load " + editor) ? "template"
+                                                          : line.section(dir + "/", 1).left(7);
+        // Construction projects f01 f03 f07 f09 f11; f05 unreadable, f08 missing.
+        EXPECT_EQ(lines.join(' '), "template template f05.TDX template f08.TDX template template")
+            << r.err.toStdString();
+        if (first.isEmpty())
+            first = r.err;
+        EXPECT_EQ(r.err, first);
+    }
+}
+
+// Another program removes a file while the batch runs, once its lock is taken (its own turn) or
+// before its turn comes (when an earlier file is read): it fails with a message that says so,
+// nothing is left beside it, and every other file is upgraded as alone.
+TEST(UpgradeBatch, AFileRemovedWhileTheBatchRunsFailsAlone)
+{
+    QTemporaryDir scratch;
+    const QString dir = scratch.filePath("batch");
+    const QString alone = scratch.filePath("alone");
+    const QStringList expected = makeBatch(alone, 5);
+    ASSERT_EQ(upgrade(expected).status, 0);
+    const QMap<QString, QByteArray> upgradedAlone = contents(expected);
+    struct Case {
+        const char *name;
+        int trigger; // the file whose opening removes f03
+        QStringList jobs;
+    };
+    for (const Case &c :
+         {Case{"at its turn, locked", 3, {}}, Case{"before its turn", 1, {"--jobs", "1"}}}) {
+        SCOPED_TRACE(c.name);
+        QStringList files = makeBatch(dir, 5);
+        const QString gone = files.at(3);
+        const testsupport::HostRun r = upgrade(
+            c.jobs + files,
+            {"LD_PRELOAD=" + kShim, "HLJ_VANISH=" + gone, "HLJ_VANISH_ON=" + files.at(c.trigger),
+             "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"});
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains("[4/5] " + gone + ": failed, left untouched\n"))
+            << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains("5 files: 4 upgraded, 0 up to date, 1 failed"))
+            << r.out.toStdString();
+        EXPECT_EQ(r.err, "hlj-host upgrade: " + gone +
+                             ": the file was removed after the batch started; nothing written\n");
+        files.removeAt(3);
+        EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"f00.TDX", "f01.TDX", "f02.TDX", "f04.TDX"}));
+        for (const QString &file : files)
+            EXPECT_EQ(testsupport::readAll(file),
+                      upgradedAlone.value(QString(file).replace(dir, alone)))
+                << file.toStdString();
+    }
 }
 
 TEST(UpgradeBatch, OneFileNamedTwiceIsUpgradedOnce)

@@ -8,6 +8,8 @@
 //   HLJ_FAULT_ERRNO   its errno (a number)
 //   HLJ_FAULT_REPORT  a file that gets "CALLS FIRED NAME" when the program ends: how many calls
 //                     were counted, whether the fault was injected and into which call
+//   HLJ_VANISH        a file removed, as another program would, when HLJ_VANISH_ON (the same
+//                     file unless set) is first opened; independent of the folder above
 //
 // POSIX only; a test tool, never part of the product.
 
@@ -36,6 +38,9 @@ struct State {
     std::atomic<bool> fired{false};
     const char *firedName = "-";
     std::atomic<bool> tracked[kMaxFd] = {};
+    const char *vanish = nullptr;
+    const char *vanishOn = nullptr;
+    std::atomic<bool> vanished{false};
 };
 
 State &state()
@@ -48,6 +53,8 @@ State &state()
             st->at = std::atol(at);
         if (const char *error = std::getenv("HLJ_FAULT_ERRNO"))
             st->error = std::atoi(error);
+        st->vanish = std::getenv("HLJ_VANISH");
+        st->vanishOn = std::getenv("HLJ_VANISH_ON") ? std::getenv("HLJ_VANISH_ON") : st->vanish;
         return st;
     }();
     return *s;
@@ -78,6 +85,14 @@ void track(int fd, bool on)
 {
     if (fd >= 0 && fd < kMaxFd)
         state().tracked[fd].store(on);
+}
+
+// Removes the vanishing file once, when its trigger is opened.
+void vanishOn(const char *path)
+{
+    State &s = state();
+    if (s.vanish && path && std::strcmp(path, s.vanishOn) == 0 && !s.vanished.exchange(true))
+        ::unlink(s.vanish);
 }
 
 // Counts a call; true when this one is to fail (errno is set).
@@ -137,6 +152,7 @@ extern "C" {
         const mode_t mode = modeOf(flags, args);                                                   \
         va_end(args);                                                                              \
         static auto call = next<int (*)(const char *, int, ...)>(real);                            \
+        vanishOn(path);                                                                            \
         if (!inDir(path))                                                                          \
             return call(path, flags, mode);                                                        \
         if (inject(#fn))                                                                           \
@@ -155,6 +171,7 @@ HLJ_OPEN(open64, "open64")
         const mode_t mode = modeOf(flags, args);                                                   \
         va_end(args);                                                                              \
         static auto call = next<int (*)(int, const char *, int, ...)>(real);                       \
+        vanishOn(path);                                                                            \
         if (!inDir(path))                                                                          \
             return call(dirfd, path, flags, mode);                                                 \
         if (inject(#fn))                                                                           \

@@ -2,7 +2,7 @@
 
 #include "host/app/plugin_loader.h"
 #include "host/app/tool_language.h"
-#include "host/app/upgrade_service.h"
+#include "host/app/upgrade_batch.h"
 #include "host/engine/tdx_utils.h"
 #include "tools/hlj-host/project_io.h"
 #include "tools/hlj-host/terminal.h"
@@ -10,12 +10,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QThread>
-
-#include <deque>
-#include <future>
 
 #include <memory>
 
@@ -23,7 +19,7 @@ namespace hlj {
 
 namespace {
 
-// More saves at once than this only wait for the disk.
+// More files at once than this only wait for the disk.
 constexpr int kMaxJobs = 256;
 
 // How a batch reports: a progress bar when a person watches standard error, one line per file
@@ -187,10 +183,11 @@ int runUpgrade(Context &ctx, const Args &args)
     const int jobs = args.has(QStringLiteral("jobs")) ? args.integer(QStringLiteral("jobs"))
                                                       : QThread::idealThreadCount();
     if (jobs < 1 || jobs > kMaxJobs)
-        return ctx.refuse(QStringLiteral("option --jobs: %1 is not a number of files saved at once "
-                                         "(1 to %2)")
-                              .arg(args.value(QStringLiteral("jobs")))
-                              .arg(kMaxJobs));
+        return ctx.refuse(
+            QStringLiteral("option --jobs: %1 is not a number of files upgraded at once "
+                           "(1 to %2)")
+                .arg(args.value(QStringLiteral("jobs")))
+                .arg(kMaxJobs));
     if (!outPath.isEmpty() && files.size() != 1)
         return ctx.refuse(QStringLiteral("option -o takes exactly one FILE"));
     // The steps skip templates they do not find, so a mistyped directory would pass as
@@ -205,8 +202,8 @@ int runUpgrade(Context &ctx, const Args &args)
     if (!outPath.isEmpty() && !outputIsNoInput(ctx, outPath))
         return ExitFailed;
 
-    // Loader, facade, service: destroyed in reverse, so the region plug-in is unregistered and
-    // deleted before its facade, and both before the library is unloaded.
+    // Loader, facade, batch: destroyed in reverse, so the region plug-ins are unregistered and
+    // deleted before their facade, and all before the library is unloaded.
     host::PluginLoader loader(ctx.pluginPath);
     QString error;
     if (!loader.load(&error)) {
@@ -216,56 +213,17 @@ int runUpgrade(Context &ctx, const Args &args)
     loader.initEngine()(ctx.dataDir);
     std::unique_ptr<IAXMServicePluginFacade> facade(
         loader.getAXMServicePluginFacade()(QStringLiteral("hlj-host")));
-    host::UpgradeService service(facade.get());
-    if (!service.hasRegionPlugin())
+    host::UpgradeBatch upgrades(facade.get(), jobs);
+    if (!upgrades.hasRegionPlugin())
         ctx.fail(QStringLiteral("the plug-in adds no upgrade steps"));
 
-    // One file named twice is upgraded once; the later names are reported, nothing else. The
-    // files are known by what they are before any is replaced.
-    QHash<QString, QString> firstName;
-    QStringList keys;
-    for (const QString &file : files)
-        keys << host::fileKey(file);
     Batch batch(ctx, args, static_cast<int>(files.size()));
-    // The files are read and upgraded here one after the other; their saves (the writing and
-    // its sync, most of the time) run on up to `jobs` threads meanwhile. Each outcome is
-    // reported when every file before it is, so the output is the same for any --jobs.
-    struct Slot {
-        QString file;
-        host::PendingUpgrade pending;
-        std::future<void> written;
-    };
-    std::deque<std::unique_ptr<Slot>> inFlight;
-    const auto reportFirst = [&] {
-        Slot &slot = *inFlight.front();
-        if (slot.written.valid())
-            slot.written.get();
-        batch.add(slot.file, outPath.isEmpty() ? slot.file : outPath, slot.pending.result);
-        inFlight.pop_front();
-    };
-    for (int i = 0; i < files.size(); ++i) {
-        const QString &file = files.at(i);
-        const QString &key = keys.at(i);
-        auto slot = std::make_unique<Slot>();
-        slot->file = file;
-        if (firstName.contains(key)) {
-            slot->pending.result.error =
-                QStringLiteral("the same file as %1, named before it; upgraded once")
-                    .arg(firstName.value(key));
-        } else {
-            firstName.insert(key, file);
-            slot->pending = service.prepareUpgrade(file, settings, outPath, dryRun);
-            if (slot->pending.write)
-                slot->written = std::async(std::launch::async, &host::UpgradeService::finishUpgrade,
-                                           std::ref(slot->pending));
-        }
-        inFlight.push_back(std::move(slot));
-        while (int(inFlight.size()) >= jobs ||
-               (!inFlight.empty() && !inFlight.front()->written.valid()))
-            reportFirst();
-    }
-    while (!inFlight.empty())
-        reportFirst();
+    upgrades.run(files, settings, outPath, dryRun, [&](const host::BatchUpgrade &outcome) {
+        for (const QString &text : outcome.diagnostics)
+            host::Diagnostics::report(text);
+        const QString &file = files.at(outcome.index);
+        batch.add(file, outPath.isEmpty() ? file : outPath, outcome.result);
+    });
     return batch.finish();
 }
 
@@ -281,8 +239,8 @@ QList<CommandSpec> upgradeCommands()
                        "                        [--dry-run] [--verbose | --quiet] [--format json]"),
         QStringLiteral(
             "Runs the region's after-upgrade steps on unit-project and construction-project\n"
-            "files, one after the other, and saves each changed file in place; up to --jobs\n"
-            "saves run at once. The output keeps the command line's order whatever --jobs is;\n"
+            "files and saves each changed file in place; up to --jobs files are upgraded at\n"
+            "once. The output keeps the command line's order whatever --jobs is;\n"
             "a file named twice is upgraded once."),
         {OptionSpec::value("install", "DIR",
                            "installation directory holding the templates\n"
@@ -295,7 +253,7 @@ QList<CommandSpec> upgradeCommands()
              .byDefault(QStringLiteral("2")),
          OptionSpec::value("o,output", "OUT", "write the result to OUT instead (one FILE only)"),
          OptionSpec::value("j,jobs", "N",
-                           "save up to N files at once (default: the number of cores)")
+                           "upgrade up to N files at once (default: the number of cores)")
              .asInteger(),
          OptionSpec::flag("dry-run", "print what would change, row by row, and write nothing"),
          OptionSpec::flag("v,verbose", "print every file's changes, row by row"),
