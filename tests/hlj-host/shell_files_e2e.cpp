@@ -59,6 +59,69 @@ TEST(ShellFiles, EveryCommandHasAManPageWithItsOptions)
     EXPECT_FALSE(testsupport::readAll(kBin + "/man/man1/hlj-view.1").isEmpty());
 }
 
+// A man page section's words without the roff markup.
+QString sectionText(const QString &roff, const QString &section)
+{
+    QString text = roff.section(".SH " + section + '\n', 1).section("\n.SH ", 0, 0);
+    text.remove(
+        QRegularExpression(QStringLiteral("^\\.(B|br)\\b ?"), QRegularExpression::MultilineOption));
+    text.remove(QRegularExpression(QStringLiteral("\\\\f[BIR]|\\\\[,/]")));
+    return text.replace(QStringLiteral("\\-"), QStringLiteral("-")).simplified();
+}
+
+// The usages of a help text (the "Usage:" line and its "or:" lines) and its first paragraph.
+void usageAndLead(const QString &help, QString *usage, QString *lead)
+{
+    const QStringList paragraphs = help.split(QStringLiteral("\n\n"));
+    QStringList usages;
+    for (QString line : paragraphs.value(0).split('\n'))
+        usages << line.remove(QRegularExpression(QStringLiteral("^(Usage| *or):")));
+    *usage = usages.join(' ').simplified();
+    *lead = paragraphs.value(1).simplified();
+}
+
+TEST(ShellFiles, ManPagesHoldTheWholeSynopsisAndTheDescriptionBelowIt)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("help2man")).isEmpty())
+        GTEST_SKIP() << "help2man is not installed";
+    QList<QPair<QString, QString>> pages{
+        {"hlj-view.1",
+         testsupport::runBuiltProgram("hlj-view", {"--help"}, kBin, {"QT_QPA_PLATFORM=offscreen"})
+             .out},
+        {"hlj-host.1", testsupport::runHljHost({"--help"}).out}};
+    for (const QString &name : commands())
+        pages.append({"hlj-host-" + name + ".1", testsupport::runHljHost({name, "--help"}).out});
+    for (const auto &page : pages) {
+        SCOPED_TRACE(qPrintable(page.first));
+        const QString roff =
+            QString::fromUtf8(testsupport::readAll(kBin + "/man/man1/" + page.first));
+        QString usage, lead;
+        usageAndLead(page.second, &usage, &lead);
+        ASSERT_FALSE(usage.isEmpty());
+        EXPECT_EQ(sectionText(roff, "SYNOPSIS"), usage);
+        // Its first words: help2man joins and marks up the rest.
+        EXPECT_TRUE(sectionText(roff, "DESCRIPTION").startsWith(lead.left(20)))
+            << qPrintable(sectionText(roff, "DESCRIPTION"));
+    }
+}
+
+TEST(ShellFiles, AUsageWrapsToTheTerminalAndStaysOneLineOffIt)
+{
+    const QString wide = testsupport::runHljHost({"grid", "--help"}).out.section('\n', 0, 0);
+    EXPECT_TRUE(wide.endsWith("[--html FILE]")) << qPrintable(wide);
+    const QStringList lines = testsupport::runHljHost({"grid", "--help"}, {}, {"COLUMNS=60"})
+                                  .out.section(QStringLiteral("\n\n"), 0, 0)
+                                  .split('\n');
+    ASSERT_GT(lines.size(), 2);
+    for (const QString &line : lines.mid(1)) {
+        EXPECT_LE(line.size(), 60);
+        EXPECT_TRUE(line.startsWith(QString(21, ' ') + '[') ||
+                    line.startsWith(QString(21, ' ') + "--"))
+            << qPrintable(line); // under the synopsis, cut between option groups
+    }
+    EXPECT_EQ(lines.join(' ').simplified(), wide.simplified());
+}
+
 // What the completion offers for a command line typed so far (the last word being completed).
 QStringList complete(const QString &program, const QStringList &words)
 {

@@ -19,6 +19,46 @@ namespace {
 
 const char kHelpText[] = "print this help and exit";
 
+// "Usage: hlj-host NAME SYNOPSIS", the synopsis wrapped between its words and option groups to
+// the terminal's width, the lines after the first under its start. Where nobody reads it on a
+// terminal it stays one line: help2man takes only the usage's first line as the synopsis.
+QString usageText(const CommandSpec &spec)
+{
+    const QString lead = QStringLiteral("Usage: hlj-host %1 ").arg(spec.name);
+    QStringList units; // words, a bracketed group counted as one
+    int depth = 0;
+    QString unit;
+    for (QChar c : spec.synopsis.simplified()) {
+        if (c == QLatin1Char(' ') && depth == 0) {
+            units << unit;
+            unit.clear();
+            continue;
+        }
+        if (c == QLatin1Char('['))
+            ++depth;
+        else if (c == QLatin1Char(']'))
+            depth = std::max(0, depth - 1);
+        unit += c;
+    }
+    if (!unit.isEmpty())
+        units << unit;
+    const int width = terminalColumns();
+    QString text = lead;
+    int used = lead.size();
+    for (int i = 0; i < units.size(); ++i) {
+        if (i > 0 && width > 0 && used + 1 + units[i].size() > width) {
+            text += QLatin1Char('\n') + QString(lead.size(), QLatin1Char(' '));
+            used = lead.size();
+        } else if (i > 0) {
+            text += QLatin1Char(' ');
+            ++used;
+        }
+        text += units[i];
+        used += units[i].size();
+    }
+    return text;
+}
+
 // QCommandLineParser words its faults in sentences of its own; this picks the option they name.
 QString quotedOption(const QString &errorText)
 {
@@ -206,7 +246,7 @@ int Context::refuse(const QString &problem)
     err << "hlj-host" << (name.isEmpty() ? QString() : QLatin1Char(' ') + name) << ": " << problem
         << "\n";
     if (command)
-        err << "Usage: hlj-host " << name << " " << command->synopsis << "\n"
+        err << usageText(*command) << "\n"
             << "'hlj-host " << name << " --help' describes the options.\n";
     else
         err << "'hlj-host --help' lists the commands.\n";
@@ -423,7 +463,7 @@ OptionSpec helpOption()
 QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
 {
     QString text = QStringLiteral("Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
-                                  "       hlj-host --help | --version | COMMAND --help\n\n"
+                                  "   or: hlj-host --help | --version | COMMAND --help\n\n"
                                   "Loads the region plug-in (default: " HLJ_PLUGIN_FILE_NAME
                                   " beside hlj-host)\n"
                                   "and drives it as the host application would.\n\n"
@@ -441,7 +481,7 @@ QString CommandLine::commandHelp(const CommandSpec &spec)
 {
     QList<OptionSpec> options = spec.options;
     options.append(helpOption());
-    QString text = QStringLiteral("Usage: hlj-host %1 %2\n\n").arg(spec.name, spec.synopsis);
+    QString text = usageText(spec) + QStringLiteral("\n\n");
     text += spec.description;
     if (!text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');

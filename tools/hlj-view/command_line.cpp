@@ -85,9 +85,9 @@ bool parseViewerArguments(const QStringList &arguments, ViewerOptions *options, 
 QString viewerHelp()
 {
     return QStringLiteral(
-        "Usage: hlj-view [PROJECT] [--audit KIND] [--view KIND] [--frame URLFUNCTION]\n"
-        "                [--screenshot FILE.png] [--lang zh|en] [--plugin FILE] [--data DIR]\n"
-        "       hlj-view --help | --version\n"
+        // One line per usage, the second behind "or:", as man-page generators read them.
+        "Usage: hlj-view [PROJECT] [options]\n"
+        "   or: hlj-view --help | --version\n"
         "\n"
         "Opens a project in the views of its audit kind and shows their frames as the\n"
         "application does, with the region's plug-in loaded. Without a display, draw the\n"
