@@ -79,50 +79,51 @@ QString printMarginCss(const QString &project)
         .arg(cssString(project));
 }
 
-QString renderPrintableGridHtml(const FrameRun &run, const GridRenderContext &context)
+void writePrintableGridHtml(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context)
 {
-    const QString screen = renderGridHtmlSection(run, context);
     if (!run.setting)
-        return screen;
+        return writeGridHtmlSection(out, run, context);
+    // The cells are drawn once, for the screen's section and every print block.
+    const GridHtmlCells cells(run, context);
     const GridBody &body = run.body;
     const GridHeader h = gridHeader(*run.setting, body);
     const int n = h.columns.size();
-    const int rows =
-        context.limit > 0 ? std::min(context.limit, body.rows.size()) : body.rows.size();
     // A column takes its width, or its widest number (numbers never wrap).
     QVector<int> spans(n);
     int total = 0;
     for (int i = 0; i < n; ++i) {
         const GridColumn &column = body.columns[h.columns[i]];
-        int widest = 0;
-        for (int r = 0; r < rows; ++r) {
-            const GridCell &cell = body.cell(r, h.columns[i]);
-            if (!cell.error && isNumberValue(cell.value))
-                widest = std::max(widest, int(cellText(column, cell).size()));
-        }
-        spans[i] = std::max(column.width, widest * kDigitPx) + kCellPx;
+        spans[i] = std::max(column.width, cells.widestNumber(i) * kDigitPx) + kCellPx;
         total += spans[i];
     }
     if (total <= kPrintWidthPx)
-        return screen;
+        return writeGridHtmlSection(out, run, context, &cells);
     int keys = keyColumnCount(h, body);
     int keyWidth = 0;
     for (int i = 0; i < keys; ++i)
         keyWidth += spans[i];
     while (keys > 0 && keyWidth > kPrintWidthPx / 2)
         keyWidth -= spans[--keys];
-    QString html = QStringLiteral("<div class=\"screen-only\">\n") + screen +
-                   QStringLiteral("</div>\n<div class=\"print-only\">\n");
+    out.append(QLatin1String("<div class=\"screen-only\">\n"));
+    writeGridHtmlSection(out, run, context, &cells);
+    out.append(QLatin1String("</div>\n<div class=\"print-only\">\n"));
     GridRenderContext block = context;
     block.keyColumns = keys;
     for (const ColumnBlock &b : columnBlocks(h, spans, keys, kPrintWidthPx - keyWidth)) {
         block.blockFrom = b.from;
         block.blockTo = b.to;
-        html += QStringLiteral("<div class=\"print-block\">\n") +
-                renderGridHtmlSection(run, block) + QStringLiteral("</div>\n");
+        out.append(QLatin1String("<div class=\"print-block\">\n"));
+        writeGridHtmlSection(out, run, block, &cells);
+        out.append(QLatin1String("</div>\n"));
         block.titled = false;
     }
-    return html + QStringLiteral("</div>\n");
+    out.append(QLatin1String("</div>\n"));
+}
+
+QString renderPrintableGridHtml(const FrameRun &run, const GridRenderContext &context)
+{
+    return QString::fromUtf8(
+        writtenBytes([&](ChunkWriter &out) { writePrintableGridHtml(out, run, context); }));
 }
 
 QString pdfBrowser()

@@ -27,6 +27,9 @@ QString printMarginCss(const QString &project);
 // grid is wider than the printed page, its column blocks for print after it (the whole grid is
 // shown on screen, the blocks on paper).
 QString renderPrintableGridHtml(const FrameRun &run, const GridRenderContext &context);
+// The same written in UTF-8 as it is made.
+void writePrintableGridHtml(ChunkWriter &out, const FrameRun &run,
+                            const GridRenderContext &context);
 
 // The browser that prints PDF files: HLJ_CHROMIUM when set, else chromium (or
 // chromium-browser) on the PATH; empty when there is none.

@@ -17,6 +17,10 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace host {
 
@@ -476,7 +480,313 @@ QString gridHtmlStyle()
            gridLayoutCss();
 }
 
-QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context)
+namespace {
+
+// A text's UTF-8 (as QString::toUtf8 makes it), HTML-escaped as QString::toHtmlEscaped escapes.
+void appendHtml(std::string &out, const QString &text)
+{
+    const QChar *at = text.constData();
+    const QChar *end = at + text.size();
+    while (at < end) {
+        const char16_t u = at->unicode();
+        if (u < 0x80) {
+            switch (u) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += char(u);
+            }
+            ++at;
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+            ++at;
+        } else if (QChar::isHighSurrogate(u) && at + 1 < end && at[1].isLowSurrogate()) {
+            const char32_t c = QChar::surrogateToUcs4(u, at[1].unicode());
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+            at += 2;
+        } else if (QChar::isSurrogate(u)) {
+            out += '?';
+            ++at;
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+            ++at;
+        }
+    }
+}
+
+void appendNumber(std::string &out, qint64 n)
+{
+    char digits[24];
+    const int size = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
+    out.append(digits, size_t(size));
+}
+
+// One cell as drafted: "<td ..." up to its note, and ">text</td>".
+struct DraftCell {
+    quint32 open = 0;
+    quint32 close = 0;
+    int note = -1; // into the grid's distinct explanations
+};
+
+} // namespace
+
+// Every shown row of a grid drafted once, its cells' bytes kept in large pieces.
+struct GridHtmlCells::Draft {
+    const FrameRun &run;
+    const GridBody &body;
+    QVector<int> visible;   // indexes into body.columns
+    QVector<int> visibleOf; // per body column its place among the visible ones, -1 if hidden
+    HostCells host;
+    QVector<int> hostColumns; // per visible column the host's column, -1 for none
+    QStringList notes;        // the distinct explanations, in order of appearance
+    QHash<QString, int> noteIndex;
+    QVector<int> widest; // per visible column the longest number shown
+
+    // Kept rows: where each starts, its <tr> and its cells.
+    struct Row {
+        int piece = 0;
+        size_t offset = 0;
+        quint32 tr = 0;
+    };
+    std::vector<std::string> pieces;
+    std::vector<Row> rows;
+    std::vector<DraftCell> cells; // row by row, one per visible column
+
+    Draft(const FrameRun &r, const GridRenderContext &context)
+        : run(r), body(r.body), visible(r.body.visibleColumns()),
+          visibleOf(r.body.columns.size(), -1), host(context.compareTo),
+          hostColumns(visible.size()), widest(visible.size(), 0)
+    {
+        for (int i = 0; i < visible.size(); ++i) {
+            visibleOf[visible[i]] = i;
+            hostColumns[i] = host.columnOf(body.columns[visible[i]]);
+        }
+    }
+
+    int noteOf(const QString &why)
+    {
+        const auto found = noteIndex.constFind(why);
+        if (found != noteIndex.constEnd())
+            return found.value();
+        notes << why;
+        noteIndex.insert(why, notes.size() - 1);
+        return notes.size() - 1;
+    }
+
+    // The cell of row r and visible column i; indented: the row's level shown in its padding.
+    void cell(int r, int i, int hostRow, bool indented, std::string &out, DraftCell &drafted)
+    {
+        const int c = visible[i];
+        const GridRow &row = body.rows[r];
+        const GridColumn &column = body.columns[c];
+        const GridCell &cell = body.cell(r, c);
+        const size_t start = out.size();
+        out += "<td";
+        std::string classes;
+        const QString align = alignClass(column, cell);
+        if (!align.isEmpty())
+            classes += align.toLatin1().constData();
+        const auto addClass = [&classes](const char *name) {
+            if (!classes.empty())
+                classes += ' ';
+            classes += name;
+        };
+        if (cell.source == CellSource::Region)
+            addClass("region");
+        if (cell.error)
+            addClass("error");
+        QString hostText;
+        const bool differs = host.differsAt(hostRow, hostColumns[i], column, cell, &hostText);
+        if (differs)
+            addClass(markStyle(Mark::Differs).key);
+        if (!classes.empty()) {
+            out += " class=\"";
+            out += classes;
+            out += '"';
+        }
+        QString style = fontCss(cell.font);
+        if (indented && row.level > 0)
+            style += QStringLiteral("padding-left:%1em;").arg(0.4 + 1.2 * row.level);
+        if (!style.isEmpty()) {
+            out += " style=\"";
+            appendHtml(out, style);
+            out += '"';
+        }
+        drafted.note = -1;
+        if (cell.source != CellSource::Field || differs) {
+            const QString why = explainCell(*run.setting, body, r, c);
+            QString title = why;
+            if (differs)
+                title +=
+                    (why.isEmpty() ? QString() : QStringLiteral("\n")) +
+                    QCoreApplication::translate("host::CellWhy", "the host's own grid shows %1")
+                        .arg(hostText.isEmpty()
+                                 ? QCoreApplication::translate("host::CellWhy", "nothing")
+                                 : hostText);
+            if (!title.isEmpty()) {
+                out += " title=\"";
+                appendHtml(out, title);
+                out += '"';
+            }
+            if (!why.isEmpty())
+                drafted.note = noteOf(why);
+        }
+        drafted.open = quint32(out.size() - start);
+        // Escaped as in text: a control or a direction mark in a value can neither break the
+        // page nor turn the cells after it around.
+        const QString text = cellText(column, cell);
+        if (!cell.error && isNumberValue(cell.value))
+            widest[i] = std::max(widest[i], int(text.size()));
+        out += '>';
+        appendHtml(out, escapeControls(text));
+        out += "</td>";
+        drafted.close = quint32(out.size() - start - drafted.open);
+    }
+
+    // The row's <tr> (its length answered) and its visible cells, the first indented.
+    quint32 row(int r, std::string &out, DraftCell *drafted)
+    {
+        const GridRow &row = body.rows[r];
+        const size_t start = out.size();
+        out += "<tr data-table=\"";
+        appendHtml(out, row.table);
+        out += "\" data-id=\"";
+        appendNumber(out, row.id);
+        out += "\" data-level=\"";
+        appendNumber(out, row.level);
+        out += "\">";
+        const quint32 tr = quint32(out.size() - start);
+        const int hostRow = host.rowOf(row);
+        for (int i = 0; i < visible.size(); ++i)
+            cell(r, i, hostRow, i == 0, out, drafted[i]);
+        return tr;
+    }
+
+    void keep(int shown)
+    {
+        constexpr size_t kPiece = size_t(4) << 20;
+        rows.resize(size_t(shown));
+        cells.resize(size_t(shown) * size_t(visible.size()));
+        std::string scratch;
+        for (int r = 0; r < shown; ++r) {
+            scratch.clear();
+            Row &kept = rows[size_t(r)];
+            kept.tr = row(r, scratch, cells.data() + size_t(r) * size_t(visible.size()));
+            if (pieces.empty() ||
+                pieces.back().capacity() - pieces.back().size() < scratch.size()) {
+                pieces.emplace_back();
+                pieces.back().reserve(std::max(kPiece, scratch.size()));
+            }
+            kept.piece = int(pieces.size()) - 1;
+            kept.offset = pieces.back().size();
+            pieces.back() += scratch;
+        }
+    }
+};
+
+GridHtmlCells::GridHtmlCells(const FrameRun &run, const GridRenderContext &context)
+    : m_draft(std::make_unique<Draft>(run, context))
+{
+    if (run.setting)
+        m_draft->keep(shownRows(run, context));
+}
+
+GridHtmlCells::~GridHtmlCells() = default;
+
+int GridHtmlCells::widestNumber(int visibleColumn) const
+{
+    return m_draft->widest.value(visibleColumn);
+}
+
+namespace {
+
+// The section's rows from drafted cells: the section's columns (h.columns) picked from each
+// row, each explanation numbered in the order this section shows it.
+class SectionRows {
+public:
+    SectionRows(GridHtmlCells::Draft &draft, const GridHeader &h) : m_draft(draft)
+    {
+        for (int c : h.columns)
+            m_columns << draft.visibleOf.value(c, -1);
+        m_offsets.resize(draft.visible.size() + 1);
+    }
+
+    void write(ChunkWriter &out, int r, const char *bytes, quint32 tr, const DraftCell *cells)
+    {
+        out.append(bytes, tr);
+        size_t offset = tr;
+        for (int i = 0; i < m_draft.visible.size(); ++i) {
+            m_offsets[i] = offset;
+            offset += cells[i].open + cells[i].close;
+        }
+        for (int k = 0; k < m_columns.size(); ++k) {
+            const int i = m_columns[k];
+            if (i < 0)
+                continue;
+            if (k == 0 && i != 0 && m_draft.body.rows[r].level > 0) {
+                // A block that starts past the first column indents its own first cell.
+                m_scratch.clear();
+                DraftCell indented;
+                m_draft.cell(r, i, m_draft.host.rowOf(m_draft.body.rows[r]), true, m_scratch,
+                             indented);
+                cell(out, m_scratch.data(), indented);
+                continue;
+            }
+            cell(out, bytes + m_offsets[i], cells[i]);
+        }
+        out.append(QLatin1String("</tr>\n"));
+    }
+
+    // The explanations in the order their numbers were given.
+    const QVector<int> &notes() const { return m_order; }
+
+private:
+    void cell(ChunkWriter &out, const char *bytes, const DraftCell &cell)
+    {
+        out.append(bytes, cell.open);
+        if (cell.note >= 0) {
+            if (int(m_number.size()) <= cell.note)
+                m_number.resize(size_t(m_draft.notes.size()), -1);
+            int &number = m_number[size_t(cell.note)];
+            if (number < 0) {
+                m_order << cell.note;
+                number = m_order.size();
+            }
+            char text[32];
+            const int size = std::snprintf(text, sizeof text, " data-note=\"%d\"", number);
+            out.append(text, size);
+        }
+        out.append(bytes + cell.open, cell.close);
+    }
+
+    GridHtmlCells::Draft &m_draft;
+    QVector<int> m_columns; // per column of the section its visible place
+    std::vector<size_t> m_offsets;
+    std::vector<int> m_number; // per explanation its number in this section, -1 before it shows
+    QVector<int> m_order;
+    std::string m_scratch;
+};
+
+} // namespace
+
+void writeGridHtmlSection(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context,
+                          const GridHtmlCells *kept)
 {
     const GridBody &body = run.body;
     QString html = QStringLiteral("<section class=\"grid-frame\" data-frame=\"%1\">\n")
@@ -485,7 +795,7 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
         html += sectionTitle(run);
     if (!run.setting) {
         html += QStringLiteral("</section>\n");
-        return html;
+        return out.appendUtf8(html);
     }
     GridHeader h = gridHeader(*run.setting, body);
     if (context.blockTo >= 0)
@@ -494,74 +804,32 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
                 .arg(body.rows.size());
     appendHeaderHtml(html, h, body);
     html += QLatin1String("<tbody>\n");
+    out.appendUtf8(html);
     const int rows = shownRows(run, context);
-    QStringList notes; // the distinct explanations of the cells, in order of appearance
-    const HostCells host(context.compareTo);
+    // Without kept cells, each row is drafted as it goes out.
+    std::unique_ptr<GridHtmlCells::Draft> own;
+    GridHtmlCells::Draft &draft =
+        kept ? kept->draft() : *(own = std::make_unique<GridHtmlCells::Draft>(run, context));
+    SectionRows section(draft, h);
+    std::string scratch;
+    std::vector<DraftCell> cells(size_t(draft.visible.size()));
     for (int r = 0; r < rows; ++r) {
-        const GridRow &row = body.rows[r];
-        const int hostRow = host.rowOf(row);
-        html += QStringLiteral("<tr data-table=\"%1\" data-id=\"%2\" data-level=\"%3\">")
-                    .arg(row.table.toHtmlEscaped())
-                    .arg(row.id)
-                    .arg(row.level);
-        for (int i = 0; i < h.columns.size(); ++i) {
-            const int c = h.columns[i];
-            const GridCell &cell = body.cell(r, c);
-            QStringList classes;
-            const QString align = alignClass(body.columns[c], cell);
-            if (!align.isEmpty())
-                classes << align;
-            if (cell.source == CellSource::Region)
-                classes << QStringLiteral("region");
-            if (cell.error)
-                classes << QStringLiteral("error");
-            QString hostText;
-            const bool differs = host.differs(hostRow, body.columns[c], cell, &hostText);
-            if (differs)
-                classes << QString::fromLatin1(markStyle(Mark::Differs).key);
-            QString style = fontCss(cell.font);
-            if (i == 0 && row.level > 0)
-                style += QStringLiteral("padding-left:%1em;").arg(0.4 + 1.2 * row.level);
-            html += QStringLiteral("<td");
-            if (!classes.isEmpty())
-                html += QStringLiteral(" class=\"%1\"").arg(classes.join(QLatin1Char(' ')));
-            if (!style.isEmpty())
-                html += QStringLiteral(" style=\"%1\"").arg(style);
-            if (cell.source != CellSource::Field || differs) {
-                const QString why = explainCell(*run.setting, body, r, c);
-                QString title = why;
-                if (differs)
-                    title +=
-                        (why.isEmpty() ? QString() : QStringLiteral("\n")) +
-                        QCoreApplication::translate("host::CellWhy", "the host's own grid shows %1")
-                            .arg(hostText.isEmpty()
-                                     ? QCoreApplication::translate("host::CellWhy", "nothing")
-                                     : hostText);
-                if (!title.isEmpty())
-                    html += QStringLiteral(" title=\"%1\"").arg(title.toHtmlEscaped());
-                if (!why.isEmpty()) {
-                    int note = notes.indexOf(why);
-                    if (note < 0) {
-                        note = notes.size();
-                        notes << why;
-                    }
-                    html += QStringLiteral(" data-note=\"%1\"").arg(note + 1);
-                }
-            }
-            // Escaped as in text: a control or a direction mark in a value can neither break
-            // the page nor turn the cells after it around.
-            html += QLatin1Char('>') +
-                    escapeControls(cellText(body.columns[c], cell)).toHtmlEscaped() +
-                    QStringLiteral("</td>");
+        if (kept) {
+            const auto &row = draft.rows[size_t(r)];
+            section.write(out, r, draft.pieces[size_t(row.piece)].data() + row.offset, row.tr,
+                          draft.cells.data() + size_t(r) * size_t(draft.visible.size()));
+        } else {
+            scratch.clear();
+            const quint32 tr = draft.row(r, scratch, cells.data());
+            section.write(out, r, scratch.data(), tr, cells.data());
         }
-        html += QStringLiteral("</tr>\n");
     }
-    html += QStringLiteral("</tbody>\n</table>\n</div>\n");
-    if (!notes.isEmpty()) {
+    html = QStringLiteral("</tbody>\n</table>\n</div>\n");
+    if (!section.notes().isEmpty()) {
         // The explanations once each, numbered as the cells' data-note, for paper.
         html += QStringLiteral("<ol class=\"why-notes\">\n");
-        for (const QString &note : qAsConst(notes))
-            html += QStringLiteral("<li>%1</li>\n").arg(note.toHtmlEscaped());
+        for (int note : section.notes())
+            html += QStringLiteral("<li>%1</li>\n").arg(draft.notes.at(note).toHtmlEscaped());
         html += QStringLiteral("</ol>\n");
     }
     if (rows < body.rows.size())
@@ -578,7 +846,13 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
         html += QStringLiteral("</ul>\n");
     }
     html += QStringLiteral("</section>\n");
-    return html;
+    out.appendUtf8(html);
+}
+
+QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context)
+{
+    return QString::fromUtf8(
+        writtenBytes([&](ChunkWriter &out) { writeGridHtmlSection(out, run, context); }));
 }
 
 QString frameHeadingHtml(const QString &frameURL)

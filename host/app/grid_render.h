@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <memory>
+
 namespace host {
 
 struct GridRenderContext {
@@ -78,6 +80,29 @@ void addGridJson(JsonMembers *members, const FrameRun &run, const GridRenderCont
 // that includes gridHtmlStyle(). A merged title cell is a th of class "group" whose
 // data-columns names the columns beneath it; a column's caption cell carries data-column.
 QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &context);
+
+// A grid's cells drawn once for every HTML section of it that a page shows (the screen's and the
+// print blocks'), with the context's limit and compareTo.
+class GridHtmlCells {
+public:
+    GridHtmlCells(const FrameRun &run, const GridRenderContext &context);
+    GridHtmlCells(const GridHtmlCells &) = delete;
+    GridHtmlCells &operator=(const GridHtmlCells &) = delete;
+    ~GridHtmlCells();
+    // The most characters a number shows in a visible column (its place in visibleColumns()).
+    int widestNumber(int visibleColumn) const;
+
+    struct Draft;
+    Draft &draft() const { return *m_draft; }
+
+private:
+    std::unique_ptr<Draft> m_draft;
+};
+
+// The section written in UTF-8 row by row; cells: the grid's cells drawn before, else each row
+// is drawn as it goes out.
+void writeGridHtmlSection(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context,
+                          const GridHtmlCells *cells = nullptr);
 QString gridHtmlStyle();
 // The key to the marks of the sections.
 QString gridHtmlLegend();

@@ -127,7 +127,7 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
                                              "region (%1 rows)")
                                  .arg(frame.host.body.rows.size())));
         out.appendUtf8(html);
-        out.appendUtf8(renderGridHtmlSection(frame.host, hostContext));
+        writeGridHtmlSection(out, frame.host, hostContext);
         html = QStringLiteral("</details>\n");
     } else if (frame.before) {
         html += QStringLiteral("<h3>%1</h3>\n")
@@ -151,7 +151,7 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
     if (frame.host.setting)
         context.compareTo = &frame.host.body;
     out.appendUtf8(html);
-    out.appendUtf8(renderPrintableGridHtml(run, context));
+    writePrintableGridHtml(out, run, context);
     out.append(QLatin1String("</section>\n"));
 }
 
