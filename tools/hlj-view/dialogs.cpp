@@ -97,6 +97,8 @@ void MessageBoxDialogs::about(QWidget *parent, const QString &text)
 bool MessageBoxDialogs::choosePrinter(QWidget *parent, QPrinter *printer)
 {
     QPrintDialog dialog(printer, parent);
+    // The pages are drawn whole, every one: a range would be offered and not kept.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     return dialog.exec() == QDialog::Accepted;
 }
 
