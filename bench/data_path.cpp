@@ -14,6 +14,7 @@
 
 #include "host/app/upgrade_service.h"
 #include "host/engine/project_file.h"
+#include "host/engine/internal/tdx_data.h"
 #include "host/engine/tdx.h"
 #include "host/framework/names.h"
 
@@ -549,9 +550,11 @@ struct LookupFixture {
         }
         items.locate(QStringLiteral("Code"), codes[0]);
         items.createRecordList(filters[0], nullptr);
+        idIndex = &host::HandleAccess::table(items)->byId;
     }
     TDXModel model;
     TDXTable items;
+    const host::IdMap *idIndex = nullptr;
     std::vector<int> ids;
     std::vector<QString> codes;
     std::vector<QString> filters;
@@ -591,11 +594,12 @@ void lookups(int n)
             p = hot ? static_cast<int>(random() % 256) * (n / 256)
                     : static_cast<int>(random() % static_cast<unsigned>(n));
         const QString keys = hot ? QStringLiteral(" (hot keys)") : QStringLiteral(" (random keys)");
-        const std::vector<Stats> t = perCall(
+        std::vector<Stats> t = perCall(
             calls,
             {[&](int i) { keep(f.items.findByID(f.ids[probe[i]])); },
              [&](int i) { keep(f.idMap.find(f.ids[probe[i]])); },
              [&](int i) { keep(f.flatIdMap.find(f.ids[probe[i]])); },
+             [&](int i) { keep(f.idIndex->value(f.ids[probe[i]])); },
              [&](int i) { keep(f.items.locate(QStringLiteral("Code"), f.codes[probe[i]])); },
              [&](int i) { keep(f.codeMap.find(f.codes[probe[i]])); },
              [&](int i) { keep(f.flatCodeMap.find(f.codes[probe[i]])); },
@@ -611,6 +615,11 @@ void lookups(int n)
                hot ? 1.5 : 1.0);
         report(QStringLiteral("findByID") + keys, n, t[0], QStringLiteral("absl flat_hash_map"),
                t[2], kNoTarget);
+        // Apart from the handle findByID makes: its reference to the model, taken and dropped
+        // per call, is most of what findByID costs beyond the map's probe.
+        report(QStringLiteral("the id map's probe alone") + keys, n, t[3],
+               QStringLiteral("unordered_map"), t[1], kNoTarget);
+        t.erase(t.begin() + 3);
         report(QStringLiteral("locate(Code)") + keys, n, t[3], QStringLiteral("hash map of texts"),
                t[4], 3.0);
         report(QStringLiteral("locate(Code)") + keys, n, t[3],

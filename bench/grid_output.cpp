@@ -2,8 +2,8 @@
 // process: `grid` of the service-fee frame as JSON against its CSV, and the report in every
 // format, with each command's peak memory against the same command whose output is refused
 // before a byte of it is made (-o /dev/full: the loaded model and the frames' runs alone).
-//   bench_grid_output [ROWS...]       (default 100000 600000; rounds: HLJ_ROUNDS, default 3)
-// 600,000 fee rows make a 474 MB project, the largest under the reader's 512 MiB input limit.
+//   bench_grid_output [ROWS...]       (default 100000 1000000; rounds: HLJ_ROUNDS, default 3)
+// 1,000,000 fee rows make a 790 MB project, within the reader's default 1 GiB input limit.
 // Prints one table: per case min and median time, peak resident memory, output size, and the
 // targets (JSON <= 1.5x CSV; peak <= the model + 2x the output).
 
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         sizes << QString::fromLocal8Bit(argv[i]).toInt();
     if (sizes.isEmpty())
-        sizes = {100000, 600000};
+        sizes = {100000, 1000000};
     const int rounds = qEnvironmentVariableIsSet("HLJ_ROUNDS")
                            ? std::max(1, qEnvironmentVariableIntValue("HLJ_ROUNDS"))
                            : 3;
