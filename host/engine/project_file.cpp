@@ -14,9 +14,27 @@ TDXModel failedRead(const FileResult &read, QString *error)
     return TDXModel();
 }
 
-TDXModel parseFile(const QByteArray &content, const QString &path, QString *error)
+// Takes the bytes over, so that they are freed as soon as the reader is done with them.
+TDXModel parseBytes(QByteArray &&json, QString *error)
 {
-    TDXModel model = ProjectFiles::parse(content, error);
+    QByteArray text = json::withRoomBehind(json);
+    json = QByteArray();
+    if (json::skipSpace(text, 0) == size_t(text.size())) {
+        if (error)
+            *error = QStringLiteral("the file is empty");
+        return TDXModel();
+    }
+    std::shared_ptr<ModelData> data = engine::readProjectBytes(std::move(text), error);
+    if (!data)
+        return TDXModel();
+    if (error)
+        error->clear();
+    return HandleAccess::model(std::move(data));
+}
+
+TDXModel parseFile(QByteArray &&content, const QString &path, QString *error)
+{
+    TDXModel model = parseBytes(std::move(content), error);
     model.setFileName(path);
     return model;
 }
@@ -53,30 +71,19 @@ TDXModel ProjectFiles::load(const QString &path, QString *error, qint64 maxSize)
 {
     QByteArray content;
     const FileResult read = readInputFile(path, maxSize, &content);
-    return read.ok() ? parseFile(content, path, error) : failedRead(read, error);
+    return read.ok() ? parseFile(std::move(content), path, error) : failedRead(read, error);
 }
 
 TDXModel ProjectFiles::load(FileEdit &edit, QString *error, qint64 maxSize)
 {
     QByteArray content;
     const FileResult read = edit.read(maxSize, &content);
-    return read.ok() ? parseFile(content, edit.path(), error) : failedRead(read, error);
+    return read.ok() ? parseFile(std::move(content), edit.path(), error) : failedRead(read, error);
 }
 
 TDXModel ProjectFiles::parse(const QByteArray &json, QString *error)
 {
-    const QByteArray text = json::withRoomBehind(json);
-    if (json::skipSpace(text, 0) == size_t(text.size())) {
-        if (error)
-            *error = QStringLiteral("the file is empty");
-        return TDXModel();
-    }
-    std::shared_ptr<ModelData> data = engine::readProjectJson(text, error);
-    if (!data)
-        return TDXModel();
-    if (error)
-        error->clear();
-    return HandleAccess::model(std::move(data));
+    return parseBytes(QByteArray(json), error);
 }
 
 QByteArray ProjectFiles::serialize(const TDXModel &model)

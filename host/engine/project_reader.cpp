@@ -209,6 +209,9 @@ public:
     }
 
     QString error;
+    // The tables whose id maps are yet to be built: not while the document's bytes are held,
+    // so the two never take memory at once (indexAll builds them).
+    std::vector<TableData *> unindexed;
 
     std::shared_ptr<ModelData> read()
     {
@@ -1000,7 +1003,7 @@ bool Reader::close()
         m_fieldNames.pop_back();
         break;
     case Ctx::Records:
-        indexLoaded(m_frames.back().table);
+        unindexed.push_back(m_frames.back().table);
         --m_idDepth;
         break;
     default:
@@ -1168,11 +1171,28 @@ std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *erro
 std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error,
                                            bool plainRecords)
 {
-    const QByteArray text = json::withRoomBehind(json);
-    Reader reader(text, plainRecords);
-    std::shared_ptr<ModelData> model = reader.read();
-    if (!model && error)
-        *error = reader.error;
+    return readProjectBytes(QByteArray(json), error, plainRecords);
+}
+
+std::shared_ptr<ModelData> readProjectBytes(QByteArray &&json, QString *error, bool plainRecords)
+{
+    QByteArray text = json::withRoomBehind(json);
+    json = QByteArray();
+    std::shared_ptr<ModelData> model;
+    std::vector<TableData *> unindexed;
+    {
+        Reader reader(text, plainRecords);
+        model = reader.read();
+        if (!model && error)
+            *error = reader.error;
+        unindexed = std::move(reader.unindexed);
+    }
+    // The last reference to the bytes, unless the caller keeps its own.
+    text = QByteArray();
+    if (model) {
+        for (TableData *table : unindexed)
+            indexLoaded(table);
+    }
     return model;
 }
 

@@ -22,6 +22,10 @@ std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *erro
 // document (tests compare them).
 HOST_EXPORT std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error,
                                                        bool plainRecords);
+// The same taking the bytes over: when json held the only reference, they are freed before the
+// tables' id maps are built, which lowers the load's peak memory by the maps' size.
+std::shared_ptr<ModelData> readProjectBytes(QByteArray &&json, QString *error,
+                                            bool plainRecords = true);
 
 // The document in its one canonical form.
 QByteArray writeProjectJson(const ModelData *model);
