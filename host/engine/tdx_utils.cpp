@@ -120,17 +120,43 @@ void NRTShareTDXUtils::copyFieldValue(TDXField target, const TDXField &source, b
         target.setExpression(expression);
 }
 
+namespace {
+
+// Whether the target's field holds the source's value and expression already, read from the
+// slots: an upgrade copies the audit fields of every template row onto project rows that hold
+// them already, and a copy through values would convert each one to find nothing to change.
+bool holdsAlready(const host::RecordData *target, int t, const host::RecordData *source, int s)
+{
+    const host::FieldType type = source->table->fields.at(s).type;
+    if (t < 0 || target->table->fields.at(t).type != type || type == host::FieldType::Table)
+        return false;
+    if (t == target->table->keyField || s == source->table->keyField)
+        return false;
+    if (target->holds(t) != source->holds(s))
+        return false;
+    if (source->holds(s) && (type == host::FieldType::String
+                                 ? target->textView(t) != source->textView(s)
+                                 : *target->valueSlot(t) != *source->valueSlot(s)))
+        return false;
+    return host::engine::expression(target, t) == host::engine::expression(source, s);
+}
+
+} // namespace
+
 void AXMNewItemSyncronizer::copyFieldsFromSH(TDXRecord projectRow, const TDXRecord &templateRow)
 {
     if (projectRow.isNull() || templateRow.isNull())
         return;
-    // The kinds from the schema: a handle is made only for the few audit fields.
-    const QVector<host::FieldDef> &fields = host::HandleAccess::record(templateRow)->table->fields;
+    const host::RecordData *target = host::HandleAccess::record(projectRow);
+    const host::RecordData *source = host::HandleAccess::record(templateRow);
+    // The kinds from the schema: a handle is made only for the few audit fields that change.
+    const QVector<host::FieldDef> &fields = source->table->fields;
     for (int i = 0; i < fields.size(); ++i) {
         if (fields.at(i).kind != host::fkAudit)
             continue;
-        NRTShareTDXUtils::copyFieldValue(projectRow.findField(fields.at(i).name),
-                                         templateRow.field(i), true);
+        const int t = host::engine::fieldIndex(target->table, fields.at(i).name);
+        if (!holdsAlready(target, t, source, i))
+            NRTShareTDXUtils::copyFieldValue(projectRow.field(t), templateRow.field(i), true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/model_builder.h"
 
+#include "host/engine/change_log.h"
 #include "host/engine/project_file.h"
 #include "host/engine/tdx_utils.h"
 #include "host/framework/axm_utils.h"
@@ -143,6 +144,14 @@ TEST(CopyTest, FieldValueAndAuditFields)
     EXPECT_EQ(row.asString("Name"), "row"); // data field: untouched
     EXPECT_EQ(row.asInteger("RowID"), row.id());
     EXPECT_TRUE(row.findField("Only").isNull());
+    // A field that holds the value already still takes an expression it lacks.
+    row.setExpression("Rate", "");
+    AXMNewItemSyncronizer::copyFieldsFromSH(row, tpl);
+    EXPECT_EQ(row.expression("Rate"), "A+B");
+    // Copied again, nothing changes, so nothing is recorded.
+    const host::TDXChangeRecorder recorder(model);
+    AXMNewItemSyncronizer::copyFieldsFromSH(row, tpl);
+    EXPECT_FALSE(recorder.touched(row));
 }
 
 TEST(LoadModelTest, ReportsWhyAFileCannotBeLoaded)
