@@ -290,10 +290,12 @@ QJsonObject frameJson(const FrameRun &run, const GridRenderContext &context)
     return frame;
 }
 
-QJsonArray columnsJson(const GridBody &body)
+QJsonArray columnsJson(const FrameRun &run)
 {
     QJsonArray columns;
-    for (const GridColumn &c : body.columns) {
+    // The setting's first fixedEditCols columns stay at the left while the grid scrolls.
+    const int fixed = run.setting ? run.setting->fixedEditCols() : 0;
+    for (const GridColumn &c : run.body.columns) {
         QJsonObject o{{QStringLiteral("identity"), c.identity},
                       {QStringLiteral("caption"), c.caption},
                       {QStringLiteral("visible"), c.visible},
@@ -301,6 +303,8 @@ QJsonArray columnsJson(const GridBody &body)
                       {QStringLiteral("alignment"), c.alignment}};
         if (c.decimals >= 0)
             o.insert(QStringLiteral("decimals"), c.decimals);
+        if (c.index < fixed)
+            o.insert(QStringLiteral("fixed"), true);
         if (c.change != ColumnChange::None)
             o.insert(QStringLiteral("change"), c.change == ColumnChange::Added
                                                    ? QStringLiteral("added")
@@ -454,7 +458,7 @@ void addGridJson(JsonMembers *members, const FrameRun &run, const GridRenderCont
 {
     members->add(QStringLiteral("frame"), frameJson(run, context));
     members->add(QStringLiteral("project"), context.project);
-    members->add(QStringLiteral("columns"), columnsJson(run.body));
+    members->add(QStringLiteral("columns"), columnsJson(run));
     members->add(QStringLiteral("titleRows"), titleRowsJson(run));
     members->add(QStringLiteral("rows"), [&run](JsonStream &out) { writeRowsJson(out, run); });
     members->add(QStringLiteral("journal"),

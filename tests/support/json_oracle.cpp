@@ -42,6 +42,9 @@ QJsonObject treeGridJson(const FrameRun &run, const GridRenderContext &context)
                       {QStringLiteral("extension"), run.extensionClass},
                       {QStringLiteral("audit"), context.audit},
                       {QStringLiteral("view"), context.view}};
+    if (!run.reorderedTables.isEmpty())
+        frame.insert(QStringLiteral("reorderedTables"),
+                     QJsonArray::fromStringList(run.reorderedTables));
     if (!run.masterFrame.isEmpty()) {
         frame.insert(QStringLiteral("masterFrame"), run.masterFrame);
         frame.insert(
@@ -60,6 +63,8 @@ QJsonObject treeGridJson(const FrameRun &run, const GridRenderContext &context)
                       {QStringLiteral("alignment"), c.alignment}};
         if (c.decimals >= 0)
             o.insert(QStringLiteral("decimals"), c.decimals);
+        if (run.setting && c.index < run.setting->fixedEditCols())
+            o.insert(QStringLiteral("fixed"), true);
         if (c.change != ColumnChange::None)
             o.insert(QStringLiteral("change"), c.change == ColumnChange::Added
                                                    ? QStringLiteral("added")

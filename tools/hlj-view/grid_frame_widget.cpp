@@ -4,6 +4,7 @@
 #include "host/app/change_summary.h"
 #include "host/app/report.h"
 #include "host/grid/grid_layout.h"
+#include "tools/hlj-view/frozen_columns.h"
 #include "tools/hlj-view/grid_header.h"
 #include "tools/hlj-view/grid_model.h"
 
@@ -174,6 +175,8 @@ void GridFrameWidget::buildUi()
     QObject::disconnect(m_header, SIGNAL(sectionPressed(int)), m_table, nullptr);
     QObject::disconnect(m_header, SIGNAL(sectionEntered(int)), m_table, nullptr);
     connect(m_header, &QHeaderView::sectionClicked, this, &GridFrameWidget::onHeaderClicked);
+    m_frozen = new FrozenColumns(m_table);
+    connect(m_frozen, &FrozenColumns::headerClicked, this, &GridFrameWidget::onHeaderClicked);
 
     auto *copy = new QAction(tr("Copy"), m_table);
     m_copyAction = copy;
@@ -245,9 +248,12 @@ void GridFrameWidget::attachModel()
         changes.append(col->change);
         m_table->setColumnWidth(c, col->width);
     }
-    m_header->setCells(host::gridHeader(*s->setting(), columns), changes);
+    const host::GridHeader header = host::gridHeader(*s->setting(), columns);
+    m_header->setCells(header, changes);
     fitColumns();
+    m_frozen->setColumns(shown->fixedColumns(), header, changes);
     m_header->setSortIndicatorShown(false);
+    m_frozen->header()->setSortIndicatorShown(false);
     m_sortSection = -1;
     if (auto *selection = m_table->selectionModel())
         connect(selection, &QItemSelectionModel::currentRowChanged, this,
@@ -462,8 +468,10 @@ void GridFrameWidget::sortByColumn(int column, Qt::SortOrder order)
         return;
     m_sortSection = column;
     m_sortOrder = order;
-    m_header->setSortIndicatorShown(true);
-    m_header->setSortIndicator(column, order);
+    for (GridHeader *header : {m_header, m_frozen->header()}) {
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(column, order);
+    }
     const TDXRecord current = session()->currentRecord();
     shown->sort(column, order);
     keepCurrent(current);
@@ -490,6 +498,7 @@ void GridFrameWidget::clearSort()
         return;
     m_sortSection = -1;
     m_header->setSortIndicatorShown(false);
+    m_frozen->header()->setSortIndicatorShown(false);
     const TDXRecord current = session()->currentRecord();
     shown->clearSort();
     keepCurrent(current);

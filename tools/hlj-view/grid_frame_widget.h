@@ -32,6 +32,7 @@ class QTableView;
 
 namespace hlj {
 
+class FrozenColumns;
 class GridHeader;
 class GridModel;
 
@@ -46,6 +47,8 @@ public:
     QString error() const { return m_error; } // why the frame could not be shown; empty if fine
     QTableView *tableView() const { return m_table; }
     GridHeader *header() const { return m_header; }
+    // The fixed columns kept at the left as the grid scrolls sideways (none: hidden).
+    FrozenColumns *frozenColumns() const { return m_frozen; }
     GridModel *model() const;
     host::GridSession *session() const;
     QListWidget *journalPanel() const { return m_journal; }
@@ -156,6 +159,7 @@ private:
 
     QTableView *m_table = nullptr;
     GridHeader *m_header = nullptr;
+    FrozenColumns *m_frozen = nullptr;
     QListWidget *m_journal = nullptr;
     QLabel *m_legend = nullptr;
     QLabel *m_status = nullptr;

@@ -5,6 +5,8 @@
 #include "host/app/cell_why.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -61,6 +63,14 @@ GridModel::GridModel(host::GridSession *session, QObject *parent)
 int GridModel::settingColumn(int modelColumn) const
 {
     return modelColumn >= 0 && modelColumn < m_visible.size() ? m_visible[modelColumn] : -1;
+}
+
+int GridModel::fixedColumns() const
+{
+    const KMVCustomGridSetting *setting = m_session ? m_session->setting() : nullptr;
+    const int fixed = setting ? setting->fixedEditCols() : 0;
+    return static_cast<int>(
+        std::count_if(m_visible.cbegin(), m_visible.cend(), [fixed](int c) { return c < fixed; }));
 }
 
 const host::GridColumn *GridModel::column(int modelColumn) const

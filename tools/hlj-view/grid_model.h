@@ -27,6 +27,9 @@ public:
     host::GridSession *session() const { return m_session; }
     // The region's extension, named in the tooltips of the cells its handlers supplied.
     void setRegionName(const QString &name) { m_regionName = name; }
+    // The model columns that stay at the left while the grid scrolls sideways: the visible ones
+    // among the setting's first fixedEditCols columns.
+    int fixedColumns() const;
     // The setting's column index of a model column, or -1.
     int settingColumn(int modelColumn) const;
     const host::GridColumn *column(int modelColumn) const;

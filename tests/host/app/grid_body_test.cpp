@@ -358,9 +358,8 @@ public:
 TEST(GridCells, WhatTheSettingLeavesOpenFollowsTheFieldShown)
 {
     TDXModel model = TDXModel::create();
-    TDXTable t = testsupport::makeTable(model, "DB", "T",
-                                        {"TID:int!0", "Qty:float", "Count:int", "Flag:bool",
-                                         "Name"});
+    TDXTable t = testsupport::makeTable(
+        model, "DB", "T", {"TID:int!0", "Qty:float", "Count:int", "Flag:bool", "Name"});
     testsupport::addRow(t, {{"Qty", 1.5}, {"Count", 3}, {"Flag", true}, {"Name", "a"}});
     auto setting = settingOf("T", {{"Supplied", "Qty", "Qty"},
                                    {"Count", "Count", ""},
@@ -373,8 +372,8 @@ TEST(GridCells, WhatTheSettingLeavesOpenFollowsTheFieldShown)
     setting->colSettings()->findColSetting("OwnDecimals")->setDecimals(3);
     // Left is what every addColSetting passes when the caller does not care; other values
     // are a choice.
-    Utils::addColSetting(setting.get(), "AddedLeft", "True", "", {"T"}, {"Qty"}, {"Qty"}, 0, -1,
-                         0, haLeft);
+    Utils::addColSetting(setting.get(), "AddedLeft", "True", "", {"T"}, {"Qty"}, {"Qty"}, 0, -1, 0,
+                         haLeft);
     Utils::addColSetting(setting.get(), "AddedCentre", "True", "", {"T"}, {"Qty"}, {"Qty"}, 0, -1,
                          0, haCenter);
     SupplyWholeZero handler;
@@ -388,14 +387,10 @@ TEST(GridCells, WhatTheSettingLeavesOpenFollowsTheFieldShown)
     };
     const Case cases[] = {
         {"Supplied", haRight, 2, haRight, "0.00"}, // the region's 0 beside 1.50
-        {"Count", haRight, -1, haRight, "3"},
-        {"Flag", haCenter, -1, haCenter, "☑"},
-        {"Name", haLeft, -1, haLeft, "a"},
-        {"Expr", haGeneral, -1, haRight, "1.50"},
-        {"ChosenLeft", haLeft, 2, haLeft, "1.50"},
-        {"OwnDecimals", haRight, 3, haRight, "1.500"},
-        {"AddedLeft", haRight, 2, haRight, "1.50"},
-        {"AddedCentre", haCenter, 2, haCenter, "1.50"},
+        {"Count", haRight, -1, haRight, "3"},       {"Flag", haCenter, -1, haCenter, "☑"},
+        {"Name", haLeft, -1, haLeft, "a"},          {"Expr", haGeneral, -1, haRight, "1.50"},
+        {"ChosenLeft", haLeft, 2, haLeft, "1.50"},  {"OwnDecimals", haRight, 3, haRight, "1.500"},
+        {"AddedLeft", haRight, 2, haRight, "1.50"}, {"AddedCentre", haCenter, 2, haCenter, "1.50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.column);
@@ -583,6 +578,13 @@ TEST(GridRender, JsonCarriesTheRequiredKeysAndEveryCell)
         EXPECT_TRUE(json["frame"].toObject().contains(key)) << key;
     EXPECT_EQ(json["columns"].toArray().size(), 5);
     EXPECT_FALSE(json["columns"].toArray()[3].toObject()["visible"].toBool());
+    // No fixed columns, no "fixed" key; with two, the setting's first two columns carry it.
+    EXPECT_FALSE(json["columns"].toArray()[0].toObject().contains("fixed"));
+    host::FrameRun fixed = sampleRun(f, 3);
+    fixed.setting->setFixedEditCols(2);
+    const QJsonArray columns = testsupport::gridJsonOf(fixed, context)["columns"].toArray();
+    for (int c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(columns[c].toObject()["fixed"].toBool(), c < 2) << c;
     const QJsonArray rows = json["rows"].toArray();
     ASSERT_EQ(rows.size(), 3);
     const QJsonObject first = rows[0].toObject();
