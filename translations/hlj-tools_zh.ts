@@ -349,6 +349,42 @@
         <source>%1: the details of %2 of %3</source>
         <translation>%1：%3 中 %2 的明细</translation>
     </message>
+    <message>
+        <source>toolbar entry</source>
+        <translation>工具栏项</translation>
+    </message>
+    <message>
+        <source>option</source>
+        <translation>选项</translation>
+    </message>
+    <message>
+        <source>answer</source>
+        <translation>取值</translation>
+    </message>
+    <message>
+        <source>legend</source>
+        <translation>图例</translation>
+    </message>
+    <message>
+        <source>a cell&apos;s comment says why it shows its value</source>
+        <translation>单元格的批注说明其值的由来</translation>
+    </message>
+    <message>
+        <source>sheet</source>
+        <translation>工作表</translation>
+    </message>
+    <message>
+        <source>frame</source>
+        <translation>框架</translation>
+    </message>
+    <message>
+        <source>extension</source>
+        <translation>扩展</translation>
+    </message>
+    <message>
+        <source>Rules and legend</source>
+        <translation>规则与图例</translation>
+    </message>
 </context>
 <context>
     <name>TableWords</name>
@@ -1027,6 +1063,22 @@ Documentation %3</source>
     <message>
         <source>the host&apos;s own grid shows %1</source>
         <translation>宿主原表格显示 %1</translation>
+    </message>
+    <message>
+        <source>from the column&apos;s display expression</source>
+        <translation>来自本列的显示表达式</translation>
+    </message>
+    <message>
+        <source>supplied by the region&apos;s handler</source>
+        <translation>由地区的事件处理程序提供</translation>
+    </message>
+    <message>
+        <source>the host&apos;s own grid shows: %1</source>
+        <translation>宿主原表格显示：%1</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>（空）</translation>
     </message>
 </context>
 <context>

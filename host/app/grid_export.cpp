@@ -4,6 +4,7 @@
 #include "host/app/grid_compare.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
+#include "host/app/tool_language.h"
 
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_events.h"
@@ -180,9 +181,9 @@ QString sourceNote(const GridCell &cell)
 {
     switch (cell.source) {
     case CellSource::Expression:
-        return QStringLiteral("from the column's display expression");
+        return QCoreApplication::translate("host::CellWhy", "from the column's display expression");
     case CellSource::Region:
-        return QStringLiteral("supplied by the region's handler");
+        return QCoreApplication::translate("host::CellWhy", "supplied by the region's handler");
     case CellSource::Field:
         break;
     }
@@ -299,8 +300,13 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
     header.kind = Kind::Header;
     const bool toolBar = run.kind == FrameKind::WorkSpace;
     worksheet_set_column(ws, 0, 1, 32, nullptr);
-    worksheet_write_string(ws, 0, 0, toolBar ? "toolbar entry" : "option", formats.get(header));
-    worksheet_write_string(ws, 0, 1, toolBar ? "on" : "answer", formats.get(header));
+    worksheet_write_string(
+        ws, 0, 0,
+        utf8(toolBar ? ReportWords::tr("toolbar entry") : ReportWords::tr("option")).constData(),
+        formats.get(header));
+    worksheet_write_string(
+        ws, 0, 1, utf8(toolBar ? ReportWords::tr("on") : ReportWords::tr("answer")).constData(),
+        formats.get(header));
     lxw_format *plain = formats.get(Style());
     lxw_row_t row = 1;
     if (!run.ok()) {
@@ -314,7 +320,7 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
     for (const auto &option : run.options) {
         worksheet_write_string(ws, row, 0, utf8(option.first).constData(), plain);
         const QString answer =
-            option.second.isValid() ? option.second.toString() : QStringLiteral("(host default)");
+            option.second.isValid() ? option.second.toString() : ReportWords::tr("(host default)");
         worksheet_write_string(ws, row++, 1, utf8(answer).constData(), plain);
     }
     worksheet_freeze_panes(ws, 1, 0);
@@ -334,11 +340,11 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
         worksheet_write_string(ws, row, 0, utf8(label).constData(), f);
         worksheet_write_string(ws, row++, 1, utf8(value).constData(), f);
     };
-    pair(QStringLiteral("project"), book.project, head);
+    pair(ReportWords::tr("project"), book.project, head);
     for (const auto &rule : book.rules)
         pair(rule.first, rule.second, plain);
     ++row;
-    worksheet_write_string(ws, row++, 0, "legend", head);
+    worksheet_write_string(ws, row++, 0, utf8(ReportWords::tr("legend")).constData(), head);
     for (const Kind kind : {Kind::Region, Kind::Added, Kind::Changed, Kind::Differs}) {
         Style style;
         style.kind = kind;
@@ -346,12 +352,17 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
         worksheet_write_string(ws, row++, 0, utf8(markedText(markLabel(mark), mark)).constData(),
                                formats.get(style));
     }
-    worksheet_write_string(ws, row++, 0, "a cell's comment says why it shows its value", plain);
+    worksheet_write_string(
+        ws, row++, 0,
+        utf8(ReportWords::tr("a cell's comment says why it shows its value")).constData(), plain);
     ++row;
-    worksheet_write_string(ws, row, 0, "sheet", head);
-    worksheet_write_string(ws, row, 1, "frame", head);
-    worksheet_write_string(ws, row, 2, "extension", head);
-    worksheet_write_string(ws, row++, 3, "view", head);
+    const char *const headings[] = {
+        QT_TRANSLATE_NOOP("ReportWords", "sheet"), QT_TRANSLATE_NOOP("ReportWords", "frame"),
+        QT_TRANSLATE_NOOP("ReportWords", "extension"), QT_TRANSLATE_NOOP("ReportWords", "view")};
+    for (int c = 0; c < 4; ++c)
+        worksheet_write_string(ws, row, lxw_col_t(c),
+                               utf8(ReportWords::tr(headings[c])).constData(), head);
+    ++row;
     for (int i = 0; i < book.frames.size(); ++i) {
         const FrameRun &run = *book.frames[i].run;
         const QString function = frameURLFunctionOf(run.frameURL);
@@ -375,9 +386,11 @@ QString cellNote(const FrameRun &run, int row, int column, const QString *hostTe
             note = sourceNote(cell);
     }
     if (hostText)
-        note += (note.isEmpty() ? QString() : QStringLiteral("\n")) +
-                QStringLiteral("the host's own grid shows: %1")
-                    .arg(hostText->isEmpty() ? QStringLiteral("(empty)") : *hostText);
+        note +=
+            (note.isEmpty() ? QString() : QStringLiteral("\n")) +
+            QCoreApplication::translate("host::CellWhy", "the host's own grid shows: %1")
+                .arg(hostText->isEmpty() ? QCoreApplication::translate("host::CellWhy", "(empty)")
+                                         : *hostText);
     return note;
 }
 
@@ -529,7 +542,7 @@ bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
     Formats formats(book);
 
     QStringList names;
-    const QString rulesName = QStringLiteral("Rules and legend");
+    const QString rulesName = ReportWords::tr("Rules and legend");
     for (const XlsxFrame &frame : workbook.frames)
         names << sheetName(frame.caption, names + QStringList{rulesName});
     for (int i = 0; i < workbook.frames.size(); ++i) {

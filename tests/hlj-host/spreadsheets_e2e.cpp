@@ -240,6 +240,40 @@ TEST_F(Spreadsheets, AWorkbookOnStandardOutputIsByteForByte)
     EXPECT_GT(runPython(kDumpXlsx, {path}).size(), 1);
 }
 
+// Under --lang zh the workbook's own words are Chinese: the rules sheet's name, labels and
+// headings, and the comments saying what the host's own grid shows.
+TEST_F(Spreadsheets, AChineseWorkbookHasNoEnglishWordsOfItsOwn)
+{
+    const QString path = dir.filePath("zh.xlsx");
+    const testsupport::HostRun r = testsupport::runHljHost(
+        {"report", testsupport::samplePath("job.TDX"), "--lang", "zh", "-o", path});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    const QJsonArray sheets = runPython(kDumpXlsx, {path});
+    ASSERT_FALSE(sheets.isEmpty());
+    const QJsonObject rules = sheets.last().toObject();
+    EXPECT_EQ(rules.value("name").toString(), QStringLiteral("规则与图例"));
+    // Column A of the rules sheet holds labels only (the rules' own labels, the legend, the
+    // sheets' names); column B on holds values, which may be anything.
+    static const QRegularExpression english(QStringLiteral("\\b(project|legend|sheet|frame|"
+                                                           "extension|view|comment)\\b"));
+    for (const QJsonValue &v : rules.value("cells").toArray()) {
+        const QJsonArray c = v.toArray();
+        if (c.at(1).toInt() == 0 || c.at(0).toInt() == 0) {
+            EXPECT_FALSE(english.match(c.at(2).toString()).hasMatch())
+                << qPrintable(c.at(2).toString());
+        }
+    }
+    int hostComments = 0;
+    for (const QJsonValue &s : sheets) {
+        for (const QJsonValue &v : s.toObject().value("cells").toArray()) {
+            const QString comment = v.toArray().at(6).toString();
+            EXPECT_FALSE(comment.contains("the host's own grid")) << qPrintable(comment);
+            hostComments += comment.contains(QStringLiteral("宿主原表格显示："));
+        }
+    }
+    EXPECT_GT(hostComments, 0);
+}
+
 TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
 {
     host::ReportRequest request;
