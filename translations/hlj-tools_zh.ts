@@ -429,6 +429,10 @@
         <translation>单位工程</translation>
     </message>
     <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
         <source>construction project</source>
         <translation>建设项目</translation>
     </message>

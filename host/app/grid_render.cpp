@@ -861,18 +861,23 @@ QString renderGridHtmlSection(const FrameRun &run, const GridRenderContext &cont
 
 QString frameHeadingHtml(const QString &frameURL)
 {
+    // The name in the other language, where the heading has one, is the quieter part.
     const FrameURL *entry = frameURLEntry(frameURL);
     if (!entry)
         return frameURL.toHtmlEscaped();
-    return entry->caption.toHtmlEscaped() + QStringLiteral(" <span class=\"gloss\">(") +
-           entry->gloss.toHtmlEscaped() + QStringLiteral(")</span>");
+    if (!integratorGloss(frameURL).isEmpty())
+        return entry->caption.toHtmlEscaped();
+    return entry->gloss.toHtmlEscaped() + QStringLiteral(" <span class=\"gloss\">(") +
+           entry->caption.toHtmlEscaped() + QStringLiteral(")</span>");
 }
 
 QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass)
 {
-    return QStringLiteral("<p class=\"integrator\"><code>%1</code> &middot; <code>%2</code> "
-                          "&middot; <code>%3</code></p>\n")
-        .arg(frameURLFunctionOf(frameURL).toHtmlEscaped(),
+    const QString gloss = integratorGloss(frameURL);
+    return QStringLiteral("<p class=\"integrator\">%1<code>%2</code> &middot; <code>%3</code> "
+                          "&middot; <code>%4</code></p>\n")
+        .arg(gloss.isEmpty() ? QString() : gloss.toHtmlEscaped() + QStringLiteral(" &middot; "),
+             frameURLFunctionOf(frameURL).toHtmlEscaped(),
              (extensionClass.isEmpty() ? QStringLiteral("the host's own grid") : extensionClass)
                  .toHtmlEscaped(),
              frameURL.toHtmlEscaped());
@@ -912,7 +917,7 @@ QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context
     QStringList parts;
     if (!context.project.isEmpty())
         parts << context.project;
-    parts << frameTitle(run.frameURL);
+    parts << shownFrameTitle(run.frameURL);
     if (!run.extensionClass.isEmpty())
         parts << run.extensionClass;
     if (!context.date.isEmpty())

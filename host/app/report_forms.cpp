@@ -112,8 +112,9 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
     for (const auto &frame : frames) {
         handOver();
         const FrameRun &run = frame->run;
-        out << "\n== " << frameTitle(run.frameURL) << "\n   " << frameURLFunctionOf(run.frameURL)
-            << "\n   " << run.extensionClass << QStringLiteral(" · ") << frame->view << "\n";
+        out << "\n== " << shownFrameTitle(run.frameURL) << "\n   "
+            << frameIntegratorText(run.frameURL) << "\n   " << run.extensionClass
+            << QStringLiteral(" · ") << frame->view << "\n";
         if (!run.ok()) {
             out << "   (" << escapeControls(run.error) << ")\n";
             continue;

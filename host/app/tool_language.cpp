@@ -1,5 +1,7 @@
 #include "host/app/tool_language.h"
 
+#include "host/app/grid_frame.h"
+
 #include "host/framework/frame_urls.h"
 
 #include <QFileInfo>
@@ -74,7 +76,25 @@ QString installedToolLanguage()
 
 QString shownFrameTitle(const QString &url)
 {
-    return installedName() == QLatin1String("zh") ? frameCaption(url) : frameTitle(url);
+    const FrameURL *entry = frameURLEntry(url);
+    if (!entry)
+        return url;
+    if (installedName() == QLatin1String("zh"))
+        return entry->caption;
+    return QStringLiteral("%1 (%2)").arg(entry->gloss, entry->caption);
+}
+
+QString integratorGloss(const QString &url)
+{
+    const FrameURL *entry = frameURLEntry(url);
+    return entry && installedName() == QLatin1String("zh") ? entry->gloss : QString();
+}
+
+QString frameIntegratorText(const QString &url)
+{
+    const QString gloss = integratorGloss(url);
+    return gloss.isEmpty() ? frameURLFunctionOf(url)
+                           : gloss + QStringLiteral(" · ") + frameURLFunctionOf(url);
 }
 
 } // namespace host

@@ -23,9 +23,15 @@ bool installToolLanguage(const QString &languageRoot, const QString &language,
 // The language installed last ("en" before any).
 QString installedToolLanguage();
 
-// A frame's title as the tools show it: its caption with the English gloss, or in Chinese the
-// caption alone.
+// A frame's title as the tools show it: in Chinese its caption alone, in English the gloss
+// first ("sub-item works bill of quantities (分部分项工程量清单)"); the URL for a frame the
+// host does not know.
 QString shownFrameTitle(const QString &url);
+// In Chinese the English gloss, which then moves to the integrators' line; empty in English
+// (the title holds it) and for an unknown frame.
+QString integratorGloss(const QString &url);
+// The integrators' line of a text heading: the URL function, behind the gloss in Chinese.
+QString frameIntegratorText(const QString &url);
 
 // The translation file of a language under languageRoot.
 QString toolTranslationFile(const QString &languageRoot, const QString &language);

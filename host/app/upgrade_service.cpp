@@ -1,5 +1,7 @@
 #include "host/app/upgrade_service.h"
 
+#include "host/app/tool_language.h"
+
 #include "host/engine/project_file.h"
 #include "host/engine/save_file.h"
 #include "host/framework/names.h"
@@ -34,6 +36,19 @@ QString projectKindName(ProjectKind kind)
         break;
     }
     return QStringLiteral("unknown");
+}
+
+QString projectKindText(ProjectKind kind)
+{
+    switch (kind) {
+    case ProjectKind::UnitProject:
+        return TableWords::tr("unit project");
+    case ProjectKind::ConstructionProject:
+        return TableWords::tr("construction project");
+    case ProjectKind::Unknown:
+        break;
+    }
+    return TableWords::tr("unknown");
 }
 
 AppEnvironment::AppEnvironment(const QString &installDir)

@@ -28,6 +28,8 @@ enum class ProjectKind { Unknown, UnitProject, ConstructionProject };
 // option table. Anything else is no project file the upgrade knows.
 ProjectKind projectKindOf(const TDXModel &model);
 QString projectKindName(ProjectKind kind);
+// The same in the tools' language, for people; JSON keeps projectKindName.
+QString projectKindText(ProjectKind kind);
 
 // The installation the upgrade runs in.
 class AppEnvironment : public INRTAppEnvironment {

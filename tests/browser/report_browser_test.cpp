@@ -4,6 +4,7 @@
 
 #include "host/app/grid_print.h"
 #include "host/app/report.h"
+#include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 
@@ -189,7 +190,7 @@ QList<Grid> expectedGrids(IKMVUIPluginFacade *facade, const QString &sample)
         if (frame->run.kind != host::FrameKind::Grid || !frame->run.ok())
             continue;
         Grid g;
-        g.frame = host::frameTitle(frame->run.frameURL);
+        g.frame = host::shownFrameTitle(frame->run.frameURL);
         g.function = host::frameURLFunctionOf(frame->run.frameURL);
         g.header = frame->run.setting->titleRows().size() + 1;
         g.rows = frame->run.body.rows.size();

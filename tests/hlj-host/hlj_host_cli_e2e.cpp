@@ -196,7 +196,7 @@ TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)
 TEST(HljHostFrameLookup, EveryNameOfAFrameFindsTheSameExtension)
 {
     const QString header = QStringLiteral(
-        "总承包服务费 (general-contractor service fee)\n"
+        "general-contractor service fee (总承包服务费)\n"
         "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension · budget audit (YS) · unit project\n"
         "NRTJobFrameURLUtils::overallServiceCostGridFrameURL (nrt://job/overall-service-cost)\n");
     const QList<QStringList> forms{
@@ -268,7 +268,7 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
                                     "the budget job view does not show; using the budget "
                                     "bid-sum view\n"))
         << qPrintable(grid.err);
-    EXPECT_TRUE(grid.out.startsWith("造价分析 (cost analysis)\n"
+    EXPECT_TRUE(grid.out.startsWith("cost analysis (造价分析)\n"
                                     "AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension"));
 
     const HostRun demo = testsupport::runHljHost({"demo", "--project", kSamples + "bid.TDX"});

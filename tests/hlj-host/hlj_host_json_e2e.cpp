@@ -176,8 +176,11 @@ TEST(HljHostJson, ViewsAndGridCarryTheirRegistrations)
 
     const Pair grid = runBoth(
         {"grid", "--url", "overallServiceCostGridFrameURL", "--audit", "budget", "--view", "job"});
-    EXPECT_TRUE(grid.text.out.startsWith(host::frameTitle(grid.doc.value("url").toString()) +
-                                         "\n" + grid.doc.value("extension").toString() + " · "));
+    // In English the gloss comes first.
+    const host::FrameURL *entry = host::frameURLEntry(grid.doc.value("url").toString());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(grid.text.out.startsWith(entry->gloss + " (" + entry->caption + ")\n" +
+                                         grid.doc.value("extension").toString() + " · "));
     EXPECT_EQ(grid.doc.value("caption").toString(), QStringLiteral("总承包服务费"));
     EXPECT_TRUE(grid.text.out.contains(grid.doc.value("function").toString() + " (" +
                                        grid.doc.value("url").toString() + ")\n"));

@@ -137,10 +137,18 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
          "\n10 rows of BQItem, sorted by column 0 (SequenceNo)\n",
          QStringLiteral("\nBQItem 表的 10 行，按第 0 列（SequenceNo）排序\n")},
         {{"views", "--project", kJob},
-         QStringLiteral("\n   2  分部分项工程量清单 (sub-item works bill of quantities)\n"),
+         QStringLiteral("\n   2  sub-item works bill of quantities (分部分项工程量清单)\n"),
          QStringLiteral("\n   2  分部分项工程量清单\n")},
+        // A report's heading: in Chinese the caption alone, the gloss beside the integrators'
+        // names; in English the gloss first.
+        {{"report", kJob, "--format", "text"},
+         QStringLiteral("\n== sub-item works bill of quantities (分部分项工程量清单)\n"
+                        "   NRTJobFrameURLUtils::bqGridFrameURL\n"),
+         QStringLiteral(
+             "\n== 分部分项工程量清单\n"
+             "   sub-item works bill of quantities · NRTJobFrameURLUtils::bqGridFrameURL\n")},
         {{"grid", "--url", "nrt://job/bq", "--project", kJob},
-         QStringLiteral("分部分项工程量清单 (sub-item works bill of quantities)\n"
+         QStringLiteral("sub-item works bill of quantities (分部分项工程量清单)\n"
                         "AXMYSHLJFBFXGridFrameExtension · budget audit (YS) · unit project\n"),
          QStringLiteral(
              "分部分项工程量清单\nAXMYSHLJFBFXGridFrameExtension · 预算审核（YS） · 单位工程\n")},
@@ -149,7 +157,7 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
          QStringLiteral("\n  工具栏 SaveProject：开\n")},
         {{"upgrade", "--dry-run", upgrade},
          ": unit project, 2 changes (dry run, nothing written)\n",
-         QStringLiteral(": unit project, 2 处改动（试运行，未写入任何内容）\n")},
+         QStringLiteral(": 单位工程, 2 处改动（试运行，未写入任何内容）\n")},
         {{"upgrade", "--dry-run", upgrade},
          "\n1 file: 1 upgraded, 0 up to date, 0 failed (dry run, nothing written)\n",
          QStringLiteral(

@@ -102,7 +102,7 @@ TEST(HljHostOutputForms, OutputFileTakesTheFormatOfItsSuffix)
         {kFeeGrid, "fee.tsv", "table\tid\tlevel\t"},
         {kFeeGrid, "fee.html", "<!DOCTYPE html>"},
         {kFeeGrid, "fee.json", "{"},
-        {kFeeGrid, "fee.txt", "总承包服务费 (general-contractor service fee)\n"},
+        {kFeeGrid, "fee.txt", "general-contractor service fee (总承包服务费)\n"},
         {kFeeGrid + QStringList{"--format", "csv"}, "fee.txt", "\xEF\xBB\xBF序号,"},
         {kFeeGrid, "fee.xlsx", "PK"},
         {{"report", kSamples + "job.TDX"}, "job.xlsx", "PK"},

@@ -95,7 +95,7 @@ TEST(WindowLanguage, MenusAndPanelsFollowTheLanguage)
     EXPECT_TRUE(zh.title.contains(QStringLiteral("预算审核（YS），单位工程")))
         << qPrintable(zh.title);
     EXPECT_TRUE(en.status.startsWith(
-        QStringLiteral("分部分项工程量清单 (sub-item works bill of quantities) · ")))
+        QStringLiteral("sub-item works bill of quantities (分部分项工程量清单) · ")))
         << qPrintable(en.status);
     EXPECT_TRUE(zh.status.startsWith(QStringLiteral("分部分项工程量清单 · ")))
         << qPrintable(zh.status);

@@ -59,7 +59,7 @@ host::GridRenderContext firstRows(const Context &ctx)
 void printFrame(Context &ctx, const host::FrameRun &run)
 {
     ctx.out << "\n== " << host::shownFrameTitle(run.frameURL) << "\n   "
-            << host::frameURLFunctionOf(run.frameURL) << "\n   " << run.extensionClass << "\n";
+            << host::frameIntegratorText(run.frameURL) << "\n   " << run.extensionClass << "\n";
     if (!run.ok()) {
         ctx.out << "   (" << run.error << ")\n";
         return;

@@ -123,7 +123,7 @@ private:
             out << host::TableWords::tr("failed, left untouched") << "\n";
             return;
         }
-        out << host::projectKindName(result.kind) << ", ";
+        out << host::projectKindText(result.kind) << ", ";
         if (result.changes.isEmpty())
             out << host::TableWords::tr("up to date");
         else

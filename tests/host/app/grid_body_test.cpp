@@ -647,7 +647,7 @@ TEST(GridRender, HtmlHeaderSpansMatchTheColumnsAndMarksAreThere)
     EXPECT_TRUE(page.startsWith("<!DOCTYPE html>"));
     EXPECT_FALSE(page.contains("<script"));
     EXPECT_FALSE(page.contains("http"));
-    EXPECT_TRUE(page.contains("<title>job.TDX · 分部分项人材机明细 (sub-item resource detail) · "
+    EXPECT_TRUE(page.contains("<title>job.TDX · sub-item resource detail (分部分项人材机明细) · "
                               "SomeExtension · 2026-12-23</title>"));
     // Row 0 of the header: the merged Seq cell, 送审 over two columns, 审定 over one, each group
     // naming the columns beneath it.
