@@ -1,14 +1,18 @@
-// A batch upgrade of many small files by the hlj-host program, on one thread and on every core
-// (--jobs), against its floor: writing and syncing the same upgraded bytes on as many threads
-// (a temporary file renamed over each, as a save does), and against copying the files.
-//   bench_batch_upgrade [--benchmark_filter=...]     (HLJ_BATCH_FILES: how many, default 400)
+// A batch upgrade of many small files by the hlj-host program, on every core (the default jobs)
+// and on one, against its floor: writing and syncing the same upgraded bytes on as many threads
+// (a temporary file renamed over each, as a save does). Beside them, informative: the dry run
+// (no lock, no save) and cp -r of the files. Every case runs in turns with the others, round by
+// round, each from the same state (the files as before the upgrade, everything synced first).
+//   bench_batch_upgrade [--files N] [--rounds R]        (default 2000 files, 5 rounds)
+// Prints min and median per case, the ratios to the floor, the target (the default jobs within
+// 1.5x the parallel floor) and the load average before and after.
 
-#include <benchmark/benchmark.h>
+#include "bench/bench_support.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,11 +21,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
 
 namespace {
+
+constexpr double kTarget = 1.5;
 
 struct Batch {
     QTemporaryDir dir;
@@ -29,120 +36,149 @@ struct Batch {
     std::vector<QByteArray> originals;
     std::vector<QByteArray> upgraded;
 
-    Batch()
+    explicit Batch(int count)
     {
-        const int count = qEnvironmentVariableIsSet("HLJ_BATCH_FILES")
-                              ? qEnvironmentVariableIntValue("HLJ_BATCH_FILES")
-                              : 400;
+        const QString samples = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/");
         for (int i = 0; i < count; ++i) {
-            QFile sample(QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/") +
-                         (i % 2 ? "bid_project.TDX" : "job_project.TDX"));
-            sample.open(QIODevice::ReadOnly);
+            QFile sample(samples + (i % 2 ? "bid_project.TDX" : "job_project.TDX"));
+            if (!sample.open(QIODevice::ReadOnly))
+                std::abort();
             originals.push_back(sample.readAll());
             files << dir.filePath(QStringLiteral("f%1.TDX").arg(i));
         }
         restore();
-        run(1);
+        if (!upgrade({}))
+            std::abort();
         for (const QString &file : files) {
             QFile f(file);
-            f.open(QIODevice::ReadOnly);
+            if (!f.open(QIODevice::ReadOnly))
+                std::abort();
             upgraded.push_back(f.readAll());
         }
     }
 
+    // The files as before the upgrade, on the disk: no case pays for another's writing.
     void restore() const
     {
         for (size_t i = 0; i < originals.size(); ++i) {
             QFile f(files.at(int(i)));
-            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            f.write(originals[i]);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+                f.write(originals[i]) != originals[i].size())
+                std::abort();
         }
+        ::sync();
     }
 
-    bool run(int jobs) const
+    bool upgrade(const QStringList &options) const
     {
         QProcess p;
         p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"),
-                QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade", "--quiet", "--jobs",
-                            QString::number(jobs)} +
+                QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade", "--quiet"} + options +
                     files);
-        return p.waitForFinished(600000) && p.exitCode() == 0;
+        return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
     }
-};
 
-Batch &batch()
-{
-    static Batch b;
-    return b;
-}
-
-int jobsOf(const benchmark::State &state)
-{
-    return state.range(0) ? int(state.range(0)) : QThread::idealThreadCount();
-}
-
-void BM_BatchUpgrade(benchmark::State &state)
-{
-    const Batch &b = batch();
-    const int jobs = jobsOf(state);
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.restore();
-        state.ResumeTiming();
-        if (!b.run(jobs))
-            state.SkipWithError("hlj-host upgrade failed");
-    }
-    state.counters["jobs"] = jobs;
-    state.counters["files"] = double(b.files.size());
-}
-
-// What a save of each upgraded file costs at least: its bytes into a new file beside it,
-// synced, renamed over it; the files shared out over the threads.
-void BM_WriteAndSyncFloor(benchmark::State &state)
-{
-    const Batch &b = batch();
-    const int jobs = jobsOf(state);
-    for (auto _ : state) {
+    // What a save of each upgraded file costs at least: its bytes into a new file beside it,
+    // synced, renamed over it; the files shared out over the threads.
+    void writeAndSync(int threads) const
+    {
         std::atomic<int> next{0};
-        std::vector<std::thread> threads;
-        for (int t = 0; t < jobs; ++t)
-            threads.emplace_back([&] {
-                for (int i = next++; i < b.files.size(); i = next++) {
-                    const QByteArray path = QFile::encodeName(b.files.at(i));
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&] {
+                for (int i = next++; i < files.size(); i = next++) {
+                    const QByteArray path = QFile::encodeName(files.at(i));
                     const QByteArray temp = path + ".new";
                     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                    const QByteArray &bytes = b.upgraded[size_t(i)];
+                    const QByteArray &bytes = upgraded[size_t(i)];
                     if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) < 0 ||
                         ::fsync(fd) != 0 || ::close(fd) != 0 ||
                         ::rename(temp.constData(), path.constData()) != 0)
                         std::abort();
                 }
             });
-        for (std::thread &thread : threads)
-            thread.join();
+        for (std::thread &worker : workers)
+            worker.join();
     }
-    state.counters["jobs"] = jobs;
-}
 
-void BM_CopyFiles(benchmark::State &state)
+    // cp -r of the files into a fresh folder.
+    void copy() const
+    {
+        const QString copies = dir.filePath("copies");
+        QDir(copies).removeRecursively();
+        QDir().mkpath(copies);
+        if (QProcess::execute(QStringLiteral("cp"),
+                              QStringList{"-r"} + files + QStringList{copies}) != 0)
+            std::abort();
+    }
+};
+
+void printTimes(const char *name, const bench::Stats &s)
 {
-    const Batch &b = batch();
-    const QString copies = b.dir.filePath("copies");
-    QDir().mkpath(copies);
-    for (auto _ : state) {
-        for (const QString &file : b.files) {
-            const QString copy = copies + "/" + QFileInfo(file).fileName();
-            QFile::remove(copy);
-            QFile::copy(file, copy);
-        }
-    }
+    std::printf("%-44s %9.0f ms %9.0f ms\n", name, s.min * 1000, s.median * 1000);
 }
 
-// 0: the default, the number of cores.
-BENCHMARK(BM_BatchUpgrade)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_WriteAndSyncFloor)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+void printRatio(const char *name, const bench::Stats &ours, const bench::Stats &floor,
+                double target)
+{
+    const double min = ours.min / floor.min;
+    const double median = ours.median / floor.median;
+    std::printf("%-44s %11.2fx %11.2fx", name, min, median);
+    if (target > 0)
+        std::printf("   target <= %.1fx: %s", target, median <= target ? "met" : "NOT MET");
+    std::printf("\n");
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int count = 2000;
+    int rounds = 5;
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--files"))
+            count = args[++i].toInt();
+        else if (args[i] == QLatin1String("--rounds"))
+            rounds = args[++i].toInt();
+    }
+    if (count < 1 || rounds < 1) {
+        std::fprintf(stderr, "usage: bench_batch_upgrade [--files N] [--rounds R]\n");
+        return 2;
+    }
+    const int cores = QThread::idealThreadCount();
+    std::printf("%d files, %d rounds, %d cores; load average %s\n", count, rounds, cores,
+                qPrintable(bench::loadAverage()));
+    const Batch batch(count);
+    const std::vector<bench::Stats> s = bench::interleaved(rounds,
+                                                           {[&] {
+                                                                if (!batch.upgrade({}))
+                                                                    std::abort();
+                                                            },
+                                                            [&] { batch.writeAndSync(cores); },
+                                                            [&] {
+                                                                if (!batch.upgrade({"--jobs", "1"}))
+                                                                    std::abort();
+                                                            },
+                                                            [&] { batch.writeAndSync(1); },
+                                                            [&] {
+                                                                if (!batch.upgrade({"--dry-run"}))
+                                                                    std::abort();
+                                                            },
+                                                            [&] { batch.copy(); }},
+                                                           [&](size_t) { batch.restore(); });
+    std::printf("%-44s %12s %12s\n", "case", "min", "median");
+    printTimes("hlj-host upgrade, default jobs", s[0]);
+    printTimes("write + fsync + rename, one thread per core", s[1]);
+    printTimes("hlj-host upgrade --jobs 1", s[2]);
+    printTimes("write + fsync + rename, one thread", s[3]);
+    printTimes("hlj-host upgrade --dry-run, default jobs", s[4]);
+    printTimes("cp -r of the files", s[5]);
+    printRatio("default jobs / parallel floor", s[0], s[1], kTarget);
+    printRatio("--jobs 1 / one-thread floor", s[2], s[3], 0);
+    printRatio("default jobs / cp -r", s[0], s[5], 0);
+    std::printf("load average now %s\n", qPrintable(bench::loadAverage()));
+    return 0;
+}

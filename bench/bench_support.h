@@ -1,17 +1,22 @@
 #pragma once
 
-// Pieces the benchmark programs share: field definitions, rows from value lists, and fixtures
-// built once per size outside the timed loops.
+// Pieces the benchmark programs share: field definitions, rows from value lists, fixtures
+// built once per size outside the timed loops, and timings taken in turns with their anchors.
 
 #include "host/engine/tdx.h"
 
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -62,6 +67,50 @@ template <class Fixture> Fixture &fixtureOfSize(int size)
     if (!slot)
         slot = std::make_unique<Fixture>(size);
     return *slot;
+}
+
+// The fastest and the middle of several timings.
+struct Stats {
+    double min = 0;
+    double median = 0;
+};
+
+inline Stats statsOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
+}
+
+// Seconds of each f over `rounds` rounds. The functions take turns round by round, so a burst
+// of load on the shared machine lands on all of them, not on one side of a ratio. `before`, when
+// given, runs untimed ahead of each f (with its index).
+inline std::vector<Stats> interleaved(int rounds, const std::vector<std::function<void()>> &fs,
+                                      const std::function<void(size_t)> &before = {})
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<std::vector<double>> times(fs.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t f = 0; f < fs.size(); ++f) {
+            if (before)
+                before(f);
+            const auto start = Clock::now();
+            fs[f]();
+            times[f].push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+    }
+    std::vector<Stats> stats;
+    for (std::vector<double> &t : times)
+        stats.push_back(statsOf(std::move(t)));
+    return stats;
+}
+
+// The one-minute load average, so a figure can be read against how busy the machine was.
+inline QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll().split(' ').value(0));
 }
 
 } // namespace bench

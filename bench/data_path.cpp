@@ -10,6 +10,7 @@
 
 #include "plugin/service_facade.h"
 
+#include "bench_support.h"
 #include "json_anchors.h"
 
 #include "host/app/upgrade_service.h"
@@ -51,35 +52,9 @@ template <class T> void keep(const T &value)
     asm volatile("" : : "g"(&value) : "memory");
 }
 
-// The fastest and the middle of several timings.
-struct Stats {
-    double min = 0;
-    double median = 0;
-};
-
-Stats statsOf(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return {times.front(), times[times.size() / 2]};
-}
-
-// Seconds of each f over `rounds` rounds. The functions take turns round by round, so a burst
-// of load on the shared machine lands on all of them, not on one side of a ratio.
-std::vector<Stats> interleaved(int rounds, const std::vector<std::function<void()>> &fs)
-{
-    std::vector<std::vector<double>> times(fs.size());
-    for (int round = 0; round < rounds; ++round) {
-        for (size_t f = 0; f < fs.size(); ++f) {
-            const auto start = Clock::now();
-            fs[f]();
-            times[f].push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-    }
-    std::vector<Stats> stats;
-    for (std::vector<double> &t : times)
-        stats.push_back(statsOf(std::move(t)));
-    return stats;
-}
+using bench::interleaved;
+using bench::Stats;
+using bench::statsOf;
 
 Stats scaled(Stats s, double factor)
 {
@@ -160,14 +135,7 @@ void reportBytes(const QString &path, int size, double ours, const QString &anch
     printRow(row, megabytes(ours), anchorName + " " + megabytes(anchor));
 }
 
-// The one-minute load average, so a figure can be read against how busy the machine was.
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readAll().split(' ').value(0));
-}
+using bench::loadAverage;
 
 host::FieldDef def(const QString &name, host::FieldType type, int kind = 1,
                    const QString &link = QString())
