@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QSettings>
@@ -195,6 +197,59 @@ TEST(WindowFiles, ChangedOnDiskThenReloadKeepsSubTableEdits)
     EXPECT_TRUE(f.dialogs().failures.first().contains(QStringLiteral("Save As")));
     EXPECT_DOUBLE_EQ(costDetail(f.window().project(), 62).asFloat(QStringLiteral("Value")), -800);
     EXPECT_TRUE(f.window().isWindowModified());
+}
+
+double firstQuantity(const TDXModel &model)
+{
+    return model.findTable(pdnBusinessDB, ptnBQItem).records(0).asFloat(QStringLiteral("Quantity"));
+}
+
+// A file made read-only, turned into something that is no project, or gone while the project is
+// open: each says so in one message, and what was typed stays in the window, to be saved.
+TEST(WindowFiles, BadFilesKeepWhatWasTyped)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> spoil;
+        const char *message; // empty: the save goes through
+    };
+    const Case cases[] = {
+        {"read-only",
+         [](const QString &path) {
+             ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+         },
+         "cannot write "},
+        {"unreadable, then reloaded",
+         [](const QString &path) { ASSERT_TRUE(testsupport::writeAll(path, "{\"cut\": ")); },
+         "cannot read "},
+        {"gone", [](const QString &path) { ASSERT_TRUE(QFile::remove(path)); }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowFixture f;
+        const QString path = f.copyOfSample(QStringLiteral("job.TDX"));
+        ASSERT_TRUE(f.window().openProject(path));
+        editQuantity(f.window(), 42);
+        c.spoil(path);
+        f.dialogs().onDisk = DiskAnswer::Reload;
+        const bool saved = f.window().save();
+        if (!*c.message) {
+            EXPECT_TRUE(saved);
+            EXPECT_TRUE(f.dialogs().failures.isEmpty());
+            EXPECT_DOUBLE_EQ(firstQuantity(host::ProjectFiles::load(path)), 42);
+            continue;
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(f.dialogs().failures.size(), 1);
+        EXPECT_TRUE(f.dialogs().failures.first().startsWith(c.message + path))
+            << qPrintable(f.dialogs().failures.first());
+        EXPECT_DOUBLE_EQ(firstQuantity(f.window().project()), 42);
+        EXPECT_TRUE(f.window().isWindowModified());
+        EXPECT_EQ(f.window().undoStack()->count(), 1);
+        const QString other = f.tempPath(QStringLiteral("kept.TDX"));
+        ASSERT_TRUE(f.window().saveAs(other));
+        EXPECT_DOUBLE_EQ(firstQuantity(host::ProjectFiles::load(other)), 42);
+    }
 }
 
 TEST(WindowFiles, RevertReadsTheFileAgain)
