@@ -296,15 +296,20 @@ bool SaveStream::write(const char *data, qint64 size)
 {
     if (!m_file || !m_failure.ok())
         return false;
-    errno = 0;
-    if (m_file->file.write(data, size) != size) {
-        m_failure = systemFailure(m_file->file, errno);
-        m_file->file.cancelWriting();
-        m_file.reset(); // removes the temporary file
-        return false;
+    // A large piece goes in steps, so the disk starts on the first while the rest is copied.
+    for (qint64 done = 0; done < size;) {
+        const qint64 step = std::min(size - done, kWriteBackStep);
+        errno = 0;
+        if (m_file->file.write(data + done, step) != step) {
+            m_failure = systemFailure(m_file->file, errno);
+            m_file->file.cancelWriting();
+            m_file.reset(); // removes the temporary file
+            return false;
+        }
+        done += step;
+        m_written += step;
+        startWriteBack();
     }
-    m_written += size;
-    startWriteBack();
     return true;
 }
 

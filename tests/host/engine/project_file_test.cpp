@@ -321,6 +321,10 @@ TEST(ProjectFileTest, ALargeSaveWritesTheBytesOfTheDocument)
     const QByteArray expected = host::ProjectFiles::serialize(big);
     ASSERT_GT(expected.size(), 8 << 20);
     EXPECT_TRUE(testsupport::readAll(path) == expected);
+    // The same bytes saved at once are written in steps too.
+    const QString copy = dir.filePath("copy.TDX");
+    ASSERT_TRUE(host::saveFile(copy, expected).ok());
+    EXPECT_TRUE(testsupport::readAll(copy) == expected);
 
     host::FileEdit edit(path);
     ASSERT_TRUE(edit.lock().ok());
