@@ -389,6 +389,10 @@ void upgrade(int n, const QString &dir, const QString &data, bool withMemory)
     report(QStringLiteral("upgrade"), n, times[0], QStringLiteral("load all + save"), times[1],
            1.3);
     if (withMemory) {
+        // Fee rows hold two of the table's ten fields: more model per byte of file.
+        reportBytes(QStringLiteral("peak memory while loading (fee rows)"), n,
+                    peakOf(QStringLiteral("load"), path, QString(), data),
+                    QStringLiteral("the file"), QFileInfo(path).size(), 1.6);
         reportBytes(QStringLiteral("peak memory of upgrade"), n,
                     peakOf(QStringLiteral("upgrade"), path, out, install),
                     QStringLiteral("the file"), QFileInfo(path).size(), 3.0);
