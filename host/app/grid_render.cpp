@@ -902,17 +902,28 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting)
     return html;
 }
 
-QString htmlPage(const QString &title, const QString &body)
+namespace {
+
+// The page's head and the start of its body.
+QString htmlPageOpening(const QString &title)
 {
     return QStringLiteral(
                "<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n") +
            viewportMeta() + QStringLiteral("<title>") + title.toHtmlEscaped() +
            QStringLiteral("</title>\n<style>\n") + gridHtmlStyle() +
-           QStringLiteral("</style>\n</head>\n<body>\n") + body +
-           QStringLiteral("</body>\n</html>\n");
+           QStringLiteral("</style>\n</head>\n<body>\n");
 }
 
-QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context)
+const QLatin1String kHtmlPageClosing("</body>\n</html>\n");
+
+} // namespace
+
+QString htmlPage(const QString &title, const QString &body)
+{
+    return htmlPageOpening(title) + body + kHtmlPageClosing;
+}
+
+void writeGridHtmlPage(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context)
 {
     QStringList parts;
     if (!context.project.isEmpty())
@@ -923,12 +934,20 @@ QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context
     if (!context.date.isEmpty())
         parts << context.date;
     const QString title = parts.join(QStringLiteral(" · "));
-    QString body = QStringLiteral("<h1>%1</h1>\n").arg(title.toHtmlEscaped());
+    QString html =
+        htmlPageOpening(title) + QStringLiteral("<h1>%1</h1>\n").arg(title.toHtmlEscaped());
     if (!context.audit.isEmpty())
-        body += QStringLiteral("<p>View: %1 %2</p>\n")
+        html += QStringLiteral("<p>View: %1 %2</p>\n")
                     .arg(context.audit.toHtmlEscaped(), context.view.toHtmlEscaped());
-    body += renderPrintableGridHtml(run, context);
-    return htmlPage(title, body);
+    out.appendUtf8(html);
+    writePrintableGridHtml(out, run, context);
+    out.append(kHtmlPageClosing);
+}
+
+QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context)
+{
+    return QString::fromUtf8(
+        writtenBytes([&](ChunkWriter &out) { writeGridHtmlPage(out, run, context); }));
 }
 
 } // namespace host

@@ -117,6 +117,8 @@ QString frameHeadingHtml(const QString &frameURL);
 QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass);
 // A complete standalone page (inline CSS, no scripts, no external resources).
 QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context);
+// The same page written in UTF-8 row by row.
+void writeGridHtmlPage(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context);
 // The page around any sections: title, style, body.
 QString htmlPage(const QString &title, const QString &body);
 

@@ -320,7 +320,9 @@ int runGrid(Context &ctx, const Args &args)
 
     if (args.has(QStringLiteral("html")) && run.setting) {
         const QString htmlPath = args.value(QStringLiteral("html"));
-        if (!writeOutput(ctx, htmlPath, host::renderGridHtmlPage(run, context).toUtf8()))
+        if (!writeStreamed(ctx, htmlPath, [&](host::ChunkWriter &out) {
+                host::writeGridHtmlPage(out, run, context);
+            }))
             return ExitFailed;
         // The page is the whole of standard output.
         if (isStdio(htmlPath))
@@ -358,7 +360,9 @@ int runGrid(Context &ctx, const Args &args)
         return written(writeStreamed(
             ctx, outPath, [&run](host::ChunkWriter &out) { host::writeGridTsv(out, run); }));
     } else if (bodyFormat && run.setting) {
-        bytes = host::renderGridHtmlPage(run, context).toUtf8();
+        return written(writeStreamed(ctx, outPath, [&](host::ChunkWriter &out) {
+            host::writeGridHtmlPage(out, run, context);
+        }));
     } else if (format == QLatin1String("json")) {
         host::JsonMembers root;
         root.add(QStringLiteral("extension"), run.extensionClass);
