@@ -4,10 +4,10 @@
 #include "host/engine/internal/tdx_data.h"
 
 #include <QFileInfo>
+#include <QMutex>
 
 #include <cmath>
 #include <cstdio>
-#include <mutex>
 
 bool sameValue(double a, double b, double tolerance)
 {
@@ -196,8 +196,8 @@ QStringList &callLog()
 
 void logCall(const QString &call)
 {
-    static std::mutex lock;
-    const std::lock_guard<std::mutex> locked(lock);
+    static QMutex lock;
+    const QMutexLocker locked(&lock);
     callLog().append(call);
 }
 
