@@ -275,13 +275,17 @@ BENCHMARK(BM_EditCell)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 // the row transferred; no region hooks here) with what it changed kept for undo, the grid read
 // again and its page drawn. Target: as flat as the edit, 1,000,000 rows against 10,000; the
 // undo step holds the one field ticked (counter "undo fields").
-void BM_TickFlag(benchmark::State &state)
+void tickFlag(benchmark::State &state, bool compared)
 {
     Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
     const std::unique_ptr<QTableView> shown = shownView();
     OpenGrid grid(project.lines, *shown);
     host::ProjectConfig config;
     config.model = project.model;
+    // Another recorder on the model leaves the tick nothing but comparing the whole project.
+    std::unique_ptr<host::TDXChangeRecorder> other;
+    if (compared)
+        other = std::make_unique<host::TDXChangeRecorder>(project.model);
     const TDXRecord row = project.lines.records(0);
     bool value = false;
     int held = 0;
@@ -296,7 +300,20 @@ void BM_TickFlag(benchmark::State &state)
     state.counters["rows"] = static_cast<double>(state.range(0));
     state.counters["undo fields"] = held;
 }
+
+void BM_TickFlag(benchmark::State &state)
+{
+    tickFlag(state, false);
+}
 BENCHMARK(BM_TickFlag)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The anchor: the same tick found by comparing a snapshot of every field of the project, as
+// when no recorder can run.
+void BM_TickFlagCompared(benchmark::State &state)
+{
+    tickFlag(state, true);
+}
+BENCHMARK(BM_TickFlagCompared)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
