@@ -385,6 +385,26 @@
         <source>Rules and legend</source>
         <translation>规则与图例</translation>
     </message>
+    <message>
+        <source>(no visible columns)</source>
+        <translation>（没有可见的列）</translation>
+    </message>
+    <message>
+        <source>%1 · block %2 of %3</source>
+        <translation>%1 · 第 %2 块，共 %3 块</translation>
+    </message>
+    <message>
+        <source>%1 (continued)</source>
+        <translation>%1（续）</translation>
+    </message>
+    <message>
+        <source>Why the marked values are what they are</source>
+        <translation>标记值的由来</translation>
+    </message>
+    <message>
+        <source>A small number in a cell&apos;s corner refers to the list under its grid, which says why the cell shows its value.</source>
+        <translation>单元格角上的小号数字指向表格下方的注释，说明该单元格为何显示此值。</translation>
+    </message>
 </context>
 <context>
     <name>TableWords</name>

@@ -46,6 +46,8 @@ struct XlsxFrame {
     QString view;    // the view it belongs to, for the contents of the rules sheet
     // The host's own grid over the same rows: cells whose text differs from it are marked.
     const GridBody *host = nullptr;
+    // The same grid as the host ran it (its layout with those rows), for a print that shows it.
+    const FrameRun *hostRun = nullptr;
 };
 
 // Why a cell of a grid run shows its value, for a comment or a footnote: its explanation (or its

@@ -1,5 +1,6 @@
 #include "host/app/report_export.h"
 
+#include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 
 #include <QFileInfo>
@@ -11,11 +12,13 @@ XlsxWorkbook reportWorkbook(const ReportRequest &request,
 {
     XlsxWorkbook book;
     book.project = QFileInfo(request.projectPath).fileName();
-    book.title = QStringLiteral("What the region does to %1").arg(book.project);
+    book.title = ReportWords::tr("What the region does to %1").arg(book.project);
     book.rules = request.rules;
-    for (const auto &frame : frames)
+    for (const auto &frame : frames) {
+        const bool host = bool(frame->host.setting);
         book.frames.append({&frame->run, frameCaption(frame->run.frameURL), frame->view,
-                            frame->host.setting ? &frame->host.body : nullptr});
+                            host ? &frame->host.body : nullptr, host ? &frame->host : nullptr});
+    }
     return book;
 }
 

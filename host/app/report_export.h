@@ -1,7 +1,7 @@
 #pragma once
 
 // The report of a project for spreadsheets and paper: its workbook (one sheet per frame) and its
-// PDF (the page under its print style, printed by a headless browser).
+// PDF (report_pdf.h).
 
 #include "host/app/grid_export.h"
 #include "host/app/report.h"

@@ -1,10 +1,13 @@
 #pragma once
 
-// The report on paper, drawn page by page with Qt's own PDF writer: landscape A4, each frame
-// from a new page, a grid wider than the page in column blocks that repeat the key columns,
-// the header rows repeated on every page, texts wrapped within their cells and numbers never,
-// the region's marks with their colour and border cue and a legend, the cells' explanations as
-// a footnote list under each grid, and the project's name and the page number in the margin.
+// The report on paper, drawn page by page (page_surface.h: into a PDF, or on a printer):
+// landscape A4, each frame from a new page, a grid wider than the page in column blocks that
+// repeat the key columns, the header rows repeated on every page, texts wrapped within their
+// cells and numbers never, the region's marks with their colour and border cue and a legend,
+// the cells' explanations as a footnote list under each grid, and the project's name and
+// "page / pages" in the margin. Each grid frame lists what the region changed, then the host's
+// own grid (where the frame has its run), then the region's with the cells that differ from the
+// host's marked. The document's own words follow the tools' language (tool_language.h).
 //
 // Drawing needs a QGuiApplication (the fonts); hlj-host makes one, on the offscreen platform,
 // for this format only.

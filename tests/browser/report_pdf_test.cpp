@@ -1,7 +1,10 @@
 // The report of every sample drawn as PDF by hlj-host, read back with poppler: every word lies
-// inside the page, the text holds every column caption and every value of each grid, and the
-// pages are kept as PNG under bin/screenshots/ for people to look at.
+// inside the page, the text holds every column caption and every value of each grid and what
+// the region changed in it, every page's margin its number of the count, and the pages are kept
+// as PNG under bin/screenshots/ for people to look at; under --lang zh the document's own words
+// are Chinese.
 
+#include "host/app/change_summary.h"
 #include "host/app/report.h"
 
 #include "tests/support/hlj_host_run.h"
@@ -65,14 +68,36 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
             EXPECT_LT(w.captured(1).toDouble(), width - 20) << qPrintable(w.captured(2));
         }
 
+        // Every page's margin holds "N / M", M the count of pages.
+        const QStringList pages =
+            run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}).split(QLatin1Char('\f'));
+        const int count = pages.size() - 1; // the last page's form feed ends the text
+        ASSERT_GT(count, 1);
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(squeezed(pages[i]).contains(QStringLiteral("%1/%2").arg(i + 1).arg(count)))
+                << "page " << i + 1;
+
         // Every caption and value of each grid, wherever the blocks and wrapping put it.
-        const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
+        const QString text = squeezed(pages.join(QString()));
         int values = 0;
         int explained = 0;
         for (const auto &frame : testsupport::sampleReportFrames(region.facade(), sample)) {
             const host::FrameRun &grid = frame->run;
             if (grid.kind != host::FrameKind::Grid || !grid.ok())
                 continue;
+            // What the region changed, item by item, and the host's own grid before the region's.
+            const auto summary =
+                host::summarizeChanges(grid.setting->journal(), *grid.setting, grid.defaultColumns);
+            for (const auto &group : summary) {
+                EXPECT_TRUE(text.contains(squeezed(group.first))) << qPrintable(group.first);
+                for (const QString &item : group.second)
+                    EXPECT_TRUE(text.contains(squeezed(item))) << qPrintable(item);
+            }
+            if (frame->host.setting) {
+                EXPECT_TRUE(text.contains(
+                    QStringLiteral("Thegridasthehostlaysitout,withouttheregion(%1rows)")
+                        .arg(frame->host.body.rows.size())));
+            }
             const host::GridBody &body = grid.body;
             for (int c : body.visibleColumns()) {
                 for (int row = 0; row < body.rows.size(); ++row)
@@ -102,6 +127,31 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
         EXPECT_FALSE(
             QDir(kShots).entryList({base + QStringLiteral("-pdf-*.png")}, QDir::Files).isEmpty());
     }
+}
+
+// Under --lang zh the document's own words are Chinese: the title, the block and footnote
+// headings, the change summary's heading; none of them is left in English.
+TEST(ReportPdf, LangZhDrawsTheDocumentsOwnWordsInChinese)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    ASSERT_FALSE(pdftotext.isEmpty() || pdftoppm.isEmpty()) << "poppler-utils is missing";
+    ASSERT_TRUE(QDir().mkpath(kShots));
+    const QString pdf = QDir(kShots).filePath(QStringLiteral("job-zh.pdf"));
+    QFile::remove(pdf);
+    const testsupport::HostRun r = testsupport::runHljHost(
+        {QStringLiteral("report"), testsupport::samplePath("job.TDX"), "--lang", "zh", "-o", pdf});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
+    for (const char *words :
+         {"地区对job.TDX所做的处理", "第1块，共2块", "标记值的由来", "地区所做的改动", "目录"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
+    for (const char *words : {"Whattheregiondoes", "block1of", "Whythemarkedvalues",
+                              "Whattheregionchanged", "Asmallnumber"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(words))) << words;
+    run(pdftoppm,
+        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-l"),
+         QStringLiteral("3"), pdf, QDir(kShots).filePath(QStringLiteral("job-zh-pdf"))});
 }
 
 // Asked for by --format alone, the PDF goes to standard output, drawn without a display and
