@@ -453,6 +453,14 @@
         <translation>未知</translation>
     </message>
     <message>
+        <source>(no rows: %1)</source>
+        <translation>（无行：%1）</translation>
+    </message>
+    <message>
+        <source>%1 does not link to %2, directly or through other tables, so none of its records is a detail of the master row</source>
+        <translation>%1 既不直接也不经其他表链接到 %2，因此其记录都不是主行的明细</translation>
+    </message>
+    <message>
         <source>construction project</source>
         <translation>建设项目</translation>
     </message>

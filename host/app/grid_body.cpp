@@ -1,6 +1,7 @@
 #include "host/app/grid_body.h"
 
 #include "host/app/grid_frame.h"
+#include "host/app/tool_language.h"
 
 #include "host/grid/grid_events.h"
 
@@ -386,6 +387,13 @@ QString masterLinkOf(const TDXTable &primary, const TDXRecord &master)
     return QString();
 }
 
+// Whether the master is one the first table cannot reach through any chain of link fields:
+// then none of its records is a detail of the master, and the grid shows none.
+bool masterOutOfReach(const TDXTable &primary, const TDXRecord &master)
+{
+    return !master.isNull() && !primary.isNull() && !reachesTable(primary, master.table());
+}
+
 // The parent link of a tree table, or empty.
 QString parentLinkOf(const TDXTable &table)
 {
@@ -422,9 +430,39 @@ qint64 rowKey(int t, int id)
 
 } // namespace
 
+bool reachesTable(const TDXTable &from, const TDXTable &to)
+{
+    if (from.isNull() || to.isNull())
+        return false;
+    // Breadth first over the link fields; schemas are small, so a list serves as the seen set.
+    QVector<TDXTable> seen{from};
+    for (int next = 0; next < seen.size(); ++next) {
+        const TDXTable table = seen[next];
+        if (table == to)
+            return true;
+        for (int f = 0; f < table.fieldCount(); ++f) {
+            const TDXTable target = table.linkedTable(f);
+            if (!target.isNull() && !seen.contains(target))
+                seen.append(target);
+        }
+    }
+    return false;
+}
+
+QString masterOutOfReachReason(const QVector<TDXTable> &tables, const TDXRecord &master)
+{
+    if (tables.isEmpty() || !masterOutOfReach(tables.first(), master))
+        return QString();
+    return TableWords::tr("%1 does not link to %2, directly or through other tables, so none of "
+                          "its records is a detail of the master row")
+        .arg(tables.first().name(), master.table().name());
+}
+
 bool rowsAreTableOrder(const QVector<TDXTable> &tables, const TDXRecord &master)
 {
     if (tables.isEmpty() || tables.first().isNull())
+        return false;
+    if (masterOutOfReach(tables.first(), master))
         return false;
     if (!masterLinkOf(tables.first(), master).isEmpty() || !parentLinkOf(tables.first()).isEmpty())
         return false;
@@ -445,6 +483,11 @@ QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables, const TDXRecord
         return out;
     const TDXTable primary = tables.first();
     const QString primaryName = primary.name();
+    if (masterOutOfReach(primary, master)) {
+        if (restricted)
+            *restricted = true;
+        return out;
+    }
 
     QVector<TDXRecord> own;
     const QString masterField = masterLinkOf(primary, master);

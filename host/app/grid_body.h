@@ -100,6 +100,7 @@ struct GridBody {
     QVector<GridCell> cells; // row by row, one per column
     QVector<GridFault> errors;
     TDXRecord master;     // the master record whose details the rows are, null otherwise
+    QString noRowsReason; // why a detail grid can show nothing of its master (see above)
     QStringList handlers; // class names of the root handler's sub-handlers, in call order
 
     const GridCell &cell(int row, int column) const
@@ -117,11 +118,18 @@ struct RowRef {
 
 // The rows of the tables in the host's order (see above). The first table is the grid's own;
 // when it has a link field to the master's table (other than a parent link), its rows are the
-// master's details, and *restricted (when given) tells so. O(n) in the records of the tables: a
-// handle per row where the rows are in table order (about 45 ms for 1,000,000 rows), a few hash
-// entries more per record where it walks a tree (about 0.35 s).
+// master's details, and *restricted (when given) tells so. A first table that cannot reach the
+// master's table at all (reachesTable) has no details of it: no rows, restricted. O(n) in the
+// records of the tables: a handle per row where the rows are in table order (about 45 ms for
+// 1,000,000 rows), a few hash entries more per record where it walks a tree (about 0.35 s).
 QVector<RowRef> rowsInHostOrder(const QVector<TDXTable> &tables,
                                 const TDXRecord &master = TDXRecord(), bool *restricted = nullptr);
+
+// Whether a chain of link fields leads from one table to the other (a table reaches itself).
+bool reachesTable(const TDXTable &from, const TDXTable &to);
+// Why a detail grid over the tables shows no row of the master, where its first table cannot
+// reach the master's table; empty otherwise. In the tools' language.
+QString masterOutOfReachReason(const QVector<TDXTable> &tables, const TDXRecord &master);
 
 // Whether the rows in the host's order are simply the first table's records in table order, at
 // level 0: no master restricts them, the table has no parent link and no further table hangs

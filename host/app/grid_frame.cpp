@@ -612,9 +612,15 @@ TDXRecord firstMasterWithDetails(HostView &view, const QString &dataDir, const Q
     const TDXTable masterRows = rowTableOf(model, *masterLayout);
     const QVector<TDXTable> detailTables =
         gridTablesOf(rowTableOf(model, detailLayout), detailLayout);
+    const QVector<RowRef> masters = rowsInHostOrder(gridTablesOf(masterRows, *masterLayout));
+    // Details that cannot reach the master's table show none under any row: the first row
+    // stands, so the grid can say why it is empty.
+    if (!detailTables.isEmpty() && !detailTables.first().isNull() &&
+        !reachesTable(detailTables.first(), masterRows))
+        return masters.isEmpty() ? TDXRecord() : masters.first().record;
     // A master row the details link to comes first; a row they do not link to shows them all.
     TDXRecord unlinked;
-    for (const RowRef &row : rowsInHostOrder(gridTablesOf(masterRows, *masterLayout))) {
+    for (const RowRef &row : masters) {
         bool linked = false;
         if (rowsInHostOrder(detailTables, row.record, &linked).isEmpty())
             continue;

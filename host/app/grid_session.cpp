@@ -203,7 +203,13 @@ GridBody GridSession::body()
     addFaults(out.errors);
     if (m_detail)
         out.master = m_master;
+    out.noRowsReason = noRowsReason();
     return out;
+}
+
+QString GridSession::noRowsReason() const
+{
+    return masterOutOfReachReason(m_tables, m_master);
 }
 
 } // namespace host

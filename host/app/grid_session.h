@@ -55,6 +55,8 @@ public:
     QVector<int> visibleColumns() const;
     TDXTable rowTable() const { return m_rows; }
     TDXRecord master() const { return m_master; }
+    // Why the grid shows no details of its master, where its table cannot reach the master's.
+    QString noRowsReason() const;
     // Whether the rows are the master's details (the grid's table links to the master's).
     bool isDetail() const { return m_detail; }
 

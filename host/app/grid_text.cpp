@@ -42,6 +42,41 @@ QString padded(const QString &text, int width, int alignment)
                                 : text + QString(pad, QLatin1Char(' '));
 }
 
+// A sentence broken between words into lines of at most width columns (0: one line). Chinese
+// has no spaces: there any character may start a line.
+QString wrappedToWidth(const QString &text, int width)
+{
+    if (width <= 0 || displayWidth(text) <= width)
+        return text;
+    QString out, line;
+    int used = 0;
+    const auto flush = [&] {
+        out += (out.isEmpty() ? QString() : QStringLiteral("\n")) + line.trimmed();
+        line.clear();
+        used = 0;
+    };
+    for (int i = 0; i < text.size();) {
+        int end = i + 1;
+        if (text[i].unicode() < 0x2E80) {
+            while (end < text.size() && text[end] != QLatin1Char(' ') &&
+                   text[end].unicode() < 0x2E80)
+                ++end;
+        }
+        const QString piece = text.mid(i, end - i);
+        const int w = displayWidth(piece);
+        if (used > 0 && used + w > width && piece != QLatin1String(" "))
+            flush();
+        if (!(used == 0 && piece == QLatin1String(" "))) {
+            line += piece;
+            used += w;
+        }
+        i = end;
+    }
+    if (!line.isEmpty())
+        flush();
+    return out;
+}
+
 } // namespace
 
 QString escapeControls(const QString &text)
@@ -299,7 +334,12 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         }
     }
     if (rows == 0)
-        out += TableWords::tr("(no rows)") + QLatin1Char('\n');
+        out += wrappedToWidth(body.noRowsReason.isEmpty()
+                                  ? TableWords::tr("(no rows)")
+                                  : TableWords::tr("(no rows: %1)")
+                                        .arg(escapeControls(body.noRowsReason)),
+                              limit) +
+               QLatin1Char('\n');
     if (rows < all)
         out += TableWords::tr("%1 of %2 rows shown").arg(rows).arg(all) + QLatin1Char('\n');
     QList<Mark> legend;

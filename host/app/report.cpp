@@ -143,6 +143,8 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
     if (!run.body.master.isNull())
         rows = ReportWords::tr("%1: the details of %2 of %3")
                    .arg(rows, recordName(run.body.master), frameCaption(run.masterFrame));
+    if (!run.body.noRowsReason.isEmpty())
+        rows += QStringLiteral("; ") + run.body.noRowsReason;
     html += QStringLiteral("<p>%1.</p>\n").arg(esc(rows));
     // Every row; the page names the frame and its master and shows the legend once.
     GridRenderContext context;

@@ -273,6 +273,8 @@ QString GridFrameWidget::emptyReason() const
                               : QString();
     if (s->rowTable().isNull())
         return tr("the project holds no %1 table, whose records this grid shows").arg(table);
+    if (!s->noRowsReason().isEmpty())
+        return s->noRowsReason();
     if (!m_masterURL.isEmpty()) {
         if (s->master().isNull())
             return tr("no row is selected in the grid above");

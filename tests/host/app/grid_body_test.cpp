@@ -146,6 +146,40 @@ TEST(GridRows, ADetailFrameShowsTheMastersDetails)
     EXPECT_FALSE(restricted);
 }
 
+TEST(GridRows, DetailsThatCannotReachTheMastersTableShowNoneAndSayWhy)
+{
+    // Mix -> Line -> Item; Measure stands apart, as a measure item does from the bill's lines.
+    TDXModel model = TDXModel::create();
+    TDXTable items = testsupport::makeTable(model, "DB", "Item", {"ItemID:int!0"});
+    TDXTable lines =
+        testsupport::makeTable(model, "DB", "Line", {"LineID:int!0", "ItemID:int>Item"});
+    TDXTable mix = testsupport::makeTable(model, "DB", "Mix", {"MixID:int!0", "LineID:int>Line"});
+    TDXTable measures = testsupport::makeTable(model, "Other", "Measure", {"MeasureID:int!0"});
+    const TDXRecord item = testsupport::addRow(items);
+    const TDXRecord line = testsupport::addRow(lines, {{"ItemID", item.id()}});
+    testsupport::addRow(mix, {{"LineID", line.id()}});
+    const TDXRecord measure = testsupport::addRow(measures);
+    EXPECT_TRUE(host::reachesTable(mix, items));
+    EXPECT_TRUE(host::reachesTable(mix, mix));
+    EXPECT_FALSE(host::reachesTable(mix, measures));
+    EXPECT_FALSE(host::reachesTable(items, mix)); // links lead one way
+
+    bool restricted = false;
+    // Two links away: not the master's details, but not unrelated either, so all show as before.
+    EXPECT_EQ(host::rowsInHostOrder({mix}, item, &restricted).size(), 1);
+    EXPECT_FALSE(restricted);
+    EXPECT_TRUE(host::masterOutOfReachReason({mix}, item).isEmpty());
+    EXPECT_TRUE(host::rowsAreTableOrder({mix}, item));
+
+    EXPECT_TRUE(host::rowsInHostOrder({mix}, measure, &restricted).isEmpty());
+    EXPECT_TRUE(restricted);
+    EXPECT_FALSE(host::rowsAreTableOrder({mix}, measure)); // on-demand views must not show all
+    EXPECT_EQ(host::masterOutOfReachReason({mix}, measure),
+              QString("Mix does not link to Measure, directly or through other tables, so none "
+                      "of its records is a detail of the master row"));
+    EXPECT_TRUE(host::masterOutOfReachReason({mix}, TDXRecord()).isEmpty());
+}
+
 TEST(GridRows, DetailsInAnotherDatabaseFollowTheirMaster)
 {
     // Measure norms in their own database, their resource lines in the business database; a
@@ -170,8 +204,9 @@ TEST(GridRows, DetailsInAnotherDatabaseFollowTheirMaster)
         bool restricted;
         QString codes;
     };
+    // The namesake's table is out of the lines' reach: none are its details (not "a c").
     for (const Case &c :
-         {Case{first, true, "a c"}, Case{second, true, "b"}, Case{namesake, false, "a b c"}}) {
+         {Case{first, true, "a c"}, Case{second, true, "b"}, Case{namesake, true, ""}}) {
         bool restricted = !c.restricted;
         QStringList codes;
         for (const host::RowRef &r : host::rowsInHostOrder({lines}, c.master, &restricted))
@@ -494,7 +529,11 @@ TEST(GridRows, TableOrderIsRecognisedOnlyWhereNothingReordersTheRows)
     };
     const QList<Case> cases{
         {"one plain table", {flat}, {}, true},
-        {"a master of an unrelated table", {flat}, testsupport::addRow(tree), true},
+        {"a master of an unrelated table (no row is its detail)",
+         {flat},
+         testsupport::addRow(tree),
+         false},
+        {"a master of the table itself", {flat}, master, true},
         {"a tree table", {tree}, {}, false},
         {"details of a master", {details}, master, false},
         {"a further table hanging under the first", {flat, details}, {}, false},
