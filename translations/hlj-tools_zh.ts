@@ -608,6 +608,10 @@
         <source>wrote %1</source>
         <translation>已写入 %1</translation>
     </message>
+    <message>
+        <source>, the region&apos;s after-sort step reordered %1</source>
+        <translation>，地区的排序后步骤重排了 %1</translation>
+    </message>
 </context>
 <context>
     <name>hlj::GridFrameWidget</name>
@@ -974,10 +978,6 @@ Documentation %3</source>
         <translation>文件打开后已在磁盘上被修改</translation>
     </message>
     <message>
-        <source>%1 of the changes made here could not be applied: their rows are gone from the file</source>
-        <translation>此处所做的更改中有 %1 处无法应用：其所在的行已不在文件中</translation>
-    </message>
-    <message>
         <source>the %1 view does not show a %2</source>
         <translation>%1视图不显示%2</translation>
     </message>
@@ -1016,6 +1016,10 @@ Documentation %3</source>
     <message>
         <source>printed</source>
         <translation>已打印</translation>
+    </message>
+    <message>
+        <source>%1 of the changes made here have no row in %2 as it is now, so it was not read again; use Save As to keep the work in another file</source>
+        <translation>此处所做的更改中有 %1 处在现在的 %2 中已没有所在的行，因此未重新读取；请用“另存为”把工作保存到另一个文件</translation>
     </message>
 </context>
 <context>
