@@ -126,6 +126,8 @@ int main(int argc, char **argv)
             {"grid: model (output refused)", grid + QStringList{"json"}, {}, {}},
             {"grid csv", grid + QStringList{"csv"}, "csv", "grid: model (output refused)"},
             {"grid json", grid + QStringList{"json"}, "json", "grid: model (output refused)"},
+            {"grid html", grid + QStringList{"html", "--limit", "0"}, "html",
+             "grid: model (output refused)"},
         };
         // The report runs every frame (each grid twice, with the host's own beside it).
         if (rows <= 100000) {

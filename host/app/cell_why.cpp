@@ -4,6 +4,8 @@
 #include "host/framework/names.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QPair>
 
 #include <cmath>
 
@@ -141,12 +143,23 @@ QString permilWhy(const TDXField &field, const GridCell &cell)
 
 QString regionCellStep(const QString &handlerClass, const QString &identity)
 {
-    for (const Step &step : steps()) {
-        if (handlerClass == QLatin1String(step.handler) &&
-            identity.compare(step.identity, Qt::CaseInsensitive) == 0)
-            return QCoreApplication::translate("host::CellWhy", step.text);
+    // Asked for every cell of a column: each handler and column's step is looked up once.
+    thread_local QHash<QPair<QString, QString>, int> places;
+    const QPair<QString, QString> key(handlerClass, identity);
+    auto place = places.constFind(key);
+    if (place == places.constEnd()) {
+        const QVector<Step> &table = steps();
+        int found = -1;
+        for (int i = 0; i < table.size() && found < 0; ++i) {
+            if (handlerClass == QLatin1String(table[i].handler) &&
+                identity.compare(table[i].identity, Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+        place = places.insert(key, found);
     }
-    return QString();
+    return place.value() < 0
+               ? QString()
+               : QCoreApplication::translate("host::CellWhy", steps()[place.value()].text);
 }
 
 QString explainCell(const KMVGridSetting &setting, const QStringList &handlers,
