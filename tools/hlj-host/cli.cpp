@@ -462,7 +462,8 @@ OptionSpec helpOption()
 
 QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
 {
-    QString text = QStringLiteral("Usage: hlj-host [--plugin FILE] [--data DIR] COMMAND [options]\n"
+    QString text = QStringLiteral("Usage: hlj-host [--plugin FILE] [--data DIR] [--max-input SIZE] "
+                                  "COMMAND [options]\n"
                                   "   or: hlj-host --help | --version | COMMAND --help\n\n"
                                   "Loads the region plug-in (default: " HLJ_PLUGIN_FILE_NAME
                                   " beside hlj-host)\n"
