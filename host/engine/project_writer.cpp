@@ -101,10 +101,12 @@ public:
     // Everything put so far into the stream.
     void flush()
     {
-        if (m_size > 0)
-            m_stream->write(m_data.constData(), qint64(m_size));
+        if (m_size > 0 && !m_stream->write(m_data.constData(), qint64(m_size)))
+            m_failed = true;
         m_size = 0;
     }
+    // A write into the stream failed: nothing more need be made.
+    bool failed() const { return m_failed; }
     char *cursor() { return m_data.data() + m_size; }
     void advance(size_t n) { m_size += n; }
 
@@ -244,6 +246,7 @@ private:
     QByteArray m_data;
     size_t m_size = 0;
     SaveStream *m_stream;
+    bool m_failed = false;
 };
 
 QByteArray keyText(const QString &name)
@@ -447,6 +450,8 @@ private:
         out.put('[');
         bool first = true;
         for (const RecordData *record : table->order) {
+            if (out.failed())
+                return;
             this->record(record, keys, first);
             first = false;
         }
