@@ -262,7 +262,7 @@ void BM_EditCell(benchmark::State &state)
         QString problem;
         host::editCell(target, QString::number(value += 1.0), &changes, &problem);
         const int before = grid.session->computedRows();
-        grid.model->refresh();
+        grid.model->refresh(&changes);
         grid.view.viewport()->repaint();
         computed = grid.session->computedRows() - before;
     }
@@ -270,6 +270,31 @@ void BM_EditCell(benchmark::State &state)
     state.counters["computed"] = computed;
 }
 BENCHMARK(BM_EditCell)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// The same edit with the rows sorted on screen by the rate: the quantity is no field the
+// order follows, so the rows keep their order and nothing is sorted again. Target: as flat.
+void BM_EditCellSorted(benchmark::State &state)
+{
+    Project &project = bench::fixtureOfSize<Project>(static_cast<int>(state.range(0)));
+    const std::unique_ptr<QTableView> shown = shownView();
+    OpenGrid grid(project.lines, *shown);
+    grid.model->sort(grid.session->visibleColumns().indexOf(3), Qt::DescendingOrder);
+    const host::CellEditTarget target =
+        grid.model->editTarget(grid.model->index(0, grid.session->visibleColumns().indexOf(2)));
+    if (!target.ok() || grid.session->viewSortColumn() != 3) {
+        state.SkipWithError("no sorted grid to edit");
+        return;
+    }
+    double value = 1.0;
+    for (auto _ : state) {
+        host::CellChanges changes;
+        QString problem;
+        host::editCell(target, QString::number(value += 1.0), &changes, &problem);
+        grid.model->refresh(&changes);
+        grid.view.viewport()->repaint();
+    }
+    state.counters["rows"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_EditCellSorted)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // A flag tick on the open grid as the window runs it: the host's tick step (the flag set and
 // the row transferred; no region hooks here) with what it changed kept for undo, the grid read

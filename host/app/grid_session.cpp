@@ -190,6 +190,34 @@ void GridSession::reload()
     describeColumns();
 }
 
+void GridSession::refresh(const CellChanges *changes)
+{
+    if (!changes || mayReorder(*changes)) {
+        reload();
+        return;
+    }
+    m_cells.clear();
+    describeColumns();
+}
+
+bool GridSession::mayReorder(const CellChanges &changes) const
+{
+    const TDXField sorted = m_viewSortColumn >= 0 && m_setting
+                                ? columnField(*m_setting, m_viewSortColumn, m_rows.records(0))
+                                : TDXField();
+    for (const CellChange &change : changes) {
+        const TDXTable table = change.record.table();
+        if (!m_tables.contains(table))
+            continue;
+        if (!table.linkedTable(change.field).isNull())
+            return true;
+        if (table == m_rows && !sorted.isNull() &&
+            table.fieldDef(change.field).name == sorted.fieldName())
+            return true;
+    }
+    return false;
+}
+
 GridBody GridSession::body()
 {
     if (!m_setting)

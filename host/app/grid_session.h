@@ -11,6 +11,7 @@
 // opening such a grid reads nothing per row; other grids walk their rows in the host's order
 // once per (re)load.
 
+#include "host/app/cell_edit.h"
 #include "host/app/grid_body.h"
 #include "host/framework/ui.h"
 #include "host/grid/grid_events.h"
@@ -87,6 +88,11 @@ public:
     void setMaster(const TDXRecord &master);
     // Reads the rows again and drops every computed cell (after the project changed).
     void reload();
+    // Fields changed (an edit, its undo or redo): every computed cell is dropped, and the rows
+    // are read again only where a change can move a row or change which rows there are (a link
+    // field of the grid's tables, the field the rows are sorted by on screen), so an edit of a
+    // sorted grid of a million rows does not sort it again. Null changes: reload().
+    void refresh(const CellChanges *changes);
 
     // The class names of the handlers attached to the grid, in call order.
     QStringList handlers() const { return handlerClasses(m_root); }
@@ -103,6 +109,7 @@ public:
 
 private:
     void loadOrder();
+    bool mayReorder(const CellChanges &changes) const;
     // The rows in the order the host's sort by the column gives them, the stored order kept.
     void loadViewOrder();
     void addFaults(const QVector<GridFault> &faults);

@@ -106,6 +106,35 @@ TEST(GridSession, HandlersSeeEachRowsNumberAndTheHostsOrderAfterTheirSort)
     EXPECT_EQ(extension.handler.sorts, 1);
 }
 
+// An edit of a grid sorted on screen keeps the rows where they are unless it changes the field
+// they are sorted by; the cells are new either way.
+TEST(GridSession, AnEditRereadsTheRowsOnlyWhereItCanReorderThem)
+{
+    Lines lines(3); // L0 L1 L2
+    auto setting =
+        makeSetting({QStringLiteral("Code"), QStringLiteral("Note")}, {QStringLiteral("Line")});
+    host::GridSession session(nullptr, setting.get(), lines.table);
+    session.sortView(0, false);
+    ASSERT_EQ(codes(session), (QStringList{"L2", "L1", "L0"}));
+    const auto edit = [&](int row, const QString &field, const QString &text) {
+        host::CellEditTarget target;
+        target.field = session.row(row).record.findField(field);
+        host::CellChanges changes;
+        QString problem;
+        EXPECT_TRUE(host::editCell(target, text, &changes, &problem)) << qPrintable(problem);
+        session.refresh(&changes);
+    };
+    // A code changed behind the session's back shows where its row stood: the Note edit does
+    // not sort again.
+    session.row(2).record.setAsString(QStringLiteral("Code"), QStringLiteral("L5"));
+    edit(0, QStringLiteral("Note"), QStringLiteral("7"));
+    EXPECT_EQ(session.cells(0).at(1).value.toInt(), 7);
+    EXPECT_EQ(codes(session), (QStringList{"L2", "L1", "L5"}));
+    // An edit of the sorted field does.
+    edit(1, QStringLiteral("Code"), QStringLiteral("L9"));
+    EXPECT_EQ(codes(session), (QStringList{"L9", "L5", "L2"}));
+}
+
 TEST(GridSession, ADetailGridFollowsItsMaster)
 {
     TDXModel model;

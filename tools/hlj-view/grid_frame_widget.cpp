@@ -416,7 +416,7 @@ void GridFrameWidget::loadDetailFrames(const QString &dataDir)
     connect(m_detail, &GridFrameWidget::projectModified, this, &GridFrameWidget::projectModified);
     connect(m_detail, &GridFrameWidget::changed, this,
             [this](const host::CellChanges &changes, const QString &what) {
-                model()->refresh();
+                model()->refresh(&changes);
                 emit changed(changes, what);
             });
     connect(m_detail, &GridFrameWidget::editRefused, this, &GridFrameWidget::editRefused);
@@ -690,23 +690,23 @@ void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
     }
     if (changes.isEmpty())
         return;
-    refreshData();
+    refreshData(&changes);
     m_status->clear();
     emit changed(changes,
                  tr("Edit %1 of %2")
                      .arg(shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row)));
 }
 
-void GridFrameWidget::refreshData()
+void GridFrameWidget::refreshData(const host::CellChanges *changes)
 {
     if (!m_error.isEmpty())
         return;
     for (GridModel *m : {m_model.get(), m_hostModel.get()}) {
         if (m)
-            m->refresh();
+            m->refresh(changes);
     }
     if (m_detail)
-        m_detail->refreshData();
+        m_detail->refreshData(changes);
     fitColumns();
 }
 

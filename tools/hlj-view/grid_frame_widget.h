@@ -97,8 +97,9 @@ public:
     // cell on and round; false when no cell does.
     bool find(const QString &text, bool forward = true);
     // Reads the project again after it changed elsewhere (an undo): every cell is computed anew
-    // as shown, here and in the detail frame.
-    void refreshData();
+    // as shown, here and in the detail frame. Given the changes an edit or its undo made, the
+    // rows are read again only where those can reorder them.
+    void refreshData(const host::CellChanges *changes = nullptr);
     // Why the last edit was refused; empty when it went through.
     QString lastEditError() const { return m_editError; }
 

@@ -313,13 +313,13 @@ void GridModel::clearSort()
     emit layoutChanged();
 }
 
-void GridModel::refresh()
+void GridModel::refresh(const host::CellChanges *changes)
 {
     if (!m_session)
         return;
     const int before = rowCount();
     const int total = totalRows();
-    m_session->reload();
+    m_session->refresh(changes);
     if (totalRows() != total || m_session->visibleColumns() != m_visible) {
         reset();
         return;

@@ -72,8 +72,9 @@ public:
     void clearSort();
     const host::ViewSortOutcome &lastSort() const { return m_lastSort; }
 
-    // The project changed: the rows are read again and every cell is computed anew when shown.
-    void refresh();
+    // The project changed: every cell is computed anew when shown, and the rows are read again
+    // (only where the changes can reorder them, when given; GridSession::refresh).
+    void refresh(const host::CellChanges *changes = nullptr);
     // The visible columns may differ (a master or current record changed): a full reset.
     void reset();
 

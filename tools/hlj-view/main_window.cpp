@@ -105,14 +105,14 @@ public:
     void undo() override
     {
         host::revertChanges(m_changes);
-        m_window->refreshGrids();
+        m_window->refreshGrids(&m_changes);
     }
     void redo() override
     {
         if (std::exchange(m_done, false))
             return;
         host::reapplyChanges(m_changes);
-        m_window->refreshGrids();
+        m_window->refreshGrids(&m_changes);
     }
 
 private:
@@ -212,10 +212,8 @@ void MainWindow::buildMenus()
     file->addAction(
         tr("&Print Grid…"), this, [this] { print(PrintScope::Grid); }, QKeySequence::Print);
     file->addAction(tr("Print V&iew…"), this, [this] { print(PrintScope::View); });
-    file->addAction(tr("Print Preview of &Grid…"), this,
-                    [this] { print(PrintScope::Grid, true); });
-    file->addAction(tr("Print Previe&w of View…"), this,
-                    [this] { print(PrintScope::View, true); });
+    file->addAction(tr("Print Preview of &Grid…"), this, [this] { print(PrintScope::Grid, true); });
+    file->addAction(tr("Print Previe&w of View…"), this, [this] { print(PrintScope::View, true); });
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
@@ -567,11 +565,11 @@ bool MainWindow::isModified() const
     return hasProject() && (m_modified || !m_undo->isClean());
 }
 
-void MainWindow::refreshGrids()
+void MainWindow::refreshGrids(const host::CellChanges *changes)
 {
     for (QWidget *page : qAsConst(m_framePages)) {
         if (auto *grid = qobject_cast<GridFrameWidget *>(page))
-            grid->refreshData();
+            grid->refreshData(changes);
     }
 }
 

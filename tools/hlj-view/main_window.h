@@ -114,8 +114,9 @@ public:
     // Versions, the plug-in's path and where the documentation is.
     QString aboutText() const;
     QString documentationFile() const;
-    // Every grid shown reads the project again (after an undo or a redo).
-    void refreshGrids();
+    // Every grid shown reads the project again (after an undo or a redo, whose changes let a
+    // grid keep its rows where they cannot reorder them; none: everything is read again).
+    void refreshGrids(const host::CellChanges *changes = nullptr);
     TDXModel project() const { return m_model; }
     QString projectPath() const { return m_path; }
     const host::ViewSpec *currentView() const;
