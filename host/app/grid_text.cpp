@@ -195,42 +195,47 @@ GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &bl
     return clipped;
 }
 
-QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context)
+void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context)
 {
     if (!run.setting)
-        return QString();
+        return;
     const GridBody &body = run.body;
     const GridHeader h = gridHeader(*run.setting, body);
     const int n = h.columns.size();
-    if (n == 0)
-        return QStringLiteral("(no visible column)\n");
+    if (n == 0) {
+        out.append(QLatin1String("(no visible column)\n"));
+        return;
+    }
     const int all = body.rows.size();
     const int rows = context.limit > 0 ? std::min(all, context.limit) : all;
 
-    // The texts first: a column is as wide as its widest cell, and never narrower than its
-    // widest number.
-    QVector<QString> texts(rows * n);
-    QVector<bool> numbers(rows * n, false);
+    // What a cell shows, made once to measure and once more to write: no text of the whole
+    // table is held, whatever its size.
+    const auto shown = [&](int r, int i) {
+        const int c = h.columns[i];
+        const GridCell &cell = body.cell(r, c);
+        QString text = escapeControls(cellText(body.columns[c], cell));
+        if (i == 0 && body.rows[r].level > 0)
+            text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
+        if (cell.source == CellSource::Region)
+            text = markedText(text, Mark::RegionValue);
+        return text;
+    };
+    const auto isNumber = [&](int r, int i) {
+        const GridCell &cell = body.cell(r, h.columns[i]);
+        return !cell.error && isNumberValue(cell.value);
+    };
+    // A column is as wide as its widest cell, and never narrower than its widest number.
     QVector<int> w(n, 1), keep(n, 1);
     QVector<bool> used(allMarks().size(), false); // the marks the legend explains
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < n; ++i) {
-            const int c = h.columns[i];
-            const GridCell &cell = body.cell(r, c);
-            QString text = escapeControls(cellText(body.columns[c], cell));
-            if (i == 0 && body.rows[r].level > 0)
-                text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
-            if (cell.source == CellSource::Region) {
-                text = markedText(text, Mark::RegionValue);
+            const int width = displayWidth(shown(r, i));
+            if (body.cell(r, h.columns[i]).source == CellSource::Region)
                 used[int(Mark::RegionValue)] = true;
-            }
-            const int width = displayWidth(text);
-            const bool number = !cell.error && isNumberValue(cell.value);
             w[i] = std::max(w[i], width);
-            if (number)
+            if (isNumber(r, i))
                 keep[i] = std::max(keep[i], width);
-            numbers[r * n + i] = number;
-            texts[r * n + i] = std::move(text);
         }
     }
     QVector<GridHeaderCell> cells = h.cells;
@@ -289,7 +294,6 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         blocks = columnBlocks(h, spans(), keys, room);
     }
 
-    QString out;
     for (int k = 0; k < blocks.size(); ++k) {
         const ColumnBlock &block = blocks[k];
         const QVector<int> sel = blockColumns(keys, block);
@@ -298,10 +302,10 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
         for (int j = 0; j < m; ++j)
             x[j + 1] = x[j] + span(sel[j]);
         if (k > 0)
-            out += QStringLiteral("\n(continued: columns %1-%2 of %3)\n")
-                       .arg(block.from + 1)
-                       .arg(block.to)
-                       .arg(n);
+            out.appendUtf8(QStringLiteral("\n(continued: columns %1-%2 of %3)\n")
+                               .arg(block.from + 1)
+                               .arg(block.to)
+                               .arg(n));
         TextCanvas canvas(2 * h.rows + 1, x[m] + 1);
         for (const GridHeaderCell &cell : blockHeader(marked, keys, block).cells)
             drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
@@ -311,37 +315,41 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
             // Inner title borders stay "-"; only the line above the body is "=".
             if (l != canvas.lines() - 1)
                 line.replace(QLatin1Char('='), QLatin1Char('-'));
-            out += line + QLatin1Char('\n');
+            out.appendUtf8(line);
+            out.append('\n');
         }
+        QString line;
         for (int r = 0; r < rows; ++r) {
-            QString line = QStringLiteral("|");
+            line = QStringLiteral("|");
             for (int i : qAsConst(sel)) {
                 const int c = h.columns[i];
-                const QString &text = texts[r * n + i];
-                const bool number = numbers[r * n + i];
+                const QString text = shown(r, i);
                 line += QLatin1Char(' ') +
-                        padded(number ? text : elideToWidth(text, w[i]), w[i],
+                        padded(isNumber(r, i) ? text : elideToWidth(text, w[i]), w[i],
                                cellAlignment(body.columns[c], body.cell(r, c))) +
                         QStringLiteral(" |");
             }
-            out += line + QLatin1Char('\n');
+            out.appendUtf8(line);
+            out.append('\n');
         }
         if (rows > 0) {
             QString bottom = QStringLiteral("+");
             for (int i : qAsConst(sel))
                 bottom += QString(w[i] + 2, QLatin1Char('-')) + QLatin1Char('+');
-            out += bottom + QLatin1Char('\n');
+            out.appendUtf8(bottom);
+            out.append('\n');
         }
     }
+    QString tail;
     if (rows == 0)
-        out += wrappedToWidth(body.noRowsReason.isEmpty()
-                                  ? TableWords::tr("(no rows)")
-                                  : TableWords::tr("(no rows: %1)")
-                                        .arg(escapeControls(body.noRowsReason)),
-                              limit) +
-               QLatin1Char('\n');
+        tail += wrappedToWidth(
+                    body.noRowsReason.isEmpty()
+                        ? TableWords::tr("(no rows)")
+                        : TableWords::tr("(no rows: %1)").arg(escapeControls(body.noRowsReason)),
+                    limit) +
+                QLatin1Char('\n');
     if (rows < all)
-        out += TableWords::tr("%1 of %2 rows shown").arg(rows).arg(all) + QLatin1Char('\n');
+        tail += TableWords::tr("%1 of %2 rows shown").arg(rows).arg(all) + QLatin1Char('\n');
     QList<Mark> legend;
     for (Mark mark : allMarks()) {
         if (used[int(mark)])
@@ -350,13 +358,19 @@ QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &conte
     if (!legend.isEmpty()) {
         const QString line = marksLegendText(legend);
         if (limit <= 0 || displayWidth(line) <= limit) {
-            out += line + QLatin1Char('\n');
+            tail += line + QLatin1Char('\n');
         } else {
             for (Mark mark : qAsConst(legend))
-                out += marksLegendText({mark}) + QLatin1Char('\n');
+                tail += marksLegendText({mark}) + QLatin1Char('\n');
         }
     }
-    return out;
+    out.appendUtf8(tail);
+}
+
+QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context)
+{
+    return QString::fromUtf8(
+        writtenBytes([&](ChunkWriter &out) { writeGridTextBlocks(out, run, context); }));
 }
 
 } // namespace host

@@ -5,6 +5,7 @@
 // the first title group), so every block reads on its own. A number is never cut; only a long
 // text is elided, and with no width limit nothing is.
 
+#include "host/app/chunk_writer.h"
 #include "host/app/grid_render.h"
 
 #include <QString>
@@ -40,5 +41,8 @@ GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &bl
 // The table of renderGridText (grid_render.h): context.maxWidth is the terminal's width, 0 for
 // no limit (one block, nothing elided).
 QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context);
+// The same in UTF-8 as it goes: one pass over the rows measures the columns, one per block
+// writes its lines, so no text of the whole table is ever held.
+void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context);
 
 } // namespace host

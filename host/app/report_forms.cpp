@@ -138,7 +138,9 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
             for (const QString &item : group.second)
                 out << "     " << escapeControls(item) << "\n";
         }
-        out << "\n" << renderGridText(run, context);
+        out << "\n";
+        handOver();
+        writeGridTextBlocks(writer, run, context);
     }
     handOver();
 }

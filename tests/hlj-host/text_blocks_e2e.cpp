@@ -4,14 +4,17 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/report.h"
+#include "host/engine/project_file.h"
 #include "host/grid/grid_layout.h"
 
+#include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 #include "tests/support/sample_frames.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -143,6 +146,58 @@ TEST(TextBlocks, ControlCharactersAndDirectionMarksShowEscaped)
     };
     for (const auto &c : cases)
         EXPECT_EQ(host::escapeControls(c.in), c.out) << qPrintable(c.out);
+}
+
+// The text tables are written as they are made, in chunks; what reaches standard output is what
+// a file receives, also where a grid spans many chunks.
+TEST(TextBlocks, StreamedTablesOfManyChunksReachStandardOutputAsAFileGetsThem)
+{
+    QTemporaryDir dir;
+    TDXModel model =
+        host::ProjectFiles::load(QStringLiteral(HLJ_SOURCE_DIR "/data/samples/job.TDX"));
+    TDXTable fees =
+        model.findTable(QStringLiteral("BusinessDB"), QStringLiteral("OverallServiceCost"));
+    const int seed = fees.recordCount();
+    ASSERT_GT(seed, 0);
+    for (int i = seed; i < 3000; ++i) {
+        const TDXRecord from = fees.records(i % seed);
+        TDXRecord copy = fees.newRecord();
+        for (int f = 0; f < fees.fieldCount(); ++f) {
+            const QString field = fees.fieldDef(f).name;
+            if (field.compare(QLatin1String("OverallServiceCostID"), Qt::CaseInsensitive) != 0)
+                copy.setValue(field, from.value(field));
+        }
+        fees.append(copy);
+    }
+    const QString project = dir.filePath(QStringLiteral("big.TDX"));
+    QString error;
+    ASSERT_TRUE(host::ProjectFiles::save(model, project, &error)) << qPrintable(error);
+    const QList<QStringList> commands{
+        {"grid", "--url", "overallServiceCostGridFrameURL", "--project", project, "--limit", "0"},
+        {"report", project, "--format", "text"}};
+    for (const QStringList &command : commands) {
+        SCOPED_TRACE(qPrintable(command.first()));
+        const QString file = dir.filePath(command.first() + QStringLiteral(".txt"));
+        const testsupport::HostRun toFile =
+            testsupport::runHljHost(command + QStringList{"-o", file});
+        ASSERT_EQ(toFile.status, 0) << qPrintable(toFile.err);
+        // A file is never fitted to a terminal: --wide gives standard output the same.
+        const testsupport::HostRun toStdout =
+            testsupport::runHljHost(command + QStringList{"--wide"});
+        ASSERT_EQ(toStdout.status, 0) << qPrintable(toStdout.err);
+        const QByteArray written = testsupport::readAll(file);
+        EXPECT_GT(written.size(), 4 * (1 << 16));
+        EXPECT_TRUE(toStdout.out.toUtf8() == written);
+        // Every row of a table as wide as its borders: both passes measured the same texts.
+        int border = -1;
+        for (const QString &line : QString::fromUtf8(written).split('\n')) {
+            if (line.startsWith('+')) {
+                border = host::displayWidth(line);
+            } else if (line.startsWith(QLatin1String("| "))) {
+                ASSERT_EQ(host::displayWidth(line), border) << qPrintable(line);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "host/app/grid_export.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_render.h"
+#include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
@@ -86,12 +87,19 @@ const QStringList kGridFormats{QStringLiteral("text"), QStringLiteral("csv"),
                                QStringLiteral("tsv"),  QStringLiteral("json"),
                                QStringLiteral("html"), QStringLiteral("xlsx")};
 
-// The text form: what was drawn, the table and the faults, the toolbar or the options.
-QString gridText(const host::FrameRun &run, const host::HostView &view, const QString &url,
-                 const QString &layoutPath, const host::GridRenderContext &context)
+// The text form: what was drawn, the table and the faults, the toolbar or the options, written
+// as it goes.
+void writeGridText(host::ChunkWriter &writer, const host::FrameRun &run, const host::HostView &view,
+                   const QString &url, const QString &layoutPath,
+                   const host::GridRenderContext &context)
 {
     QString text;
     QTextStream out(&text);
+    const auto handOver = [&] {
+        out.flush();
+        writer.appendUtf8(text);
+        text.clear();
+    };
     out << host::shownFrameTitle(url) << "\n"
         << run.extensionClass << QStringLiteral(" · ") << host::auditTitle(view.spec().audit)
         << QStringLiteral(" · ") << host::viewTitle(view.spec().view) << "\n"
@@ -114,7 +122,8 @@ QString gridText(const host::FrameRun &run, const host::HostView &view, const QS
             out << host::TableWords::tr(", the region's after-sort step reordered %1")
                        .arg(run.reorderedTables.join(QStringLiteral(", ")));
         out << "\n\n";
-        out << host::renderGridText(run, context);
+        handOver();
+        host::writeGridTextBlocks(writer, run, context);
         for (const host::GridFault &fault : run.body.errors)
             out << host::TableWords::tr("fault: %1").arg(fault.describe()) << "\n";
     }
@@ -131,8 +140,7 @@ QString gridText(const host::FrameRun &run, const host::HostView &view, const QS
                                           ? option.second.toString()
                                           : host::TableWords::tr("(host default)"))
             << "\n";
-    out.flush();
-    return text;
+    handOver();
 }
 
 int runViews(Context &ctx, const Args &args)
@@ -393,15 +401,12 @@ int runGrid(Context &ctx, const Args &args)
         }
         return written(writeJson(ctx, outPath, &root));
     } else {
-        bytes = gridText(run, *view, url, layoutPath, context).toUtf8();
+        return written(writeStreamed(ctx, outPath, [&](host::ChunkWriter &out) {
+            writeGridText(out, run, *view, url, layoutPath, context);
+        }));
     }
-    if (target.toStdout()) {
-        if (format == QLatin1String("text")) {
-            ctx.out << QString::fromUtf8(bytes);
-            return ExitOk;
-        }
+    if (target.toStdout())
         return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
-    }
     if (!writeOutput(ctx, target.path, bytes))
         return ExitFailed;
     ctx.out << "wrote " << target.path << "\n";
