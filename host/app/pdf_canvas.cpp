@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -26,19 +27,30 @@ constexpr int kCompression = 1;
 
 const char kHex[] = "0123456789ABCDEF";
 
-void appendDigits(QByteArray &out, unsigned long long n)
+// Writes n's digits ending just before end; answers where they start.
+char *digitsBefore(char *end, unsigned long long n)
 {
-    char digits[24];
-    int len = 0;
     do {
-        digits[len++] = char('0' + n % 10);
+        *--end = char('0' + n % 10);
         n /= 10;
     } while (n > 0);
-    while (len > 0)
-        out += digits[--len];
+    return end;
 }
 
-void appendInt(QByteArray &out, long long value)
+void appendDigits(std::string &out, unsigned long long n)
+{
+    char buffer[24];
+    char *end = buffer + sizeof buffer;
+    const char *start = digitsBefore(end, n);
+    out.append(start, size_t(end - start));
+}
+
+QByteArray bytesOf(const std::string &text)
+{
+    return QByteArray(text.data(), int(text.size()));
+}
+
+void appendInt(std::string &out, long long value)
 {
     if (value < 0)
         out += '-';
@@ -46,27 +58,36 @@ void appendInt(QByteArray &out, long long value)
     out += ' ';
 }
 
-// A number as PDF writes it: at most two decimals, no trailing zeros.
-void appendNumber(QByteArray &out, double value)
+// A number as PDF writes it: at most two decimals, no trailing zeros, a space after it.
+void appendNumber(std::string &out, double value)
 {
-    long long n = std::llround(value * 100);
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    appendDigits(out, (unsigned long long)(n / 100));
+    const bool negative = value < 0;
+    const auto n = (unsigned long long)((negative ? -value : value) * 100 + 0.5);
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *at = end;
+    *--at = ' ';
     const int cents = int(n % 100);
     if (cents) {
-        out += '.';
-        out += char('0' + cents / 10);
         if (cents % 10)
-            out += char('0' + cents % 10);
+            *--at = char('0' + cents % 10);
+        *--at = char('0' + cents / 10);
+        *--at = '.';
     }
-    out += ' ';
+    at = digitsBefore(at, n / 100);
+    if (negative && n)
+        *--at = '-';
+    out.append(at, size_t(end - at));
+}
+
+// A number of hundredths as PDF writes it.
+void appendCents(std::string &out, long long cents)
+{
+    appendNumber(out, double(cents) / 100);
 }
 
 // A colour's channels from 0 to 1, three decimals at most.
-void appendColor(QByteArray &out, QRgb rgb)
+void appendColor(std::string &out, QRgb rgb)
 {
     for (int channel : {qRed(rgb), qGreen(rgb), qBlue(rgb)}) {
         int milli = (channel * 1000 + 127) / 255;
@@ -86,7 +107,7 @@ void appendColor(QByteArray &out, QRgb rgb)
     }
 }
 
-void appendHex16(QByteArray &out, uint value)
+void appendHex16(std::string &out, uint value)
 {
     for (int shift = 12; shift >= 0; shift -= 4)
         out += kHex[(value >> shift) & 15];
@@ -95,16 +116,16 @@ void appendHex16(QByteArray &out, uint value)
 // A text as a PDF text string: UTF-16BE with its byte order mark, in hex.
 QByteArray pdfTextString(const QString &text)
 {
-    QByteArray out("<FEFF");
+    std::string out("<FEFF");
     for (const QChar c : text)
         appendHex16(out, c.unicode());
-    return out + '>';
+    return bytesOf(out + '>');
 }
 
 // A glyph's outline as the operators of a path, flipped so that y grows upwards.
 QByteArray outlineOf(const QPainterPath &path)
 {
-    QByteArray ops;
+    std::string ops;
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
@@ -127,9 +148,9 @@ QByteArray outlineOf(const QPainterPath &path)
             i += 2;
         }
     }
-    if (!ops.isEmpty())
+    if (!ops.empty())
         ops += "h f";
-    return ops;
+    return bytesOf(ops);
 }
 
 // The character at i, a surrogate pair as one (i then moves to its second half).
@@ -143,9 +164,9 @@ uint codePointAt(const QString &text, int &i)
     return c.unicode();
 }
 
-QByteArray dashOf(Qt::PenStyle style, double width)
+std::string dashOf(Qt::PenStyle style, double width)
 {
-    QByteArray out("[");
+    std::string out("[");
     switch (style) {
     case Qt::DotLine:
         appendNumber(out, width);
@@ -208,7 +229,7 @@ PdfCanvas::PdfCanvas(QIODevice *out, double pageWidth, double pageHeight)
     for (int i = 0; i < 4; ++i)
         reserve(); // 1 the catalog, 2 the page tree, 3 the shared resources, 4 the information
     m_resources = 3;
-    m_stream.reserve(1 << 20);
+    m_stream.reserve(1 << 16);
     endStream();
 }
 
@@ -335,6 +356,7 @@ void PdfCanvas::setStroke(const QColor &color, double width, Qt::PenStyle style)
 
 void PdfCanvas::fillRect(const QRectF &rect, const QColor &color)
 {
+    endText();
     setFill(color);
     appendNumber(m_stream, rect.x());
     appendNumber(m_stream, rect.y());
@@ -346,6 +368,7 @@ void PdfCanvas::fillRect(const QRectF &rect, const QColor &color)
 void PdfCanvas::strokeRect(const QRectF &rect, const QColor &color, double width,
                            Qt::PenStyle style)
 {
+    endText();
     setStroke(color, width, style);
     appendNumber(m_stream, rect.x());
     appendNumber(m_stream, rect.y());
@@ -359,6 +382,7 @@ void PdfCanvas::strokeLines(const QVector<QLineF> &lines, const QColor &color, d
 {
     if (lines.isEmpty())
         return;
+    endText();
     setStroke(color, width, style);
     for (const QLineF &line : lines) {
         appendNumber(m_stream, line.x1());
@@ -377,14 +401,27 @@ void PdfCanvas::text(const QPointF &at, const QString &text, const Font &font, c
         return;
     Face &face = *m_faces[size_t(font.face)];
     setFill(color);
-    // The page is flipped (y down); the text matrix flips the glyphs upright again.
-    m_stream += "BT 1 0 ";
-    m_stream += face.slant ? "0.2 " : "0 ";
-    m_stream += "-1 ";
-    appendNumber(m_stream, at.x());
-    appendNumber(m_stream, at.y());
-    m_stream += "Tm ";
-    int current = -1;
+    // Texts drawn one after another share a text object, each placed from the one before; the
+    // object ends where anything else is drawn. The page is flipped (y down); the text matrix
+    // flips the glyphs upright again.
+    const long long x = std::llround(at.x() * 100);
+    const long long y = std::llround(at.y() * 100);
+    if (m_inText && !face.slant && !m_textSlant) {
+        appendCents(m_stream, x - m_textX);
+        appendCents(m_stream, m_textY - y);
+        m_stream += "Td ";
+    } else {
+        if (!m_inText)
+            m_stream += "BT ";
+        m_stream += face.slant ? "1 0 0.2 -1 " : "1 0 0 -1 ";
+        appendCents(m_stream, x);
+        appendCents(m_stream, y);
+        m_stream += "Tm ";
+    }
+    m_inText = true;
+    m_textSlant = face.slant;
+    m_textX = x;
+    m_textY = y;
     bool open = false;
     double advance = 0;
     for (int i = 0; i < text.size(); ++i) {
@@ -392,23 +429,27 @@ void PdfCanvas::text(const QPointF &at, const QString &text, const Font &font, c
         const Slot &s = slot(face, c);
         advance += s.advance;
         const int fontNumber = s.code / kFontCodes;
-        if (fontNumber != current) {
+        // The text font is graphics state: it holds from one text object to the next.
+        if (fontNumber != m_textFont || font.size != m_textSize) {
             if (open)
                 m_stream += "> Tj ";
             m_stream += "/T";
             appendInt(m_stream, fontNumber);
             appendNumber(m_stream, font.size);
-            m_stream += "Tf <";
-            current = fontNumber;
-            open = true;
+            m_stream += "Tf ";
+            m_textFont = fontNumber;
+            m_textSize = font.size;
+            open = false;
         }
+        if (!open)
+            m_stream += '<';
+        open = true;
         const int code = 1 + s.code % kFontCodes;
         m_stream += kHex[code >> 4];
         m_stream += kHex[code & 15];
     }
     if (open)
-        m_stream += "> Tj ";
-    m_stream += "ET\n";
+        m_stream += "> Tj\n";
     if (!font.underline && !font.strikeOut)
         return;
     const double scale = font.size / kEm;
@@ -426,7 +467,7 @@ void PdfCanvas::text(const QPointF &at, const QString &text, const Font &font, c
 void PdfCanvas::endStream()
 {
     // The buffer keeps its capacity from page to page.
-    m_stream.resize(0);
+    m_stream.clear();
     m_stream += "q 1 0 0 -1 0 ";
     appendNumber(m_stream, m_height);
     m_stream += "cm\n";
@@ -434,13 +475,25 @@ void PdfCanvas::endStream()
     m_strokeSet = false;
     m_lineWidth = -1;
     m_dash = Qt::SolidLine;
+    m_textFont = -1;
+    m_inText = false;
+    m_textSize = -1;
+}
+
+void PdfCanvas::endText()
+{
+    if (!m_inText)
+        return;
+    m_stream += "ET\n";
+    m_inText = false;
 }
 
 void PdfCanvas::newPage()
 {
     Page page;
+    endText();
     m_stream += "Q\n";
-    page.body = writeStream(m_stream);
+    page.body = writeStream(m_stream.data(), int(m_stream.size()));
     m_pages.push_back(page);
     endStream();
 }
@@ -467,14 +520,24 @@ void PdfCanvas::write(const QByteArray &bytes)
 
 int PdfCanvas::writeStream(const QByteArray &content)
 {
+    return writeStream(content.constData(), content.size());
+}
+
+int PdfCanvas::writeStream(const char *content, int size)
+{
     const int id = reserve();
-    // qCompress puts the length in four bytes ahead of the zlib stream.
-    const QByteArray packed = qCompress(content, kCompression).mid(4);
-    beginObject(id);
-    write("<< /Length " + QByteArray::number(packed.size()) + " /Filter /FlateDecode >>\nstream\n");
-    write(packed);
-    write("\nendstream\nendobj\n");
+    writeObjectStream(id, qCompress(reinterpret_cast<const uchar *>(content), size, kCompression));
     return id;
+}
+
+void PdfCanvas::writeObjectStream(int id, const QByteArray &compressed)
+{
+    // qCompress puts the length in four bytes ahead of the zlib stream.
+    const int size = std::max(0, compressed.size() - 4);
+    beginObject(id);
+    write("<< /Length " + QByteArray::number(size) + " /Filter /FlateDecode >>\nstream\n");
+    write(QByteArray::fromRawData(compressed.constData() + 4, size));
+    write("\nendstream\nendobj\n");
 }
 
 void PdfCanvas::writeFonts()
@@ -493,7 +556,7 @@ void PdfCanvas::writeFonts()
         QByteArray procs = "<< /h " + QByteArray::number(hint) + " 0 R ";
         QByteArray names("[0 /h ");
         QByteArray widths = '[' + QByteArray::number(kScaleHint) + ' ';
-        QByteArray cmap;
+        std::string cmap;
         for (int code = first; code <= last; ++code) {
             const Glyph &g = m_glyphs[size_t(code)];
             const int byte = 1 + code - first;
@@ -507,7 +570,7 @@ void PdfCanvas::writeFonts()
             if ((code - first) % kCMapRun == 0) {
                 if (code > first)
                     cmap += "endbfchar\n";
-                cmap += QByteArray::number(std::min(kCMapRun, last - code + 1)) + " beginbfchar\n";
+                cmap += std::to_string(std::min(kCMapRun, last - code + 1)) + " beginbfchar\n";
             }
             cmap += '<';
             cmap += kHex[byte >> 4];
@@ -520,11 +583,11 @@ void PdfCanvas::writeFonts()
         }
         cmap += "endbfchar\n";
         const int toUnicode = writeStream(
-            "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-            "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-            "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-            "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
-            cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n");
+            bytesOf("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                    "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                    "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                    "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" +
+                    cmap + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n"));
         const int id = reserve();
         beginObject(id);
         write("<< /Type /Font /Subtype /Type3 /FontBBox [0 " +
@@ -552,8 +615,9 @@ bool PdfCanvas::finish(const QString &title, const QString &creator,
     for (int i = 0; i < pages; ++i) {
         if (margin)
             margin(*this, i + 1, pages);
+        endText();
         m_stream += "Q\n";
-        m_pages[size_t(i)].margin = writeStream(m_stream);
+        m_pages[size_t(i)].margin = writeStream(m_stream.data(), int(m_stream.size()));
         endStream();
     }
     writeFonts();

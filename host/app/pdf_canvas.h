@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QIODevice;
@@ -97,7 +98,10 @@ private:
     void setFill(const QColor &color);
     void setStroke(const QColor &color, double width, Qt::PenStyle style);
     void endStream();
+    void endText();
     int writeStream(const QByteArray &content);
+    int writeStream(const char *content, int size);
+    void writeObjectStream(int id, const QByteArray &compressed);
     int reserve();
     void beginObject(int id);
     void write(const QByteArray &bytes);
@@ -114,7 +118,7 @@ private:
     qint64 m_written = 0;
     bool m_failed = false;
     int m_resources = 0;
-    QByteArray m_stream;
+    std::string m_stream; // appended to byte by byte, which a QByteArray does slowly
     // The state the stream has set, so that it is set again only when it changes.
     QRgb m_fill = 0;
     QRgb m_stroke = 0;
@@ -122,6 +126,12 @@ private:
     Qt::PenStyle m_dash = Qt::SolidLine;
     bool m_fillSet = false;
     bool m_strokeSet = false;
+    int m_textFont = -1;
+    bool m_inText = false; // a text object is open
+    bool m_textSlant = false;
+    long long m_textX = 0; // where the last text started, in hundredths of a point
+    long long m_textY = 0;
+    double m_textSize = -1;
 };
 
 } // namespace host

@@ -55,7 +55,7 @@ using Type = PageFont;
 class Pages {
 public:
     Pages(PageSurface &surface, const QString &project, int knownPages = 0)
-        : m_surface(surface), m_project(project), m_knownPages(knownPages)
+        : m_surface(surface), m_project(project), m_knownPages(knownPages), m_foot(type(7))
     {
         if (m_knownPages > 0)
             drawMargin(1, m_knownPages);
@@ -85,7 +85,7 @@ public:
     }
     void drawMargin(int page, int pages)
     {
-        const Type foot = type(7);
+        const Type &foot = m_foot;
         const double base = kPageH - kBottom + 14 + foot.ascent;
         m_surface.text(QPointF(kLeft, base), m_project, foot, kGrey);
         const QString number = QStringLiteral("%1 / %2").arg(page).arg(pages);
@@ -99,6 +99,7 @@ private:
     PageSurface &m_surface;
     QString m_project;
     int m_knownPages;
+    Type m_foot;
     int m_page = 1;
 };
 
