@@ -117,20 +117,4 @@ bool ProjectFiles::save(const TDXModel &model, FileEdit &edit, QString *error)
     return saveStreamed(model, edit.path(), &edit, error);
 }
 
-bool ProjectFiles::saveBytes(const TDXModel &model, const QString &path, QByteArray *bytes,
-                             QString *error)
-{
-    if (const FileResult refused = unsavable(model); !refused.ok())
-        return failedSave(path, refused, error);
-    *bytes = serialize(model);
-    return succeeded(error);
-}
-
-bool ProjectFiles::write(const QByteArray &bytes, const QString &path, FileEdit *edit,
-                         QString *error)
-{
-    const FileResult saved = edit ? edit->save(bytes) : saveFile(path, bytes);
-    return saved.ok() ? succeeded(error) : failedSave(path, saved, error);
-}
-
 } // namespace host

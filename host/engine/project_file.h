@@ -26,14 +26,6 @@ public:
     static TDXModel load(FileEdit &edit, QString *error = nullptr,
                          qint64 maxSize = kMaxProjectFileSize);
     static bool save(const TDXModel &model, FileEdit &edit, QString *error = nullptr);
-
-    // A save in two steps, the writing apart (on another thread for another file): the bytes
-    // to write, or false and why for a model that is never saved; then their writing, in place
-    // through the edit when one is given. The error names path.
-    static bool saveBytes(const TDXModel &model, const QString &path, QByteArray *bytes,
-                          QString *error = nullptr);
-    static bool write(const QByteArray &bytes, const QString &path, FileEdit *edit,
-                      QString *error = nullptr);
 };
 
 } // namespace host
