@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QUndoStack>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -63,6 +65,39 @@ TEST(WindowFixedColumns, StayAtTheLeftWhileTheGridScrolls)
     table.setColumnWidth(1, table.columnWidth(1) + 40);
     EXPECT_EQ(pane.columnWidth(1), table.columnWidth(1));
     EXPECT_EQ(pane.width(), table.columnWidth(0) + table.columnWidth(1));
+}
+
+// A fixed column's cell typed into from the keyboard opens its editor in the pane, where it is
+// seen, and the value goes to the cell's field; the grid has the focus again afterwards.
+TEST(WindowFixedColumns, TypingIntoAFixedColumnEditsItInThePane)
+{
+    WindowFixture f;
+    f.window().resize(900, 600);
+    f.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
+    hlj::GridFrameWidget *grid = f.openGrid(f.copyOfSample(QStringLiteral("job.TDX")),
+                                            QStringLiteral("overallServiceCostGridFrameURL"));
+    ASSERT_TRUE(grid);
+    QTableView &table = *grid->tableView();
+    const QModelIndex cell = grid->model()->index(0, 1);
+    const host::CellEditTarget target = grid->model()->editTarget(cell);
+    ASSERT_TRUE(target.ok());
+    table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+    table.setFocus();
+    table.setCurrentIndex(cell);
+    QApplication::processEvents();
+    QTest::keyClick(&table, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(grid->frozenColumns()->view()->isAncestorOf(editor));
+    EXPECT_TRUE(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("site services"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(target.field.value().toString(), QStringLiteral("site services"));
+    EXPECT_EQ(QApplication::focusWidget(), &table);
+    EXPECT_EQ(f.window().undoStack()->count(), 1);
 }
 
 TEST(WindowFixedColumns, NoneWhereTheRegionSetsNone)

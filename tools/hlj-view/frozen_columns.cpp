@@ -2,7 +2,9 @@
 
 #include "tools/hlj-view/grid_header.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
@@ -44,6 +46,11 @@ FrozenColumns::FrozenColumns(QTableView *table)
     m_table->installEventFilter(this);
 }
 
+QTableView *FrozenColumns::viewOf(int column) const
+{
+    return m_count > 0 && column >= 0 && column < m_count && m_view->isVisible() ? m_view : m_table;
+}
+
 void FrozenColumns::setColumns(int count, const host::GridHeader &cells,
                                const QVector<host::ColumnChange> &changes)
 {
@@ -57,7 +64,15 @@ void FrozenColumns::setColumns(int count, const host::GridHeader &cells,
         m_view->setModel(model);
     if (m_view->selectionModel() != m_table->selectionModel())
         m_view->setSelectionModel(m_table->selectionModel());
-    m_view->setItemDelegate(m_table->itemDelegate());
+    QAbstractItemDelegate *delegate = m_table->itemDelegate();
+    if (m_view->itemDelegate() != delegate) {
+        m_view->setItemDelegate(delegate);
+        // The overlay takes no focus of its own: its editor done, the grid has it again.
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this, [this](QWidget *editor) {
+            if (m_view->isAncestorOf(editor))
+                m_table->setFocus();
+        });
+    }
     m_view->setEditTriggers(m_table->editTriggers());
     m_view->setSelectionBehavior(m_table->selectionBehavior());
     m_view->setSelectionMode(m_table->selectionMode());
@@ -83,10 +98,32 @@ void FrozenColumns::syncWidth(int section, int, int newSize)
     place();
 }
 
+namespace {
+
+// A key that opens a cell's editor: the edit key, or text typed without a command modifier.
+bool opensEditor(const QKeyEvent &key)
+{
+    if (key.key() == Qt::Key_F2)
+        return true;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+} // namespace
+
 bool FrozenColumns::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         place();
+    // Typed over a fixed column, the editor opens in the overlay, where the cell is seen (while
+    // an editor is open, keys go to it, not to the grid).
+    if (watched == m_table && event->type() == QEvent::KeyPress &&
+        viewOf(m_table->currentIndex().column()) == m_view &&
+        opensEditor(*static_cast<QKeyEvent *>(event))) {
+        QCoreApplication::sendEvent(m_view, event);
+        return true;
+    }
     return QObject::eventFilter(watched, event);
 }
 

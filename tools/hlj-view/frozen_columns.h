@@ -4,7 +4,8 @@
 // while the others scroll sideways, as a spreadsheet's frozen panes. A second view over the same
 // model, selection and delegate lies over the grid's left edge showing only those columns, with
 // the grid's header rows over them; it follows the grid's vertical scrolling, row heights and
-// column widths, so the two read as one grid.
+// column widths, so the two read as one grid. A cell of a fixed column is edited in the overlay,
+// by keyboard too; focus goes back to the grid when the editor closes.
 
 #include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
@@ -29,6 +30,9 @@ public:
     void setColumns(int count, const host::GridHeader &cells,
                     const QVector<host::ColumnChange> &changes);
     int columns() const { return m_count; }
+    // The view a cell of that model column is edited in: the overlay for a fixed column (an
+    // editor in the grid itself would open under it), else the grid.
+    QTableView *viewOf(int column) const;
     QTableView *view() const { return m_view; }
     GridHeader *header() const { return m_header; }
 

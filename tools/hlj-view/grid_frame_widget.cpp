@@ -683,7 +683,7 @@ void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
         m_delegate->keepTyped(index, text);
         QTimer::singleShot(0, m_table, [this, index = QPersistentModelIndex(index)] {
             if (index.isValid())
-                m_table->edit(index);
+                m_frozen->viewOf(index.column())->edit(index);
         });
         emit editRefused(m_editError);
         return;
