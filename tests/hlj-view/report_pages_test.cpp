@@ -1,0 +1,80 @@
+// The report's pages drawn through a painter on a paged device (what printing and the print
+// preview do), against the same report written as a PDF: the same pages, and every page's
+// margin says "N / M" although the painter cannot go back to a page once it is drawn.
+
+#include "host/app/report_export.h"
+#include "host/app/report_pdf.h"
+
+#include "tests/support/sample_frames.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace reportpages {
+namespace {
+
+const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
+
+// The text of each page, without white space.
+QStringList pageTexts(const QString &pdf)
+{
+    QProcess read;
+    read.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(read.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(read.readAllStandardOutput()).split(QLatin1Char('\f'));
+    pages.removeLast(); // the last page's form feed ends the text
+    for (QString &page : pages)
+        page.remove(QRegularExpression(QStringLiteral("\\s")));
+    return pages;
+}
+
+TEST(ReportPages, PaintedOnAPrinterDeviceTheyAreThePdfsPagesNumberedNOfM)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+    host::ReportRequest request;
+    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
+    const host::XlsxWorkbook book = host::reportWorkbook(request, frames);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(host::renderReportPdf(book, &bytes, &error)) << qPrintable(error);
+    QFile written(dir.filePath(QStringLiteral("written.pdf")));
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size());
+    written.close();
+
+    const QString painted = dir.filePath(QStringLiteral("painted.pdf"));
+    {
+        // A device of a printer's resolution, drawn on through the scaled painter, set up as
+        // hlj-view sets up its printer.
+        QPdfWriter writer(painted);
+        writer.setResolution(600);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        ASSERT_TRUE(host::paintReportPages(book, &writer, host::ReportCover::Contents, &error))
+            << qPrintable(error);
+    }
+
+    const QStringList pages = pageTexts(painted);
+    ASSERT_GT(pages.size(), 1);
+    EXPECT_EQ(pages.size(), pageTexts(written.fileName()).size());
+    for (int i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/%2").arg(i + 1).arg(pages.size())))
+            << "page " << i + 1;
+    }
+}
+
+} // namespace
+} // namespace reportpages
