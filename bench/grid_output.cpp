@@ -128,6 +128,8 @@ int main(int argc, char **argv)
             {"grid json", grid + QStringList{"json"}, "json", "grid: model (output refused)"},
             {"grid html", grid + QStringList{"html", "--limit", "0"}, "html",
              "grid: model (output refused)"},
+            {"grid text", grid + QStringList{"text", "--limit", "0"}, "txt",
+             "grid: model (output refused)"},
         };
         // The report runs every frame (each grid twice, with the host's own beside it).
         if (rows <= 100000) {

@@ -25,30 +25,32 @@ ProjectKind projectKindOf(const TDXModel &model)
     return ProjectKind::Unknown;
 }
 
-QString projectKindName(ProjectKind kind)
+namespace {
+
+// One set of words for JSON (as written) and for people (translated).
+const char *projectKindWords(ProjectKind kind)
 {
     switch (kind) {
     case ProjectKind::UnitProject:
-        return QStringLiteral("unit project");
+        return QT_TRANSLATE_NOOP("TableWords", "unit project");
     case ProjectKind::ConstructionProject:
-        return QStringLiteral("construction project");
+        return QT_TRANSLATE_NOOP("TableWords", "construction project");
     case ProjectKind::Unknown:
         break;
     }
-    return QStringLiteral("unknown");
+    return QT_TRANSLATE_NOOP("TableWords", "unknown");
+}
+
+} // namespace
+
+QString projectKindName(ProjectKind kind)
+{
+    return QString::fromLatin1(projectKindWords(kind));
 }
 
 QString projectKindText(ProjectKind kind)
 {
-    switch (kind) {
-    case ProjectKind::UnitProject:
-        return TableWords::tr("unit project");
-    case ProjectKind::ConstructionProject:
-        return TableWords::tr("construction project");
-    case ProjectKind::Unknown:
-        break;
-    }
-    return TableWords::tr("unknown");
+    return TableWords::tr(projectKindWords(kind));
 }
 
 AppEnvironment::AppEnvironment(const QString &installDir)
