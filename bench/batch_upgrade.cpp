@@ -5,7 +5,8 @@
 // round, each from the same state (the files as before the upgrade, everything synced first).
 //   bench_batch_upgrade [--files N] [--rounds R]        (default 2000 files, 5 rounds)
 // Prints min and median per case, the ratios to the floor, the target (the default jobs within
-// 1.5x the parallel floor) and the load average before and after.
+// 1.5x the parallel floor), the load average before and after, and the peak memory of a batch
+// of a tenth of the files beside the whole (the same: memory is that of the files at work).
 
 #include "bench/bench_support.h"
 
@@ -18,6 +19,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -35,6 +37,16 @@ struct Batch {
     QStringList files;
     std::vector<QByteArray> originals;
     std::vector<QByteArray> upgraded;
+    double tenthPeakMB = 0;
+    double peakMB = 0;
+
+    // The largest peak resident memory of the processes run so far.
+    static double childrenPeakMB()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_maxrss) / 1024;
+    }
 
     explicit Batch(int count)
     {
@@ -46,9 +58,15 @@ struct Batch {
             originals.push_back(sample.readAll());
             files << dir.filePath(QStringLiteral("f%1.TDX").arg(i));
         }
+        // The smaller batch first: the children's peak only grows.
+        restore();
+        if (!upgrade({}, files.mid(0, qMax(1, count / 10))))
+            std::abort();
+        tenthPeakMB = childrenPeakMB();
         restore();
         if (!upgrade({}))
             std::abort();
+        peakMB = childrenPeakMB();
         for (const QString &file : files) {
             QFile f(file);
             if (!f.open(QIODevice::ReadOnly))
@@ -69,12 +87,13 @@ struct Batch {
         ::sync();
     }
 
-    bool upgrade(const QStringList &options) const
+    bool upgrade(const QStringList &options) const { return upgrade(options, files); }
+    static bool upgrade(const QStringList &options, const QStringList &some)
     {
         QProcess p;
         p.start(QStringLiteral(HLJ_BIN_DIR "/hlj-host"),
                 QStringList{"--data", HLJ_SOURCE_DIR "/data", "upgrade", "--quiet"} + options +
-                    files);
+                    some);
         return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit &&
                p.exitCode() == 0;
     }
@@ -179,6 +198,8 @@ int main(int argc, char **argv)
     printRatio("default jobs / parallel floor", s[0], s[1], kTarget);
     printRatio("--jobs 1 / one-thread floor", s[2], s[3], 0);
     printRatio("default jobs / cp -r", s[0], s[5], 0);
+    std::printf("peak memory, default jobs: %.0f MB for %d files, %.0f MB for %d\n",
+                batch.tenthPeakMB, qMax(1, count / 10), batch.peakMB, count);
     std::printf("load average now %s\n", qPrintable(bench::loadAverage()));
     return 0;
 }
