@@ -59,8 +59,8 @@ inline bool plainAscii(const ushort *units)
     std::memcpy(&w, units, sizeof w);
     const auto anyZero = [](quint64 v) { return (v - kLanes) & ~v & kHigh; };
     // With every unit below 0x80, subtracting 0x20 borrows exactly in the units below it.
-    return !((w & (kLanes * 0xFF80)) | ((w - kLanes * 0x20) & kHigh) |
-             anyZero(w ^ (kLanes * '"')) | anyZero(w ^ (kLanes * '\\')));
+    return !((w & (kLanes * 0xFF80)) | ((w - kLanes * 0x20) & kHigh) | anyZero(w ^ (kLanes * '"')) |
+             anyZero(w ^ (kLanes * '\\')));
 }
 
 // A text the writer puts often, kept with room behind it, so that a short one is copied in
@@ -274,16 +274,13 @@ struct Keys {
     std::vector<std::unique_ptr<Keys>> sub;
 
     Keys(const QVector<FieldDef> &fields, int depth)
-        : depth(depth),
-          firstOpen(indent(depth) + '{' + indent(depth + 1) + "\"id\": "),
-          open(',' + firstOpen.text()),
-          close(indent(depth) + '}'),
+        : depth(depth), firstOpen(indent(depth) + '{' + indent(depth + 1) + "\"id\": "),
+          open(',' + firstOpen.text()), close(indent(depth) + '}'),
           listClose(indent(depth - 1) + ']'),
           mapOpen{Snippet(',' + indent(depth + 1) + "\"values\": {"),
                   Snippet(',' + indent(depth + 1) + "\"expressions\": {"),
                   Snippet(',' + indent(depth + 1) + "\"tables\": {")},
-          mapClose(indent(depth + 1) + '}'),
-          sub(size_t(fields.size()))
+          mapClose(indent(depth + 1) + '}'), sub(size_t(fields.size()))
     {
         line.reserve(size_t(fields.size()));
         for (const FieldDef &def : fields)

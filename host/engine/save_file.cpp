@@ -321,8 +321,7 @@ void SaveStream::startWriteBack()
 #ifdef Q_OS_LINUX
     if (m_written - m_synced < kWriteBackStep)
         return;
-    ::sync_file_range(m_file->file.handle(), m_synced, m_written - m_synced,
-                      SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(m_file->file.handle(), m_synced, m_written - m_synced, SYNC_FILE_RANGE_WRITE);
     m_synced = m_written;
 #endif
 }
@@ -534,9 +533,8 @@ FileResult FileEdit::read(qint64 maxSize, QByteArray *content)
 
 FileResult FileEdit::save(const QByteArray &content)
 {
-    return save([&content](SaveStream &stream) {
-        stream.write(content.constData(), content.size());
-    });
+    return save(
+        [&content](SaveStream &stream) { stream.write(content.constData(), content.size()); });
 }
 
 FileResult FileEdit::save(const SaveWriter &write)

@@ -134,9 +134,9 @@ bool holdsAlready(const host::RecordData *target, int t, const host::RecordData 
         return false;
     if (target->holds(t) != source->holds(s))
         return false;
-    if (source->holds(s) && (type == host::FieldType::String
-                                 ? target->textView(t) != source->textView(s)
-                                 : *target->valueSlot(t) != *source->valueSlot(s)))
+    if (source->holds(s) &&
+        (type == host::FieldType::String ? target->textView(t) != source->textView(s)
+                                         : *target->valueSlot(t) != *source->valueSlot(s)))
         return false;
     return host::engine::expression(target, t) == host::engine::expression(source, s);
 }

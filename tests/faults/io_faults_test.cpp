@@ -389,8 +389,7 @@ TEST(KilledSave, LeavesAWholeFileAndALockTheNextRunTakesOver)
         const HostRun next = runHost(dir, args);
         EXPECT_EQ(next.status, 0) << next.err.toStdString();
         EXPECT_LT(clock.elapsed(), 10000) << "the next run waited for a dead process's lock";
-        EXPECT_EQ(next.err.contains("has ended; taken over"), locked)
-            << next.err.toStdString();
+        EXPECT_EQ(next.err.contains("has ended; taken over"), locked) << next.err.toStdString();
         EXPECT_EQ(testsupport::readAll(target), changed);
         EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"big.TDX"});
     }

@@ -35,12 +35,26 @@ std::string written(double value)
 
 TEST(NumberText, DecimalsNearEveryLimitAreWrittenAsTheGeneralConversionWritesThem)
 {
-    const double cases[] = {0.01,         -0.01,        0.009999999,     0.0125,
-                            0.1,          0.5,          0.30000000000000004,
-                            123456.78,    -123456.78,   1.000001,        1.0000001,
-                            999999.999999, 4294967295.5, 4294967295.999999,
-                            4294967296.5, 1e-7,         5e-324,          1e21,
-                            2.5e15,       -0.0};
+    const double cases[] = {0.01,
+                            -0.01,
+                            0.009999999,
+                            0.0125,
+                            0.1,
+                            0.5,
+                            0.30000000000000004,
+                            123456.78,
+                            -123456.78,
+                            1.000001,
+                            1.0000001,
+                            999999.999999,
+                            4294967295.5,
+                            4294967295.999999,
+                            4294967296.5,
+                            1e-7,
+                            5e-324,
+                            1e21,
+                            2.5e15,
+                            -0.0};
     for (const double value : cases)
         EXPECT_EQ(written(value), reference(value)) << reference(value);
     char text[kNumberTextRoom];

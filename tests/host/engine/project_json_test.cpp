@@ -323,9 +323,13 @@ TEST(ProjectJsonTest, FlaggingOneFieldChangesOnlyItsLine)
 TEST(ProjectJsonTest, EscapesAndWideUnitsAnywhereInATextAreWrittenAndReadBack)
 {
     const QList<QPair<QString, QByteArray>> units = {
-        {"\"", "\\\""},      {"\\", "\\\\"},     {"\n", "\\n"},
-        {QString(QChar(1)), "\\u0001"}, {QString(QChar(0x1F)), "\\u001F"},
-        {"\x7f", "\x7f"},       {QString(QChar(0xE9)), "\xc3\xa9"},
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {"\n", "\\n"},
+        {QString(QChar(1)), "\\u0001"},
+        {QString(QChar(0x1F)), "\\u001F"},
+        {"\x7f", "\x7f"},
+        {QString(QChar(0xE9)), "\xc3\xa9"},
         {QString(QChar(0x4E2D)), "\xe4\xb8\xad"},
         {QString::fromUcs4(U"\U0001F600"), "\xf0\x9f\x98\x80"}};
     TDXModel model = ProjectFiles::parse(items(R"({"id": 1})"));
