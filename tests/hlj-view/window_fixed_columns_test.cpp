@@ -60,6 +60,10 @@ TEST(WindowFixedColumns, StayAtTheLeftWhileTheGridScrolls)
     EXPECT_EQ(pane.x(), table.frameWidth() + table.verticalHeader()->width());
     EXPECT_EQ(pane.horizontalHeader()->height(), table.horizontalHeader()->height());
     f.keepScreenshot(QStringLiteral("window_fixed_columns_scrolled"));
+    // The first column after the fixed ones, gone to, is not left under them.
+    table.setCurrentIndex(grid->model()->index(0, 2));
+    QApplication::processEvents();
+    EXPECT_GE(table.columnViewportPosition(2), pane.width());
 
     // Widened columns widen the pane; a row scrolled to is the pane's row too.
     table.setColumnWidth(1, table.columnWidth(1) + 40);

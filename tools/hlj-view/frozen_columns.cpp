@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -62,8 +63,11 @@ void FrozenColumns::setColumns(int count, const host::GridHeader &cells,
     }
     if (m_view->model() != model)
         m_view->setModel(model);
-    if (m_view->selectionModel() != m_table->selectionModel())
+    if (m_view->selectionModel() != m_table->selectionModel()) {
         m_view->setSelectionModel(m_table->selectionModel());
+        connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &FrozenColumns::uncover);
+    }
     QAbstractItemDelegate *delegate = m_table->itemDelegate();
     if (m_view->itemDelegate() != delegate) {
         m_view->setItemDelegate(delegate);
@@ -125,6 +129,16 @@ bool FrozenColumns::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void FrozenColumns::uncover(const QModelIndex &current)
+{
+    // A cell scrolled to just right of the fixed columns may lie under them: moved out.
+    if (m_count == 0 || !current.isValid() || current.column() < m_count)
+        return;
+    const int covered = m_view->width() - m_table->columnViewportPosition(current.column());
+    if (covered > 0)
+        m_table->horizontalScrollBar()->setValue(m_table->horizontalScrollBar()->value() - covered);
 }
 
 void FrozenColumns::place()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QVector>
 
+class QModelIndex;
 class QTableView;
 
 namespace hlj {
@@ -45,6 +46,7 @@ protected:
 private:
     void place();
     void syncWidth(int section, int oldSize, int newSize);
+    void uncover(const QModelIndex &current);
 
     QTableView *m_table;
     QTableView *m_view;
