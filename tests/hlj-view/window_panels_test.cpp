@@ -73,5 +73,22 @@ TEST(WindowPanels, AnEmptyGridSaysWhy)
     EXPECT_GT(empty, 0);
 }
 
+TEST(WindowPanels, DetailsOutOfTheMastersReachShowNoneAndSayWhy)
+{
+    WindowFixture f;
+    ASSERT_TRUE(f.window().openProject(samplePath(QStringLiteral("job.TDX"))));
+    // The mixed materials hang under the bill's resource lines, never under a measure item.
+    ASSERT_TRUE(f.window().showFrame(QStringLiteral("measureMixResLMMDetailGridFrameURL")));
+    auto *grid =
+        qobject_cast<hlj::GridFrameWidget *>(f.window().framePage(f.window().currentFrame()));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->model());
+    EXPECT_EQ(grid->model()->totalRows(), 0);
+    EXPECT_EQ(grid->statusLabel()->text(),
+              QStringLiteral("no rows: MixResLMMDetail does not link to MeasureItem, directly or "
+                             "through other tables, so none of its records is a detail of the "
+                             "master row"));
+}
+
 } // namespace
 } // namespace windowtest
