@@ -134,7 +134,7 @@ int main(int argc, char **argv)
         // The report runs every frame (each grid twice, with the host's own beside it).
         if (rows <= 100000) {
             cases << Case{"report: model (output refused)", report + QStringList{"json"}, {}, {}};
-            for (const char *format : {"html", "json", "text", "xlsx"})
+            for (const char *format : {"html", "json", "text", "xlsx", "pdf"})
                 cases << Case{QStringLiteral("report %1").arg(format), report + QStringList{format},
                               format, "report: model (output refused)"};
         }

@@ -10,7 +10,7 @@
 //   bench_report_formats [ROWS...]    (default 25000 50000 100000; rounds: HLJ_ROUNDS, default 5;
 //                                      formats: HLJ_FORMATS, e.g. "html,xlsx"; the grid JSON
 //                                      always)
-// PDF is drawn page by page with Qt's own writer (the report's frames, as hlj-host draws them).
+// PDF is drawn page by page on the PDF canvas (the report's frames, as hlj-host draws them).
 
 #include "bench/bench_support.h"
 
