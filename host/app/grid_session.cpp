@@ -74,6 +74,18 @@ int GridSession::detach()
     return m_root.handlerCount();
 }
 
+namespace {
+
+QVector<int> recordCounts(const QVector<TDXTable> &tables)
+{
+    QVector<int> counts;
+    for (const TDXTable &table : tables)
+        counts.append(table.recordCount());
+    return counts;
+}
+
+} // namespace
+
 void GridSession::loadOrder()
 {
     m_cells.clear();
@@ -82,6 +94,7 @@ void GridSession::loadOrder()
     m_detail = false;
     if (!m_flat)
         m_order = rowsInHostOrder(m_tables, m_master, &m_detail);
+    m_recordCounts = recordCounts(m_tables);
 }
 
 void GridSession::describeColumns()
@@ -205,6 +218,9 @@ bool GridSession::mayReorder(const CellChanges &changes) const
     const TDXField sorted = m_viewSortColumn >= 0 && m_setting
                                 ? columnField(*m_setting, m_viewSortColumn, m_rows.records(0))
                                 : TDXField();
+    // Records are added, never taken away: a new one of the grid's tables may be a new row.
+    if (recordCounts(m_tables) != m_recordCounts)
+        return true;
     for (const CellChange &change : changes) {
         const TDXTable table = change.record.table();
         if (!m_tables.contains(table))

@@ -88,10 +88,11 @@ public:
     void setMaster(const TDXRecord &master);
     // Reads the rows again and drops every computed cell (after the project changed).
     void reload();
-    // Fields changed (an edit, its undo or redo): every computed cell is dropped, and the rows
-    // are read again only where a change can move a row or change which rows there are (a link
-    // field of the grid's tables, the field the rows are sorted by on screen), so an edit of a
-    // sorted grid of a million rows does not sort it again. Null changes: reload().
+    // Fields changed (an edit, a tick, their undo or redo): every computed cell is dropped, and
+    // the rows are read again only where the change can move a row or change which rows there
+    // are (a link field of the grid's tables, the field the rows are sorted by on screen, a
+    // record added to one of the tables), so an edit of a sorted grid of a million rows does not
+    // sort it again. Null changes: reload().
     void refresh(const CellChanges *changes);
 
     // The class names of the handlers attached to the grid, in call order.
@@ -132,6 +133,7 @@ private:
     QVector<RowRef> m_order; // the rows when not flat
     int m_viewSortColumn = -1;
     bool m_viewSortAscending = true;
+    QVector<int> m_recordCounts; // of m_tables when the rows were last read
 
     QHash<int, QVector<GridCell>> m_cells; // by row index
     int m_computed = 0;

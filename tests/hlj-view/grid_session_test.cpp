@@ -133,6 +133,10 @@ TEST(GridSession, AnEditRereadsTheRowsOnlyWhereItCanReorderThem)
     // An edit of the sorted field does.
     edit(1, QStringLiteral("Code"), QStringLiteral("L9"));
     EXPECT_EQ(codes(session), (QStringList{"L9", "L5", "L2"}));
+    // So does one made beside a record added (a hook may add one as it goes).
+    addRow(lines.table, {{QStringLiteral("Code"), QStringLiteral("L7")}});
+    edit(0, QStringLiteral("Note"), QStringLiteral("8"));
+    EXPECT_EQ(codes(session), (QStringList{"L9", "L7", "L5", "L2"}));
 }
 
 TEST(GridSession, ADetailGridFollowsItsMaster)

@@ -666,7 +666,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
         tr("%1 %2 of %3")
             .arg(value ? tr("Tick") : tr("Untick"),
                  shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row));
-    refreshData();
+    refreshData(&fields);
     m_status->setText(tr("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
     emit changed(fields, what);
 }
