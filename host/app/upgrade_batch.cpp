@@ -5,11 +5,11 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
 
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 namespace host {
 
@@ -39,6 +39,19 @@ public:
 
 private:
     Diagnostics::Sink m_previous;
+};
+
+// A thread that runs one function (QThread::create needs std::future, which not every
+// toolchain the host builds with has).
+class Worker : public QThread {
+public:
+    explicit Worker(std::function<void()> work) : m_work(std::move(work)) {}
+
+protected:
+    void run() override { m_work(); }
+
+private:
+    std::function<void()> m_work;
 };
 
 // What is known of a file before any of the batch is upgraded.
@@ -96,8 +109,8 @@ void UpgradeBatch::run(const QStringList &files, const UpgradeSettings &settings
     const int window = 2 * workers;
 
     const DiagnosticsRoute route;
-    std::mutex mutex;
-    std::condition_variable changed;
+    QMutex mutex;
+    QWaitCondition changed;
     std::vector<std::unique_ptr<BatchUpgrade>> done(static_cast<size_t>(count));
     int next = 0;
     int reported = 0;
@@ -124,8 +137,9 @@ void UpgradeBatch::run(const QStringList &files, const UpgradeSettings &settings
         for (;;) {
             int index = 0;
             {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return next >= count || next < reported + window; });
+                const QMutexLocker lock(&mutex);
+                while (next < count && next >= reported + window)
+                    changed.wait(&mutex);
                 if (next >= count)
                     return;
                 index = next++;
@@ -133,33 +147,36 @@ void UpgradeBatch::run(const QStringList &files, const UpgradeSettings &settings
             auto outcome = std::make_unique<BatchUpgrade>();
             upgradeOne(*service, index, *outcome);
             {
-                const std::lock_guard<std::mutex> lock(mutex);
+                const QMutexLocker lock(&mutex);
                 done[size_t(index)] = std::move(outcome);
             }
-            changed.notify_all();
+            changed.wakeAll();
         }
     };
 
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(workers));
-    for (int w = 0; w < workers; ++w)
-        threads.emplace_back(work, m_services[size_t(w)].get());
+    std::vector<std::unique_ptr<Worker>> threads;
+    for (int w = 0; w < workers; ++w) {
+        UpgradeService *service = m_services[size_t(w)].get();
+        threads.push_back(std::make_unique<Worker>([&work, service] { work(service); }));
+        threads.back()->start();
+    }
     while (reported < count) {
         std::unique_ptr<BatchUpgrade> outcome;
         {
-            std::unique_lock<std::mutex> lock(mutex);
-            changed.wait(lock, [&] { return done[size_t(reported)] != nullptr; });
+            const QMutexLocker lock(&mutex);
+            while (!done[size_t(reported)])
+                changed.wait(&mutex);
             outcome = std::move(done[size_t(reported)]);
         }
         report(*outcome);
         {
-            const std::lock_guard<std::mutex> lock(mutex);
+            const QMutexLocker lock(&mutex);
             ++reported;
         }
-        changed.notify_all();
+        changed.wakeAll();
     }
-    for (std::thread &thread : threads)
-        thread.join();
+    for (const std::unique_ptr<Worker> &thread : threads)
+        thread->wait();
 }
 
 } // namespace host
