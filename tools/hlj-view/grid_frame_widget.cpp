@@ -131,6 +131,7 @@ GridFrameWidget::~GridFrameWidget()
 {
     // The view asks the models while it goes; the sessions detach the region's handlers after.
     m_table->setModel(nullptr);
+    m_frozen->view()->setModel(nullptr);
     delete m_detail;
 }
 
