@@ -350,18 +350,6 @@
         <translation>%1：%3 中 %2 的明细</translation>
     </message>
     <message>
-        <source>toolbar entry</source>
-        <translation>工具栏项</translation>
-    </message>
-    <message>
-        <source>option</source>
-        <translation>选项</translation>
-    </message>
-    <message>
-        <source>answer</source>
-        <translation>取值</translation>
-    </message>
-    <message>
         <source>legend</source>
         <translation>图例</translation>
     </message>

@@ -302,10 +302,10 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
     worksheet_set_column(ws, 0, 1, 32, nullptr);
     worksheet_write_string(
         ws, 0, 0,
-        utf8(toolBar ? ReportWords::tr("toolbar entry") : ReportWords::tr("option")).constData(),
+        utf8(toolBar ? PanelWords::tr("toolbar entry") : PanelWords::tr("option")).constData(),
         formats.get(header));
     worksheet_write_string(
-        ws, 0, 1, utf8(toolBar ? ReportWords::tr("on") : ReportWords::tr("answer")).constData(),
+        ws, 0, 1, utf8(toolBar ? PanelWords::tr("on") : PanelWords::tr("answer")).constData(),
         formats.get(header));
     lxw_format *plain = formats.get(Style());
     lxw_row_t row = 1;
