@@ -19,8 +19,7 @@ constexpr int kEm = 1000; // glyph outlines and advances are kept in these units
 // an em as the norm, and would otherwise misjudge word gaps and line heights.
 constexpr int kFontCodes = 255;
 constexpr int kScaleHint = kEm / 2;
-constexpr int kCMapRun = 100;  // entries per bfchar block, the most a CMap may hold
-constexpr double kSlant = 0.2; // the shear of an italic drawn from an upright face
+constexpr int kCMapRun = 100; // entries per bfchar block, the most a CMap may hold
 // Stream compression: the fastest level; the content is mostly repeated operators and digits,
 // which it still shrinks about fivefold.
 constexpr int kCompression = 1;
@@ -413,6 +412,7 @@ void PdfCanvas::text(const QPointF &at, const QString &text, const Font &font, c
     } else {
         if (!m_inText)
             m_stream += "BT ";
+        // An italic drawn from an upright face is sheared by a fifth of its height.
         m_stream += face.slant ? "1 0 0.2 -1 " : "1 0 0 -1 ";
         appendCents(m_stream, x);
         appendCents(m_stream, y);
