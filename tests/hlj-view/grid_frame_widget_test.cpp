@@ -402,8 +402,12 @@ TEST(GridFramesOfTheSamples, ShowTheCellsOfTheFramesLife)
                 if (host::frameKindOf(url) != host::FrameKind::Grid)
                     continue;
                 SCOPED_TRACE(qPrintable(sample + QLatin1Char(' ') + url));
+                const QByteArray stored = host::ProjectFiles::serialize(model);
                 const host::FrameRun run = host::runFrame(*view, url, viewtest::dataDir());
                 ASSERT_TRUE(run.ok()) << qPrintable(run.error);
+                // The life's sort is a view: the project is as it was, order and all.
+                EXPECT_TRUE(run.reorderedTables.isEmpty());
+                EXPECT_EQ(host::ProjectFiles::serialize(model), stored);
                 GridFrameWidget widget(*view, host::openFrame(*view, url, viewtest::dataDir()));
                 ASSERT_TRUE(widget.error().isEmpty()) << qPrintable(widget.error());
                 GridModel &grid = *widget.model();
