@@ -29,7 +29,9 @@ PageFont PageSurface::font(const QString &family, double points, int styles)
     return out;
 }
 
-PdfSurface::PdfSurface(QIODevice *out) : m_canvas(out, kPageWidthPt, kPageHeightPt) {}
+PdfSurface::PdfSurface(PdfCanvas::Sink out) : m_canvas(std::move(out), kPageWidthPt, kPageHeightPt)
+{
+}
 
 const QPaintDevice *PdfSurface::device() const
 {

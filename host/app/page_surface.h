@@ -17,7 +17,6 @@
 
 #include <functional>
 
-class QIODevice;
 class QPagedPaintDevice;
 
 namespace host {
@@ -65,7 +64,7 @@ protected:
 // A PDF document, its pages written out as they are finished.
 class PdfSurface : public PageSurface {
 public:
-    explicit PdfSurface(QIODevice *out);
+    explicit PdfSurface(PdfCanvas::Sink out);
 
     double width(const QString &text, const PageFont &font) override;
     void fillRect(const QRectF &rect, const QColor &color) override;

@@ -1,7 +1,6 @@
 #include "host/app/pdf_canvas.h"
 
 #include <QGlyphRun>
-#include <QIODevice>
 #include <QPainterPath>
 #include <QTextLayout>
 
@@ -221,8 +220,8 @@ struct PdfCanvas::Face {
     QHash<uint, Slot> others;
 };
 
-PdfCanvas::PdfCanvas(QIODevice *out, double pageWidth, double pageHeight)
-    : m_out(out), m_width(pageWidth), m_height(pageHeight)
+PdfCanvas::PdfCanvas(Sink out, double pageWidth, double pageHeight)
+    : m_out(std::move(out)), m_width(pageWidth), m_height(pageHeight)
 {
     write(QByteArrayLiteral("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n"));
     for (int i = 0; i < 4; ++i)
@@ -512,8 +511,7 @@ void PdfCanvas::beginObject(int id)
 
 void PdfCanvas::write(const QByteArray &bytes)
 {
-    const qint64 wrote = m_out->write(bytes);
-    if (wrote != bytes.size())
+    if (!m_failed && !m_out(bytes.constData(), bytes.size()))
         m_failed = true;
     m_written += bytes.size();
 }

@@ -26,8 +26,6 @@
 #include <string>
 #include <vector>
 
-class QIODevice;
-
 namespace host {
 
 // A paint device that only measures: 72 dots per inch, so a font's pixels are the page's points.
@@ -49,7 +47,10 @@ public:
         bool strikeOut = false;
     };
 
-    PdfCanvas(QIODevice *out, double pageWidth, double pageHeight);
+    // Takes the document's bytes as they are made; false when they could not be written.
+    using Sink = std::function<bool(const char *data, qint64 size)>;
+
+    PdfCanvas(Sink out, double pageWidth, double pageHeight);
     ~PdfCanvas();
     PdfCanvas(const PdfCanvas &) = delete;
     PdfCanvas &operator=(const PdfCanvas &) = delete;
@@ -107,7 +108,7 @@ private:
     void write(const QByteArray &bytes);
     void writeFonts();
 
-    QIODevice *m_out;
+    Sink m_out;
     double m_width;
     double m_height;
     PointDevice m_device;

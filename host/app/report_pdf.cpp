@@ -11,7 +11,6 @@
 
 #include "host/framework/frame_urls.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPagedPaintDevice>
@@ -658,22 +657,12 @@ void drawReport(Pages &pages, const XlsxWorkbook &report, ReportCover cover)
     }
 }
 
-// Fonts are drawn through the GUI's font database.
-bool guiPresent(QString *error)
-{
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return true;
-    if (error)
-        *error = QStringLiteral("drawing a PDF needs a QGuiApplication");
-    return false;
-}
-
 } // namespace
 
 bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, ReportCover cover,
                       QString *error)
 {
-    if (!guiPresent(error))
+    if (!canDrawPdf(error))
         return false;
     // Laid out once to count the pages, so that every margin says "N / M".
     int count = 0;
@@ -694,19 +683,36 @@ bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, Rep
     return true;
 }
 
-bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error, ReportCover cover)
+bool canDrawPdf(QString *error)
 {
-    if (!guiPresent(error))
-        return false;
-    pdf->clear();
-    QBuffer buffer(pdf);
-    buffer.open(QIODevice::WriteOnly);
-    PdfSurface surface(&buffer);
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return true;
+    if (error)
+        *error = QStringLiteral("drawing a PDF needs a QGuiApplication");
+    return false;
+}
+
+bool writeReportPdf(const PdfCanvas::Sink &out, const XlsxWorkbook &report, ReportCover cover)
+{
+    PdfSurface surface(out);
     Pages pages(surface, report.project);
     drawReport(pages, report, cover);
-    if (!surface.finish(report.title,
-                        [&pages](int page, int count) { pages.drawMargin(page, count); }) ||
-        pdf->isEmpty()) {
+    return surface.finish(report.title,
+                          [&pages](int page, int count) { pages.drawMargin(page, count); });
+}
+
+bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error, ReportCover cover)
+{
+    if (!canDrawPdf(error))
+        return false;
+    pdf->clear();
+    const bool whole = writeReportPdf(
+        [pdf](const char *data, qint64 size) {
+            pdf->append(data, int(size));
+            return true;
+        },
+        report, cover);
+    if (!whole || pdf->isEmpty()) {
         if (error)
             *error = QStringLiteral("the PDF could not be written whole");
         return false;

@@ -17,6 +17,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace host {
@@ -28,6 +30,12 @@ extern const char kPdfFontFamily[];
 // nothing (one grid on its own).
 enum class ReportCover { Contents, None };
 
+// Whether PDF can be drawn here (the fonts need a QGuiApplication); false and why when not.
+bool canDrawPdf(QString *error);
+// The workbook's frames as a PDF document, handed to out as it is made (a page at a time), when
+// canDrawPdf; false when out refused a part of it.
+bool writeReportPdf(const std::function<bool(const char *data, qint64 size)> &out,
+                    const XlsxWorkbook &report, ReportCover cover = ReportCover::Contents);
 // The workbook's frames as a PDF document; false and a reason when it cannot be made.
 bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error,
                      ReportCover cover = ReportCover::Contents);

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -152,6 +153,31 @@ TEST(ReportPdf, LangZhDrawsTheDocumentsOwnWordsInChinese)
     run(pdftoppm,
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-l"),
          QStringLiteral("3"), pdf, QDir(kShots).filePath(QStringLiteral("job-zh-pdf"))});
+}
+
+// The PDF goes into the save's temporary file page by page: when the disk takes only part of
+// it (a file size limit), the command fails and the PDF that was there stays as it was.
+TEST(ReportPdf, APdfCutShortByAFileSizeLimitLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    const QByteArray old("%PDF-1.4 the report as it was\n");
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // 64 blocks of 512 bytes: far less than the report; the signal ignored, so writes fail.
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 64; exec \"$0\" \"$@\""),
+             QStringLiteral(HLJ_BIN_DIR "/hlj-host"), QStringLiteral("report"),
+             testsupport::samplePath("job.TDX"), QStringLiteral("-o"), pdf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_NE(p.exitCode(), 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"job.pdf"});
 }
 
 // Asked for by --format alone, the PDF goes to standard output, drawn without a display and

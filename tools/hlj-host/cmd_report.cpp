@@ -150,21 +150,34 @@ int runReport(Context &ctx, const Args &args)
             return ExitFailed;
         return target.toStdout() ? ExitOk : wrote();
     }
-    QByteArray bytes;
     if (target.format == QLatin1String("pdf")) {
+        // Page by page into the save's temporary file (or standard output), never whole.
         QString error;
-        if (!host::renderReportPdf(host::reportWorkbook(request, frames), &bytes, &error)) {
+        if (!host::canDrawPdf(&error)) {
             ctx.fail(QStringLiteral("the PDF cannot be made: %1").arg(error));
             return ExitFailed;
         }
-    } else if (target.format == QLatin1String("xlsx")) {
+        const host::XlsxWorkbook book = host::reportWorkbook(request, frames);
+        if (!writeStreamed(ctx, outPath, [&book](host::ChunkWriter &out) {
+                host::writeReportPdf(
+                    [&out](const char *data, qint64 size) {
+                        out.append(data, size);
+                        return true;
+                    },
+                    book);
+            }))
+            return ExitFailed;
+        return target.toStdout() ? ExitOk : wrote();
+    }
+    QByteArray bytes;
+    if (target.format == QLatin1String("xlsx")) {
         QString error;
         if (!host::renderXlsx(host::reportWorkbook(request, frames), &bytes, &error)) {
             ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));
             return ExitFailed;
         }
     }
-    // A workbook or a PDF goes out byte for byte.
+    // A workbook goes out byte for byte.
     if (target.toStdout())
         return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
     if (!writeOutput(ctx, target.path, bytes))
