@@ -162,7 +162,7 @@ constexpr uint32_t kFormatSeen = seenBit(kTopKeys, Member::Format);
 constexpr uint32_t kVersionSeen = seenBit(kTopKeys, Member::Version);
 constexpr uint32_t kDatabasesSeen = seenBit(kTopKeys, Member::Databases);
 constexpr uint32_t kTableFieldsSeen = seenBit(kTableKeys, Member::Fields);
-static_assert(kFormatSeen && kVersionSeen && kDatabasesSeen && kTableFieldsSeen,
+static_assert(kFormatSeen != 0 && kVersionSeen != 0 && kDatabasesSeen != 0 && kTableFieldsSeen != 0,
               "each member checked is in its key array");
 
 // An array left for later because what it needs (a name, the fields) may still come.
