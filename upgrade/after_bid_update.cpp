@@ -65,13 +65,19 @@ void AXM4HeiLongJiangAfterBidUpdatePlugin::syncRows(TDXModel first, TDXModel sec
     if (templateRows.isNull() || auditRows.isNull() || projectRows.isNull())
         return;
 
+    // Field positions once per table: the loop runs once per template row.
+    const int sourceDescription = templateRows.fieldIndex(pfnDescription);
+    const int sourceAmount = templateRows.fieldIndex(pfnAmount);
+    const int projectDescription = projectRows.fieldIndex(pfnDescription);
+    const int projectAmount = projectRows.fieldIndex(pfnAmount);
+    const int auditDescription = auditRows.fieldIndex(pfnDescription);
+    const AXMNewItemSyncronizer::AuditFields auditFields(projectRows, auditRows);
     const int count = templateRows.recordCount();
     for (int i = 0; i < count; ++i) {
         const TDXRecord source = templateRows.records(i);
-        const QString description = source.asString(pfnDescription);
-        TDXRecord row = projectRows.locate(pfnDescription, description);
+        TDXRecord row = projectRows.locate(projectDescription, source, sourceDescription);
         if (!row.isNull()) {
-            row.setAsFloat(pfnAmount, source.asFloat(pfnAmount));
+            row.setAsFloat(projectAmount, source.asFloat(sourceAmount));
         } else {
             row = projectRows.newRecord();
             if (row.isNull())
@@ -88,9 +94,9 @@ void AXM4HeiLongJiangAfterBidUpdatePlugin::syncRows(TDXModel first, TDXModel sec
             // A template longer than the project puts its extra rows at the end.
             projectRows.insert(qMin(source.recNo(), projectRows.recordCount()), row);
         }
-        const TDXRecord audit = auditRows.locate(pfnDescription, description);
+        const TDXRecord audit = auditRows.locate(auditDescription, source, sourceDescription);
         if (!audit.isNull())
-            AXMNewItemSyncronizer::copyFieldsFromSH(row, audit);
+            auditFields.copy(row, audit);
     }
     syncTotal();
 }

@@ -132,6 +132,9 @@ public:
     TDXRecord findByID(int id) const;
     // First record in table order whose field equals the value (converted to the field's type).
     TDXRecord locate(const QString &fieldName, const QVariant &value) const;
+    // locate(fieldName, source.value(sourceFieldName)) by field positions, without copying the
+    // source's value: for a loop that looks up the rows of one table in another.
+    TDXRecord locate(int field, const TDXRecord &source, int sourceField) const;
 
     // A new record of this table with an id no record of the table holds, not yet in the
     // table's order: the id after the highest one, or else the lowest free one. Null, with a
@@ -183,6 +186,7 @@ public:
     QString asString(const QString &fieldName) const;
     int asInteger(const QString &fieldName) const;
     double asFloat(const QString &fieldName) const;
+    double asFloat(int field) const; // by position: no lookup of the name
     bool asBoolean(const QString &fieldName) const;
     bool isNull(const QString &fieldName) const;
 
@@ -190,6 +194,7 @@ public:
     void setAsString(const QString &fieldName, const QString &value);
     void setAsInteger(const QString &fieldName, int value);
     void setAsFloat(const QString &fieldName, double value);
+    void setAsFloat(int field, double value);
     void setAsBoolean(const QString &fieldName, bool value);
     void setIsNull(const QString &fieldName);
 

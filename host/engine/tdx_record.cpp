@@ -3,6 +3,8 @@
 #include "host/engine/tdx.h"
 #include "host/engine/internal/tdx_data.h"
 
+#include <cstring>
+
 using host::HandleAccess;
 namespace engine = host::engine;
 
@@ -73,6 +75,19 @@ double TDXRecord::asFloat(const QString &fieldName) const
     return findField(fieldName).asFloat();
 }
 
+double TDXRecord::asFloat(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return 0.0;
+    if (field == m_record->table->keyField ||
+        m_record->table->fields.at(field).type != host::FieldType::Float)
+        return TDXField(m_model, m_record, field).asFloat();
+    double d = 0.0;
+    if (m_record->holds(field))
+        std::memcpy(&d, m_record->valueSlot(field), sizeof(d));
+    return d;
+}
+
 bool TDXRecord::asBoolean(const QString &fieldName) const
 {
     return findField(fieldName).asBoolean();
@@ -101,6 +116,16 @@ void TDXRecord::setAsInteger(const QString &fieldName, int value)
 void TDXRecord::setAsFloat(const QString &fieldName, double value)
 {
     findField(fieldName).setValue(value);
+}
+
+void TDXRecord::setAsFloat(int field, double value)
+{
+    if (field < 0 || field >= fieldCount())
+        return;
+    if (m_record->table->fields.at(field).type == host::FieldType::Float)
+        engine::setStoredReal(m_record, field, value);
+    else
+        TDXField(m_model, m_record, field).setValue(value);
 }
 
 void TDXRecord::setAsBoolean(const QString &fieldName, bool value)

@@ -582,8 +582,7 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
         }
         return nullptr;
     }
-    const ValueIndex::Bucket *bucket = valueIndex(table, field)->find(key);
-    return bucket ? bucket->first() : nullptr;
+    return valueIndex(table, field)->firstWith(key);
 }
 
 QString expression(const RecordData *record, int field)
@@ -880,6 +879,26 @@ const ValueIndex::Bucket *ValueIndex::find(const IndexKey &key) const
     return slot ? &m_buckets[size_t(slot->bucket)] : nullptr;
 }
 
+RecordData *ValueIndex::firstWith(const IndexKey &key) const
+{
+    // The guess is sound only while every non-null value is held once: then the record that
+    // holds the key is the only one, so the first.
+    const RecordOrder &order = m_table->order;
+    if (m_sharedValues == 0 && !key.null() && m_guess < order.size()) {
+        RecordData *guess = order.at(m_guess);
+        if (engine::holdsKey(guess, m_field, key)) {
+            ++m_guess;
+            return guess;
+        }
+    }
+    const Bucket *bucket = find(key);
+    if (!bucket)
+        return nullptr;
+    RecordData *first = bucket->first();
+    m_guess = order.positionOf(first) + 1;
+    return first;
+}
+
 const ValueIndex::Slot *ValueIndex::slotHolding(const RecordData *record, quint32 hash) const
 {
     return m_slots.find(hash, [&](const Slot &s) {
@@ -895,7 +914,10 @@ void ValueIndex::insert(RecordData *record)
         return s.hash == hash && sameValue(m_buckets[size_t(s.bucket)].first(), record);
     });
     if (!slot.empty()) {
-        m_buckets[size_t(slot.bucket)].insert(record);
+        Bucket &bucket = m_buckets[size_t(slot.bucket)];
+        bucket.insert(record);
+        if (bucket.size() == 2 && record->holds(m_field))
+            ++m_sharedValues;
         return;
     }
     int bucket = 0;
@@ -917,7 +939,12 @@ void ValueIndex::remove(RecordData *record)
     if (!slot)
         return;
     ++m_table->indexEpoch;
-    if (m_buckets[size_t(slot->bucket)].remove(record)) {
+    Bucket &bucket = m_buckets[size_t(slot->bucket)];
+    const int before = bucket.size();
+    const bool empty = bucket.remove(record);
+    if (before == 2 && bucket.size() == 1 && record->holds(m_field))
+        --m_sharedValues;
+    if (empty) {
         m_freeBuckets.push_back(slot->bucket);
         m_slots.remove(slot);
     }

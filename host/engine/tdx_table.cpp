@@ -120,6 +120,39 @@ TDXRecord TDXTable::locate(const QString &fieldName, const QVariant &value) cons
     return found ? TDXRecord(m_model, found) : TDXRecord();
 }
 
+TDXRecord TDXTable::locate(int field, const TDXRecord &source, int sourceField) const
+{
+    if (!m_model || !m_table || field < 0 || field >= m_table->fields.size())
+        return TDXRecord();
+    const host::FieldType type = m_table->fields.at(field).type;
+    if (type == host::FieldType::Table)
+        return TDXRecord();
+    // A null source or a field it lacks has no value: the key of an empty field.
+    const host::RecordData *from = HandleAccess::record(source);
+    if (from && (sourceField < 0 || sourceField >= from->table->fields.size()))
+        from = nullptr;
+    host::IndexKey key;
+    const bool text =
+        !from || (type == host::FieldType::String &&
+                  from->table->fields.at(sourceField).type == host::FieldType::String);
+    const QStringView view =
+        text && from && from->holds(sourceField) ? from->textView(sourceField) : QStringView();
+    if (text && (view.isEmpty() || (!view.front().isSpace() && !view.back().isSpace()))) {
+        // The text as it lies in the source, borrowed for the lookup.
+        if (!view.isEmpty()) {
+            key.kind = host::IndexKey::Text;
+            key.text = QString::fromRawData(view.data(), int(view.size()));
+        }
+    } else {
+        bool ok = false;
+        key = engine::keyFor(type, engine::storedValue(from, sourceField), &ok);
+        if (!ok)
+            return TDXRecord();
+    }
+    host::RecordData *found = engine::firstWithKey(m_table, field, key);
+    return found ? TDXRecord(m_model, found) : TDXRecord();
+}
+
 TDXRecord TDXTable::newRecord()
 {
     if (isNull())

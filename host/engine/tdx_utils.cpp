@@ -145,18 +145,45 @@ bool holdsAlready(const host::RecordData *target, int t, const host::RecordData 
 
 void AXMNewItemSyncronizer::copyFieldsFromSH(TDXRecord projectRow, const TDXRecord &templateRow)
 {
-    if (projectRow.isNull() || templateRow.isNull())
+    AuditFields(projectRow.table(), templateRow.table()).copy(projectRow, templateRow);
+}
+
+AXMNewItemSyncronizer::AuditFields::AuditFields(const TDXTable &projectTable,
+                                                const TDXTable &templateTable)
+    : m_project(projectTable), m_template(templateTable)
+{
+    const host::TableData *target = host::HandleAccess::table(projectTable);
+    const host::TableData *source = host::HandleAccess::table(templateTable);
+    if (!target || !source)
         return;
+    // The kinds from the schema: a handle is made only for the few audit fields that change.
+    const QVector<host::FieldDef> &fields = source->fields;
+    m_projectFieldCount = target->fields.size();
+    m_templateFieldCount = fields.size();
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).kind == host::fkAudit)
+            m_fields.emplace_back(i, host::engine::fieldIndex(target, fields.at(i).name));
+    }
+}
+
+void AXMNewItemSyncronizer::AuditFields::copy(TDXRecord projectRow,
+                                              const TDXRecord &templateRow) const
+{
     const host::RecordData *target = host::HandleAccess::record(projectRow);
     const host::RecordData *source = host::HandleAccess::record(templateRow);
-    // The kinds from the schema: a handle is made only for the few audit fields that change.
-    const QVector<host::FieldDef> &fields = source->table->fields;
-    for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).kind != host::fkAudit)
-            continue;
-        const int t = host::engine::fieldIndex(target->table, fields.at(i).name);
-        if (!holdsAlready(target, t, source, i))
-            NRTShareTDXUtils::copyFieldValue(projectRow.field(t), templateRow.field(i), true);
+    if (!target || !source)
+        return;
+    if (target->table != host::HandleAccess::table(m_project) ||
+        source->table != host::HandleAccess::table(m_template) ||
+        target->table->fields.size() != m_projectFieldCount ||
+        source->table->fields.size() != m_templateFieldCount) {
+        AuditFields(projectRow.table(), templateRow.table()).copy(projectRow, templateRow);
+        return;
+    }
+    for (const auto &field : m_fields) {
+        if (!holdsAlready(target, field.second, source, field.first))
+            NRTShareTDXUtils::copyFieldValue(projectRow.field(field.second),
+                                             templateRow.field(field.first), true);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 HOST_EXPORT bool sameValue(double a, double b, double tolerance);
 HOST_EXPORT bool fileExists(const QString &path);
@@ -41,6 +43,21 @@ public:
     // Copies the audit fields (field kind fkAudit) of a template row into a project row,
     // for every such field the project row also has.
     static void copyFieldsFromSH(TDXRecord projectRow, const TDXRecord &templateRow);
+
+    // copyFieldsFromSH for many rows of one project table and one template table: the audit
+    // fields are matched by name once. Rows of other tables are matched as they come.
+    class HOST_EXPORT AuditFields {
+    public:
+        AuditFields(const TDXTable &projectTable, const TDXTable &templateTable);
+        void copy(TDXRecord projectRow, const TDXRecord &templateRow) const;
+
+    private:
+        TDXTable m_project;
+        TDXTable m_template;
+        int m_projectFieldCount = 0; // the schemas as matched
+        int m_templateFieldCount = 0;
+        std::vector<std::pair<int, int>> m_fields; // (template field, project field or -1)
+    };
 };
 
 namespace host {

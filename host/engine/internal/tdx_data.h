@@ -140,6 +140,10 @@ public:
     ValueIndex(TableData *table, int field) : m_table(table), m_field(field) {}
     // The records holding the key; null for none. Good until the index next changes.
     const Bucket *find(const IndexKey &key) const;
+    // The first record in table order holding the key, or null. While no two records share a
+    // value, the record behind the one last answered is tried before the hash table: a caller
+    // walking another table in this one's order finds each row without a probe.
+    RecordData *firstWith(const IndexKey &key) const;
     // The record under the value it holds now (placed records only).
     void insert(RecordData *record);
     void remove(RecordData *record);
@@ -164,6 +168,8 @@ private:
     OpenTable<Slot> m_slots;
     std::vector<Bucket> m_buckets;
     std::vector<int> m_freeBuckets;
+    int m_sharedValues = 0;  // buckets of a non-null value with more than one record
+    mutable int m_guess = 0; // the position behind the record firstWith last answered
 };
 
 // One equality of a record filter: the field and the key its value must have.

@@ -113,6 +113,85 @@ TEST_F(LookupTest, LocateAnswersTheFirstInTableOrder)
     EXPECT_EQ(items.locate("Code", "Y"), c);
 }
 
+// A lookup walking another table in this one's order tries the next record first; while a value
+// is held twice the first holder must still win.
+TEST(LocateInOrderTest, StaysFirstWhileValuesAreSharedAndAfter)
+{
+    TDXModel own;
+    TDXTable t = testsupport::makeTable(own, "DB", "T", {"TID:int", "Code"});
+    QList<TDXRecord> rows;
+    for (int i = 0; i < 100; ++i)
+        rows << testsupport::addRow(t, i % 10 == 5 ? QVariantMap() : QVariantMap{{"Code", i}});
+    const auto walk = [&](const QString &code) {
+        for (int i = 0; i < t.recordCount(); ++i) {
+            if (t.records(i).asString("Code") == code)
+                return t.records(i);
+        }
+        return TDXRecord();
+    };
+    const auto walkAll = [&](const char *stage) {
+        for (int i = 0; i < 100; ++i) {
+            const QString code = QString::number(i);
+            ASSERT_EQ(t.locate("Code", code), walk(code)) << stage << " " << i;
+        }
+    };
+    walkAll("unique");
+    rows[80].setAsString("Code", "90"); // 80 and 90 share a value: 90 follows 89
+    walkAll("shared");
+    ASSERT_EQ(t.locate("Code", "89"), rows[89]);
+    EXPECT_EQ(t.locate("Code", "90"), rows[80]);
+    rows[70].setAsString("Code", "90"); // three holders, then two again: still shared
+    rows[70].setAsString("Code", "70");
+    ASSERT_EQ(t.locate("Code", "89"), rows[89]);
+    EXPECT_EQ(t.locate("Code", "90"), rows[80]);
+    rows[80].setAsString("Code", "80");
+    walkAll("unique again");
+    TDXRecord front = t.newRecord(); // a new first holder of a value the walk is about to reach
+    front.setAsString("Code", "42");
+    ASSERT_TRUE(t.insert(0, front));
+    ASSERT_EQ(t.locate("Code", "41"), rows[41]);
+    EXPECT_EQ(t.locate("Code", "42"), front);
+    walkAll("inserted");
+}
+
+// locate by field positions answers what locate by name answers for the source's value.
+TEST(LocateInOrderTest, ByPositionAgreesWithByName)
+{
+    TDXModel own;
+    TDXTable t = testsupport::makeTable(own, "DB", "T", {"TID:int", "Code", "N:int", "F:float"});
+    TDXTable s = testsupport::makeTable(own, "DB", "S", {"SID:int", "Code", "N:int", "F:float"});
+    testsupport::addRow(t, {{"N", 1}});
+    testsupport::addRow(t, {{"Code", "a"}, {"N", 2}, {"F", 2.5}});
+    testsupport::addRow(t, {{"Code", "7"}, {"N", 7}});
+    const struct {
+        QVariantMap values;
+        const char *target, *source;
+    } cases[] = {
+        {{{"Code", "a"}}, "Code", "Code"},
+        {{{"Code", " a "}}, "Code", "Code"}, // padded: trimmed as by name
+        {{{"Code", "b"}}, "Code", "Code"},
+        {{}, "Code", "Code"}, // no value: the first record without one
+        {{{"Code", "7"}}, "N", "Code"},
+        {{{"Code", "x"}}, "N", "Code"},
+        {{{"N", 7}}, "Code", "N"},
+        {{{"F", 2.5}}, "F", "F"},
+        {{{"N", 2}}, "N", "N"},
+        {{{"N", 2}}, "N", "Missing"},
+    };
+    for (const auto &c : cases) {
+        const TDXRecord from = testsupport::addRow(s, c.values);
+        const TDXRecord expected = t.locate(c.target, from.value(c.source));
+        EXPECT_EQ(t.locate(t.fieldIndex(c.target), from, s.fieldIndex(c.source)), expected)
+            << c.target << " <- " << c.source << " "
+            << from.value(c.source).toString().toStdString();
+    }
+    const TDXRecord any = s.records(0);
+    EXPECT_TRUE(t.locate(-1, any, 1).isNull());
+    EXPECT_TRUE(t.locate(t.fieldCount(), any, 1).isNull());
+    EXPECT_EQ(t.locate(1, TDXRecord(), 1), t.records(0));
+    EXPECT_TRUE(TDXTable().locate(1, any, 1).isNull());
+}
+
 TEST_F(LookupTest, InsertPositionIsClamped)
 {
     TDXRecord low = items.newRecord();

@@ -64,6 +64,7 @@ TEST(NullHandleTest, EveryOperationIsSafe)
              EXPECT_TRUE(t.records(0).isNull());
              EXPECT_TRUE(t.findByID(1).isNull());
              EXPECT_TRUE(t.locate("A", 1).isNull());
+             EXPECT_TRUE(t.locate(0, TDXRecord(), 0).isNull());
              EXPECT_TRUE(t.newRecord().isNull());
              EXPECT_FALSE(t.append(TDXRecord()));
              EXPECT_FALSE(t.insert(0, TDXRecord()));
@@ -86,12 +87,14 @@ TEST(NullHandleTest, EveryOperationIsSafe)
              EXPECT_EQ(r.asString("A"), "");
              EXPECT_EQ(r.asInteger("A"), 0);
              EXPECT_EQ(r.asFloat("A"), 0.0);
+             EXPECT_EQ(r.asFloat(0), 0.0);
              EXPECT_FALSE(r.asBoolean("A"));
              EXPECT_TRUE(r.isNull("A"));
              r.setValue("A", 1);
              r.setAsString("A", "x");
              r.setAsInteger("A", 1);
              r.setAsFloat("A", 1.0);
+             r.setAsFloat(0, 1.0);
              r.setAsBoolean("A", true);
              r.setIsNull("A");
              r.setExpression("A", "x");
@@ -102,6 +105,7 @@ TEST(NullHandleTest, EveryOperationIsSafe)
              EXPECT_TRUE(r.asTable("A").isNull());
              AXMUtils::setRecordGUID(r);
              AXMNewItemSyncronizer::copyFieldsFromSH(r, r);
+             AXMNewItemSyncronizer::AuditFields(TDXTable(), TDXTable()).copy(r, r);
              EXPECT_EQ(r, TDXRecord());
          }},
         {"field",

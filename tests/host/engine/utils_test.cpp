@@ -154,6 +154,49 @@ TEST(CopyTest, FieldValueAndAuditFields)
     EXPECT_FALSE(recorder.touched(row));
 }
 
+// The audit fields matched once serve every row of the two tables; rows of other tables, or of a
+// table that gained fields since, are matched as they come.
+TEST(AuditFieldsTest, MatchedOnceAndAgainWhenTheTablesDiffer)
+{
+    TDXModel model;
+    TDXTable tpl = testsupport::makeTable(model, "DB", "Tpl", {"TplID:int", "Note!2", "Late!2"});
+    TDXTable rows = testsupport::makeTable(model, "DB", "Row", {"RowID:int", "Note"});
+    TDXTable other = testsupport::makeTable(model, "DB", "Other", {"OtherID:int", "Late", "Note"});
+    const TDXRecord from = testsupport::addRow(tpl, {{"Note", "n"}, {"Late", "l"}});
+    const AXMNewItemSyncronizer::AuditFields fields(rows, tpl);
+    TDXRecord row = testsupport::addRow(rows);
+    fields.copy(row, from);
+    EXPECT_EQ(row.asString("Note"), "n");
+    TDXRecord stranger = testsupport::addRow(other);
+    fields.copy(stranger, from);
+    EXPECT_EQ(stranger.asString("Note"), "n");
+    EXPECT_EQ(stranger.asString("Late"), "l");
+    ASSERT_TRUE(rows.addField(testsupport::fieldSpec("Late")));
+    fields.copy(row, from);
+    EXPECT_EQ(row.asString("Late"), "l");
+}
+
+// Numbers by field position read and write as by name, on a float field and on others.
+TEST(RecordByPositionTest, FloatsAsByName)
+{
+    TDXModel model;
+    TDXTable t = testsupport::makeTable(model, "DB", "T", {"TID:int", "F:float", "N:int", "S"});
+    TDXRecord byName = testsupport::addRow(t);
+    TDXRecord byPosition = testsupport::addRow(t);
+    for (const char *name : {"F", "N", "S"}) {
+        const int field = t.fieldIndex(name);
+        EXPECT_EQ(byPosition.asFloat(field), byName.asFloat(name)) << name;
+        byName.setAsFloat(name, 2.75);
+        byPosition.setAsFloat(field, 2.75);
+        EXPECT_EQ(byPosition.value(name), byName.value(name)) << name;
+        EXPECT_EQ(byPosition.asFloat(field), byName.asFloat(name)) << name;
+    }
+    byPosition.setAsFloat(0, 9.0); // the key field holds the id
+    EXPECT_EQ(byPosition.asFloat(0), double(byPosition.id()));
+    EXPECT_EQ(byPosition.asFloat(-1), 0.0);
+    byPosition.setAsFloat(t.fieldCount(), 1.0); // out of range: nothing
+}
+
 TEST(LoadModelTest, ReportsWhyAFileCannotBeLoaded)
 {
     QStringList reports;
