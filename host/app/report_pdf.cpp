@@ -34,6 +34,7 @@ constexpr double kTop = 28;
 constexpr double kBottom = 40;
 constexpr double kRoom = kPageW - 2 * kLeft;
 constexpr double kPad = 2.5;
+constexpr double kNoteGap = 1.5; // between a footnote number and the cell's lines or text
 constexpr double kPxToPt = 0.75; // a grid's column widths are screen pixels
 const QColor kLine(0x9a, 0xa3, 0xaf);
 const QColor kHeaderFill(0xe8, 0xec, 0xf2);
@@ -205,6 +206,26 @@ void drawMarkCue(PageSurface &canvas, const QRectF &r, Mark mark)
     }
 }
 
+// A cell's marks: a value both the region's and unlike the host's keeps the region's tint and
+// dotted border inside the differs mark's double border, as the page shows them.
+void drawCellMarks(PageSurface &canvas, const QRectF &r, bool region, bool differs)
+{
+    if (differs)
+        drawMarkCue(canvas, r, Mark::Differs);
+    if (region)
+        drawMarkCue(canvas, differs ? r.adjusted(2.6, 2.6, -2.6, -2.6) : r, Mark::RegionValue);
+}
+
+// "15.00 ✦ ⚑": the value with the symbols of its marks.
+QString markedCellText(QString text, bool region, bool differs)
+{
+    if (region)
+        text = markedText(text, Mark::RegionValue);
+    if (differs)
+        text = markedText(text, Mark::Differs);
+    return text;
+}
+
 // Lines of text across the page, a new page when the next one does not fit.
 void drawParagraph(Pages &pages, const QString &text, const Type &type, const QColor &color,
                    double indent = 0)
@@ -283,13 +304,52 @@ public:
     {
     }
 
+    // How much of the page the grid's start takes: its first block's title and header rows
+    // and two rows, so that what heads the grid can be kept on the same page.
+    double leadHeight()
+    {
+        if (m_header.columns.isEmpty())
+            return m_font.height;
+        layOut();
+        const QVector<int> cols = blockColumns(m_keys, m_blocks.first());
+        QVector<double> x(cols.size() + 1, kLeft);
+        for (int i = 0; i < cols.size(); ++i)
+            x[i + 1] = x[i] + m_spans[cols[i]];
+        double height = 2 * (m_font.height + 2 * kPad);
+        if (m_blocks.size() > 1)
+            height += m_font.height + 2;
+        for (double h : headerRows(blockHeader(m_header, m_keys, m_blocks.first()), x, nullptr))
+            height += h;
+        return height;
+    }
+
     void draw()
     {
-        const int n = m_header.columns.size();
-        if (n == 0) {
+        if (m_header.columns.isEmpty()) {
             drawParagraph(m_pages, ReportWords::tr("(no visible columns)"), m_font, kGrey);
             return;
         }
+        layOut();
+        for (int b = 0; b < m_blocks.size(); ++b) {
+            if (b > 0)
+                m_pages.y += 10;
+            drawBlock(m_keys, m_blocks[b], b == 0, m_blocks.size() > 1 ? b + 1 : 0,
+                      m_blocks.size());
+        }
+        m_pages.y += 6;
+        if (m_marks) {
+            drawLegend(m_pages);
+            drawNotes();
+        }
+    }
+
+private:
+    // The columns' widths, the key columns and the column blocks, once.
+    void layOut()
+    {
+        if (!m_blocks.isEmpty())
+            return;
+        const int n = m_header.columns.size();
         measureColumns();
         int keys = n > 1 ? keyColumnCount(m_header, m_body) : 0;
         double keyWidth = 0;
@@ -300,27 +360,43 @@ public:
         QVector<int> spans(n);
         for (int i = 0; i < n; ++i)
             spans[i] = int(std::ceil(m_spans[i]));
-        const QVector<ColumnBlock> blocks =
-            columnBlocks(m_header, spans, keys, int(kRoom - keyWidth));
-        for (int b = 0; b < blocks.size(); ++b) {
-            if (b > 0)
-                m_pages.y += 10;
-            drawBlock(keys, blocks[b], b == 0, blocks.size() > 1 ? b + 1 : 0, blocks.size());
-        }
-        m_pages.y += 6;
-        if (m_marks) {
-            drawLegend(m_pages);
-            drawNotes();
-        }
+        m_keys = keys;
+        m_blocks = columnBlocks(m_header, spans, keys, int(kRoom - keyWidth));
     }
 
-private:
+    // The heights of a block's header rows (x: its columns' edges), high enough for their
+    // wrapped captions; the captions as drawn, marks and all, when asked for.
+    QVector<double> headerRows(const GridHeader &header, const QVector<double> &x,
+                               QVector<QString> *shown)
+    {
+        QVector<QString> captions(header.cells.size());
+        QVector<double> rowH(header.rows, m_bold.height + 2 * kPad);
+        for (int c = 0; c < header.cells.size(); ++c) {
+            const GridHeaderCell &cell = header.cells[c];
+            captions[c] = escapeControls(cell.text);
+            if (columnMarked(cell.column))
+                captions[c] = markedText(captions[c], columnMark(cell.column));
+            const double need = textHeight(m_pages, captions[c], m_bold,
+                                           x[cell.col + cell.colSpan] - x[cell.col] - 2 * kPad) +
+                                2 * kPad;
+            double have = 0;
+            for (int r = cell.row; r < cell.row + cell.rowSpan; ++r)
+                have += rowH[r];
+            if (need > have)
+                rowH[cell.row + cell.rowSpan - 1] += need - have;
+        }
+        if (shown)
+            *shown = captions;
+        return rowH;
+    }
+
     // A column takes its width, or its widest number with a mark after it (numbers never wrap).
     // The widest number is the longest text; numbers of one column share their digits' width.
     void measureColumns()
     {
         const int n = m_header.columns.size();
-        const double markRoom = m_pages.width(markedText(QString(), Mark::Differs), m_bold);
+        const double markRoom = m_pages.width(markedCellText(QString(), true, true), m_bold) +
+                                noteRoom(QStringLiteral("99"), kNoteGap + 2);
         m_spans.resize(n);
         for (int i = 0; i < n; ++i) {
             const GridColumn &column = m_body.columns[m_header.columns[i]];
@@ -328,7 +404,7 @@ private:
             for (int r = 0; r < m_body.rows.size(); ++r) {
                 const GridCell &cell = m_body.cell(r, m_header.columns[i]);
                 if (!cell.error && isNumberValue(cell.value)) {
-                    const QString text = cellText(column, cell);
+                    const QString text = escapeControls(cellText(column, cell));
                     if (text.size() > widest.size())
                         widest = text;
                 }
@@ -372,23 +448,8 @@ private:
         for (int i = 0; i < cols.size(); ++i)
             hostColumns[i] = m_host.columnOf(m_body.columns[m_header.columns[cols[i]]]);
 
-        // Header rows high enough for their wrapped captions.
-        QVector<QString> captions(header.cells.size());
-        QVector<double> rowH(header.rows, m_bold.height + 2 * kPad);
-        for (int c = 0; c < header.cells.size(); ++c) {
-            const GridHeaderCell &cell = header.cells[c];
-            captions[c] = cell.text;
-            if (columnMarked(cell.column))
-                captions[c] = markedText(cell.text, columnMark(cell.column));
-            const double need = textHeight(m_pages, captions[c], m_bold,
-                                           widthOf(cell.col, cell.colSpan) - 2 * kPad) +
-                                2 * kPad;
-            double have = 0;
-            for (int r = cell.row; r < cell.row + cell.rowSpan; ++r)
-                have += rowH[r];
-            if (need > have)
-                rowH[cell.row + cell.rowSpan - 1] += need - have;
-        }
+        QVector<QString> captions;
+        const QVector<double> rowH = headerRows(header, x, &captions);
         double headerH = 0;
         for (double h : rowH)
             headerH += h;
@@ -434,8 +495,8 @@ private:
             canvas.strokeLines(lines, kLine, 0.5);
         };
         QVector<QString> texts(cols.size());
-        QVector<Mark> marks(cols.size());
-        QVector<bool> marked(cols.size());
+        QVector<bool> region(cols.size());
+        QVector<bool> differs(cols.size());
         QVector<bool> numeric(cols.size());
         QVector<int> notes(cols.size());
         for (int r = 0; r < m_body.rows.size(); ++r) {
@@ -446,23 +507,21 @@ private:
                 const int c = m_header.columns[cols[i]];
                 const GridColumn &column = m_body.columns[c];
                 const GridCell &cell = m_body.cell(r, c);
-                texts[i] = cellText(column, cell);
                 QString hostText;
-                const bool differs =
-                    m_marks && !cell.error &&
-                    m_host.differsAt(hostRow, hostColumns[i], column, cell, &hostText);
-                marked[i] =
-                    differs || (m_marks && !cell.error && cell.source == CellSource::Region);
-                marks[i] = differs ? Mark::Differs : Mark::RegionValue;
-                if (marked[i])
-                    texts[i] = markedText(texts[i], marks[i]);
+                differs[i] = m_marks && !cell.error &&
+                             m_host.differsAt(hostRow, hostColumns[i], column, cell, &hostText);
+                region[i] = m_marks && !cell.error && cell.source == CellSource::Region;
+                texts[i] =
+                    markedCellText(escapeControls(cellText(column, cell)), region[i], differs[i]);
                 // A key column's notes are taken in the first block only.
                 notes[i] = m_marks && (first || cols[i] >= keys)
-                               ? noteOf(r, c, column, cell, differs, hostText)
+                               ? noteOf(r, c, column, cell, differs[i], escapeControls(hostText))
                                : 0;
                 numeric[i] = !cell.error && isNumberValue(cell.value);
                 if (!numeric[i]) {
-                    const double w = m_spans[cols[i]] - 2 * kPad - (cols[i] == 0 ? indent * 6 : 0);
+                    const double w =
+                        m_spans[cols[i]] - 2 * kPad - (cols[i] == 0 ? indent * 6 : 0) -
+                        (notes[i] ? noteRoom(QString::number(notes[i]), kNoteGap + 2) - kPad : 0);
                     h = std::max(h, textHeight(m_pages, texts[i], m_font, w) + 2 * kPad);
                 }
             }
@@ -478,28 +537,40 @@ private:
                 const GridColumn &column = m_body.columns[c];
                 const GridCell &cell = m_body.cell(r, c);
                 const QRectF rect(x[i], m_pages.y, m_spans[cols[i]], h);
-                if (marked[i])
-                    drawMarkCue(canvas, rect, marks[i]);
+                drawCellMarks(canvas, rect, region[i], differs[i]);
                 const QColor color = cell.error      ? kErrorColor
                                      : cell.font.set ? argb(cell.font.color)
                                                      : kBlack;
                 const int align = cellAlignment(column, cell);
-                drawCellText(m_pages, rect, texts[i], m_fonts.get(cell.font), color, align,
-                             cols[i] == 0 ? indent * 6 : 0);
+                // The footnote's number in the corner away from the text, and the text kept
+                // clear of it, so that no digit runs into the value or the next cell's.
+                QRectF textRect = rect;
                 if (notes[i]) {
-                    // The footnote's number in the corner away from the text.
                     const QString number = QString::number(notes[i]);
-                    const double nx = align == haRight
-                                          ? rect.left() + 1
-                                          : rect.right() - 1 - m_pages.width(number, m_small);
-                    canvas.text(QPointF(nx, rect.top() + m_small.ascent), number, m_small, kGrey);
+                    // Inside the double border of a cell that differs.
+                    const double inset = differs[i] ? kNoteGap + 2 : kNoteGap;
+                    const double room = noteRoom(number, inset);
+                    const double nx =
+                        align == haRight ? rect.left() + inset : rect.right() - room + inset;
+                    canvas.text(QPointF(nx, rect.top() + inset - 1 + m_small.ascent), number,
+                                m_small, kGrey);
+                    textRect = align == haRight ? rect.adjusted(room - kPad, 0, 0, 0)
+                                                : rect.adjusted(0, 0, kPad - room, 0);
                 }
+                drawCellText(m_pages, textRect, texts[i], m_fonts.get(cell.font), color, align,
+                             cols[i] == 0 ? indent * 6 : 0);
             }
             m_pages.y += h;
             // The rows' lines: one rule under each row, the columns' lines per page.
             canvas.strokeLines({QLineF(x.first(), m_pages.y, x.last(), m_pages.y)}, kLine, 0.5);
         }
         closeSegment();
+    }
+
+    // What a footnote number takes at a cell's edge: the digits with a gap either side.
+    double noteRoom(const QString &number, double inset)
+    {
+        return m_pages.width(number, m_small) + 2 * inset;
     }
 
     bool columnMarked(int column) const
@@ -536,6 +607,8 @@ private:
     Type m_small;
     CellFonts m_fonts;
     QVector<double> m_spans;
+    int m_keys = 0;
+    QVector<ColumnBlock> m_blocks;
     QStringList m_notes;
     QHash<QString, int> m_noteNumbers;
 };
@@ -562,20 +635,25 @@ void drawPairs(Pages &pages, const FrameRun &run)
             type, kBlack);
 }
 
-void drawHeading(Pages &pages, const QString &text)
+// keep: how much of what follows must share the heading's page (a heading never ends a page).
+void drawHeading(Pages &pages, const QString &text, double keep)
 {
-    pages.y += 4;
-    drawParagraph(pages, text, pages.type(9, true), kBlack);
+    const Type type = pages.type(9, true);
+    if (!pages.fits(4 + textHeight(pages, text, type, kRoom) + 2 + keep))
+        pages.freshPage();
+    if (pages.y > kTop)
+        pages.y += 4;
+    drawParagraph(pages, text, type, kBlack);
     pages.y += 2;
 }
 
 // What the region changed in the grid, in the words of the change summary.
 void drawChanges(Pages &pages, const FrameRun &run)
 {
-    drawHeading(pages, ReportWords::tr("What the region changed"));
     const ChangeSummary summary =
         summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns);
     const Type type = pages.type(7.5);
+    drawHeading(pages, ReportWords::tr("What the region changed"), 2 * type.height);
     if (summary.isEmpty()) {
         drawParagraph(pages, ReportWords::tr("The region leaves the host's layout as it is."), type,
                       kBlack);
@@ -617,15 +695,22 @@ void drawFrame(Pages &pages, const XlsxFrame &frame)
     if (frame.hostRun && frame.hostRun->setting) {
         // The host's own grid over the same rows; the region's grid below marks every cell
         // that differs from it.
-        drawHeading(pages, ReportWords::tr("The grid as the host lays it out, without the "
-                                           "region (%1 rows)")
-                               .arg(frame.hostRun->body.rows.size()));
-        GridPages(pages, *frame.hostRun, caption, nullptr, false).draw();
+        GridPages before(pages, *frame.hostRun, caption, nullptr, false);
+        drawHeading(pages,
+                    ReportWords::tr("The grid as the host lays it out, without the "
+                                    "region (%1 rows)")
+                        .arg(frame.hostRun->body.rows.size()),
+                    before.leadHeight());
+        before.draw();
     }
-    drawHeading(pages, ReportWords::tr("The grid after the region's customisation"));
-    drawParagraph(pages, rowsLine(run) + QLatin1Char('.'), pages.type(7.5), kBlack);
+    GridPages after(pages, run, caption, frame.host, true);
+    const Type type = pages.type(7.5);
+    const QString rows = rowsLine(run) + QLatin1Char('.');
+    drawHeading(pages, ReportWords::tr("The grid after the region's customisation"),
+                textHeight(pages, rows, type, kRoom) + 2 + after.leadHeight());
+    drawParagraph(pages, rows, type, kBlack);
     pages.y += 2;
-    GridPages(pages, run, caption, frame.host, true).draw();
+    after.draw();
 }
 
 void drawReport(Pages &pages, const XlsxWorkbook &report, ReportCover cover)

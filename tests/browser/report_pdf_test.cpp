@@ -5,6 +5,7 @@
 // are Chinese.
 
 #include "host/app/change_summary.h"
+#include "host/app/grid_text.h"
 #include "host/app/report.h"
 
 #include "tests/support/hlj_host_run.h"
@@ -74,9 +75,19 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
             run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}).split(QLatin1Char('\f'));
         const int count = pages.size() - 1; // the last page's form feed ends the text
         ASSERT_GT(count, 1);
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             EXPECT_TRUE(squeezed(pages[i]).contains(QStringLiteral("%1/%2").arg(i + 1).arg(count)))
                 << "page " << i + 1;
+            // A heading is kept with what it heads: no page ends with one (the last line is
+            // the margin).
+            QStringList lines = pages[i].split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            ASSERT_GE(lines.size(), 2);
+            const QString last = lines[lines.size() - 2];
+            for (const char *heading : {"What the region changed", "The grid as the host lays",
+                                        "The grid after the region", " rows of "})
+                EXPECT_FALSE(last.contains(QLatin1String(heading)))
+                    << "page " << i + 1 << ": " << qPrintable(last);
+        }
 
         // Every caption and value of each grid, wherever the blocks and wrapping put it.
         const QString text = squeezed(pages.join(QString()));
@@ -106,8 +117,8 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
                 EXPECT_TRUE(text.contains(squeezed(body.columns[c].caption)))
                     << qPrintable(grid.frameURL + " " + body.columns[c].caption);
                 for (int row = 0; row < body.rows.size(); ++row) {
-                    const QString shown =
-                        squeezed(host::cellText(body.columns[c], body.cell(row, c)));
+                    const QString shown = squeezed(
+                        host::escapeControls(host::cellText(body.columns[c], body.cell(row, c))));
                     values += !shown.isEmpty();
                     EXPECT_TRUE(text.contains(shown))
                         << qPrintable(grid.frameURL + " " + body.columns[c].identity + " " + shown);
@@ -115,6 +126,13 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
             }
         }
         EXPECT_GT(values, 0);
+        // A value both the region's and unlike the host's carries both marks.
+        if (sample == QLatin1String("job.TDX")) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8("960000✦⚑")));
+        }
+        if (sample == QLatin1String("bid_js.TDX")) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8("15.00✦⚑")));
+        }
         // The explanations of the cells not shown straight from their field, under their grid.
         if (explained > 0) {
             EXPECT_TRUE(text.contains(QStringLiteral("Whythemarkedvaluesarewhattheyare")));

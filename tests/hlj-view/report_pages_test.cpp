@@ -76,5 +76,47 @@ TEST(ReportPages, PaintedOnAPrinterDeviceTheyAreThePdfsPagesNumberedNOfM)
     }
 }
 
+// A control character in a text is drawn as its escape, as the page and text tables show it,
+// never as a line break or raw.
+TEST(ReportPages, ControlCharactersAreDrawnEscaped)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "poppler-utils missing";
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+    host::ReportRequest request;
+    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
+    host::FrameRun *grid = nullptr;
+    for (const auto &frame : frames) {
+        if (frame->run.kind == host::FrameKind::Grid && frame->run.ok() &&
+            frame->run.body.rows.size() >= 2 && !grid)
+            grid = &frame->run;
+    }
+    ASSERT_TRUE(grid);
+    const int first = grid->body.visibleColumns().first();
+    grid->body.cells[first].value = QStringLiteral("top\nbottom");
+    grid->body.cells[grid->body.columns.size() + first].value = QStringLiteral("a\tb\x01"
+                                                                               "c");
+    QByteArray bytes;
+    QString error;
+    ASSERT_TRUE(host::renderReportPdf(host::reportWorkbook(request, frames), &bytes, &error))
+        << qPrintable(error);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("escaped.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    QProcess read;
+    read.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-raw"), file.fileName(), QStringLiteral("-")});
+    ASSERT_TRUE(read.waitForFinished(60000));
+    // Wrapped in its narrow cell: the lines joined again.
+    const QString text =
+        QString::fromUtf8(read.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+    EXPECT_TRUE(text.contains(QStringLiteral("top\\nbottom")));
+    EXPECT_TRUE(text.contains(QStringLiteral("a\\tb\\x01c")));
+    EXPECT_FALSE(text.contains(QChar(0x01)));
+}
+
 } // namespace
 } // namespace reportpages
