@@ -48,10 +48,6 @@
         <translation>宿主的原布局</translation>
     </message>
     <message>
-        <source>after %1 (%2 the region supplied the value)</source>
-        <translation>经 %1 定制后（%2 表示该值由地区提供）</translation>
-    </message>
-    <message>
         <source>Project %1</source>
         <translation>项目 %1</translation>
     </message>
@@ -102,6 +98,10 @@
     <message>
         <source>Every frame with all its rows, the region&apos;s changes and marks, on one page:</source>
         <translation>所有框架（含全部行、地区的改动和标记）汇于一页：</translation>
+    </message>
+    <message>
+        <source>after %1 (%2)</source>
+        <translation>经 %1 定制后（%2）</translation>
     </message>
 </context>
 <context>
@@ -216,14 +216,6 @@
     <message>
         <source>toolbar %1: %2</source>
         <translation>工具栏 %1：%2</translation>
-    </message>
-    <message>
-        <source>on</source>
-        <translation>开</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>关</translation>
     </message>
     <message>
         <source>option %1: %2</source>
@@ -342,10 +334,6 @@
         <translation>%1 行（项目中没有对应的表）</translation>
     </message>
     <message>
-        <source>%1 rows of %2</source>
-        <translation>%2 表的 %1 行</translation>
-    </message>
-    <message>
         <source>%1: the details of %2 of %3</source>
         <translation>%1：%3 中 %2 的明细</translation>
     </message>
@@ -392,6 +380,22 @@
     <message>
         <source>A small number in a cell&apos;s corner refers to the list under its grid, which says why the cell shows its value.</source>
         <translation>单元格角上的小号数字指向表格下方的注释，说明该单元格为何显示此值。</translation>
+    </message>
+    <message>
+        <source>%1 rows</source>
+        <translation>%1 行</translation>
+    </message>
+    <message>
+        <source>wrote %1 (%2 frames of %3)</source>
+        <translation>已写入 %1（%3，共 %2 个框架）</translation>
+    </message>
+    <message>
+        <source>1 view</source>
+        <translation>1 个视图</translation>
+    </message>
+    <message>
+        <source>%1 views</source>
+        <translation>%1 个视图</translation>
     </message>
 </context>
 <context>
@@ -561,14 +565,6 @@
         <translation>工具栏 %1：%2</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>开</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>关</translation>
-    </message>
-    <message>
         <source>option %1: %2</source>
         <translation>选项 %1：%2</translation>
     </message>
@@ -599,6 +595,26 @@
     <message>
         <source>, the region&apos;s after-sort step reordered %1</source>
         <translation>，地区的排序后步骤重排了 %1</translation>
+    </message>
+    <message>
+        <source>(continued: columns %1-%2 of %3)</source>
+        <translation>（续：第 %1-%2 列，共 %3 列）</translation>
+    </message>
+    <message>
+        <source>allowed: %1</source>
+        <translation>允许：%1</translation>
+    </message>
+    <message>
+        <source>refused: %1</source>
+        <translation>拒绝：%1</translation>
+    </message>
+    <message>
+        <source>new comparison of %1 and %2</source>
+        <translation>新建 %1 与 %2 的比较</translation>
+    </message>
+    <message>
+        <source>adding %2 to %1</source>
+        <translation>将 %2 加入 %1</translation>
     </message>
 </context>
 <context>
@@ -1073,10 +1089,6 @@ Documentation %3</source>
         <translation>千分比：字段 %1 存 %2，乘以 1000 显示为 %3 ‰（处理程序的千分比换算）</translation>
     </message>
     <message>
-        <source>the region&apos;s handler</source>
-        <translation>地区的事件处理程序</translation>
-    </message>
-    <message>
         <source>supplied by the region in place of %1</source>
         <translation>由地区提供，取代 %1</translation>
     </message>
@@ -1103,6 +1115,14 @@ Documentation %3</source>
     <message>
         <source>(empty)</source>
         <translation>（空）</translation>
+    </message>
+    <message>
+        <source>the region&apos;s grid handler: %1</source>
+        <translation>地区的表格处理程序：%1</translation>
+    </message>
+    <message>
+        <source>the region&apos;s grid handler (%1): %2</source>
+        <translation>地区的表格处理程序（%1）：%2</translation>
     </message>
 </context>
 <context>
@@ -1318,6 +1338,22 @@ Documentation %3</source>
     <message>
         <source>the first %1 columns stay in place when the grid scrolls</source>
         <translation>表格滚动时前 %1 列固定不动</translation>
+    </message>
+    <message>
+        <source>a column shows %1</source>
+        <translation>某列显示为 %1</translation>
+    </message>
+    <message>
+        <source>%1 shows %2</source>
+        <translation>列 %1 显示为 %2</translation>
+    </message>
+    <message>
+        <source>a column edits field %1</source>
+        <translation>某列编辑字段 %1</translation>
+    </message>
+    <message>
+        <source>no column stays in place when the grid scrolls</source>
+        <translation>表格滚动时没有固定不动的列</translation>
     </message>
 </context>
 <context>

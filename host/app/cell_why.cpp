@@ -189,8 +189,7 @@ QString explainCell(const KMVGridSetting &setting, const QStringList &handlers,
         }
     }
     if (handler.isEmpty())
-        handler = handlers.isEmpty() ? CellWhy::tr("the region's handler")
-                                     : handlers.join(QLatin1String(", "));
+        handler = handlers.join(QLatin1String(", "));
     const QString permil = permilWhy(field, cell);
     if (!permil.isEmpty())
         parts << permil;
@@ -204,7 +203,11 @@ QString explainCell(const KMVGridSetting &setting, const QStringList &handlers,
         parts << CellWhy::tr(
             "the region hands the number over as a text: the host shows it exactly as the "
             "region made it, not in the column's format");
-    return handler + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+    // People's words first; the class stays in parentheses for integrators.
+    const QString steps = parts.join(QStringLiteral("; "));
+    return handler.isEmpty()
+               ? CellWhy::tr("the region's grid handler: %1").arg(steps)
+               : CellWhy::tr("the region's grid handler (%1): %2").arg(handler, steps);
 }
 
 QString explainCell(const KMVGridSetting &setting, const GridBody &body, int row, int column)

@@ -111,6 +111,8 @@ public:
                     if (!field.isEmpty() && !m_fields.contains(field.toLower()))
                         m_fields.insert(field.toLower(), cols->items(c)->identity());
                 }
+                if (!fs->displayExpr().isEmpty() && !m_shows.contains(fs->displayExpr()))
+                    m_shows.insert(fs->displayExpr(), cols->items(c)->identity());
             }
         }
     }
@@ -131,6 +133,13 @@ public:
     {
         if (!caption.isEmpty() && !m_after.contains(identity.toLower()))
             m_after.insert(identity.toLower(), caption);
+    }
+    // The column a display entry ended in (a field setting's call does not name its column),
+    // named; empty when no column shows it.
+    QString showing(const QString &entry) const
+    {
+        const QString identity = m_shows.value(entry);
+        return identity.isEmpty() ? QString() : named(identity, true);
     }
     // The column showing a field (for a rule's field condition), named.
     QString ofField(const QString &field) const
@@ -182,7 +191,7 @@ private:
                                : which + QLatin1Char(' ') + caption;
     }
 
-    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields;
+    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields, m_shows;
     QSet<QString> m_shared, m_sharedBefore;
 };
 
@@ -236,6 +245,19 @@ QString displayText(const QVariant &entries)
             out << text;
     }
     return out.join(QStringLiteral("; "));
+}
+
+// Widths set in one call, as identity → width: each column by its name.
+QString widthsText(const JournalEntry &entry, const Names &name)
+{
+    const QVariant widths = entry.arguments.value(0);
+    if (widths.type() != QVariant::Map)
+        return argText(widths);
+    QStringList items;
+    const QVariantMap map = widths.toMap();
+    for (auto it = map.begin(); it != map.end(); ++it)
+        items << name(it.key()) + QLatin1Char(' ') + it.value().toString();
+    return items.join(QStringLiteral(", "));
 }
 
 QString placeText(const QVariant &where, const Names &name)
@@ -400,22 +422,29 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             items[Bindings] << Changes::tr("%1 in %2 edits field %3 and shows %4")
                                    .arg(name(arg(e, 0)), arg(e, 1), arg(e, 2),
                                         displayText(QStringList{arg(e, 3)}));
-        } else if (op.startsWith(QLatin1String("KMVCustomFieldSetting::"))) {
-            items[Bindings] << QStringLiteral("%1: %2").arg(op.section(QStringLiteral("::"), 1),
-                                                            arg(e, 0));
+        } else if (op == QLatin1String("KMVCustomFieldSetting::setDisplayExpr")) {
+            const QString column = name.showing(arg(e, 0));
+            const QString shows = displayText(QStringList{arg(e, 0)});
+            items[Bindings] << (column.isEmpty() ? Changes::tr("a column shows %1").arg(shows)
+                                                 : Changes::tr("%1 shows %2").arg(column, shows));
+        } else if (op == QLatin1String("KMVCustomFieldSetting::setEditField")) {
+            items[Bindings] << Changes::tr("a column edits field %1").arg(arg(e, 0));
         } else if (op == QLatin1String("setColWidth") ||
                    op.endsWith(QLatin1String("setDisplayWidth"))) {
             items[Formatting] << (e.arguments.size() == 1
-                                      ? Changes::tr("widths %1").arg(arg(e, 0))
+                                      ? Changes::tr("widths %1").arg(widthsText(e, name))
                                       : Changes::tr("%1 %2 wide").arg(name(arg(e, 0)), arg(e, 1)));
         } else if (op == QLatin1String("setHorzAlignment")) {
             items[Formatting] << Changes::tr("%1 aligned %2")
                                      .arg(name(arg(e, 0)),
                                           alignmentName(e.arguments.value(1).toInt()));
         } else if (op.endsWith(QLatin1String("setFixedEditCols"))) {
-            items[Formatting] << Changes::tr(
-                                     "the first %1 columns stay in place when the grid scrolls")
-                                     .arg(arg(e, 0));
+            const int fixed = e.arguments.value(0).toInt();
+            items[Formatting]
+                << (fixed > 0
+                        ? Changes::tr("the first %1 columns stay in place when the grid scrolls")
+                              .arg(fixed)
+                        : Changes::tr("no column stays in place when the grid scrolls"));
         } else {
             items[Formatting] << op + QLatin1Char(' ') + argText(e.arguments);
         }

@@ -319,8 +319,7 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
     }
     for (const auto &option : run.options) {
         worksheet_write_string(ws, row, 0, utf8(option.first).constData(), plain);
-        const QString answer =
-            option.second.isValid() ? option.second.toString() : ReportWords::tr("(host default)");
+        const QString answer = answerText(option.second, ReportWords::tr("(host default)"));
         worksheet_write_string(ws, row++, 1, utf8(answer).constData(), plain);
     }
     worksheet_freeze_panes(ws, 1, 0);

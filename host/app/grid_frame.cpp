@@ -243,6 +243,15 @@ const ViewSpec *findView(const QString &audit, const QString &view)
     return nullptr;
 }
 
+QString answerText(const QVariant &answer, const QString &hostDefault)
+{
+    if (!answer.isValid())
+        return hostDefault;
+    if (answer.userType() == QMetaType::Bool)
+        return answer.toBool() ? QString(QChar(0x2611)) : QString(QChar(0x2610));
+    return answer.toString();
+}
+
 QString auditTitle(AuditKind audit)
 {
     switch (audit) {

@@ -64,6 +64,9 @@ const ViewSpec *findView(const QString &audit, const QString &view);
 // In the tools' language: "budget audit (YS)", "unit project", ...
 QString auditTitle(AuditKind audit);
 QString viewTitle(ViewKind view);
+// An option frame's answer or a toolbar entry as every output shows it: a truth value as a tick
+// box (☑ / ☐), any other answer as it stands, hostDefault for an option left to the host.
+QString answerText(const QVariant &answer, const QString &hostDefault);
 
 // The project configuration the application reads from a project's option table: the bill
 // style (BQEstiStyle), the unit-project category (CategoryCode) and kind code (KindCode) where

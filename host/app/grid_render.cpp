@@ -871,16 +871,21 @@ QString frameHeadingHtml(const QString &frameURL)
            entry->caption.toHtmlEscaped() + QStringLiteral(")</span>");
 }
 
-QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass)
+QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass,
+                            const QString &rowTable)
 {
     const QString gloss = integratorGloss(frameURL);
+    const QString table =
+        rowTable.isEmpty()
+            ? QString()
+            : QStringLiteral(" &middot; <code>%1</code>").arg(rowTable.toHtmlEscaped());
     return QStringLiteral("<p class=\"integrator\">%1<code>%2</code> &middot; <code>%3</code> "
-                          "&middot; <code>%4</code></p>\n")
+                          "&middot; <code>%4</code>%5</p>\n")
         .arg(gloss.isEmpty() ? QString() : gloss.toHtmlEscaped() + QStringLiteral(" &middot; "),
              frameURLFunctionOf(frameURL).toHtmlEscaped(),
              (extensionClass.isEmpty() ? QStringLiteral("the host's own grid") : extensionClass)
                  .toHtmlEscaped(),
-             frameURL.toHtmlEscaped());
+             frameURL.toHtmlEscaped(), table);
 }
 
 QString gridHtmlLegend()

@@ -113,8 +113,9 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting);
 // gloss; the URL for a frame the host does not know.
 QString frameHeadingHtml(const QString &frameURL);
 // The line for integrators under a frame's heading (class "integrator"): the URL function, the
-// extension class and the URL.
-QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass);
+// extension class, the URL and the row table where given.
+QString frameIntegratorHtml(const QString &frameURL, const QString &extensionClass,
+                            const QString &rowTable = QString());
 // A complete standalone page (inline CSS, no scripts, no external resources).
 QString renderGridHtmlPage(const FrameRun &run, const GridRenderContext &context);
 // The same page written in UTF-8 row by row.

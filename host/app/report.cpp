@@ -87,7 +87,8 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
     const FrameRun &run = frame.run;
     QString html = QStringLiteral("<section class=\"frame\" id=\"%1\">\n<h2>%2</h2>\n")
                        .arg(anchorOf(index), frameHeadingHtml(run.frameURL));
-    html += frameIntegratorHtml(run.frameURL, run.extensionClass);
+    html += frameIntegratorHtml(run.frameURL, run.extensionClass,
+                                run.rowTable.isNull() ? QString() : run.rowTable.name());
     html += QStringLiteral("<table class=\"facts\">\n<tr><th>%1</th><td>%2</td></tr>\n</table>\n")
                 .arg(esc(ReportWords::tr("view")), esc(frame.view));
     if (!run.ok())
@@ -99,8 +100,7 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
                     .arg(esc(ReportWords::tr("Toolbar")));
         for (const auto &entry : run.toolBar)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
-                        .arg(esc(entry.first),
-                             entry.second ? ReportWords::tr("on") : ReportWords::tr("off"));
+                        .arg(esc(entry.first), answerText(entry.second, {}));
         return out.appendUtf8(html + QStringLiteral("</table>\n</section>\n"));
     case FrameKind::Option:
         html += QStringLiteral("<h3>%1</h3>\n<table class=\"facts\">\n")
@@ -108,8 +108,7 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
         for (const auto &option : run.options)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
                         .arg(esc(option.first),
-                             esc(option.second.isValid() ? option.second.toString()
-                                                         : ReportWords::tr("(host default)")));
+                             esc(answerText(option.second, ReportWords::tr("(host default)"))));
         return out.appendUtf8(html + QStringLiteral("</table>\n</section>\n"));
     case FrameKind::Grid:
         break;
@@ -136,10 +135,7 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
     }
     html += QStringLiteral("<h3>%1</h3>\n")
                 .arg(esc(ReportWords::tr("The grid after the region's customisation")));
-    QString rows =
-        run.rowTable.isNull()
-            ? ReportWords::tr("%1 rows (the project has no table for it)").arg(run.body.rows.size())
-            : ReportWords::tr("%1 rows of %2").arg(run.body.rows.size()).arg(run.rowTable.name());
+    QString rows = gridRowsText(run.body.rows.size(), !run.rowTable.isNull());
     if (!run.body.master.isNull())
         rows = ReportWords::tr("%1: the details of %2 of %3")
                    .arg(rows, recordName(run.body.master), frameCaption(run.masterFrame));

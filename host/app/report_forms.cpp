@@ -16,7 +16,7 @@ namespace {
 
 QString optionText(const QVariant &answer)
 {
-    return answer.isValid() ? answer.toString() : ReportWords::tr("(host default)");
+    return answerText(answer, ReportWords::tr("(host default)"));
 }
 
 GridRenderContext allRows(int maxWidth)
@@ -104,7 +104,11 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
     out << ReportWords::tr("What the region does to %1")
                .arg(QFileInfo(request.projectPath).fileName())
         << "\n"
-        << ReportWords::tr("audit %1 (%2)").arg(request.audit, request.auditSource) << "\n\n"
+        << ReportWords::tr("audit %1 (%2)")
+               .arg(request.views.isEmpty() ? request.audit
+                                            : auditTitle(request.views.first()->audit),
+                    request.auditSource)
+        << "\n\n"
         << ReportWords::tr("The region's rules for this project") << "\n";
     for (const auto &rule : request.rules)
         out << "  " << rule.first << ": " << escapeControls(rule.second) << "\n";
@@ -121,9 +125,7 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
         }
         for (const auto &entry : run.toolBar)
             out << "   "
-                << ReportWords::tr("toolbar %1: %2")
-                       .arg(entry.first,
-                            entry.second ? ReportWords::tr("on") : ReportWords::tr("off"))
+                << ReportWords::tr("toolbar %1: %2").arg(entry.first, answerText(entry.second, {}))
                 << "\n";
         for (const auto &option : run.options)
             out << "   "

@@ -629,9 +629,8 @@ void drawPairs(Pages &pages, const FrameRun &run)
     for (const auto &option : run.options)
         drawParagraph(
             pages,
-            QStringLiteral("%1: %2").arg(option.first, option.second.isValid()
-                                                           ? option.second.toString()
-                                                           : ReportWords::tr("(host default)")),
+            QStringLiteral("%1: %2").arg(
+                option.first, answerText(option.second, ReportWords::tr("(host default)"))),
             type, kBlack);
 }
 
@@ -669,11 +668,7 @@ void drawChanges(Pages &pages, const FrameRun &run)
 
 QString rowsLine(const FrameRun &run)
 {
-    return run.rowTable.isNull() ? ReportWords::tr("%1 rows (the project has no table for it)")
-                                       .arg(run.body.rows.size())
-                                 : ReportWords::tr("%1 rows of %2")
-                                       .arg(run.body.rows.size())
-                                       .arg(run.rowTable.name());
+    return gridRowsText(run.body.rows.size(), !run.rowTable.isNull());
 }
 
 void drawFrame(Pages &pages, const XlsxFrame &frame)
@@ -682,11 +677,13 @@ void drawFrame(Pages &pages, const XlsxFrame &frame)
     const QString caption = shownFrameTitle(run.frameURL);
     drawParagraph(pages, caption, pages.type(12, true), kBlack);
     // For integrators: the view, the English gloss where the caption stands alone, the URL
-    // function and the extension class.
+    // function, the extension class and the row table.
     QStringList integrator{frame.view};
     if (!integratorGloss(run.frameURL).isEmpty())
         integrator << integratorGloss(run.frameURL);
     integrator << frameURLFunctionOf(run.frameURL) << run.extensionClass;
+    if (!run.rowTable.isNull())
+        integrator << run.rowTable.name();
     drawParagraph(pages, integrator.join(QStringLiteral(" · ")), pages.type(6.5), kGrey);
     pages.y += 6;
     if (run.kind != FrameKind::Grid || !run.ok() || !run.setting)

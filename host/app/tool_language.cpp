@@ -90,6 +90,12 @@ QString integratorGloss(const QString &url)
     return entry && installedName() == QLatin1String("zh") ? entry->gloss : QString();
 }
 
+QString gridRowsText(int rows, bool hasTable)
+{
+    return hasTable ? ReportWords::tr("%1 rows").arg(rows)
+                    : ReportWords::tr("%1 rows (the project has no table for it)").arg(rows);
+}
+
 QString frameIntegratorText(const QString &url)
 {
     const QString gloss = integratorGloss(url);

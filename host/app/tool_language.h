@@ -33,6 +33,9 @@ QString integratorGloss(const QString &url);
 // The integrators' line of a text heading: the URL function, behind the gloss in Chinese.
 QString frameIntegratorText(const QString &url);
 
+// A grid's row count as its section says it; the row table's name is for the integrators' line.
+QString gridRowsText(int rows, bool hasTable);
+
 // The translation file of a language under languageRoot.
 QString toolTranslationFile(const QString &languageRoot, const QString &language);
 

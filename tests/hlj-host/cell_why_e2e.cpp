@@ -5,6 +5,7 @@
 #include "host/app/cell_why.h"
 #include "host/app/grid_render.h"
 #include "host/app/report.h"
+#include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "tests/support/json_oracle.h"
 
@@ -39,9 +40,14 @@ QMultiHash<QString, QString> explanations(IKMVUIPluginFacade *facade, const QStr
                 SCOPED_TRACE(
                     qPrintable(sample + " " + run.frameURL + " " + body.columns[c].identity));
                 EXPECT_EQ(why.isEmpty(), cell.source == host::CellSource::Field) << qPrintable(why);
-                // A region step the host's table does not know reads "in place of".
+                // A region step the host's table does not know reads "in place of"; people's
+                // words lead, the handler's class follows for integrators.
                 if (cell.source == host::CellSource::Region) {
                     EXPECT_FALSE(why.contains(QLatin1String("in place of"))) << qPrintable(why);
+                    if (host::installedToolLanguage() == QLatin1String("en")) {
+                        EXPECT_TRUE(why.startsWith(QLatin1String("the region's grid handler (AXM")))
+                            << qPrintable(why);
+                    }
                 }
                 if (!why.isEmpty())
                     out.insert(body.columns[c].identity, why);
@@ -90,6 +96,21 @@ TEST(CellWhy, ConversionsAndTextsTheRegionMadeAreNamed)
             return why.contains(QString::fromUtf8(c.says));
         })) << qPrintable(whys.join('\n'));
     }
+}
+
+TEST(CellWhy, TheHandlerIsNamedInTheToolsLanguage)
+{
+    struct English {
+        ~English() { host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), QStringLiteral("en")); }
+    } restore;
+    ASSERT_TRUE(host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), QStringLiteral("zh")));
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+    const QStringList whys = explanations(region.facade(), "job.TDX").values("projValue");
+    ASSERT_FALSE(whys.isEmpty());
+    EXPECT_TRUE(whys.first().startsWith(QStringLiteral(
+        "地区的表格处理程序（AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler）：")))
+        << qPrintable(whys.first());
 }
 
 TEST(CellWhy, JsonCellsCarryTheirExplanation)

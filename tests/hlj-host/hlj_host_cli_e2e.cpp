@@ -165,9 +165,43 @@ TEST(HljHostCommandLine, HelpAndVersionGoToStandardOutput)
 
     const HostRun version = testsupport::runHljHost({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_TRUE(version.out.startsWith("hlj-host ")) << qPrintable(version.out);
+    EXPECT_TRUE(version.out.startsWith("hlj-host " HLJ_VERSION "\n")) << qPrintable(version.out);
     EXPECT_TRUE(version.out.contains("plug-in " HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so\n"));
     EXPECT_TRUE(version.out.contains(QStringLiteral("Qt ") + qVersion()));
+}
+
+// The usage line is the man page's synopsis: every option of the command's own list is in it
+// (by its short or its long name), save --help and --lang, which every command takes, and
+// --rows, kept only for older scripts.
+TEST(HljHostCommandLine, UsageLineNamesEveryOptionTheHelpLists)
+{
+    static const QRegularExpression listed(QStringLiteral("^\\s+(?:(-[a-z]), )?(--[a-z-]+)"),
+                                           QRegularExpression::MultilineOption);
+    QStringList commands{QStringLiteral("report")};
+    for (const char *command : kCommands)
+        commands << QString::fromLatin1(command);
+    for (const QString &command : qAsConst(commands)) {
+        const HostRun r = testsupport::runHljHost({command, QStringLiteral("--help")});
+        const QString usage = firstLine(r.out);
+        const QString options = r.out.section(QStringLiteral("\nOptions:\n"), 1);
+        ASSERT_FALSE(options.isEmpty()) << qPrintable(command);
+        auto it = listed.globalMatch(options.section(QStringLiteral("\n\n"), 0, 0));
+        const auto named = [&](const QString &option) {
+            return !option.isEmpty() &&
+                   QRegularExpression(QStringLiteral("[\\[ |]%1\\b").arg(option))
+                       .match(usage)
+                       .hasMatch();
+        };
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QString name = m.captured(2);
+            if (name == QLatin1String("--help") || name == QLatin1String("--lang") ||
+                name == QLatin1String("--rows"))
+                continue;
+            EXPECT_TRUE(named(m.captured(1)) || named(name))
+                << qPrintable(command) << " " << qPrintable(name) << ": " << qPrintable(usage);
+        }
+    }
 }
 
 TEST(HljHostCommandLine, DashReadsStandardInputAndWritesStandardOutput)

@@ -124,7 +124,10 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
         QStringList args;
         QString english;
         QString chinese;
+        int status = 0;
     };
+    const QString job2010 = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/job_2010.TDX");
+    const QString html = QStringLiteral(HLJ_BIN_DIR "/language_e2e_report.html");
     const QString upgrade = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/job_project.TDX");
     const QList<Case> cases{
         {{"views", "--project", kJob},
@@ -153,8 +156,29 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
          QStringLiteral(
              "分部分项工程量清单\nAXMYSHLJFBFXGridFrameExtension · 预算审核（YS） · 单位工程\n")},
         {{"grid", "--url", "nrt://job/workspace", "--project", kJob},
-         "\n  toolbar SaveProject: on\n",
-         QStringLiteral("\n  工具栏 SaveProject：开\n")},
+         QStringLiteral("\n  toolbar SaveProject: ☑\n"),
+         QStringLiteral("\n  工具栏 SaveProject：☑\n")},
+        // Truth values as tick boxes, the audit kind in words, wide grids in blocks.
+        {{"report", kJob, "--format", "text", "--width", "80"},
+         QStringLiteral("\n   option QNS_ConvNormSignColors: ☑\n"),
+         QStringLiteral("\n   选项 QNS_ConvNormSignColors：☑\n")},
+        {{"report", kJob, "--format", "text"},
+         "\naudit budget audit (YS) (recorded in the project)\n",
+         QStringLiteral("\n审核类型 预算审核（YS）（项目中记录的）\n")},
+        {{"report", kJob, "--format", "text", "--width", "80"},
+         "\n(continued: columns ",
+         QStringLiteral("\n（续：第 ")},
+        {{"demo", "--width", "80"}, "\n(continued: columns ", QStringLiteral("\n（续：第 ")},
+        {{"demo"},
+         "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension (✦ value supplied by the region)",
+         QStringLiteral("AXMHeiLongJiangYSOverallServiceCostGridFrameExtension 定制后（✦ ")},
+        {{"report", kJob, "-o", html},
+         "wrote " + html + " (14 frames of 1 view)\n",
+         QStringLiteral("已写入 ") + html + QStringLiteral("（1 个视图，共 14 个框架）\n")},
+        {{"compare", kJob, job2010},
+         "\nrefused: new comparison of ",
+         QStringLiteral("\n拒绝：新建 "),
+         1},
         {{"upgrade", "--dry-run", upgrade},
          ": unit project, 2 changes (dry run, nothing written)\n",
          QStringLiteral(": 单位工程, 2 处改动（试运行，未写入任何内容）\n")},
@@ -167,7 +191,7 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
         for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh")}) {
             const HostRun r = testsupport::runHljHost(c.args + QStringList{"--lang", language});
             const QString what = c.args.join(' ') + " --lang " + language;
-            ASSERT_EQ(r.status, 0) << qPrintable(what + "\n" + r.err);
+            ASSERT_EQ(r.status, c.status) << qPrintable(what + "\n" + r.err);
             EXPECT_TRUE(r.out.contains(language == "en" ? c.english : c.chinese))
                 << qPrintable(what + "\n" + r.out.left(600));
         }

@@ -108,7 +108,7 @@ TEST(ShellFiles, ManPagesHoldTheWholeSynopsisAndTheDescriptionBelowIt)
 TEST(ShellFiles, AUsageWrapsToTheTerminalAndStaysOneLineOffIt)
 {
     const QString wide = testsupport::runHljHost({"grid", "--help"}).out.section('\n', 0, 0);
-    EXPECT_TRUE(wide.endsWith("[--html FILE]")) << qPrintable(wide);
+    EXPECT_TRUE(wide.endsWith("[--wide] [--width N]")) << qPrintable(wide);
     const QStringList lines = testsupport::runHljHost({"grid", "--help"}, {}, {"COLUMNS=60"})
                                   .out.section(QStringLiteral("\n\n"), 0, 0)
                                   .split('\n');

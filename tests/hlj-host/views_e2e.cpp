@@ -445,7 +445,7 @@ TEST(HljHostGrid, ExplicitViewAndRefusals)
                                  "--url", "NRTJobFrameURLUtils::optionHeiLongJiangURl", "--audit",
                                  "outside", "--view", "job"});
     ASSERT_EQ(htw.status, 0) << qPrintable(htw.err);
-    EXPECT_TRUE(htw.out.contains("OverHighCalcRule: true"));
+    EXPECT_TRUE(htw.out.contains(QStringLiteral("OverHighCalcRule: ☑")));
 
     // The kind code decides whether the budget view registers the provisional grid.
     const HostRun kind2 = hljHost(

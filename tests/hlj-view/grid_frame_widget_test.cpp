@@ -311,7 +311,8 @@ TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
                 // The region's cells say which handler step made them, the others their source.
                 const char *prefix =
                     source == host::CellSource::Region
-                        ? "AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler: "
+                        ? "the region's grid handler "
+                          "(AXMHeiLongJiangYSOverallServiceCostDetailGridEventHandler): "
                     : source == host::CellSource::Field ? "field "
                                                         : "display expression ";
                 // The whole text of a text cell comes first, where the value came from last.

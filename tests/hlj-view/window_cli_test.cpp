@@ -141,7 +141,7 @@ TEST(WindowProgram, HelpVersionAndNoDisplay)
         EXPECT_EQ(version.status, 0) << version.err.toStdString();
         const QStringList lines = version.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 3) << version.out.toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("hlj-view ")));
+        EXPECT_EQ(lines[0], QStringLiteral("hlj-view " HLJ_VERSION));
         EXPECT_EQ(lines[1], QStringLiteral("plug-in " HLJ_BIN_DIR "/" HLJ_PLUGIN_FILE_NAME));
         EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Qt ")));
     }

@@ -7,6 +7,7 @@
 
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
+#include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
 #include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
@@ -133,8 +134,8 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         return false;
     }
     ctx.out << "-- "
-            << host::DemoWords::tr("after %1 (%2 the region supplied the value)")
-                   .arg(fee.extensionClass, QStringLiteral("*"))
+            << host::DemoWords::tr("after %1 (%2)")
+                   .arg(fee.extensionClass, host::marksLegendText({host::Mark::RegionValue}))
             << "\n"
             << host::renderGridText(fee, firstRows(ctx));
     return true;
@@ -246,7 +247,7 @@ QList<CommandSpec> demoCommands()
     return {CommandSpec{
         QStringLiteral("demo"),
         QStringLiteral("the typical road: open a sample project and show what the region does"),
-        QStringLiteral("[--project FILE]"),
+        QStringLiteral("[--project FILE] [--wide] [--width N]"),
         QStringLiteral(
             "Opens a budget-audit unit project (default: samples/job.TDX of the data folder;\n"
             "without that sample the road runs on an empty project), prints what the region's\n"

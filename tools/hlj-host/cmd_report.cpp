@@ -125,9 +125,13 @@ int runReport(Context &ctx, const Args &args)
     }
     const auto frames = host::runReportFrames(region.facade(), request);
     const auto wrote = [&] {
-        ctx.out << "wrote " << target.path << " (" << frames.size() << " frames of "
-                << request.views.size() << (request.views.size() == 1 ? " view" : " views")
-                << ")\n";
+        const int views = request.views.size();
+        ctx.out << host::ReportWords::tr("wrote %1 (%2 frames of %3)")
+                       .arg(target.path)
+                       .arg(frames.size())
+                       .arg(views == 1 ? host::ReportWords::tr("1 view")
+                                       : host::ReportWords::tr("%1 views").arg(views))
+                << "\n";
         return ExitOk;
     };
     const QString outPath = target.toStdout() ? QStringLiteral("-") : target.path;

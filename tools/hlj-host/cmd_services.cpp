@@ -10,6 +10,7 @@
 #include "tools/hlj-host/project_io.h"
 #include "host/framework/names.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -125,9 +126,11 @@ OptionSpec outputOption()
 // Exit 0 allowed, 1 refused, 2 bad arguments or an unreadable file.
 using PairCheck =
     std::function<bool(IKMVServicePluginFacade *, const TDXModel &, const TDXModel &)>;
-using PairSubject = std::function<QString(const QString &, const QString &)>;
+// What is checked, as a TableWords source text with %1 the first file and %2 the second: JSON
+// keeps the English words, the text answer is in the tools' language.
+using PairSubject = const char *;
 
-int runPairCheck(Context &ctx, const Args &args, const PairCheck &check, const PairSubject &subject)
+int runPairCheck(Context &ctx, const Args &args, const PairCheck &check, PairSubject subject)
 {
     const QString firstFile = args.positional().at(0);
     const QString secondFile = args.positional().at(1);
@@ -142,14 +145,20 @@ int runPairCheck(Context &ctx, const Args &args, const PairCheck &check, const P
     if (!plugin.open(ctx))
         return ExitFailed;
     const bool allowed = check(plugin.facade(), first, second);
-    const QString what = subject(displayName(firstFile), displayName(secondFile));
+    const QString firstName = displayName(firstFile);
+    const QString secondName = displayName(secondFile);
     if (args.json()) {
-        ctx.printJson({{QStringLiteral("command"), ctx.command->name},
-                       {QStringLiteral("files"), QJsonArray{firstFile, secondFile}},
-                       {QStringLiteral("allowed"), allowed},
-                       {QStringLiteral("subject"), what}});
+        ctx.printJson(
+            {{QStringLiteral("command"), ctx.command->name},
+             {QStringLiteral("files"), QJsonArray{firstFile, secondFile}},
+             {QStringLiteral("allowed"), allowed},
+             {QStringLiteral("subject"), QString::fromUtf8(subject).arg(firstName, secondName)}});
     } else {
-        ctx.out << (allowed ? "allowed" : "refused") << ": " << what << "\n";
+        ctx.out << (allowed ? host::TableWords::tr("allowed: %1")
+                            : host::TableWords::tr("refused: %1"))
+                       .arg(QCoreApplication::translate("TableWords", subject)
+                                .arg(firstName, secondName))
+                << "\n";
     }
     return allowed ? ExitOk : ExitFailed;
 }
@@ -161,9 +170,7 @@ int runCompare(Context &ctx, const Args &args)
         [](IKMVServicePluginFacade *facade, const TDXModel &first, const TDXModel &second) {
             return host::checkNewCompare(facade, first, second);
         },
-        [](const QString &first, const QString &second) {
-            return QStringLiteral("new comparison of %1 and %2").arg(first, second);
-        });
+        QT_TRANSLATE_NOOP("TableWords", "new comparison of %1 and %2"));
 }
 
 int runAddJob(Context &ctx, const Args &args)
@@ -174,9 +181,7 @@ int runAddJob(Context &ctx, const Args &args)
             host::BidSession bid(facade, host::projectConfigOf(bidModel));
             return host::checkAddJob(bid, job);
         },
-        [](const QString &bid, const QString &job) {
-            return QStringLiteral("adding %1 to %2").arg(job, bid);
-        });
+        QT_TRANSLATE_NOOP("TableWords", "adding %2 to %1"));
 }
 
 // The analysis table's columns: header, field (or the name rule), in print order.

@@ -130,15 +130,13 @@ void writeGridText(host::ChunkWriter &writer, const host::FrameRun &run, const h
     for (const auto &entry : run.toolBar)
         out << "  "
             << host::TableWords::tr("toolbar %1: %2")
-                   .arg(entry.first,
-                        entry.second ? host::TableWords::tr("on") : host::TableWords::tr("off"))
+                   .arg(entry.first, host::answerText(entry.second, {}))
             << "\n";
     for (const auto &option : run.options)
         out << "  "
             << host::TableWords::tr("option %1: %2")
-                   .arg(option.first, option.second.isValid()
-                                          ? option.second.toString()
-                                          : host::TableWords::tr("(host default)"))
+                   .arg(option.first,
+                        host::answerText(option.second, host::TableWords::tr("(host default)")))
             << "\n";
     handOver();
 }
@@ -409,7 +407,7 @@ int runGrid(Context &ctx, const Args &args)
         return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
     if (!writeOutput(ctx, target.path, bytes))
         return ExitFailed;
-    ctx.out << "wrote " << target.path << "\n";
+    ctx.out << host::TableWords::tr("wrote %1").arg(target.path) << "\n";
     return ExitOk;
 }
 
@@ -430,7 +428,7 @@ QList<CommandSpec> viewCommands()
         QStringLiteral("views"),
         QStringLiteral("print which frame URL gets which extension, per audit kind and view"),
         QStringLiteral("[--kind-code N] [--bill-style N] [--category N] [--project FILE]\n"
-                       "                      [--format json]"),
+                       "                      [--format json] [--wide] [--width N]"),
         QStringLiteral(
             "For every audit kind and view kind: the services the application creates, the view\n"
             "plug-in the region's facade answers and, per frame URL, the extension class\n"
@@ -449,7 +447,7 @@ QList<CommandSpec> viewCommands()
                        "                     [--bill-style N] [--category N]\n"
                        "                     [--format text|csv|tsv|json|html|xlsx] [-o FILE]\n"
                        "                     [--header caption|identity] [--no-bom]\n"
-                       "                     [--limit N] [--html FILE]"),
+                       "                     [--limit N] [--html FILE] [--wide] [--width N]"),
         QStringLiteral(
             "Finds the frame's extension through the view facade and the view plug-in, as the\n"
             "application does: in the view of --audit/--view, else in the views that show the\n"

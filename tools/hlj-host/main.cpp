@@ -6,7 +6,6 @@
 #include "tools/hlj-host/completion.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
-#include "tools/hlj-host/version.h"
 
 #include "host/engine/save_file.h"
 #include "host/engine/tdx_utils.h"
@@ -38,7 +37,7 @@ QList<hlj::CommandSpec> allCommands()
 
 void printVersion(QTextStream &out, const QString &pluginPath)
 {
-    out << "hlj-host " << HLJ_HOST_VERSION << "\n"
+    out << "hlj-host " << HLJ_VERSION << "\n"
         << "plug-in " << pluginPath << (QFileInfo::exists(pluginPath) ? "" : " (missing)") << "\n"
         << "Qt " << qVersion() << " (built with " << QT_VERSION_STR << ")\n";
 }

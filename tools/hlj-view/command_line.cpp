@@ -115,7 +115,7 @@ QString viewerHelp()
 
 QString viewerVersion(const QString &pluginPath)
 {
-    return QStringLiteral("hlj-view " HLJ_VIEW_VERSION "\nplug-in %1%2\nQt %3 (built with %4)\n")
+    return QStringLiteral("hlj-view " HLJ_VERSION "\nplug-in %1%2\nQt %3 (built with %4)\n")
         .arg(pluginPath, QFileInfo::exists(pluginPath) ? QString() : QStringLiteral(" (missing)"),
              QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR));
 }

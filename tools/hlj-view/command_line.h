@@ -9,8 +9,6 @@
 
 namespace hlj {
 
-#define HLJ_VIEW_VERSION "1.2.0"
-
 struct ViewerOptions {
     QString project, frame, audit, view, screenshot, plugin, data;
     QString language; // --lang zh|en; empty: the locale's

@@ -18,8 +18,9 @@ QWidget *pageWithHeading(const host::FrameRun &run, QWidget *parent, QVBoxLayout
 {
     auto *page = new QWidget(parent);
     *layout = new QVBoxLayout(page);
-    const QString extension =
-        run.extensionClass.isEmpty() ? host::PanelWords::tr("no region extension") : run.extensionClass;
+    const QString extension = run.extensionClass.isEmpty()
+                                  ? host::PanelWords::tr("no region extension")
+                                  : run.extensionClass;
     auto *heading = new QLabel(QStringLiteral("<b>%1</b><br><small>%2 · %3</small>")
                                    .arg(host::frameHeadingHtml(run.frameURL),
                                         host::frameURLFunctionOf(run.frameURL).toHtmlEscaped(),
@@ -64,12 +65,14 @@ QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent,
             QObject::connect(action, &QAction::triggered, toolBar, [act, name] { act(name); });
     }
     layout->addWidget(toolBar);
-    auto *table = twoColumnTable({host::PanelWords::tr("toolbar entry"), host::PanelWords::tr("state")},
-                                 run.toolBar.size(), page);
+    auto *table =
+        twoColumnTable({host::PanelWords::tr("toolbar entry"), host::PanelWords::tr("state")},
+                       run.toolBar.size(), page);
     for (int i = 0; i < run.toolBar.size(); ++i) {
         table->setItem(i, 0, item(run.toolBar[i].first));
-        table->setItem(i, 1,
-                       item(run.toolBar[i].second ? host::PanelWords::tr("on") : host::PanelWords::tr("off")));
+        table->setItem(
+            i, 1,
+            item(run.toolBar[i].second ? host::PanelWords::tr("on") : host::PanelWords::tr("off")));
     }
     layout->addWidget(table, 1);
     return page;
@@ -84,9 +87,8 @@ QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
     for (int i = 0; i < run.options.size(); ++i) {
         const QVariant &answer = run.options[i].second;
         table->setItem(i, 0, item(run.options[i].first));
-        table->setItem(
-            i, 1,
-            item(answer.isValid() ? answer.toString() : host::PanelWords::tr("(left to the host)")));
+        table->setItem(i, 1,
+                       item(host::answerText(answer, host::PanelWords::tr("(left to the host)"))));
     }
     layout->addWidget(table, 1);
     return page;

@@ -11,8 +11,7 @@ configure_file(${VIEW_COMPLETION} ${OUT}/bash-completion/hlj-view COPYONLY)
 if(NOT HELP2MAN)
   return()
 endif()
-file(STRINGS ${VERSION_FILE} version_line REGEX "HLJ_HOST_VERSION \"")
-string(REGEX REPLACE ".*\"(.*)\".*" "\\1" version "${version_line}")
+set(version ${VERSION})
 file(MAKE_DIRECTORY ${OUT}/man/man1)
 
 # help2man runs "PROGRAM OPTION" for the help text; the version is given, since only the first

@@ -96,6 +96,23 @@ TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
              Utils::changeColCaption(s, QStringLiteral("SS_Accounts"), QStringLiteral("送审金额"));
          },
          "Columns renamed", "送审 金额 to \"送审金额\""},
+        {"a field setting's display expression names the column that shows it",
+         [](TDXGridSetting *s) {
+             s->tableSettings()->items(0)->fieldSettings()->items(6)->setDisplayExpr(
+                 QStringLiteral("FloatToStr(Q)"));
+         },
+         "Display expressions and fields", "综合工日数量 shows =FloatToStr(Q)"},
+        {"widths set together name each column, with its side where shared",
+         [](TDXGridSetting *s) {
+             Utils::setColWidth(s, QHash<QString, int>{{QStringLiteral("SD_Accounts"), 70},
+                                                       {QStringLiteral("Rate"), 60}});
+         },
+         "Widths, alignment and fixed columns", "widths 单价 60, 审定 金额 70"},
+        {"no fixed columns reads as none", [](TDXGridSetting *s) { s->setFixedEditCols(0); },
+         "Widths, alignment and fixed columns", "no column stays in place when the grid scrolls"},
+        {"fixed columns are counted", [](TDXGridSetting *s) { s->setFixedEditCols(2); },
+         "Widths, alignment and fixed columns",
+         "the first 2 columns stay in place when the grid scrolls"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
