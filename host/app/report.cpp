@@ -161,6 +161,25 @@ table.facts { border-collapse: collapse; margin: .3em 0 1em; }
 table.facts th { text-align: left; padding-right: 1em; font-weight: normal; color: #555; }
 dl.changes dt { font-weight: bold; margin-top: .3em; } dl.changes dd { margin-left: 1.5em; }
 .error { color: #b00; }
+@media print { details::details-content { content-visibility: visible; display: block; } }
+)";
+
+// Folded sections print open: the stylesheet shows their content where the browser honours it,
+// the script opens them for any print and folds them again afterwards.
+const char *kPrintScript = R"(<script>
+addEventListener('beforeprint', function () {
+  document.querySelectorAll('details:not([open])').forEach(function (d) {
+    d.open = true;
+    d.setAttribute('data-print-opened', '');
+  });
+});
+addEventListener('afterprint', function () {
+  document.querySelectorAll('details[data-print-opened]').forEach(function (d) {
+    d.open = false;
+    d.removeAttribute('data-print-opened');
+  });
+});
+</script>
 )";
 } // namespace
 
@@ -237,7 +256,8 @@ void writeReportPage(ChunkWriter &out, const ReportRequest &request,
                    QStringLiteral("<title>%1</title>\n<style>")
                        .arg(esc(ReportWords::tr("%1 · region report").arg(project))) +
                    gridHtmlStyle() + QString::fromLatin1(kStyle) + printMarginCss(project) +
-                   QStringLiteral("</style>\n</head>\n<body>\n");
+                   QStringLiteral("</style>\n") + QString::fromLatin1(kPrintScript) +
+                   QStringLiteral("</head>\n<body>\n");
     html += QStringLiteral("<h1>%1</h1>\n")
                 .arg(esc(ReportWords::tr("What the region does to %1").arg(project)));
     html += QStringLiteral("<table class=\"facts\">\n"

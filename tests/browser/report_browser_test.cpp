@@ -8,6 +8,7 @@
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 
+#include "tests/browser/chromium_run.h"
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 
@@ -18,16 +19,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -35,39 +28,8 @@ const QString kData = QStringLiteral(HLJ_SOURCE_DIR "/data");
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 const QString kOut = QStringLiteral(HLJ_BIN_DIR "/../browser");
 
-// HLJ_CHROMIUM names the browser; otherwise chromium on the PATH (as hlj-host finds it).
-QString chromium()
-{
-    return host::pdfBrowser();
-}
-
-// Runs the browser headless on a page with a fresh, empty profile; its standard output.
-QString runChromium(const QString &browser, const QStringList &what, const QString &page)
-{
-    QTemporaryDir profile;
-    QStringList args{QStringLiteral("--headless"),
-                     QStringLiteral("--disable-gpu"),
-                     QStringLiteral("--disable-quic"),
-                     QStringLiteral("--no-first-run"),
-                     QStringLiteral("--disable-background-networking"),
-                     QStringLiteral("--disable-component-update"),
-                     QStringLiteral("--disable-sync"),
-                     QStringLiteral("--user-data-dir=") + profile.path()};
-#ifdef Q_OS_UNIX
-    // The browser's sandbox refuses to start as root; nowhere else is it switched off.
-    if (geteuid() == 0)
-        args << QStringLiteral("--no-sandbox");
-#endif
-    args << what << QUrl::fromLocalFile(page).toString();
-    QProcess process;
-    process.start(browser, args);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using testsupport::chromium;
+using testsupport::runChromium;
 
 // Appended to a copy of the page: for every grid, whether each merged title cell covers
 // exactly the caption cells beneath it (by the rendered boxes), the body's row count and the

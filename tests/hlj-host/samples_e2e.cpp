@@ -442,7 +442,9 @@ TEST(ReportCommand, AuditAndViewFollowTheProjectAndThePageSaysWhich)
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.audit) + " (" + row.source + ")"));
         EXPECT_EQ(r.out.count("<section class=\"frame\""), row.frames);
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(row.note))) << qPrintable(r.err);
-        EXPECT_FALSE(r.out.contains("<script")) << "the page works without scripts";
+        // The page works without scripts; its only one opens folded sections for print.
+        EXPECT_EQ(r.out.count("<script"), 1);
+        EXPECT_LT(r.out.indexOf("<script"), r.out.indexOf("</head>"));
         EXPECT_FALSE(r.out.contains("http://") || r.out.contains("https://"));
     }
 }

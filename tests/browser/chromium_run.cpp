@@ -1,0 +1,47 @@
+#include "tests/browser/chromium_run.h"
+
+#include "host/app/grid_print.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace testsupport {
+
+QString chromium()
+{
+    return host::pdfBrowser();
+}
+
+QString runChromium(const QString &browser, const QStringList &what, const QString &page)
+{
+    QTemporaryDir profile;
+    QStringList args{QStringLiteral("--headless"),
+                     QStringLiteral("--disable-gpu"),
+                     QStringLiteral("--disable-quic"),
+                     QStringLiteral("--no-first-run"),
+                     QStringLiteral("--disable-background-networking"),
+                     QStringLiteral("--disable-component-update"),
+                     QStringLiteral("--disable-sync"),
+                     QStringLiteral("--user-data-dir=") + profile.path()};
+#ifdef Q_OS_UNIX
+    // The browser's sandbox refuses to start as root; nowhere else is it switched off.
+    if (geteuid() == 0)
+        args << QStringLiteral("--no-sandbox");
+#endif
+    args << what << QUrl::fromLocalFile(page).toString();
+    QProcess process;
+    process.start(browser, args);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace testsupport
