@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTableView>
@@ -92,6 +93,8 @@ TEST(WindowEdit, EditUndoRedoSaveAndReadBack)
                     .contains(QStringLiteral("1,234.5")));
     EXPECT_TRUE(f.window().isWindowModified());
     EXPECT_TRUE(f.window().windowTitle().contains(QLatin1Char('*')));
+    // The grid's row count stays in view after the edit.
+    EXPECT_EQ(grid->statusLabel()->text(), QStringLiteral("%1 rows").arg(model.totalRows()));
     QAction *undo = editAction(f.window(), QStringLiteral("&Undo"));
     ASSERT_TRUE(undo);
     EXPECT_TRUE(undo->text().contains(QStringLiteral("Edit "))) << undo->text().toStdString();

@@ -319,14 +319,16 @@ TEST(WindowFiles, GeometrySplitterAndFolderAreKept)
     ASSERT_EQ(first.window().projectPath(), path);
     auto *splitter = first.window().findChild<QSplitter *>();
     ASSERT_TRUE(splitter);
-    splitter->setSizes({400, 600});
+    // Wider than the frame list's least width, which the splitter keeps to.
+    const int listWidth = splitter->widget(0)->minimumWidth() + 40;
+    splitter->setSizes({listWidth, 1000 - listWidth});
     first.window().close();
 
     WindowFixture second(first.settingsFile());
     EXPECT_EQ(second.window().size(), QSize(1000, 700));
     second.window().show();
     QApplication::processEvents();
-    EXPECT_EQ(second.window().findChild<QSplitter *>()->sizes().value(0), 400);
+    EXPECT_EQ(second.window().findChild<QSplitter *>()->sizes().value(0), listWidth);
     QSettings settings(first.settingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value(QStringLiteral("lastFolder")).toString(),
               QFileInfo(path).absolutePath());

@@ -34,7 +34,6 @@ QVector<int> shownColumns(const QTableView &view)
 TEST(WindowFixedColumns, StayAtTheLeftWhileTheGridScrolls)
 {
     WindowFixture f;
-    f.window().resize(900, 600);
     f.window().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window()));
     hlj::GridFrameWidget *grid = f.openGrid(samplePath(QStringLiteral("job.TDX")),

@@ -1,10 +1,12 @@
-// The real hlj-view on a real X display (Xvfb): the window comes up and is drawn, as a picture
-// of the whole screen taken by another program shows.
+// The real hlj-view on a real X display (Xvfb): the window comes up and is drawn, in either
+// language and with an unsaved edit, as a picture of the whole screen taken by another program
+// shows.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -12,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QVector>
 
 namespace windowtest {
 namespace {
@@ -124,31 +127,46 @@ TEST(WindowOnXvfb, TheWindowComesUpDrawn)
                    env.value(QStringLiteral("ASAN_OPTIONS"))
                        .replace(QStringLiteral("strict_string_checks=1"),
                                 QStringLiteral("strict_string_checks=0")));
-    // The resource summary, the service-fee grid and the bid cost analysis, one window at a time.
+    // The resource summary, the service-fee grid, the bid cost analysis and a project edited and
+    // not saved, in either language, one window at a time.
     struct Shot {
-        const char *sample, *frame, *picture;
+        QString program;
+        QStringList arguments;
+        QString picture;
     };
-    const Shot shots[] = {
-        {"bid.TDX", "bidResSumGridFrameURL", "window_xvfb_screen"},
-        {"job.TDX", "overallServiceCostGridFrameURL", "window_xvfb_service_fee"},
-        {"bid.TDX", "bidCostAnalysisGridFrameURL", "window_xvfb_bid_cost_analysis"},
-    };
+    const QString edited = home.filePath(QStringLiteral("job.TDX"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HLJ_BIN_DIR "/data/samples/job.TDX"), edited));
+    QFile::setPermissions(edited, QFile::ReadOwner | QFile::WriteOwner);
+    QVector<Shot> shots;
+    for (const QString &language : {QStringLiteral("zh"), QStringLiteral("en")}) {
+        const auto view = [&](const char *sample, const char *frame, const char *picture) {
+            shots.append({QStringLiteral(HLJ_BIN_DIR "/hlj-view"),
+                          {QStringLiteral("data/samples/") + QLatin1String(sample),
+                           QStringLiteral("--frame"), QLatin1String(frame),
+                           QStringLiteral("--lang"), language},
+                          QLatin1String(picture) + QLatin1Char('_') + language});
+        };
+        view("bid.TDX", "bidResSumGridFrameURL", "window_xvfb_screen");
+        view("job.TDX", "overallServiceCostGridFrameURL", "window_xvfb_service_fee");
+        view("bid.TDX", "bidCostAnalysisGridFrameURL", "window_xvfb_bid_cost_analysis");
+        shots.append({QStringLiteral(HLJ_BIN_DIR "/edited_window"),
+                      {edited, QStringLiteral("overallServiceCostGridFrameURL"), language,
+                       home.filePath(QStringLiteral("edited.ini"))},
+                      QStringLiteral("window_xvfb_edited_unsaved_") + language});
+    }
     for (const Shot &shot : shots) {
-        SCOPED_TRACE(shot.picture);
+        SCOPED_TRACE(shot.picture.toStdString());
         QProcess viewer;
         viewer.setProcessEnvironment(env);
         viewer.setWorkingDirectory(QStringLiteral(HLJ_BIN_DIR));
-        viewer.start(QStringLiteral(HLJ_BIN_DIR "/hlj-view"),
-                     {QStringLiteral("data/samples/") + QLatin1String(shot.sample),
-                      QStringLiteral("--frame"), QLatin1String(shot.frame)});
+        viewer.start(shot.program, shot.arguments);
         Running viewerRuns(viewer);
         ASSERT_TRUE(viewer.waitForStarted(10000));
 
         // The picture is taken until the window is on it, or the time is up.
         const QString folder = QStringLiteral(HLJ_BIN_DIR "/screenshots");
         QDir().mkpath(folder);
-        const QString png =
-            folder + QLatin1Char('/') + QLatin1String(shot.picture) + QStringLiteral(".png");
+        const QString png = folder + QLatin1Char('/') + shot.picture + QStringLiteral(".png");
         Picture picture;
         const bool drawn = waitFor(
             [&] {

@@ -31,9 +31,10 @@
 
 namespace hlj {
 
-namespace {
-
-} // namespace
+int GridFrameWidget::longTextWidth(const QFontMetricsF &metrics)
+{
+    return qCeil(metrics.horizontalAdvance(QLatin1Char('0')) * 40);
+}
 
 // The editor of a cell; after a refused edit it opens again holding what was typed.
 class CellDelegate : public QStyledItemDelegate {
@@ -153,6 +154,8 @@ void GridFrameWidget::buildUi()
                       swatch(host::Mark::AddedColumn) + QStringLiteral("&nbsp;&nbsp;&nbsp;") +
                       swatch(host::Mark::ChangedColumn));
     m_legend->setToolTip(tr("Point at a cell to see where its value came from."));
+    // Longer in English: the legend wraps rather than widen the window.
+    m_legend->setWordWrap(true);
     m_hostToggle = new QCheckBox(tr("Host layout without the region"), this);
     connect(m_hostToggle, &QCheckBox::toggled, this, &GridFrameWidget::setHostLayout);
     m_status = new QLabel(this);
@@ -222,8 +225,7 @@ void GridFrameWidget::buildUi()
     sides->setStretchFactor(1, 1);
 
     auto *top = new QHBoxLayout;
-    top->addWidget(m_legend);
-    top->addStretch(1);
+    top->addWidget(m_legend, 1);
     top->addWidget(m_hostToggle);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -261,8 +263,16 @@ void GridFrameWidget::attachModel()
                 &GridFrameWidget::onCurrentRowChanged, Qt::UniqueConnection);
     if (shown->rowCount() > 0 && shown->columnCount() > 0)
         m_table->setCurrentIndex(shown->index(0, 0));
-    m_status->setText(shown->totalRows() > 0 ? tr("%1 rows").arg(shown->totalRows())
-                                             : tr("no rows: %1").arg(emptyReason()));
+    showStatus();
+}
+
+void GridFrameWidget::showStatus(const QString &message)
+{
+    // The row count stays in view whatever a tick or an edit has to say.
+    const GridModel *shown = model();
+    const QString count = shown->totalRows() > 0 ? tr("%1 rows").arg(shown->totalRows())
+                                                 : tr("no rows: %1").arg(emptyReason());
+    m_status->setText(message.isEmpty() ? count : count + QStringLiteral(" · ") + message);
 }
 
 QString GridFrameWidget::emptyReason() const
@@ -308,15 +318,20 @@ void GridFrameWidget::fitColumns()
     for (int r = first; r <= last; ++r) {
         for (int c = 0; c < columns; ++c) {
             const QModelIndex index = shown->index(r, c);
-            if (!shown->readsAsNumber(index))
+            if (shown->isFlagCell(index))
                 continue;
             QFont font = m_table->font();
             const QVariant cellFont = index.data(Qt::FontRole);
             if (cellFont.isValid())
                 font = cellFont.value<QFont>().resolve(font);
-            const qreal text =
-                QFontMetricsF(font).horizontalAdvance(index.data(Qt::DisplayRole).toString());
-            const int need = qCeil(text) + margin;
+            const QFontMetricsF metrics(font);
+            const QString shownText = index.data(Qt::DisplayRole).toString();
+            int need = qCeil(metrics.horizontalAdvance(shownText)) + margin;
+            // Only a long free text may elide (its tooltip holds it whole); a number, a code
+            // or an expression is shown whole whatever its length.
+            const int longText = longTextWidth(metrics);
+            if (need > longText && !shown->readsAsNumber(index))
+                need = qMax(longText, widths[c]);
             widths[c] = qMax(widths[c], need);
         }
     }
@@ -660,7 +675,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
         m_tickError = tr("%1 has no boolean field %2").arg(record.table().name(), field);
     }
     if (!m_tickError.isEmpty()) {
-        m_status->setText(m_tickError);
+        showStatus(m_tickError);
         return;
     }
     const QString what =
@@ -668,7 +683,7 @@ void GridFrameWidget::onFlagToggled(int row, int column, bool value)
             .arg(value ? tr("Tick") : tr("Untick"),
                  shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row));
     refreshData(&fields);
-    m_status->setText(tr("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
+    showStatus(tr("%1 row(s) changed").arg(host::changedRowCount(m_changes)));
     emit changed(fields, what);
 }
 
@@ -679,7 +694,7 @@ void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
     host::CellChanges changes;
     m_editError.clear();
     if (!host::editCell(shown->editTarget(index), text, &changes, &m_editError)) {
-        m_status->setText(m_editError);
+        showStatus(m_editError);
         // Nothing typed is lost: the editor opens again with the text.
         m_delegate->keepTyped(index, text);
         QTimer::singleShot(0, m_table, [this, index = QPersistentModelIndex(index)] {
@@ -692,7 +707,7 @@ void GridFrameWidget::onCellEdited(int row, int column, const QString &text)
     if (changes.isEmpty())
         return;
     refreshData(&changes);
-    m_status->clear();
+    showStatus();
     emit changed(changes,
                  tr("Edit %1 of %2")
                      .arg(shown->headerData(column, Qt::Horizontal).toString(), rowCaption(row)));

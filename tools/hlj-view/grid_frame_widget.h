@@ -24,6 +24,7 @@
 
 class QAction;
 class QCheckBox;
+class QFontMetricsF;
 class QLabel;
 class QListWidget;
 class QModelIndex;
@@ -53,7 +54,7 @@ public:
     host::GridSession *session() const;
     QListWidget *journalPanel() const { return m_journal; }
     QLabel *legend() const { return m_legend; }
-    // The grid's row count, or why it has no rows; a line of messages after a tick or an edit.
+    // The grid's row count, or why it has no rows, followed by what a tick or an edit said.
     QLabel *statusLabel() const { return m_status; }
 
     // The frame as the host lays it out without the region (true), or as the region made it.
@@ -70,10 +71,12 @@ public:
     // For a detail frame: shows the details of another master record.
     void setMaster(const TDXRecord &master);
 
-    // Widens the columns so that no number on screen and no header text is cut: a column is at
-    // least its layout width, as wide as its widest number shown and as its header needs. Texts
-    // elide (their tooltip holds them whole). Runs again as rows scroll into view.
+    // Widens the columns so that no value on screen and no header text is cut: a column is at
+    // least its layout width, as wide as its widest value shown (marks included) and as its
+    // header needs. Only texts wider than longTextWidth that do not read as a number elide
+    // (their tooltip holds them whole). Runs again as rows scroll into view.
     void fitColumns();
+    static int longTextWidth(const QFontMetricsF &metrics);
 
     // Orders the rows on screen as a click on the column's header does (model column): the
     // project's stored order changes only where the region's after-sort step reorders a table,
@@ -125,6 +128,7 @@ private:
     void showError();
     void attachModel();
     void fillJournal();
+    void showStatus(const QString &message = QString());
     void onHeaderClicked(int section);
     void onCurrentRowChanged(const QModelIndex &current);
     void onFlagToggled(int row, int column, bool value);

@@ -87,7 +87,7 @@ QVector<int> GridHeader::fittedWidths(QVector<int> widths) const
             titles.append(&cell);
             continue;
         }
-        const int need = fontMetrics().horizontalAdvance(cell.text) + margin + arrow;
+        const int need = fontMetrics().horizontalAdvance(shownText(cell)) + margin + arrow;
         widths[cell.col] = qMax(widths[cell.col], need);
     }
     std::stable_sort(titles.begin(), titles.end(),
@@ -97,7 +97,7 @@ QVector<int> GridHeader::fittedWidths(QVector<int> widths) const
         int total = 0;
         for (int s = cell->col; s < end; ++s)
             total += widths[s];
-        int missing = fontMetrics().horizontalAdvance(cell->text) + margin - total;
+        int missing = fontMetrics().horizontalAdvance(shownText(*cell)) + margin - total;
         for (int s = cell->col; missing > 0 && s < end; ++s) {
             const int share = (missing + end - s - 1) / (end - s);
             widths[s] += share;
@@ -105,6 +105,19 @@ QVector<int> GridHeader::fittedWidths(QVector<int> widths) const
         }
     }
     return widths;
+}
+
+QString GridHeader::shownText(const host::GridHeaderCell &cell) const
+{
+    const bool caption = cell.row + cell.rowSpan == m_cells.rows;
+    const host::ColumnChange change = caption && cell.col >= 0 && cell.col < m_changes.size()
+                                          ? m_changes[cell.col]
+                                          : host::ColumnChange::None;
+    if (change == host::ColumnChange::None)
+        return cell.text;
+    return host::markedText(cell.text, change == host::ColumnChange::Added
+                                           ? host::Mark::AddedColumn
+                                           : host::Mark::ChangedColumn);
 }
 
 QRect GridHeader::cellRect(const host::GridHeaderCell &cell) const
@@ -146,8 +159,8 @@ void GridHeader::paintEvent(QPaintEvent *event)
         option.section = cell.col;
         // Narrow layout widths: elide rather than clip the caption on both sides.
         const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
-        option.text =
-            option.fontMetrics.elidedText(cell.text, Qt::ElideRight, rect.width() - 2 * margin);
+        option.text = option.fontMetrics.elidedText(shownText(cell), Qt::ElideRight,
+                                                    rect.width() - 2 * margin);
         option.textAlignment = Qt::AlignCenter;
         option.position = QStyleOptionHeader::Middle;
         const bool caption = cell.row + cell.rowSpan == m_cells.rows;
@@ -163,8 +176,6 @@ void GridHeader::paintEvent(QPaintEvent *event)
                                                                         : host::Mark::ChangedColumn;
             painter.fillRect(rect.adjusted(1, 1, -1, -1), markColor(mark));
             drawMarkCue(painter, rect, mark);
-            option.text = option.fontMetrics.elidedText(host::markedText(cell.text, mark),
-                                                        Qt::ElideRight, rect.width() - 2 * margin);
         }
         style()->drawControl(QStyle::CE_HeaderLabel, &option, &painter, this);
         if (option.sortIndicator != QStyleOptionHeader::None) {

@@ -26,6 +26,8 @@ public:
     // The header cell drawn at a point of the header, or null.
     const host::GridHeaderCell *cellAt(const QPoint &point) const;
     QRect cellRect(const host::GridHeaderCell &cell) const;
+    // The cell's text as drawn: a caption with its column's mark.
+    QString shownText(const host::GridHeaderCell &cell) const;
 
     QSize sizeHint() const override;
     // The section widths with none of the header's texts cut: each section at least as wide as

@@ -169,7 +169,8 @@ bool GridModel::readsAsNumber(const QModelIndex &index) const
         return false;
     static const QRegularExpression number(
         QStringLiteral("^\\s*[-+]?[0-9][0-9,]*(\\.[0-9]+)?\\s*[%‰]?\\s*$"));
-    return number.match(data(index, Qt::DisplayRole).toString()).hasMatch();
+    // The value itself, without the mark of the region's values.
+    return number.match(cellText(index.row(), index.column())).hasMatch();
 }
 
 bool GridModel::isFlagCell(const QModelIndex &index) const

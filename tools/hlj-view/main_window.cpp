@@ -141,7 +141,9 @@ MainWindow::MainWindow(const ViewerSetup &setup, std::unique_ptr<Dialogs> dialog
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({280, 1000});
     m_statusView = new QLabel(this);
-    statusBar()->addPermanentWidget(m_statusView);
+    // The frame's names and its extension class run long: they never widen the window.
+    m_statusView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    statusBar()->addPermanentWidget(m_statusView, 1);
     connect(m_frameTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         const QVariant index = item ? item->data(0, Qt::UserRole) : QVariant();
         if (index.isValid())
@@ -739,7 +741,12 @@ bool MainWindow::showView(const host::ViewSpec &spec)
                 group->setFlags(Qt::ItemIsEnabled);
                 group->setExpanded(true);
             }
-            auto *item = new QTreeWidgetItem(group, {host::frameCaption(url)});
+            // An English gloss stands over its Chinese caption, which keeps the list narrow.
+            QString title = host::shownFrameTitle(url);
+            const int caption = title.lastIndexOf(QStringLiteral(" ("));
+            if (caption > 0)
+                title[caption] = QLatin1Char('\n');
+            auto *item = new QTreeWidgetItem(group, {title});
             item->setData(0, Qt::UserRole, i);
             item->setToolTip(
                 0, QStringLiteral("%1\n%2\n%3\n%4")
@@ -750,8 +757,10 @@ bool MainWindow::showView(const host::ViewSpec &spec)
     }
     // Captions whole: the list is at least as wide as its widest caption, at its depth.
     int widest = 0;
-    for (const QTreeWidgetItem *item : qAsConst(m_frameItems))
-        widest = qMax(widest, m_frameTree->fontMetrics().horizontalAdvance(item->text(0)));
+    for (const QTreeWidgetItem *item : qAsConst(m_frameItems)) {
+        for (const QString &line : item->text(0).split(QLatin1Char('\n')))
+            widest = qMax(widest, m_frameTree->fontMetrics().horizontalAdvance(line));
+    }
     const int textMargin =
         2 *
         (m_frameTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_frameTree) + 1);
@@ -846,6 +855,7 @@ void MainWindow::showFramePage(int index)
     m_statusView->setText(QStringLiteral("%1 · %2 · %3")
                               .arg(host::shownFrameTitle(m_frameURLs[index]),
                                    host::frameURLFunctionOf(m_frameURLs[index]), extension));
+    m_statusView->setToolTip(m_statusView->text());
     updateTitle();
 }
 
@@ -908,7 +918,7 @@ void MainWindow::updateTitle()
         title = QStringLiteral("%1[*] — ").arg(QFileInfo(m_path).fileName());
         const int frame = currentFrame();
         if (frame >= 0 && frame < m_frameURLs.size())
-            title += host::frameCaption(m_frameURLs[frame]) + QStringLiteral(" — ");
+            title += host::shownFrameTitle(m_frameURLs[frame]) + QStringLiteral(" — ");
         if (const host::ViewSpec *spec = currentView())
             title +=
                 tr("%1, %2 — ").arg(host::auditTitle(spec->audit), host::viewTitle(spec->view));
