@@ -1,12 +1,12 @@
 #include "host/app/grid_body.h"
 
+#include "host/app/decimal_text.h"
 #include "host/app/grid_frame.h"
 #include "host/app/tool_language.h"
 
 #include "host/grid/grid_events.h"
 
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 #include <memory>
@@ -257,6 +257,7 @@ void resolveByFieldType(GridColumn &out, const KMVColSetting &col, std::optional
         else
             out.alignment = haLeft;
     }
+    out.boolean = type == FieldType::Boolean;
     out.decimals = col.decimals();
     if (out.decimals < 0 && type == FieldType::Float)
         out.decimals = 2;
@@ -300,16 +301,6 @@ void markChanges(QVector<GridColumn> &columns, const KMVGridSetting &setting,
                  before->bindings != after.bindings)
             col.change = ColumnChange::Changed;
     }
-}
-
-const QLocale &groupingLocale()
-{
-    static const QLocale locale = [] {
-        QLocale l(QLocale::C);
-        l.setNumberOptions(QLocale::DefaultNumberOptions);
-        return l;
-    }();
-    return locale;
 }
 
 } // namespace
@@ -783,12 +774,15 @@ GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &row
 
 QString numberText(const QVariant &value, int decimals, bool separators)
 {
-    const QLocale &locale = separators ? groupingLocale() : QLocale::c();
-    if (value.userType() == QMetaType::Double || value.userType() == QMetaType::Float)
-        return locale.toString(value.toDouble(), 'f', decimals >= 0 ? decimals : 2);
-    if (decimals >= 0)
-        return locale.toString(value.toDouble(), 'f', decimals);
-    return value.toString();
+    switch (value.userType()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::ULongLong:
+        return decimalText(value.toDouble(), decimals >= 0 ? decimals : 2, separators);
+    default:
+        return decimals >= 0 ? decimalText(value.toLongLong(), decimals, separators)
+                             : value.toString();
+    }
 }
 
 QString cellText(const GridColumn &column, const GridCell &cell, bool separators)
@@ -797,7 +791,7 @@ QString cellText(const GridColumn &column, const GridCell &cell, bool separators
         return QStringLiteral("#ERROR");
     const QVariant &v = cell.value;
     if (!v.isValid() || v.isNull())
-        return QString();
+        return column.boolean ? QString(QChar(0x2610)) : QString();
     if (v.userType() == QMetaType::Bool)
         return v.toBool() ? QString(QChar(0x2611)) : QString(QChar(0x2610));
     if (isNumberValue(v))

@@ -62,6 +62,7 @@ struct GridColumn {
     // As the setting has them, or where it leaves them open, by the type of the field shown.
     int alignment = haLeft;
     int decimals = -1; // fixed decimals of numbers; -1: 2 for fractional values, none for integers
+    bool boolean = false; // shows a truth-value field: a cell with no value is an unticked box
     ColumnChange change = ColumnChange::None;
 };
 
@@ -192,7 +193,8 @@ GridBody buildGridBody(const KMVGridSetting &setting, const QVector<RowRef> &row
 
 // The text a cell shows: "#ERROR" for a display entry that does not compile; numbers with the
 // column's fixed decimals, with thousands separators when asked; truth values as tick boxes
-// (☑ and ☐); everything else, a text the region or an expression made included, exactly as it
+// (☑ and ☐), and so is an empty cell of a truth-value column (an unset flag is false);
+// everything else, a text the region or an expression made included, exactly as it
 // stands.
 QString cellText(const GridColumn &column, const GridCell &cell, bool separators = true);
 // The same for a bare value (decimals -1: 2 for fractional numbers, none for integers).

@@ -274,7 +274,9 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
             if (isNumberCell(cell)) {
                 style.decimals = shownDecimals(column, v);
                 worksheet_write_number(ws, row, col, v.toDouble(), formats.get(style));
-            } else if (!cell.error && v.userType() == QMetaType::Bool) {
+            } else if (!cell.error && (v.userType() == QMetaType::Bool ||
+                                       (column.boolean && (!v.isValid() || v.isNull())))) {
+                // An unset flag is false.
                 worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(style));
             } else {
                 // A string cell is never read as a formula, whatever it starts with.
@@ -453,7 +455,7 @@ template <class Line> void csvLines(const FrameRun &run, const CsvOptions &optio
         headings = columnHeadings(h, body);
     }
     for (QString &heading : headings)
-        heading = csvQuoted(spreadsheetSafeText(heading));
+        heading = csvQuoted(spreadsheetSafeText(escapeControls(heading)));
     line(headings.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     QStringList fields;
     for (int r = 0; r < body.rows.size(); ++r) {
@@ -461,7 +463,9 @@ template <class Line> void csvLines(const FrameRun &run, const CsvOptions &optio
         for (int c : h.columns) {
             const GridCell &cell = body.cell(r, c);
             const QString text = cellText(body.columns[c], cell, false);
-            fields << csvQuoted(isNumberCell(cell) ? text : spreadsheetSafeText(text));
+            // Texts as the grid shows them: no raw control character or direction mark.
+            fields << csvQuoted(isNumberCell(cell) ? text
+                                                   : spreadsheetSafeText(escapeControls(text)));
         }
         line(fields.join(QLatin1Char(',')) + QStringLiteral("\r\n"));
     }

@@ -33,7 +33,8 @@ QString csvQuoted(const QString &text);
 QString spreadsheetSafeText(const QString &text);
 
 // One line of headings, then one line per row with one field per visible column: numbers with
-// the column's decimals and no thousands separators, texts as shown (made safe). RFC 4180 quoting,
+// the column's decimals and no thousands separators, texts as shown (control characters and
+// direction marks escaped as escapeControls does, then made safe). RFC 4180 quoting,
 // CRLF line ends, no BOM (the caller adds kUtf8Bom where a spreadsheet reads it).
 QString renderGridCsv(const FrameRun &run, const CsvOptions &options);
 // The same in UTF-8, line by line as it is made.

@@ -121,6 +121,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
 {
     int regionCells = 0;
     int differing = 0;
+    int flags = 0;
     for (const QString &sample : testsupport::sampleNames()) {
         SCOPED_TRACE(qPrintable(sample));
         const QString path = dir.filePath(QFileInfo(sample).completeBaseName() + ".xlsx");
@@ -202,6 +203,13 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                         EXPECT_EQ(c.at(3).toString(),
                                   decimals ? "#,##0." + QString(decimals, '0') : QString("#,##0"));
                     }
+                    if (!cell.error && body.columns[h.columns[k]].boolean &&
+                        !host::isNumberValue(cell.value)) {
+                        // A truth value, an unset flag as false.
+                        ++flags;
+                        EXPECT_EQ(c.at(7).toString(), QStringLiteral("b"));
+                        EXPECT_EQ(c.at(2).toBool(), cell.value.toBool());
+                    }
                     if (differs) {
                         ++differing;
                         EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::Differs).fill));
@@ -223,6 +231,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
     }
     EXPECT_GT(regionCells, 0);
     EXPECT_GT(differing, 0);
+    EXPECT_GT(flags, 0);
 }
 
 TEST_F(Spreadsheets, AWorkbookOnStandardOutputIsByteForByte)

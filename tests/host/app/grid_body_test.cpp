@@ -563,6 +563,8 @@ TEST(GridCells, NumbersWithFixedDecimalsAndSeparators)
         {QString("960000"), 2, "960000", "960000"}, // a text stays as it was made
         {QString("ZYGCZGJ*0.96"), 2, "ZYGCZGJ*0.96", "ZYGCZGJ*0.96"},
         {QVariant(), 2, "", ""},
+        {0.015, -1, "0.02", "0.02"}, // half away from zero on the digits as written
+        {-2.675, 2, "-2.68", "-2.68"},
     };
     for (const Case &c : cases) {
         host::GridColumn column;
@@ -572,6 +574,13 @@ TEST(GridCells, NumbersWithFixedDecimalsAndSeparators)
         EXPECT_EQ(host::cellText(column, cell, true), QString::fromUtf8(c.grouped));
         EXPECT_EQ(host::cellText(column, cell, false), QString::fromUtf8(c.plain));
     }
+    // An unset flag is false: an empty box, not an empty cell; an empty text cell stays empty.
+    host::GridColumn flag;
+    flag.boolean = true;
+    EXPECT_EQ(host::cellText(flag, host::GridCell()), QString(QChar(0x2610)));
+    host::GridCell error;
+    error.error = true;
+    EXPECT_EQ(host::cellText(flag, error), QStringLiteral("#ERROR"));
 }
 
 // ---- Renderers ---------------------------------------------------------------------------
@@ -732,7 +741,12 @@ TEST(GridRender, CsvTextsAreNeverFormulasAndQuoteAsTheStandardSays)
         {QString("@cmd"), "'@cmd"},
         {QString("a,b"), "\"a,b\""},
         {QString("say \"hi\""), "\"say \"\"hi\"\"\""},
-        {QString("two\nlines"), "\"two\nlines\""},
+        // Control characters and direction marks as the grid shows them, never raw.
+        {QString("two\nlines"), "two\\nlines"},
+        {QString("bell\x07"), "bell\\x07"},
+        {QStringLiteral("abc") + QChar(0x202E) + "fed", "abc\\u202Efed"},
+        {QChar(0x200F) + QStringLiteral("rtl"), "\\u200Frtl"},
+        {QString("=A1\x07"), "'=A1\\x07"},
         {QString("<b>送审</b>"), "<b>送审</b>"},
         {-600.0, "-600.00"}, // a number keeps its sign
     };
