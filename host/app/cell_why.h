@@ -8,8 +8,9 @@
 // region attached, by class. What a region handler does to a column is not in any journal (the
 // journal records layout calls, not cell steps), and the region's code must not carry
 // host-only wording, so the host keeps its own table of the region handlers' cell steps, keyed
-// by handler class and column identity. A cell the table does not know still gets an
-// explanation: the handler's class and the value the host had computed before it.
+// by handler class and column identity. A region cell's explanation leads with "the region's
+// grid handler", its class after it in parentheses for integrators; a cell the table does not
+// know still gets one, with the value the host had computed before the handler.
 
 #include "host/app/grid_body.h"
 

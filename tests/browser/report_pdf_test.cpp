@@ -84,7 +84,7 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
             ASSERT_GE(lines.size(), 2);
             const QString last = lines[lines.size() - 2];
             for (const char *heading : {"What the region changed", "The grid as the host lays",
-                                        "The grid after the region", " rows of "})
+                                        "The grid after the region", " rows"})
                 EXPECT_FALSE(last.contains(QLatin1String(heading)))
                     << "page " << i + 1 << ": " << qPrintable(last);
         }

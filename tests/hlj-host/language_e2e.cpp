@@ -198,6 +198,19 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
     }
 }
 
+// A grid's section counts its rows in people's words; the table they come from is named only
+// on the integrators' line.
+TEST(ToolLanguage, TheReportNamesRowTablesOnlyForIntegrators)
+{
+    const QString html = QStringLiteral(HLJ_BIN_DIR "/language_e2e_tables.html");
+    const HostRun r = testsupport::runHljHost({"--lang", "zh", "report", kJob, "-o", html});
+    ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+    const QString page = QString::fromUtf8(testsupport::readAll(html));
+    EXPECT_FALSE(page.contains(QStringLiteral("表的"))) << qPrintable(page.left(2000));
+    EXPECT_TRUE(page.contains(QStringLiteral("<p>10 行.</p>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<code>BQItem</code></p>")));
+}
+
 TEST(ToolLanguage, HljViewDrawsInEitherLanguage)
 {
     const QString dir = QStringLiteral(HLJ_BIN_DIR "/screenshots");
