@@ -3,8 +3,11 @@
 #include "host/app/grid_print.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -42,6 +45,20 @@ QString runChromium(const QString &browser, const QStringList &what, const QStri
         return QString();
     }
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString runProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000)) << qPrintable(program);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString squeezed(const QString &text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return QString(text).remove(space);
 }
 
 } // namespace testsupport

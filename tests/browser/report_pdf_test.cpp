@@ -8,6 +8,7 @@
 #include "host/app/grid_text.h"
 #include "host/app/report.h"
 
+#include "tests/browser/chromium_run.h"
 #include "tests/support/hlj_host_run.h"
 #include "tests/support/sample_frames.h"
 
@@ -25,19 +26,8 @@ namespace {
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 const QString kShots = QStringLiteral(HLJ_BIN_DIR "/screenshots");
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << qPrintable(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString squeezed(const QString &text)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return QString(text).remove(space);
-}
+const auto &run = testsupport::runProgram;
+using testsupport::squeezed;
 
 TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
 {

@@ -63,19 +63,8 @@ const char *kPrintCheckScript = R"((function () {
 })()
 )";
 
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    EXPECT_TRUE(p.waitForFinished(60000)) << qPrintable(program);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString squeezed(const QString &text)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    return QString(text).remove(space);
-}
+const auto &run = testsupport::runProgram;
+using testsupport::squeezed;
 
 // Every caption and every shown value of a grid, as the PDF's squeezed text must hold them.
 void expectGridInText(const host::FrameRun &grid, const QString &text, int *values)
