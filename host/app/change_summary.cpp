@@ -86,8 +86,12 @@ QString sideOfIdentity(const QString &identity)
 class Names {
 public:
     Names() = default;
-    Names(const KMVGridSetting &after, const QVector<ColumnSnapshot> &before)
+    Names(const KMVGridSetting &after, const QVector<ColumnSnapshot> &before,
+          const QString &gridTitle)
     {
+        // The grid's own table reads as the grid people see; its other tables keep their names.
+        if (!gridTitle.isEmpty() && after.tableSettings()->count() > 0)
+            m_tables.insert(after.tableSettings()->items(0)->refTableName().toLower(), gridTitle);
         for (const ColumnSnapshot &c : before)
             add(c.identity, c.caption, m_before);
         const KMVColSettings *cols = after.colSettings();
@@ -141,6 +145,8 @@ public:
         const QString identity = m_shows.value(entry);
         return identity.isEmpty() ? QString() : named(identity, true);
     }
+    // A table the setting binds, as people know it.
+    QString table(const QString &name) const { return m_tables.value(name.toLower(), name); }
     // The column showing a field (for a rule's field condition), named.
     QString ofField(const QString &field) const
     {
@@ -191,7 +197,7 @@ private:
                                : which + QLatin1Char(' ') + caption;
     }
 
-    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields, m_shows;
+    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields, m_shows, m_tables;
     QSet<QString> m_shared, m_sharedBefore;
 };
 
@@ -416,11 +422,11 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             }
         } else if (op == QLatin1String("setColDisplayExpr")) {
             items[Bindings] << Changes::tr("%1 in %2 shows %3")
-                                   .arg(name(arg(e, 0)), arg(e, 1),
+                                   .arg(name(arg(e, 0)), name.table(arg(e, 1)),
                                         displayText(QStringList{arg(e, 2)}));
         } else if (op == QLatin1String("setColEditField")) {
             items[Bindings] << Changes::tr("%1 in %2 edits field %3 and shows %4")
-                                   .arg(name(arg(e, 0)), arg(e, 1), arg(e, 2),
+                                   .arg(name(arg(e, 0)), name.table(arg(e, 1)), arg(e, 2),
                                         displayText(QStringList{arg(e, 3)}));
         } else if (op == QLatin1String("KMVCustomFieldSetting::setDisplayExpr")) {
             const QString column = name.showing(arg(e, 0));
@@ -461,9 +467,9 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
 } // namespace
 
 ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
-                               const QVector<ColumnSnapshot> &before)
+                               const QVector<ColumnSnapshot> &before, const QString &gridTitle)
 {
-    return summarize(journal, Names(after, before));
+    return summarize(journal, Names(after, before, gridTitle));
 }
 
 ChangeSummary summarizeJournal(const GridJournal &journal)

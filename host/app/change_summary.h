@@ -19,10 +19,12 @@ namespace host {
 
 // A heading ("Columns added", ...) and its items, in the order of the headings; empty when the
 // journal holds nothing. after is the customised setting, before the default layout's columns:
-// together they give every identity the journal names its caption.
+// together they give every identity the journal names its caption. gridTitle, when given, names
+// the grid's own table (the frame's title) where an entry names that table.
 using ChangeSummary = QList<QPair<QString, QStringList>>;
 ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
-                               const QVector<ColumnSnapshot> &before);
+                               const QVector<ColumnSnapshot> &before,
+                               const QString &gridTitle = QString());
 // The same with the identities as the only names (no setting at hand).
 ChangeSummary summarizeJournal(const GridJournal &journal);
 

@@ -3,6 +3,7 @@
 #include "host/app/project_job.h"
 #include "host/app/change_summary.h"
 #include "host/app/report.h"
+#include "host/app/tool_language.h"
 #include "host/grid/grid_layout.h"
 #include "tools/hlj-view/frozen_columns.h"
 #include "tools/hlj-view/grid_header.h"
@@ -367,7 +368,8 @@ void GridFrameWidget::fillJournal()
     if (m_extension)
         m_journal->addItem(host::className(m_extension));
     const auto summary =
-        host::summarizeChanges(m_setting->journal(), *m_setting, m_session->defaultColumns());
+        host::summarizeChanges(m_setting->journal(), *m_setting, m_session->defaultColumns(),
+                               host::shownFrameTitle(m_url));
     if (m_extension && summary.isEmpty())
         m_journal->addItem(tr("The region leaves the host's layout as it is."));
     for (const auto &group : summary) {

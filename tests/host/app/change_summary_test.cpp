@@ -141,6 +141,31 @@ TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
     }
 }
 
+// An entry naming the grid's own table names the grid by its title; another table keeps its name.
+TEST(ChangeSummary, TheGridsTableIsNamedByTheGridsTitle)
+{
+    auto setting = feeGrid();
+    const QVector<host::ColumnSnapshot> before = host::snapshotColumns(*setting);
+    setting->enableJournal();
+    Utils::setColEditField(setting.get(), QStringLiteral("Rate"), QStringLiteral("Fee"),
+                           QStringLiteral("Price"), QStringLiteral("Price"));
+    Utils::setColDisplayExpr(setting.get(), QStringLiteral("Qty"), QStringLiteral("Other"),
+                             QStringLiteral("FloatToStr(Q)"));
+    const host::ChangeSummary summary = host::summarizeChanges(
+        setting->journal(), *setting, before, QStringLiteral("general-contractor service fee"));
+    QStringList bindings;
+    for (const auto &group : summary) {
+        if (group.first == QLatin1String("Display expressions and fields"))
+            bindings = group.second;
+    }
+    ASSERT_EQ(bindings.size(), 2) << qPrintable(bindings.join('\n'));
+    EXPECT_TRUE(bindings[0].startsWith(
+        QStringLiteral("单价 in general-contractor service fee edits field Price")))
+        << qPrintable(bindings[0]);
+    EXPECT_TRUE(bindings[1].startsWith(QStringLiteral("综合工日数量 in Other shows")))
+        << qPrintable(bindings[1]);
+}
+
 TEST(ChangeSummary, ACaptionSetToTheTextItHasIsNoRename)
 {
     auto setting = feeGrid();
