@@ -10,9 +10,14 @@
 //   bench_report_formats [ROWS...]    (default 25000 50000 100000; rounds: HLJ_ROUNDS, default 5;
 //                                      formats: HLJ_FORMATS, e.g. "html,xlsx"; the grid JSON
 //                                      always)
-// PDF is drawn page by page on the PDF canvas (the report's frames, as hlj-host draws them).
+// PDF is drawn page by page on the PDF canvas (the report's frames, as hlj-host draws them);
+// pdf-cairo the same pages on cairo's PDF surface, where libcairo2-dev is installed. HLJ_KEEP=DIR
+// keeps each format's last output in DIR.
 
 #include "bench/bench_support.h"
+#ifdef HLJ_BENCH_CAIRO
+#include "bench/cairo_pdf_surface.h"
+#endif
 
 #include "host/app/grid_export.h"
 #include "host/app/report.h"
@@ -22,6 +27,7 @@
 #include "host/engine/project_file.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <malloc.h>
@@ -81,8 +87,8 @@ QByteArray gridsJson(const Project &p)
     return all;
 }
 
-enum Format { GridJson, Html, Text, Json, Xlsx, Pdf };
-const char *const kNames[] = {"grid JSON", "html", "text", "json", "xlsx", "pdf"};
+enum Format { GridJson, Html, Text, Json, Xlsx, Pdf, PdfCairo };
+const char *const kNames[] = {"grid JSON", "html", "text", "json", "xlsx", "pdf", "pdf-cairo"};
 
 QByteArray render(const Project &p, Format format)
 {
@@ -108,6 +114,12 @@ QByteArray render(const Project &p, Format format)
         host::renderReportPdf(host::reportWorkbook(p.request, p.frames), &bytes, nullptr);
         return bytes;
     }
+    case PdfCairo:
+#ifdef HLJ_BENCH_CAIRO
+        return bench::cairoReportPdf(host::reportWorkbook(p.request, p.frames));
+#else
+        return QByteArray();
+#endif
     }
     return QByteArray();
 }
@@ -127,6 +139,13 @@ void measure(const Project &p, Format format, Timed *t)
     t->ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     t->held = heapMB() - before;
     t->size = double(bytes.size()) / (1024.0 * 1024.0);
+    // HLJ_KEEP=DIR keeps each format's output to look at.
+    const QString keep = qEnvironmentVariable("HLJ_KEEP");
+    if (!keep.isEmpty()) {
+        QFile file(keep + QLatin1Char('/') + QString::fromLatin1(kNames[format]));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
 }
 
 } // namespace
@@ -148,7 +167,11 @@ int main(int argc, char **argv)
     QList<Format> formats;
     const QStringList asked =
         qEnvironmentVariable("HLJ_FORMATS").split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (int f = Html; f <= Pdf; ++f) {
+    for (int f = Html; f <= PdfCairo; ++f) {
+#ifndef HLJ_BENCH_CAIRO
+        if (f == PdfCairo)
+            continue;
+#endif
         if (asked.isEmpty() || asked.contains(QLatin1String(kNames[f])))
             formats << Format(f);
     }
@@ -167,7 +190,7 @@ int main(int argc, char **argv)
             return 1;
         }
         Timed anchor;
-        std::vector<Timed> timed(size_t(Pdf) + 1);
+        std::vector<Timed> timed(size_t(PdfCairo) + 1);
         for (int round = 0; round < rounds; ++round) {
             for (Format f : formats) {
                 measure(p, GridJson, &anchor);

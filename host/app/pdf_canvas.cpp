@@ -208,6 +208,29 @@ int PointDevice::metric(PaintDeviceMetric metric) const
     return 0;
 }
 
+QRawFont glyphFor(const QRawFont &raw, const QFont &font, const QPaintDevice *device,
+                  uint character, quint32 *glyph)
+{
+    *glyph = 0;
+    const QString text = QString::fromUcs4(&character, 1);
+    if (raw.supportsCharacter(character)) {
+        const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
+        *glyph = glyphs.isEmpty() ? 0 : glyphs.first();
+        return raw;
+    }
+    QTextLayout layout(text, font, device);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.isEmpty() || runs.first().glyphIndexes().isEmpty())
+        return raw;
+    QRawFont fallback = runs.first().rawFont();
+    fallback.setPixelSize(raw.pixelSize());
+    *glyph = runs.first().glyphIndexes().first();
+    return fallback;
+}
+
 struct PdfCanvas::Face {
     QFont font;   // bound to the device, for the fallback of characters the face lacks
     QRawFont raw; // at kEm pixels
@@ -278,25 +301,8 @@ const PdfCanvas::Slot &PdfCanvas::slot(Face &face, uint character)
     }
     if (found->code >= 0)
         return *found;
-    const QString text = QString::fromUcs4(&character, 1);
-    QRawFont raw = face.raw;
     quint32 glyph = 0;
-    if (raw.supportsCharacter(character)) {
-        const QVector<quint32> glyphs = raw.glyphIndexesForString(text);
-        glyph = glyphs.isEmpty() ? 0 : glyphs.first();
-    } else {
-        // A character the face lacks is drawn in the font Qt falls back to for it.
-        QTextLayout layout(text, face.font, &m_device);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (!runs.isEmpty() && !runs.first().glyphIndexes().isEmpty()) {
-            raw = runs.first().rawFont();
-            raw.setPixelSize(kEm);
-            glyph = runs.first().glyphIndexes().first();
-        }
-    }
+    const QRawFont raw = glyphFor(face.raw, face.font, &m_device, character, &glyph);
     Glyph g;
     g.character = character;
     if (raw.isValid()) {

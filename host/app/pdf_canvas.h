@@ -37,6 +37,11 @@ protected:
     int metric(PaintDeviceMetric metric) const override;
 };
 
+// The font and glyph a character is drawn with: raw's own, else (a character raw lacks) the
+// font Qt falls back to for font, at raw's size.
+QRawFont glyphFor(const QRawFont &raw, const QFont &font, const QPaintDevice *device,
+                  uint character, quint32 *glyph);
+
 class PdfCanvas {
 public:
     // A font as the canvas draws it: a face (family, weight, slant) and a size in points.

@@ -741,6 +741,12 @@ void drawReport(Pages &pages, const XlsxWorkbook &report, ReportCover cover)
 
 } // namespace
 
+void drawReportPages(PageSurface &surface, const XlsxWorkbook &report, ReportCover cover, int pages)
+{
+    Pages drawn(surface, report.project, pages);
+    drawReport(drawn, report, cover);
+}
+
 bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, ReportCover cover,
                       QString *error)
 {

@@ -44,4 +44,10 @@ bool renderReportPdf(const XlsxWorkbook &report, QByteArray *pdf, QString *error
 bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, ReportCover cover,
                       QString *error);
 
+class PageSurface;
+// The pages drawn on any surface; with pages > 0 each page's margin is drawn as it starts,
+// numbered of that count (a surface that cannot go back to a page).
+void drawReportPages(PageSurface &surface, const XlsxWorkbook &report, ReportCover cover,
+                     int pages);
+
 } // namespace host

@@ -36,24 +36,39 @@ QStringList pageTexts(const QString &pdf)
     return pages;
 }
 
-TEST(ReportPages, PaintedOnAPrinterDeviceTheyAreThePdfsPagesNumberedNOfM)
-{
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "poppler-utils missing";
-    host::RegionViews region(kPlugin);
-    ASSERT_TRUE(region.load());
-    host::ReportRequest request;
-    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
-    const host::XlsxWorkbook book = host::reportWorkbook(request, frames);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+// The job sample's report frames, and its PDF written into a temporary folder.
+class ReportPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(region.load());
+        frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
+        ASSERT_TRUE(dir.isValid());
+    }
 
-    QByteArray bytes;
-    QString error;
-    ASSERT_TRUE(host::renderReportPdf(book, &bytes, &error)) << qPrintable(error);
-    QFile written(dir.filePath(QStringLiteral("written.pdf")));
-    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(bytes) == bytes.size());
-    written.close();
+    // The report as renderReportPdf writes it, in a file of that name.
+    QString writtenPdf(const host::XlsxWorkbook &book, const QString &name)
+    {
+        QByteArray bytes;
+        QString error;
+        EXPECT_TRUE(host::renderReportPdf(book, &bytes, &error)) << qPrintable(error);
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        return file.fileName();
+    }
+
+    host::RegionViews region{kPlugin};
+    host::ReportRequest request;
+    QList<std::shared_ptr<host::ReportFrame>> frames;
+    QTemporaryDir dir;
+};
+
+TEST_F(ReportPages, PaintedOnAPrinterDeviceTheyAreThePdfsPagesNumberedNOfM)
+{
+    const host::XlsxWorkbook book = host::reportWorkbook(request, frames);
+    const QString written = writtenPdf(book, QStringLiteral("written.pdf"));
 
     const QString painted = dir.filePath(QStringLiteral("painted.pdf"));
     {
@@ -63,13 +78,14 @@ TEST(ReportPages, PaintedOnAPrinterDeviceTheyAreThePdfsPagesNumberedNOfM)
         writer.setResolution(600);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                                          QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+        QString error;
         ASSERT_TRUE(host::paintReportPages(book, &writer, host::ReportCover::Contents, &error))
             << qPrintable(error);
     }
 
     const QStringList pages = pageTexts(painted);
     ASSERT_GT(pages.size(), 1);
-    EXPECT_EQ(pages.size(), pageTexts(written.fileName()).size());
+    EXPECT_EQ(pages.size(), pageTexts(written).size());
     for (int i = 0; i < pages.size(); ++i) {
         EXPECT_TRUE(pages[i].contains(QStringLiteral("%1/%2").arg(i + 1).arg(pages.size())))
             << "page " << i + 1;
@@ -78,14 +94,8 @@ TEST(ReportPages, PaintedOnAPrinterDeviceTheyAreThePdfsPagesNumberedNOfM)
 
 // A control character in a text is drawn as its escape, as the page and text tables show it,
 // never as a line break or raw.
-TEST(ReportPages, ControlCharactersAreDrawnEscaped)
+TEST_F(ReportPages, ControlCharactersAreDrawnEscaped)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        GTEST_SKIP() << "poppler-utils missing";
-    host::RegionViews region(kPlugin);
-    ASSERT_TRUE(region.load());
-    host::ReportRequest request;
-    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX", &request);
     host::FrameRun *grid = nullptr;
     for (const auto &frame : frames) {
         if (frame->run.kind == host::FrameKind::Grid && frame->run.ok() &&
@@ -97,22 +107,10 @@ TEST(ReportPages, ControlCharactersAreDrawnEscaped)
     grid->body.cells[first].value = QStringLiteral("top\nbottom");
     grid->body.cells[grid->body.columns.size() + first].value = QStringLiteral("a\tb\x01"
                                                                                "c");
-    QByteArray bytes;
-    QString error;
-    ASSERT_TRUE(host::renderReportPdf(host::reportWorkbook(request, frames), &bytes, &error))
-        << qPrintable(error);
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("escaped.pdf")));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
-    QProcess read;
-    read.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-raw"), file.fileName(), QStringLiteral("-")});
-    ASSERT_TRUE(read.waitForFinished(60000));
     // Wrapped in its narrow cell: the lines joined again.
     const QString text =
-        QString::fromUtf8(read.readAllStandardOutput()).remove(QRegularExpression("\\s"));
+        pageTexts(writtenPdf(host::reportWorkbook(request, frames), QStringLiteral("escaped.pdf")))
+            .join(QString());
     EXPECT_TRUE(text.contains(QStringLiteral("top\\nbottom")));
     EXPECT_TRUE(text.contains(QStringLiteral("a\\tb\\x01c")));
     EXPECT_FALSE(text.contains(QChar(0x01)));
