@@ -9,13 +9,21 @@ The script is evaluated once the page has loaded; its value (a string) goes to s
 """
 import json
 import os
+import signal
 import subprocess
 import sys
 import tempfile
 
 
+def give_up(signum, frame):
+    raise TimeoutError("the browser did not answer in time")
+
+
 def main():
     browser, url, width, script_file = sys.argv[1:5]
+    # A browser that stops answering is killed rather than left behind.
+    signal.signal(signal.SIGALRM, give_up)
+    signal.alarm(90)
     with open(script_file, encoding="utf-8") as f:
         script = f.read()
     to_browser_r, to_browser_w = os.pipe()
