@@ -31,6 +31,11 @@ public:
     // The same with the host's column looked up once per column by the caller.
     bool differsAt(int hostRow, int hostColumn, const GridColumn &column, const GridCell &cell,
                    QString *hostText) const;
+    // The host's cell at a row and column differsAt was asked about.
+    const GridCell &cell(int hostRow, int hostColumn) const
+    {
+        return m_host->cell(hostRow, hostColumn);
+    }
 
 private:
     using RowKey = QPair<QString, int>; // lower-case table, id

@@ -357,27 +357,10 @@ QVector<int> cellKeyOrder(const GridBody &body)
     return unique;
 }
 
-// Members in key order: font, source, text, value, why.
-void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
+// A cell's value as a JSON value: the common types straight from the variant; what QJsonValue
+// makes of them is the same.
+void writeValueJson(JsonStream &out, const GridCell &cell)
 {
-    const GridBody &body = run.body;
-    const GridCell &cell = body.cell(r, c);
-    out.beginObject();
-    if (cell.font.set) {
-        out.key(QLatin1String("font"));
-        out.beginObject();
-        out.key(QLatin1String("color"));
-        out.string(argbText(cell.font.color));
-        out.key(QLatin1String("styles"));
-        out.integer(cell.font.styles);
-        out.endObject();
-    }
-    out.key(QLatin1String("source"));
-    out.string(cellSourceName(cell.source));
-    out.key(QLatin1String("text"));
-    out.string(cellText(body.columns[c], cell));
-    out.key(QLatin1String("value"));
-    // The common types straight from the variant; what QJsonValue makes of them is the same.
     const QVariant &value = cell.value;
     if (cell.error || !value.isValid())
         out.null();
@@ -389,6 +372,52 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
         out.integer(value.toLongLong());
     else
         out.value(QJsonValue::fromVariant(value));
+}
+
+// The host's own grid beside the region's: a cell whose text differs from the host's cell of
+// the same row and column says so and carries the host's text and value.
+struct HostSide {
+    const HostCells *cells = nullptr;
+    int row = -1;
+    const QVector<int> *columns = nullptr; // per column of the body, the host's column or -1
+};
+
+// Members in key order: differs, font, hostText, hostValue, source, text, value, why.
+void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c, const HostSide &host)
+{
+    const GridBody &body = run.body;
+    const GridCell &cell = body.cell(r, c);
+    out.beginObject();
+    QString hostText;
+    const int hostColumn = host.cells ? host.columns->at(c) : -1;
+    const bool differs =
+        hostColumn >= 0 && !cell.error &&
+        host.cells->differsAt(host.row, hostColumn, body.columns[c], cell, &hostText);
+    if (differs) {
+        out.key(QLatin1String("differs"));
+        out.value(QJsonValue(true));
+    }
+    if (cell.font.set) {
+        out.key(QLatin1String("font"));
+        out.beginObject();
+        out.key(QLatin1String("color"));
+        out.string(argbText(cell.font.color));
+        out.key(QLatin1String("styles"));
+        out.integer(cell.font.styles);
+        out.endObject();
+    }
+    if (differs) {
+        out.key(QLatin1String("hostText"));
+        out.string(hostText);
+        out.key(QLatin1String("hostValue"));
+        writeValueJson(out, host.cells->cell(host.row, hostColumn));
+    }
+    out.key(QLatin1String("source"));
+    out.string(cellSourceName(cell.source));
+    out.key(QLatin1String("text"));
+    out.string(cellText(body.columns[c], cell));
+    out.key(QLatin1String("value"));
+    writeValueJson(out, cell);
     if (cell.source != CellSource::Field && run.setting) {
         const QString why = explainCell(*run.setting, body, r, c);
         if (!why.isEmpty()) {
@@ -400,22 +429,32 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c)
 }
 
 // Members in key order: cells, id, level, table.
-void writeRowsJson(JsonStream &out, const FrameRun &run)
+void writeRowsJson(JsonStream &out, const FrameRun &run, const GridBody *compareTo)
 {
     const GridBody &body = run.body;
     const QVector<int> keys = cellKeyOrder(body);
     QVector<QByteArray> encodedKeys;
     for (int c : keys)
         encodedKeys << JsonStream::encodedKey(body.columns[c].identity);
+    const HostCells hostCells(compareTo);
+    QVector<int> hostColumns(body.columns.size(), -1);
+    for (int c = 0; c < hostColumns.size(); ++c)
+        hostColumns[c] = hostCells.columnOf(body.columns[c]);
+    HostSide host;
+    if (compareTo) {
+        host.cells = &hostCells;
+        host.columns = &hostColumns;
+    }
     out.beginArray();
     for (int r = 0; r < body.rows.size(); ++r) {
         const GridRow &row = body.rows[r];
+        host.row = compareTo ? hostCells.rowOf(row) : -1;
         out.beginObject();
         out.key(QLatin1String("cells"));
         out.beginObject();
         for (int k = 0; k < keys.size(); ++k) {
             out.key(encodedKeys[k]);
-            writeCellJson(out, run, r, keys[k]);
+            writeCellJson(out, run, r, keys[k], host);
         }
         out.endObject();
         out.key(QLatin1String("id"));
@@ -460,7 +499,9 @@ void addGridJson(JsonMembers *members, const FrameRun &run, const GridRenderCont
     members->add(QStringLiteral("project"), context.project);
     members->add(QStringLiteral("columns"), columnsJson(run));
     members->add(QStringLiteral("titleRows"), titleRowsJson(run));
-    members->add(QStringLiteral("rows"), [&run](JsonStream &out) { writeRowsJson(out, run); });
+    members->add(QStringLiteral("rows"), [&run, compareTo = context.compareTo](JsonStream &out) {
+        writeRowsJson(out, run, compareTo);
+    });
     members->add(QStringLiteral("journal"),
                  run.setting ? journalToJson(run.setting->journal()) : QJsonArray());
     members->add(QStringLiteral("errors"),

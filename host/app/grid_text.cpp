@@ -1,5 +1,6 @@
 #include "host/app/grid_text.h"
 
+#include "host/app/grid_compare.h"
 #include "host/app/grid_marks.h"
 #include "host/app/tool_language.h"
 
@@ -209,6 +210,19 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
     const int all = body.rows.size();
     const int rows = context.limit > 0 ? std::min(all, context.limit) : all;
 
+    // Beside the host's own grid (the report), a cell whose text differs from the host's is
+    // marked; a cell the region supplied may carry both marks.
+    const HostCells host(context.compareTo);
+    QVector<int> hostColumns(n, -1);
+    for (int i = 0; i < n; ++i)
+        hostColumns[i] = host.columnOf(body.columns[h.columns[i]]);
+    const auto differs = [&](int r, int i) {
+        const GridCell &cell = body.cell(r, h.columns[i]);
+        QString hostText;
+        return hostColumns[i] >= 0 && !cell.error &&
+               host.differsAt(host.rowOf(body.rows[r]), hostColumns[i], body.columns[h.columns[i]],
+                              cell, &hostText);
+    };
     // What a cell shows, made once to measure and once more to write: no text of the whole
     // table is held, whatever its size.
     const auto shown = [&](int r, int i) {
@@ -219,6 +233,8 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
             text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
         if (cell.source == CellSource::Region)
             text = markedText(text, Mark::RegionValue);
+        if (differs(r, i))
+            text = markedText(text, Mark::Differs);
         return text;
     };
     const auto isNumber = [&](int r, int i) {
@@ -233,6 +249,8 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
             const int width = displayWidth(shown(r, i));
             if (body.cell(r, h.columns[i]).source == CellSource::Region)
                 used[int(Mark::RegionValue)] = true;
+            if (differs(r, i))
+                used[int(Mark::Differs)] = true;
             w[i] = std::max(w[i], width);
             if (isNumber(r, i))
                 keep[i] = std::max(keep[i], width);

@@ -56,7 +56,10 @@ void writeFrameJson(JsonStream &out, const ReportFrame &frame, const GridRenderC
                 QJsonObject{{QStringLiteral("heading"), group.first},
                             {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
         object.add(QStringLiteral("changes"), changes);
-        addGridJson(&object, run, context);
+        GridRenderContext compared = context;
+        if (frame.host.setting)
+            compared.compareTo = &frame.host.body;
+        addGridJson(&object, run, compared);
     }
     object.write(out);
 }
@@ -141,8 +144,19 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
                 out << "     " << escapeControls(item) << "\n";
         }
         out << "\n";
+        GridRenderContext compared = context;
+        if (frame->host.setting) {
+            // The host's own grid first; the region's below marks every cell that differs.
+            out << ReportWords::tr("The grid as the host lays it out, without the region (%1 rows)")
+                       .arg(frame->host.body.rows.size())
+                << "\n";
+            handOver();
+            writeGridTextBlocks(writer, frame->host, context);
+            out << "\n" << ReportWords::tr("The grid after the region's customisation") << "\n";
+            compared.compareTo = &frame->host.body;
+        }
         handOver();
-        writeGridTextBlocks(writer, run, context);
+        writeGridTextBlocks(writer, run, compared);
     }
     handOver();
 }

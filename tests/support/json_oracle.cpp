@@ -2,6 +2,7 @@
 
 #include "host/app/cell_why.h"
 #include "host/app/change_summary.h"
+#include "host/app/grid_compare.h"
 #include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
@@ -89,9 +90,11 @@ QJsonObject treeGridJson(const FrameRun &run, const GridRenderContext &context)
                             {QStringLiteral("vertical"), QJsonArray::fromStringList(vertical)}});
         }
     }
+    const HostCells host(context.compareTo);
     QJsonArray rows;
     for (int r = 0; r < body.rows.size(); ++r) {
         const GridRow &row = body.rows[r];
+        const int hostRow = host.rowOf(row);
         QJsonObject cells;
         for (int c = 0; c < body.columns.size(); ++c) {
             const GridCell &cell = body.cell(r, c);
@@ -104,6 +107,18 @@ QJsonObject treeGridJson(const FrameRun &run, const GridRenderContext &context)
                 const QString why = explainCell(*run.setting, body, r, c);
                 if (!why.isEmpty())
                     o.insert(QStringLiteral("why"), why);
+            }
+            QString hostText;
+            const int hostColumn = host.columnOf(body.columns[c]);
+            if (!cell.error && hostColumn >= 0 &&
+                host.differsAt(hostRow, hostColumn, body.columns[c], cell, &hostText)) {
+                const GridCell &hostCell = host.cell(hostRow, hostColumn);
+                o.insert(QStringLiteral("differs"), true);
+                o.insert(QStringLiteral("hostText"), hostText);
+                o.insert(QStringLiteral("hostValue"),
+                         hostCell.error || !hostCell.value.isValid()
+                             ? QJsonValue(QJsonValue::Null)
+                             : QJsonValue::fromVariant(hostCell.value));
             }
             if (cell.font.set)
                 o.insert(QStringLiteral("font"),
@@ -171,7 +186,10 @@ static QJsonObject treeFrameJson(const ReportFrame &frame, const GridRenderConte
             QJsonObject{{QStringLiteral("heading"), group.first},
                         {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
     object.insert(QStringLiteral("changes"), changes);
-    const QJsonObject grid = treeGridJson(run, context);
+    GridRenderContext compared = context;
+    if (frame.host.setting)
+        compared.compareTo = &frame.host.body;
+    const QJsonObject grid = treeGridJson(run, compared);
     for (auto it = grid.begin(); it != grid.end(); ++it)
         object.insert(it.key(), it.value());
     return object;
