@@ -741,12 +741,7 @@ bool MainWindow::showView(const host::ViewSpec &spec)
                 group->setFlags(Qt::ItemIsEnabled);
                 group->setExpanded(true);
             }
-            // An English gloss stands over its Chinese caption, which keeps the list narrow.
-            QString title = host::shownFrameTitle(url);
-            const int caption = title.lastIndexOf(QStringLiteral(" ("));
-            if (caption > 0)
-                title[caption] = QLatin1Char('\n');
-            auto *item = new QTreeWidgetItem(group, {title});
+            auto *item = new QTreeWidgetItem(group, {listedTitle(url)});
             item->setData(0, Qt::UserRole, i);
             item->setToolTip(
                 0, QStringLiteral("%1\n%2\n%3\n%4")
@@ -755,19 +750,13 @@ bool MainWindow::showView(const host::ViewSpec &spec)
             m_frameItems.append(item);
         }
     }
-    // Captions whole: the list is at least as wide as its widest caption, at its depth.
+    // Captions whole: the list is at least as wide as its widest caption line, at its depth.
     int widest = 0;
     for (const QTreeWidgetItem *item : qAsConst(m_frameItems)) {
         for (const QString &line : item->text(0).split(QLatin1Char('\n')))
             widest = qMax(widest, m_frameTree->fontMetrics().horizontalAdvance(line));
     }
-    const int textMargin =
-        2 *
-        (m_frameTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_frameTree) + 1);
-    m_frameTree->setMinimumWidth(
-        qMax(kFrameListWidth, widest + textMargin + 2 * m_frameTree->indentation() +
-                                  2 * m_frameTree->frameWidth() +
-                                  m_frameTree->verticalScrollBar()->sizeHint().width() + 4));
+    m_frameTree->setMinimumWidth(qMax(kFrameListWidth, widest + frameListChrome()));
     rebuildViewMenus();
     updateTitle();
     // The first grid, else the first frame.
@@ -837,6 +826,38 @@ void MainWindow::selectFrame(int index)
 QWidget *MainWindow::framePage(int index) const
 {
     return m_framePages.value(index);
+}
+
+int MainWindow::frameListChrome() const
+{
+    const int textMargin =
+        2 *
+        (m_frameTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_frameTree) + 1);
+    return textMargin + 2 * m_frameTree->indentation() + 2 * m_frameTree->frameWidth() +
+           m_frameTree->verticalScrollBar()->sizeHint().width() + 4;
+}
+
+QString MainWindow::listedTitle(const QString &url) const
+{
+    // An English gloss stands over its Chinese caption, its words wrapped to a little more than
+    // the list's least width, which keeps the list narrow; a longer word widens the list.
+    constexpr int kWrapWidth = kFrameListWidth * 13 / 10;
+    const QString title = host::shownFrameTitle(url);
+    const int caption = title.lastIndexOf(QStringLiteral(" ("));
+    if (caption <= 0)
+        return title;
+    const QFontMetrics metrics = m_frameTree->fontMetrics();
+    const int room = kWrapWidth - frameListChrome();
+    QStringList lines;
+    for (const QString &word : title.left(caption).split(QLatin1Char(' '))) {
+        const QString longer = lines.isEmpty() ? word : lines.last() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(longer) <= room)
+            lines.last() = longer;
+        else
+            lines.append(word);
+    }
+    lines.append(title.mid(caption + 1));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void MainWindow::showFramePage(int index)

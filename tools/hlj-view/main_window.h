@@ -143,6 +143,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // A frame's title as the frame list shows it, and the list's width besides its texts.
+    QString listedTitle(const QString &url) const;
+    int frameListChrome() const;
     void buildMenus();
     void rebuildRecentMenu();
     void rebuildViewMenus();
