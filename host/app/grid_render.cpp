@@ -390,9 +390,8 @@ void writeCellJson(JsonStream &out, const FrameRun &run, int r, int c, const Hos
     out.beginObject();
     QString hostText;
     const int hostColumn = host.cells ? host.columns->at(c) : -1;
-    const bool differs =
-        hostColumn >= 0 && !cell.error &&
-        host.cells->differsAt(host.row, hostColumn, body.columns[c], cell, &hostText);
+    const bool differs = hostColumn >= 0 && host.cells->differsAt(host.row, hostColumn,
+                                                                  body.columns[c], cell, &hostText);
     if (differs) {
         out.key(QLatin1String("differs"));
         out.value(QJsonValue(true));

@@ -219,9 +219,8 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
     const auto differs = [&](int r, int i) {
         const GridCell &cell = body.cell(r, h.columns[i]);
         QString hostText;
-        return hostColumns[i] >= 0 && !cell.error &&
-               host.differsAt(host.rowOf(body.rows[r]), hostColumns[i], body.columns[h.columns[i]],
-                              cell, &hostText);
+        return hostColumns[i] >= 0 && host.differsAt(host.rowOf(body.rows[r]), hostColumns[i],
+                                                     body.columns[h.columns[i]], cell, &hostText);
     };
     // What a cell shows, made once to measure and once more to write: no text of the whole
     // table is held, whatever its size.

@@ -21,8 +21,8 @@ TEST(ReportDiffers, TextAndJsonMarkTheSameCellsAndSayWhatTheHostShows)
     host::RegionViews region(kPlugin);
     ASSERT_TRUE(region.load());
     const QString flag = host::markedText(QString(), host::Mark::Differs).trimmed();
-    const QString both = host::markedText(host::markedText(QString(), host::Mark::RegionValue),
-                                          host::Mark::Differs);
+    const QString both =
+        host::markedText(host::markedText(QString(), host::Mark::RegionValue), host::Mark::Differs);
     int all = 0;
     bool supplied = false;
     for (const QString &name : testsupport::sampleNames()) {

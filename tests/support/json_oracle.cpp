@@ -110,7 +110,7 @@ QJsonObject treeGridJson(const FrameRun &run, const GridRenderContext &context)
             }
             QString hostText;
             const int hostColumn = host.columnOf(body.columns[c]);
-            if (!cell.error && hostColumn >= 0 &&
+            if (hostColumn >= 0 &&
                 host.differsAt(hostRow, hostColumn, body.columns[c], cell, &hostText)) {
                 const GridCell &hostCell = host.cell(hostRow, hostColumn);
                 o.insert(QStringLiteral("differs"), true);
