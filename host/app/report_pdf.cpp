@@ -756,8 +756,7 @@ bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, Rep
     int count = 0;
     {
         PainterSurface layout(device, false);
-        Pages pages(layout, report.project);
-        drawReport(pages, report, cover);
+        drawReportPages(layout, report, cover, 0);
         count = layout.pageCount();
     }
     PainterSurface surface(device, true);
@@ -766,8 +765,7 @@ bool paintReportPages(const XlsxWorkbook &report, QPagedPaintDevice *device, Rep
             *error = QStringLiteral("the pages cannot be drawn on");
         return false;
     }
-    Pages pages(surface, report.project, count);
-    drawReport(pages, report, cover);
+    drawReportPages(surface, report, cover, count);
     return true;
 }
 
