@@ -202,6 +202,18 @@
         <translation>（宿主默认）</translation>
     </message>
     <message>
+        <source>Where a cell is marked %1, the host&apos;s own grid shows:</source>
+        <translation>标有 %1 的单元格，宿主原表格显示：</translation>
+    </message>
+    <message>
+        <source>row %1, %2: %3</source>
+        <translation>第 %1 行，%2：%3</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>（空）</translation>
+    </message>
+    <message>
         <source>What the region does to %1</source>
         <translation>地区对 %1 所做的处理</translation>
     </message>

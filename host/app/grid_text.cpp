@@ -211,20 +211,21 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
     const int rows = context.limit > 0 ? std::min(all, context.limit) : all;
 
     // Beside the host's own grid (the report), a cell whose text differs from the host's is
-    // marked; a cell the region supplied may carry both marks.
+    // marked; a cell the region supplied may carry both marks. The host's row of each row and
+    // column of each column are looked up once.
     const HostCells host(context.compareTo);
-    QVector<int> hostColumns(n, -1);
-    for (int i = 0; i < n; ++i)
-        hostColumns[i] = host.columnOf(body.columns[h.columns[i]]);
-    const auto differs = [&](int r, int i) {
-        const GridCell &cell = body.cell(r, h.columns[i]);
-        QString hostText;
-        return hostColumns[i] >= 0 && host.differsAt(host.rowOf(body.rows[r]), hostColumns[i],
-                                                     body.columns[h.columns[i]], cell, &hostText);
-    };
+    QVector<int> hostColumns, hostRows;
+    if (context.compareTo) {
+        hostColumns.resize(n);
+        for (int i = 0; i < n; ++i)
+            hostColumns[i] = host.columnOf(body.columns[h.columns[i]]);
+        hostRows.resize(rows);
+        for (int r = 0; r < rows; ++r)
+            hostRows[r] = host.rowOf(body.rows[r]);
+    }
     // What a cell shows, made once to measure and once more to write: no text of the whole
     // table is held, whatever its size.
-    const auto shown = [&](int r, int i) {
+    const auto shown = [&](int r, int i, bool *differed = nullptr) {
         const int c = h.columns[i];
         const GridCell &cell = body.cell(r, c);
         QString text = escapeControls(cellText(body.columns[c], cell));
@@ -232,8 +233,13 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
             text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
         if (cell.source == CellSource::Region)
             text = markedText(text, Mark::RegionValue);
-        if (differs(r, i))
+        QString hostText;
+        if (!hostColumns.isEmpty() && hostColumns[i] >= 0 &&
+            host.differsAt(hostRows[r], hostColumns[i], body.columns[c], cell, &hostText)) {
             text = markedText(text, Mark::Differs);
+            if (differed)
+                *differed = true;
+        }
         return text;
     };
     const auto isNumber = [&](int r, int i) {
@@ -245,10 +251,11 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
     QVector<bool> used(allMarks().size(), false); // the marks the legend explains
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < n; ++i) {
-            const int width = displayWidth(shown(r, i));
+            bool differed = false;
+            const int width = displayWidth(shown(r, i, &differed));
             if (body.cell(r, h.columns[i]).source == CellSource::Region)
                 used[int(Mark::RegionValue)] = true;
-            if (differs(r, i))
+            if (differed)
                 used[int(Mark::Differs)] = true;
             w[i] = std::max(w[i], width);
             if (isNumber(r, i))

@@ -1,6 +1,9 @@
 #include "host/app/report_forms.h"
 
 #include "host/app/change_summary.h"
+#include "host/app/grid_compare.h"
+#include "host/app/grid_export.h"
+#include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
 #include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
@@ -62,6 +65,43 @@ void writeFrameJson(JsonStream &out, const ReportFrame &frame, const GridRenderC
         addGridJson(&object, run, compared);
     }
     object.write(out);
+}
+
+// Under a grid beside the host's own: what the host's grid shows in each cell marked as
+// differing, one line a cell ("row 2, 审定/费率（%）: 1.00"); nothing when no cell differs.
+QString hostDifferencesText(const FrameRun &run, const GridBody &hostBody)
+{
+    const GridBody &body = run.body;
+    const GridHeader header = gridHeader(*run.setting, body);
+    const QVector<int> &visible = header.columns;
+    const QStringList headings = columnHeadings(header, body); // "送审/金额": sides told apart
+    const HostCells host(&hostBody);
+    QVector<int> hostColumns(visible.size());
+    for (int i = 0; i < visible.size(); ++i)
+        hostColumns[i] = host.columnOf(body.columns[visible[i]]);
+    QString text;
+    QString hostText;
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const int hostRow = host.rowOf(body.rows[r]);
+        for (int i = 0; i < visible.size(); ++i) {
+            const GridColumn &column = body.columns[visible[i]];
+            if (hostColumns[i] < 0 || !host.differsAt(hostRow, hostColumns[i], column,
+                                                      body.cell(r, visible[i]), &hostText))
+                continue;
+            text += QStringLiteral("  ") +
+                    ReportWords::tr("row %1, %2: %3")
+                        .arg(r + 1)
+                        .arg(escapeControls(headings[i]), hostText.isEmpty()
+                                                              ? ReportWords::tr("(empty)")
+                                                              : escapeControls(hostText)) +
+                    QLatin1Char('\n');
+        }
+    }
+    if (text.isEmpty())
+        return text;
+    return ReportWords::tr("Where a cell is marked %1, the host's own grid shows:")
+               .arg(markedText(QString(), Mark::Differs).trimmed()) +
+           QLatin1Char('\n') + text;
 }
 
 } // namespace
@@ -145,18 +185,12 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
         }
         out << "\n";
         GridRenderContext compared = context;
-        if (frame->host.setting) {
-            // The host's own grid first; the region's below marks every cell that differs.
-            out << ReportWords::tr("The grid as the host lays it out, without the region (%1 rows)")
-                       .arg(frame->host.body.rows.size())
-                << "\n";
-            handOver();
-            writeGridTextBlocks(writer, frame->host, context);
-            out << "\n" << ReportWords::tr("The grid after the region's customisation") << "\n";
+        if (frame->host.setting)
             compared.compareTo = &frame->host.body;
-        }
         handOver();
         writeGridTextBlocks(writer, run, compared);
+        if (frame->host.setting)
+            out << hostDifferencesText(run, frame->host.body);
     }
     handOver();
 }

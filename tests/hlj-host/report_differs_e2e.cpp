@@ -1,6 +1,7 @@
 // The report's text and JSON mark the region's cells whose text differs from the host's own
 // grid, as its page does: ⚑ in the text (beside ✦ where the region supplied the value, with the
-// legend) and "differs" with the host's text and value in the JSON.
+// legend and a list of what the host shows) and "differs" with the host's text and value in the
+// JSON.
 
 #include "host/app/grid_marks.h"
 #include "host/app/report_forms.h"
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
@@ -33,6 +35,7 @@ TEST(ReportDiffers, TextAndJsonMarkTheSameCellsAndSayWhatTheHostShows)
         host::addReportJson(&report, request, frames);
         const QJsonObject json = QJsonDocument::fromJson(host::jsonDocumentBytes(&report)).object();
         int differing = 0;
+        QStringList jsonHostTexts;
         for (const QJsonValue &frame : json.value("frames").toArray()) {
             for (const QJsonValue &row : frame.toObject().value("rows").toArray()) {
                 const QJsonObject cells = row.toObject().value("cells").toObject();
@@ -46,6 +49,8 @@ TEST(ReportDiffers, TextAndJsonMarkTheSameCellsAndSayWhatTheHostShows)
                     EXPECT_EQ(cell.value("differs"), QJsonValue(true));
                     EXPECT_NE(cell.value("hostText").toString(), cell.value("text").toString());
                     EXPECT_TRUE(cell.contains("hostValue"));
+                    const QString hostText = cell.value("hostText").toString();
+                    jsonHostTexts << (hostText.isEmpty() ? QStringLiteral("(empty)") : hostText);
                 }
             }
         }
@@ -53,11 +58,23 @@ TEST(ReportDiffers, TextAndJsonMarkTheSameCellsAndSayWhatTheHostShows)
         // ⚑ in a table line is one differing cell; the legend explains it below.
         const QString text = host::reportText(request, frames, 0);
         int marked = 0;
+        int listed = 0; // the lines under a grid saying what the host's grid shows
+        QStringList hostTexts;
+        static const QRegularExpression listLine(QStringLiteral("^  row \\d+, [^:]+: (.*)$"));
         for (const QString &line : text.split('\n')) {
             if (line.startsWith('|'))
                 marked += line.count(flag);
+            const QRegularExpressionMatch m = listLine.match(line);
+            if (m.hasMatch()) {
+                ++listed;
+                hostTexts << m.captured(1);
+            }
         }
         EXPECT_EQ(marked, differing);
+        EXPECT_EQ(listed, differing);
+        hostTexts.sort();
+        jsonHostTexts.sort();
+        EXPECT_EQ(hostTexts, jsonHostTexts);
         if (differing > 0) {
             EXPECT_TRUE(text.contains(host::marksLegendText({host::Mark::Differs})));
         }
