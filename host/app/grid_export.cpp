@@ -32,7 +32,7 @@ constexpr lxw_color_t kErrorColor = 0xB00020;
 
 // What a cell of a sheet is: the region's marks come from the one set of marks (grid_marks.h),
 // colour and border cue alike.
-enum class Kind : quint8 { Plain, Header, Added, Changed, Region, Differs, Error };
+enum class Kind : quint8 { Plain, Header, Added, Changed, Region, Differs, RegionDiffers, Error };
 
 const MarkStyle *markOf(Kind kind)
 {
@@ -44,6 +44,7 @@ const MarkStyle *markOf(Kind kind)
     case Kind::Region:
         return &markStyle(Mark::RegionValue);
     case Kind::Differs:
+    case Kind::RegionDiffers:
         return &markStyle(Mark::Differs);
     default:
         return nullptr;
@@ -126,7 +127,11 @@ public:
         const MarkStyle *mark = markOf(style.kind);
         if (mark || style.kind == Kind::Header) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
-            format_set_bg_color(f, mark ? mark->fill & 0xFFFFFF : kHeaderFill);
+            // A value the region supplied that also differs keeps the region's tint under the
+            // differs border, so both marks read as they do on the page.
+            const MarkStyle *fill =
+                style.kind == Kind::RegionDiffers ? &markStyle(Mark::RegionValue) : mark;
+            format_set_bg_color(f, fill ? fill->fill & 0xFFFFFF : kHeaderFill);
         }
         if (mark)
             applyCue(f, *mark);
@@ -262,10 +267,11 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
             Style style;
             QString hostText;
             const bool differs = host.differsAt(hostRow, hostColumns[i], column, cell, &hostText);
-            style.kind = cell.error                          ? Kind::Error
-                         : differs                           ? Kind::Differs
-                         : cell.source == CellSource::Region ? Kind::Region
-                                                             : Kind::Plain;
+            style.kind = cell.error                                     ? Kind::Error
+                         : differs && cell.source == CellSource::Region ? Kind::RegionDiffers
+                         : differs                                      ? Kind::Differs
+                         : cell.source == CellSource::Region            ? Kind::Region
+                                                                        : Kind::Plain;
             style.font = cell.font;
             style.align = cellAlignment(column, cell);
             if (i == 0)

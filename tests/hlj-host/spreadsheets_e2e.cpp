@@ -121,6 +121,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
 {
     int regionCells = 0;
     int differing = 0;
+    int regionDiffering = 0;
     int flags = 0;
     for (const QString &sample : testsupport::sampleNames()) {
         SCOPED_TRACE(qPrintable(sample));
@@ -212,7 +213,13 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                     }
                     if (differs) {
                         ++differing;
-                        EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::Differs).fill));
+                        // Supplied and differing: the region's tint under the differs border.
+                        const host::Mark tint = cell.source == host::CellSource::Region
+                                                    ? host::Mark::RegionValue
+                                                    : host::Mark::Differs;
+                        if (cell.source == host::CellSource::Region)
+                            ++regionDiffering;
+                        EXPECT_EQ(c.at(4).toString(), argb(markStyle(tint).fill));
                         EXPECT_EQ(c.at(5).toString(), QStringLiteral("double"));
                         EXPECT_TRUE(c.at(6).toString().contains(
                             "the host's own grid shows: " +
@@ -231,6 +238,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
     }
     EXPECT_GT(regionCells, 0);
     EXPECT_GT(differing, 0);
+    EXPECT_GT(regionDiffering, 0);
     EXPECT_GT(flags, 0);
 }
 
