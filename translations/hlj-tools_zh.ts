@@ -1125,6 +1125,10 @@ Documentation %3</source>
         <translation>宿主原表格显示：%1</translation>
     </message>
     <message>
+        <source>Every cell: %1</source>
+        <translation>每个单元格：%1</translation>
+    </message>
+    <message>
         <source>(empty)</source>
         <translation>（空）</translation>
     </message>

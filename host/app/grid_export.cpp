@@ -195,6 +195,27 @@ QString sourceNote(const GridCell &cell)
     return QString();
 }
 
+QString cellExplanation(const FrameRun &run, int row, int column)
+{
+    const GridCell &cell = run.body.cell(row, column);
+    if (cell.source == CellSource::Field)
+        return QString();
+    const QString note = explainCell(*run.setting, run.body, row, column);
+    return note.isEmpty() ? sourceNote(cell) : note;
+}
+
+// The host's difference stays on its cell: it is the cell's own.
+QString withHostText(QString note, const QString *hostText)
+{
+    if (hostText)
+        note +=
+            (note.isEmpty() ? QString() : QStringLiteral("\n")) +
+            QCoreApplication::translate("host::CellWhy", "the host's own grid shows: %1")
+                .arg(hostText->isEmpty() ? QCoreApplication::translate("host::CellWhy", "(empty)")
+                                         : *hostText);
+    return note;
+}
+
 // The header rows in order, as the workbook's constant-memory mode needs them: each row whole (a
 // merged cell's text in its first cell, its format over the rest), and each merge registered on
 // its last row. The library writes a merge's cells again; those on rows already gone out are
@@ -257,6 +278,14 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
     QVector<int> hostColumns(n);
     for (int i = 0; i < n; ++i)
         hostColumns[i] = host.columnOf(body.columns[h.columns[i]]);
+    // One comment on the caption in place of one per row: a comment costs the workbook far more
+    // than a cell.
+    const QVector<QString> shared = sharedExplanations(run, h.columns);
+    for (const GridHeaderCell &cell : h.cells) {
+        if (cell.column >= 0 && !shared[cell.column].isEmpty())
+            worksheet_write_comment(ws, lxw_row_t(cell.row), lxw_col_t(cell.col),
+                                    utf8(everyCellNote(shared[cell.column])).constData());
+    }
     for (int r = 0; r < body.rows.size(); ++r) {
         const lxw_row_t row = lxw_row_t(h.rows + r);
         const int hostRow = host.rowOf(body.rows[r]);
@@ -293,7 +322,9 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
                     worksheet_write_string(ws, row, col, utf8(text).constData(),
                                            formats.get(style));
             }
-            const QString note = cellNote(run, r, h.columns[i], differs ? &hostText : nullptr);
+            const QString note = withHostText(
+                shared[h.columns[i]].isEmpty() ? cellExplanation(run, r, h.columns[i]) : QString(),
+                differs ? &hostText : nullptr);
             if (!note.isEmpty())
                 worksheet_write_comment(ws, row, col, utf8(note).constData());
         }
@@ -385,20 +416,29 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
 
 QString cellNote(const FrameRun &run, int row, int column, const QString *hostText)
 {
-    const GridCell &cell = run.body.cell(row, column);
-    QString note;
-    if (cell.source != CellSource::Field) {
-        note = explainCell(*run.setting, run.body, row, column);
-        if (note.isEmpty())
-            note = sourceNote(cell);
+    return withHostText(cellExplanation(run, row, column), hostText);
+}
+
+QVector<QString> sharedExplanations(const FrameRun &run, const QVector<int> &columns)
+{
+    const GridBody &body = run.body;
+    QVector<QString> shared(body.columns.size());
+    if (body.rows.size() < 2)
+        return shared;
+    for (const int c : columns) {
+        QString first = cellExplanation(run, 0, c);
+        for (int r = 1; r < body.rows.size() && !first.isEmpty(); ++r) {
+            if (cellExplanation(run, r, c) != first)
+                first.clear();
+        }
+        shared[c] = first;
     }
-    if (hostText)
-        note +=
-            (note.isEmpty() ? QString() : QStringLiteral("\n")) +
-            QCoreApplication::translate("host::CellWhy", "the host's own grid shows: %1")
-                .arg(hostText->isEmpty() ? QCoreApplication::translate("host::CellWhy", "(empty)")
-                                         : *hostText);
-    return note;
+    return shared;
+}
+
+QString everyCellNote(const QString &explanation)
+{
+    return QCoreApplication::translate("host::CellWhy", "Every cell: %1").arg(explanation);
 }
 
 QStringList columnHeadings(const GridHeader &header, const GridBody &body)

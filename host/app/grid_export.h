@@ -55,6 +55,14 @@ struct XlsxFrame {
 // source), and with hostText what the host's own grid shows instead; empty for a plain field.
 QString cellNote(const FrameRun &run, int row, int column, const QString *hostText);
 
+// Per column of the run's body: the explanation every one of its cells shares, when all of at
+// least two rows have the same one; else (or for a column not in columns) empty, and each cell
+// keeps its own.
+QVector<QString> sharedExplanations(const FrameRun &run, const QVector<int> &columns);
+
+// The caption cell's comment for a column whose cells share an explanation.
+QString everyCellNote(const QString &explanation);
+
 struct XlsxWorkbook {
     QString project;                      // the project's file name
     QString title;                        // the document title

@@ -39,7 +39,7 @@ for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
     cells = []
     for row in ws.iter_rows():
         for c in row:
-            if c.value is None and not c.fill.fill_type:
+            if c.value is None and not c.fill.fill_type and not c.comment:
                 continue
             v = c.value if isinstance(c.value, (bool, int, float, str)) or c.value is None else str(c.value)
             cells.append([c.row - 1, c.column - 1, v, c.number_format,
@@ -120,6 +120,7 @@ protected:
 TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
 {
     int regionCells = 0;
+    int sharedCells = 0;
     int differing = 0;
     int regionDiffering = 0;
     int flags = 0;
@@ -173,9 +174,12 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                 EXPECT_EQ(sheet.value("freeze").toString(), cellRef(h.rows, keys));
             }
             const auto cells = cellsOf(sheet);
+            QHash<int, QString> captionComments; // by body column
             for (const host::GridHeaderCell &cell : h.cells) {
                 const QJsonArray c =
                     cells.value(QStringLiteral("%1,%2").arg(cell.row).arg(cell.col));
+                if (cell.column >= 0 && !c.at(6).toString().isEmpty())
+                    captionComments.insert(cell.column, c.at(6).toString());
                 if (!cell.text.isEmpty()) {
                     EXPECT_EQ(c.at(2).toString(), cell.text);
                 }
@@ -229,14 +233,25 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                         EXPECT_EQ(c.at(4).toString(),
                                   argb(markStyle(host::Mark::RegionValue).fill));
                         EXPECT_EQ(c.at(5).toString(), QStringLiteral("dotted"));
-                        EXPECT_EQ(c.at(6).toString(),
-                                  host::explainCell(*run.setting, body, r, h.columns[k]));
+                        // Either on the cell itself or, shared by the whole column, on its
+                        // caption, never both.
+                        const QString why = host::explainCell(*run.setting, body, r, h.columns[k]);
+                        const QString own = c.at(6).toString();
+                        const QString caption = captionComments.value(h.columns[k]);
+                        if (own.isEmpty()) {
+                            ++sharedCells;
+                            EXPECT_EQ(caption, host::everyCellNote(why));
+                        } else {
+                            EXPECT_EQ(own, why);
+                            EXPECT_TRUE(caption.isEmpty()) << qPrintable(caption);
+                        }
                     }
                 }
             }
         }
     }
     EXPECT_GT(regionCells, 0);
+    EXPECT_GT(sharedCells, 0);
     EXPECT_GT(differing, 0);
     EXPECT_GT(regionDiffering, 0);
     EXPECT_GT(flags, 0);
@@ -281,14 +296,76 @@ TEST_F(Spreadsheets, AChineseWorkbookHasNoEnglishWordsOfItsOwn)
         }
     }
     int hostComments = 0;
+    int columnComments = 0;
     for (const QJsonValue &s : sheets) {
         for (const QJsonValue &v : s.toObject().value("cells").toArray()) {
             const QString comment = v.toArray().at(6).toString();
             EXPECT_FALSE(comment.contains("the host's own grid")) << qPrintable(comment);
+            EXPECT_FALSE(comment.contains("Every cell")) << qPrintable(comment);
             hostComments += comment.contains(QStringLiteral("宿主原表格显示："));
+            columnComments += comment.startsWith(QStringLiteral("每个单元格："));
         }
     }
     EXPECT_GT(hostComments, 0);
+    EXPECT_GT(columnComments, 0);
+}
+
+// A column whose cells do not all share one explanation keeps each cell's own, and its caption
+// says nothing: one row explained differently, or one row not explained at all.
+TEST_F(Spreadsheets, AColumnExplainedDifferentlyByRowKeepsItsCellsComments)
+{
+    host::ReportRequest request;
+    decltype(testsupport::sampleReportFrames(region.facade(), "", &request)) frames;
+    host::FrameRun *run = nullptr;
+    int column = -1;
+    for (const QString &sample : testsupport::sampleNames()) {
+        if (!run)
+            frames = testsupport::sampleReportFrames(region.facade(), sample, &request);
+        for (const auto &frame : frames) {
+            if (run || frame->run.kind != host::FrameKind::Grid || !frame->run.ok() ||
+                frame->run.body.rows.size() < 2)
+                continue;
+            const host::GridHeader h = host::gridHeader(*frame->run.setting, frame->run.body);
+            const QVector<QString> shared = host::sharedExplanations(frame->run, h.columns);
+            for (const int c : h.columns) {
+                if (column < 0 && !shared[c].isEmpty() &&
+                    frame->run.body.cell(0, c).source == host::CellSource::Region) {
+                    run = &frame->run;
+                    column = c;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(run);
+    const host::GridHeader h = host::gridHeader(*run->setting, run->body);
+    const int k = h.columns.indexOf(column);
+    for (const host::CellSource source : {host::CellSource::Expression, host::CellSource::Field}) {
+        SCOPED_TRACE(int(source));
+        host::GridCell &changed = run->body.cells[1 * run->body.columns.size() + column];
+        const host::CellSource was = changed.source;
+        changed.source = source;
+        host::XlsxWorkbook book;
+        book.frames.append({run, QStringLiteral("grid"), QStringLiteral("view")});
+        QByteArray bytes;
+        QString error;
+        ASSERT_TRUE(host::renderXlsx(book, &bytes, &error)) << qPrintable(error);
+        const QString path = dir.filePath("mixed.xlsx");
+        ASSERT_TRUE(testsupport::writeAll(path, bytes));
+        const auto cells = cellsOf(runPython(kDumpXlsx, {path})[0].toObject());
+        for (const host::GridHeaderCell &cell : h.cells) {
+            if (cell.column == column) {
+                EXPECT_EQ(cells.value(QStringLiteral("%1,%2").arg(cell.row).arg(cell.col)).at(6),
+                          QJsonValue());
+            }
+        }
+        for (int r = 0; r < run->body.rows.size(); ++r) {
+            const QString note = host::cellNote(*run, r, column, nullptr);
+            EXPECT_EQ(cells.value(QStringLiteral("%1,%2").arg(h.rows + r).arg(k)).at(6).toString(),
+                      note);
+            EXPECT_EQ(note.isEmpty(), r == 1 && source == host::CellSource::Field);
+        }
+        changed.source = was;
+    }
 }
 
 TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
