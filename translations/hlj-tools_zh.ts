@@ -609,6 +609,10 @@
         <translation>，地区的排序后步骤重排了 %1</translation>
     </message>
     <message>
+        <source>(continued: column %1 of %2)</source>
+        <translation>（续：第 %1 列，共 %2 列）</translation>
+    </message>
+    <message>
         <source>(continued: columns %1-%2 of %3)</source>
         <translation>（续：第 %1-%2 列，共 %3 列）</translation>
     </message>

@@ -326,12 +326,15 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
         for (int j = 0; j < m; ++j)
             x[j + 1] = x[j] + span(sel[j]);
         if (k > 0)
-            out.appendUtf8(QLatin1Char('\n') +
-                           TableWords::tr("(continued: columns %1-%2 of %3)")
-                               .arg(block.from + 1)
-                               .arg(block.to)
-                               .arg(n) +
-                           QLatin1Char('\n'));
+            out.appendUtf8(
+                QLatin1Char('\n') +
+                (block.to == block.from + 1
+                     ? TableWords::tr("(continued: column %1 of %2)").arg(block.to).arg(n)
+                     : TableWords::tr("(continued: columns %1-%2 of %3)")
+                           .arg(block.from + 1)
+                           .arg(block.to)
+                           .arg(n)) +
+                QLatin1Char('\n'));
         TextCanvas canvas(2 * h.rows + 1, x[m] + 1);
         for (const GridHeaderCell &cell : blockHeader(marked, keys, block).cells)
             drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
