@@ -1041,6 +1041,10 @@ Documentation %3</source>
         <source>%1 of the changes made here have no row in %2 as it is now, so it was not read again; use Save As to keep the work in another file</source>
         <translation>此处所做的更改中有 %1 处在现在的 %2 中已没有所在的行，因此未重新读取；请用“另存为”把工作保存到另一个文件</translation>
     </message>
+    <message>
+        <source>printed every page: a page range cannot be chosen here</source>
+        <translation>已打印全部页面：此处不能选择页码范围</translation>
+    </message>
 </context>
 <context>
     <name>host::CellWhy</name>

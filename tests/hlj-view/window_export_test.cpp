@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStatusBar>
 #include <QAction>
 #include <QDir>
 #include <QPrinter>
@@ -185,6 +186,24 @@ TEST(WindowPrint, AGridPrintsItsRowsInTheOrderShown)
     grid->sortByColumn(names, Qt::DescendingOrder);
     ASSERT_NE(plain(model.index(0, names).data().toString()), billFirst);
     EXPECT_NE(firstRowPrinted(QStringLiteral("sorted.pdf")), billFirst);
+}
+
+// A page range the print dialog let through is not honoured, and the window says so.
+TEST(WindowPrint, APageRangeIsSaidToBeIgnored)
+{
+    WindowFixture f;
+    ASSERT_TRUE(f.openGrid(samplePath(QStringLiteral("job.TDX")),
+                           QStringLiteral("overallServiceCostGridFrameURL")));
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(f.tempPath(QStringLiteral("range.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(f.window().printTo(&printer, hlj::PrintScope::Grid));
+    EXPECT_TRUE(f.window().statusBar()->currentMessage().contains(QStringLiteral("every page")));
+    printer.setPrintRange(QPrinter::AllPages);
+    ASSERT_TRUE(f.window().printTo(&printer, hlj::PrintScope::Grid));
+    EXPECT_EQ(f.window().statusBar()->currentMessage(), QStringLiteral("printed"));
 }
 
 // A preview of a printer set to a file only draws: the file is written when the person

@@ -126,7 +126,12 @@ bool MainWindow::printOn(const PrintDocument &document, QPrinter *printer)
         fail(tr("Cannot print"), error);
         return false;
     }
-    statusBar()->showMessage(tr("printed"), 5000);
+    // The pages are drawn whole; a range chosen in a printer dialog the preview opens itself
+    // is said to be ignored rather than passed over in silence.
+    statusBar()->showMessage(printer->printRange() == QPrinter::AllPages
+                                 ? tr("printed")
+                                 : tr("printed every page: a page range cannot be chosen here"),
+                             5000);
     return true;
 }
 
