@@ -2,20 +2,7 @@
 
 #include "host/app/grid_text.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QUrl>
-
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace host {
 
@@ -24,7 +11,6 @@ namespace {
 // Printed at 9 pt, a digit takes about 7 CSS pixels; a cell adds its padding and border.
 constexpr int kDigitPx = 7;
 constexpr int kCellPx = 14;
-constexpr int kPdfTimeoutMs = 120000;
 
 // A CSS string literal of a text.
 QString cssString(const QString &text)
@@ -124,76 +110,6 @@ QString renderPrintableGridHtml(const FrameRun &run, const GridRenderContext &co
 {
     return QString::fromUtf8(
         writtenBytes([&](ChunkWriter &out) { writePrintableGridHtml(out, run, context); }));
-}
-
-QString pdfBrowser()
-{
-    const QString set =
-        QProcessEnvironment::systemEnvironment().value(QStringLiteral("HLJ_CHROMIUM"));
-    if (!set.isEmpty())
-        return QFileInfo(set).isExecutable() ? set : QString();
-    for (const char *name : {"chromium", "chromium-browser"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty())
-            return found;
-    }
-    return QString();
-}
-
-bool printPdf(const QByteArray &html, QByteArray *pdf, QString *error)
-{
-    const auto fail = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QString browser = pdfBrowser();
-    if (browser.isEmpty())
-        return fail(QStringLiteral("no browser to print with: install chromium or set "
-                                   "HLJ_CHROMIUM to its program"));
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return fail(QStringLiteral("no temporary folder: %1").arg(dir.errorString()));
-    const QString page = dir.filePath(QStringLiteral("page.html"));
-    const QString out = dir.filePath(QStringLiteral("page.pdf"));
-    QFile file(page);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html) != html.size() || !file.flush())
-        return fail(
-            QStringLiteral("the page cannot be handed to the browser: %1").arg(file.errorString()));
-    file.close();
-    QStringList args{QStringLiteral("--headless"),
-                     QStringLiteral("--disable-gpu"),
-                     QStringLiteral("--no-first-run"),
-                     QStringLiteral("--disable-background-networking"),
-                     QStringLiteral("--disable-component-update"),
-                     QStringLiteral("--disable-sync"),
-                     QStringLiteral("--no-pdf-header-footer"),
-                     QStringLiteral("--user-data-dir=") + dir.filePath(QStringLiteral("profile")),
-                     QStringLiteral("--print-to-pdf=") + out};
-#ifdef Q_OS_UNIX
-    // The browser's sandbox refuses to start as root; nowhere else is it switched off.
-    if (geteuid() == 0)
-        args << QStringLiteral("--no-sandbox");
-#endif
-    args << QUrl::fromLocalFile(page).toString();
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(browser, args);
-    if (!process.waitForFinished(kPdfTimeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return fail(QStringLiteral("%1 did not print the page in time").arg(browser));
-    }
-    QFile printed(out);
-    if (!printed.open(QIODevice::ReadOnly) || printed.size() == 0)
-        return fail(QStringLiteral("%1 printed no PDF (status %2): %3")
-                        .arg(browser)
-                        .arg(process.exitCode())
-                        .arg(QString::fromLocal8Bit(process.readAll()).trimmed().left(300)));
-    *pdf = printed.readAll();
-    if (!pdf->startsWith("%PDF"))
-        return fail(QStringLiteral("%1 printed something that is no PDF").arg(browser));
-    return true;
 }
 
 } // namespace host

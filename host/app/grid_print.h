@@ -31,10 +31,4 @@ QString renderPrintableGridHtml(const FrameRun &run, const GridRenderContext &co
 void writePrintableGridHtml(ChunkWriter &out, const FrameRun &run,
                             const GridRenderContext &context);
 
-// The browser that prints PDF files: HLJ_CHROMIUM when set, else chromium (or
-// chromium-browser) on the PATH; empty when there is none.
-QString pdfBrowser();
-// The page printed to PDF by the headless browser; false and a reason when it cannot be.
-bool printPdf(const QByteArray &html, QByteArray *pdf, QString *error);
-
 } // namespace host

@@ -1,9 +1,10 @@
 #include "tests/browser/chromium_run.h"
 
-#include "host/app/grid_print.h"
-
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -17,7 +18,16 @@ namespace testsupport {
 
 QString chromium()
 {
-    return host::pdfBrowser();
+    const QString set =
+        QProcessEnvironment::systemEnvironment().value(QStringLiteral("HLJ_CHROMIUM"));
+    if (!set.isEmpty())
+        return QFileInfo(set).isExecutable() ? set : QString();
+    for (const char *name : {"chromium", "chromium-browser"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
 }
 
 QString runChromium(const QString &browser, const QStringList &what, const QString &page)

@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-// The browser hlj-host would use (HLJ_CHROMIUM, else chromium on the PATH); empty when none.
+// The browser the tests print with (HLJ_CHROMIUM, else chromium on the PATH); empty when none.
 QString chromium();
 
 // Runs the browser headless on a local page with a fresh, empty profile; its standard output,
