@@ -70,6 +70,15 @@ QString markedText(const QString &text, Mark mark)
     return text + QLatin1Char(' ') + markStyle(mark).symbol;
 }
 
+QString markedCellText(QString text, bool region, bool differs)
+{
+    if (region)
+        text = markedText(text, Mark::RegionValue);
+    if (differs)
+        text = markedText(text, Mark::Differs);
+    return text;
+}
+
 QString markFillCss(Mark mark)
 {
     return rgb(markStyle(mark).fill);

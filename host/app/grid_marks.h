@@ -43,6 +43,8 @@ QList<Mark> allMarks();
 QString markLabel(Mark mark);
 // "15.00 ✦": the text with the mark's symbol set off by a space.
 QString markedText(const QString &text, Mark mark);
+// "15.00 ✦ ⚑": the value with the symbols of its marks, the region's first.
+QString markedCellText(QString text, bool region, bool differs);
 // The mark's colours as CSS ("#fff3c4").
 QString markFillCss(Mark mark);
 QString markAccentCss(Mark mark);

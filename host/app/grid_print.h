@@ -3,8 +3,8 @@
 // Grids on screens of any width and on paper. On screen a grid scrolls sideways in its wrapper
 // with its header kept in view; in print (landscape A4) the header rows repeat on every page,
 // each frame starts a page, texts wrap, and a grid wider than the page is printed as column
-// blocks that repeat the key columns, so no cell is cut at the page edge. PDF files are printed
-// from the page by a headless Chromium (see docs/platform-choices.md).
+// blocks that repeat the key columns, so no cell is cut at the page edge. The PDF is drawn apart
+// from the page, in report_pdf.h.
 
 #include "host/app/grid_render.h"
 

@@ -231,16 +231,13 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
         QString text = escapeControls(cellText(body.columns[c], cell));
         if (i == 0 && body.rows[r].level > 0)
             text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
-        if (cell.source == CellSource::Region)
-            text = markedText(text, Mark::RegionValue);
         QString hostText;
-        if (!hostColumns.isEmpty() && hostColumns[i] >= 0 &&
-            host.differsAt(hostRows[r], hostColumns[i], body.columns[c], cell, &hostText)) {
-            text = markedText(text, Mark::Differs);
-            if (differed)
-                *differed = true;
-        }
-        return text;
+        const bool differs =
+            !hostColumns.isEmpty() && hostColumns[i] >= 0 &&
+            host.differsAt(hostRows[r], hostColumns[i], body.columns[c], cell, &hostText);
+        if (differs && differed)
+            *differed = true;
+        return markedCellText(text, cell.source == CellSource::Region, differs);
     };
     const auto isNumber = [&](int r, int i) {
         const GridCell &cell = body.cell(r, h.columns[i]);

@@ -303,9 +303,4 @@ QByteArray reportPageBytes(const ReportRequest &request,
     return writtenBytes([&](ChunkWriter &out) { writeReportPage(out, request, frames); });
 }
 
-QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames)
-{
-    return QString::fromUtf8(reportPageBytes(request, frames));
-}
-
 } // namespace host

@@ -45,6 +45,5 @@ void writeReportPage(ChunkWriter &out, const ReportRequest &request,
 // The same page in memory.
 QByteArray reportPageBytes(const ReportRequest &request,
                            const QList<std::shared_ptr<ReportFrame>> &frames);
-QString reportPage(const ReportRequest &request, const QList<std::shared_ptr<ReportFrame>> &frames);
 
 } // namespace host

@@ -1,7 +1,7 @@
 #pragma once
 
 // The report of a project in the forms besides its page: one JSON document for scripts and a
-// plain text for a terminal. The same frames as reportPage (report.h), every row of each grid.
+// plain text for a terminal. The same frames as writeReportPage (report.h), every row of each grid.
 
 #include "host/app/report.h"
 

@@ -216,16 +216,6 @@ void drawCellMarks(PageSurface &canvas, const QRectF &r, bool region, bool diffe
         drawMarkCue(canvas, differs ? r.adjusted(2.6, 2.6, -2.6, -2.6) : r, Mark::RegionValue);
 }
 
-// "15.00 ✦ ⚑": the value with the symbols of its marks.
-QString markedCellText(QString text, bool region, bool differs)
-{
-    if (region)
-        text = markedText(text, Mark::RegionValue);
-    if (differs)
-        text = markedText(text, Mark::Differs);
-    return text;
-}
-
 // Lines of text across the page, a new page when the next one does not fit.
 void drawParagraph(Pages &pages, const QString &text, const Type &type, const QColor &color,
                    double indent = 0)
