@@ -161,8 +161,13 @@ AXMNewItemSyncronizer::AuditFields::AuditFields(const TDXTable &projectTable,
     m_projectFieldCount = target->fields.size();
     m_templateFieldCount = fields.size();
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).kind == host::fkAudit)
-            m_fields.emplace_back(i, host::engine::fieldIndex(target, fields.at(i).name));
+        if (fields.at(i).kind != host::fkAudit)
+            continue;
+        // An audit field the project's table lacks has nowhere to go: left out once here rather
+        // than passed over on every row.
+        const int into = host::engine::fieldIndex(target, fields.at(i).name);
+        if (into >= 0)
+            m_fields.emplace_back(i, into);
     }
 }
 

@@ -46,6 +46,8 @@ bool asksForPdf(const QStringList &arguments)
     };
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
+        if (a == QLatin1String("--")) // what follows are names, as asksForJson reads them
+            return false;
         const QString next = arguments.value(i + 1);
         if ((a == QLatin1String("--format") && next == QLatin1String("pdf")) ||
             a == QLatin1String("--format=pdf") ||
