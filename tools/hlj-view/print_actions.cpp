@@ -186,27 +186,33 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
                    return document->pdf(bytes, error);
                });
     }
+    const host::ViewSpec *view = currentView();
+    if (!hasProject() || !view) {
+        fail(title, tr("no project is open"));
+        return false;
+    }
     auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
     if (!grid) {
         fail(title, tr("the frame shown is no grid"));
         return false;
     }
-    return writeExport(format, chosen, [this, grid, &format](QByteArray *bytes, QString *error) {
-        const host::FrameRun run = grid->currentRun();
-        if (format == QLatin1String("csv")) {
-            *bytes = host::kUtf8Bom + host::renderGridCsv(run, host::CsvOptions()).toUtf8();
-            return true;
-        }
-        host::XlsxWorkbook book;
-        book.project = QFileInfo(m_path).fileName();
-        book.title = host::frameURLFunctionOf(run.frameURL);
-        book.frames.append(
-            {&run, host::frameCaption(run.frameURL), host::viewTitle(currentView()->view)});
-        if (host::renderXlsx(book, bytes, error))
-            return true;
-        *error = tr("the workbook cannot be made: %1").arg(*error);
-        return false;
-    });
+    return writeExport(
+        format, chosen, [this, grid, view, &format](QByteArray *bytes, QString *error) {
+            const host::FrameRun run = grid->currentRun();
+            if (format == QLatin1String("csv")) {
+                *bytes = host::kUtf8Bom + host::renderGridCsv(run, host::CsvOptions()).toUtf8();
+                return true;
+            }
+            host::XlsxWorkbook book;
+            book.project = QFileInfo(m_path).fileName();
+            book.title = host::frameURLFunctionOf(run.frameURL);
+            book.frames.append(
+                {&run, host::frameCaption(run.frameURL), host::viewTitle(view->view)});
+            if (host::renderXlsx(book, bytes, error))
+                return true;
+            *error = tr("the workbook cannot be made: %1").arg(*error);
+            return false;
+        });
 }
 
 bool MainWindow::exportView(const QString &chosen)
