@@ -196,6 +196,11 @@ int main(int argc, char **argv)
     printTimes("hlj-host upgrade --dry-run, default jobs", s[4]);
     printTimes("cp -r of the files", s[5]);
     printRatio("default jobs / parallel floor", s[0], s[1], kTarget);
+    bench::tableRow(QStringLiteral("batch upgrade, default jobs"), QStringLiteral("%1 files").arg(count),
+                    QStringLiteral("%1 ms").arg(s[0].median * 1000, 0, 'f', 0),
+                    QStringLiteral("write + fsync + rename per core %1 ms")
+                        .arg(s[1].median * 1000, 0, 'f', 0),
+                    s[0].min / s[1].min, s[0].median / s[1].median, kTarget);
     printRatio("--jobs 1 / one-thread floor", s[2], s[3], 0);
     printRatio("default jobs / cp -r", s[0], s[5], 0);
     std::printf("peak memory, default jobs: %.0f MB for %d files, %.0f MB for %d\n",

@@ -113,4 +113,26 @@ inline QString loadAverage()
     return QString::fromLatin1(file.readAll().split(' ').value(0));
 }
 
+// A row of bench_data_path's table, handed over by a benchmark it runs as a child: appended as
+// one tab-separated line to the file HLJ_TABLE_ROWS names, when it names one. `ours` and `anchor`
+// are the figures as printed; the ratios are min and median (one measurement: the same twice).
+inline void tableRow(const QString &path, const QString &size, const QString &ours,
+                     const QString &anchor, double ratioMin, double ratioMedian, double target)
+{
+    const QString name = qEnvironmentVariable("HLJ_TABLE_ROWS");
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    const QStringList fields{path,
+                             size,
+                             ours,
+                             anchor,
+                             QString::number(ratioMin, 'g', 6),
+                             QString::number(ratioMedian, 'g', 6),
+                             QString::number(target, 'g', 6)};
+    file.write(fields.join(QLatin1Char('\t')).toUtf8() + '\n');
+}
+
 } // namespace bench

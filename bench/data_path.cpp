@@ -3,7 +3,12 @@
 // library structure, printed as one table (hot path, size, ours, anchor, ratio, target, result).
 //
 //   bench_data_path [--sizes 10000,100000,1000000] [--data DIR]
-//                   [--only load,upgrade,inserts,lookups]   (any of them)
+//                   [--only load,upgrade,inserts,lookups,outputs,batch]   (any of them)
+//
+// outputs and batch run bench_grid_output (grid JSON against CSV at 10^5 and 10^6 rows, each
+// output's peak memory against the model and twice the output) and bench_batch_upgrade (2,000
+// small files on every core against the parallel write-and-fsync floor) and fold their target
+// rows into the table.
 //
 // Each figure is the median of several runs. Peak memory is measured in a child process (the
 // program runs itself with --peak), so one measurement does not inherit another's heap.
@@ -603,6 +608,42 @@ void lookups(int n)
     }
 }
 
+// Rows measured by the sibling benchmarks, which run whole hlj-host commands in processes of
+// their own: run from here so that one run prints the whole table. Their own tables go to
+// standard error.
+void siblingRows(const QString &program, const QStringList &args)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + program;
+    QTemporaryDir dir;
+    const QString rows = dir.filePath(QStringLiteral("rows.tsv"));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HLJ_TABLE_ROWS"), rows);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(path, args);
+    if (!child.waitForStarted(-1)) {
+        std::fprintf(stderr, "bench_data_path: cannot run %s\n", qPrintable(path));
+        return;
+    }
+    child.waitForFinished(-1);
+    std::fprintf(stderr, "%s", child.readAllStandardOutput().constData());
+    QFile file(rows);
+    if (child.exitCode() != 0 || !file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_data_path: %s failed\n", qPrintable(program));
+        g_rows.push_back({program, QStringLiteral("-"), {1e9, 1e9}, 1.0});
+        return;
+    }
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QStringList f = QString::fromUtf8(line).split(QLatin1Char('\t'));
+        if (f.size() != 7)
+            continue;
+        const Row row{f[0], f[1], {f[4].toDouble(), f[5].toDouble()}, f[6].toDouble()};
+        g_rows.push_back(row);
+        printRow(row, f[2], f[3]);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -613,7 +654,7 @@ int main(int argc, char **argv)
         return childPeak(args.value(1), args.value(2), args.value(3), args.value(4));
 
     QList<int> sizes{10000, 100000, 1000000};
-    QStringList only; // of load, upgrade, inserts and lookups; all when empty
+    QStringList only; // of load, upgrade, inserts, lookups, outputs and batch; all when empty
     QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/../../../data");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sizes") && i + 1 < args.size()) {
@@ -652,6 +693,11 @@ int main(int argc, char **argv)
         if (largest && wanted("lookups"))
             lookups(n);
     }
+    // Whole commands: once, at their own sizes.
+    if (only.isEmpty() || only.contains(QLatin1String("outputs")))
+        siblingRows(QStringLiteral("bench_grid_output"), {});
+    if (only.isEmpty() || only.contains(QLatin1String("batch")))
+        siblingRows(QStringLiteral("bench_batch_upgrade"), {});
     const long failed =
         std::count_if(g_rows.begin(), g_rows.end(), [](const Row &r) { return !r.met(); });
     std::printf("\n%zu rows, %ld targets not met; load average now %s\n", g_rows.size(), failed,

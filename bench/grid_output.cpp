@@ -80,6 +80,33 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// The rows of bench_data_path's table: each output's peak against the model and twice the
+// output, and the grid JSON's time against the CSV's. A failed command is never met.
+void tableRows(int rows, const Case &c, const std::vector<double> &t,
+               std::map<QString, std::vector<double>> &times, double peak, double modelPeak,
+               double outMB, bool failed)
+{
+    const double allowed = modelPeak + 2 * outMB;
+    const double memory = failed ? 1e9 : peak / allowed;
+    const QString path = c.name.startsWith(QLatin1String("grid"))
+                             ? QStringLiteral("`%1`, peak memory").arg(c.name)
+                             : QStringLiteral("%1, peak memory").arg(c.name);
+    bench::tableRow(path, QString::number(rows), QStringLiteral("%1 MB").arg(peak, 0, 'f', 0),
+                    QStringLiteral("model + 2x output %1 MB").arg(allowed, 0, 'f', 0), memory,
+                    memory, 1.0);
+    if (c.name != QLatin1String("grid json"))
+        return;
+    const std::vector<double> &csv = times[QStringLiteral("grid csv")];
+    const auto fastest = [](const std::vector<double> &v) {
+        return *std::min_element(v.begin(), v.end());
+    };
+    bench::tableRow(QStringLiteral("`grid --format json`"), QString::number(rows),
+                    QStringLiteral("%1 ms").arg(median(t), 0, 'f', 0),
+                    QStringLiteral("--format csv %1 ms").arg(median(csv), 0, 'f', 0),
+                    failed ? 1e9 : fastest(t) / fastest(csv), failed ? 1e9 : median(t) / median(csv),
+                    1.5);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -172,6 +199,9 @@ int main(int argc, char **argv)
             }
             if (failed[c.name])
                 met = QStringLiteral("FAILED");
+            if (!c.anchor.isEmpty())
+                tableRows(rows, c, t, times, peaks[c.name], peaks[c.anchor], sizesMB[c.name],
+                          failed[c.name]);
             std::printf("| %d | %s | %.0f | %.0f | %.0f | %.1f | %s | %s | %s |\n", rows,
                         qPrintable(c.name), *std::min_element(t.begin(), t.end()), median(t),
                         peaks[c.name], sizesMB[c.name], qPrintable(versus), qPrintable(target),
