@@ -324,7 +324,8 @@ void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory
              auto doc = ondemand.iterate(padded);
              keep(touch(doc.get_value().value_unsafe()));
          },
-         [&] { keep(host::ProjectFiles::load(path)); }, [&] { keep(readBare(path)); }});
+         [&] { keep(host::ProjectFiles::load(path)); }, [&] { keep(readBare(path)); },
+         [&] { keep(dom.load(path.toStdString()).error()); }});
     report(QStringLiteral("load"), n, load[0], QStringLiteral("QJsonDocument"), load[1], 1.0);
     report(QStringLiteral("load"), n, load[0], QStringLiteral("rapidjson SAX"), load[2], kNoTarget);
     report(QStringLiteral("load"), n, load[0], QStringLiteral("simdjson DOM"), load[3], 2.5);
@@ -332,6 +333,9 @@ void loadAndSave(int n, const QString &dir, const QString &data, bool withMemory
            kNoTarget);
     report(QStringLiteral("load from the file"), n, load[5], QStringLiteral("read()"), load[6],
            1.6);
+    // How far any parser is from the read() alone: the strongest anchor's own load of the file.
+    report(QStringLiteral("simdjson DOM from the file"), n, load[7], QStringLiteral("read()"),
+           load[6], kNoTarget);
 
     const bench::RapidjsonDocument document(bytes);
     const QString saved = dir + QStringLiteral("/saved.TDX");
