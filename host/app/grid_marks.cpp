@@ -115,6 +115,11 @@ QString marksCss()
                    .arg(m.symbol.unicode(), 0, 16)
                    .arg(rgb(m.accent), where);
     }
+    // A value the region supplied that also differs keeps the region's tint inside the differs
+    // mark's double border, as the PDF and the workbook draw it: each mark keeps a colour and
+    // its cue besides colour (dotted outline and ✦; double border and ⚑).
+    css += QStringLiteral("table.grid td.region.differs{background:%1}\n")
+               .arg(rgb(markStyle(Mark::RegionValue).fill));
     // Print keeps the fills, which carry the meaning as much as the borders do.
     css += QStringLiteral("@media print{table.grid td,table.grid th,.legend span{"
                           "-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n");

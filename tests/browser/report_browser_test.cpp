@@ -9,6 +9,7 @@
 #include "host/framework/frame_urls.h"
 
 #include "tests/browser/chromium_run.h"
+#include "tests/browser/marks_check.h"
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 
@@ -33,7 +34,8 @@ using testsupport::runChromium;
 
 // Appended to a copy of the page: for every grid, whether each merged title cell covers
 // exactly the caption cells beneath it (by the rendered boxes), the body's row count and the
-// number of cells marked as the region's.
+// number of cells marked as the region's, and the cells both the region's and unlike the
+// host's (hljBothMarks, marks_check.h).
 const char *kCheckScript = R"(<script>
 (function () {
   var result = [];
@@ -83,7 +85,8 @@ const char *kCheckScript = R"(<script>
                  unexplained: Array.prototype.filter.call(body.querySelectorAll('td.region'),
                      function (td) { return !td.title; }).length,
                  notes: body.querySelectorAll('td[data-note]').length > 0 &&
-                        !section.querySelector('ol.why-notes') ? 'no footnotes' : ''});
+                        !section.querySelector('ol.why-notes') ? 'no footnotes' : '',
+                 both: hljBothMarks(body)});
   });
   var pre = document.createElement('pre');
   pre.id = 'hlj-check';
@@ -104,12 +107,15 @@ struct Grid {
     int unexplained = 0; // cells the region supplied without their explanation
     QString notes;       // what is wrong with the footnotes, or empty
     QStringList faults;
+    int both = 0;           // cells both the region's and unlike the host's
+    QStringList bothFaults; // what such a cell is missing of either mark
 };
 
 QList<Grid> checkPage(const QString &browser, const QString &page)
 {
     QByteArray html = testsupport::readAll(page);
-    html.replace("</body>", QByteArray(kCheckScript) + "</body>");
+    html.replace("</body>", "<script>" + testsupport::bothMarksScript() + "</script>\n" +
+                                QByteArray(kCheckScript) + "</body>");
     const QString checked = page + QStringLiteral(".check.html");
     EXPECT_TRUE(testsupport::writeAll(checked, html));
     const QString dom = runChromium(browser, {QStringLiteral("--dump-dom")}, checked);
@@ -135,6 +141,10 @@ QList<Grid> checkPage(const QString &browser, const QString &page)
             g.contents << c.toString();
         for (const QJsonValue &f : o.value("faults").toArray())
             g.faults << f.toString();
+        const QJsonObject both = o.value("both").toObject();
+        g.both = both.value("cells").toInt();
+        for (const QJsonValue &f : both.value("faults").toArray())
+            g.bothFaults << f.toString();
         grids << g;
     }
     return grids;
@@ -172,6 +182,9 @@ const QList<QPair<QString, QString>> kMarked{
     {"job_jshtw.TDX", "AXMJobFrameURLUtils::AXMOverallServiceCostDetailGridFrameURL"},
 };
 
+// Samples with cells that the region supplied and that differ from the host's own grid.
+const QStringList kBothMarked{"job.TDX", "bid.TDX", "bid_js.TDX", "job_jshtw.TDX"};
+
 TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
 {
     const QString browser = chromium();
@@ -195,6 +208,7 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
         const QList<Grid> shown = checkPage(browser, page);
         const QList<Grid> expected = expectedGrids(region.facade(), sample);
         ASSERT_EQ(shown.size(), expected.size());
+        int both = 0;
         for (int i = 0; i < shown.size(); ++i) {
             SCOPED_TRACE(qPrintable(expected[i].function));
             // Headings and contents name the frame by its caption, as the application does.
@@ -211,6 +225,14 @@ TEST(ReportInTheBrowser, EverySamplesGridsRenderWithTheirMergesRowsAndMarks)
             if (kMarked.contains({sample, expected[i].function})) {
                 EXPECT_GT(shown[i].marks, 0);
             }
+            // A value both the region's and unlike the host's shows both marks, neither
+            // covering the other.
+            both += shown[i].both;
+            EXPECT_TRUE(shown[i].bothFaults.isEmpty())
+                << qPrintable(shown[i].bothFaults.join("; "));
+        }
+        if (kBothMarked.contains(sample)) {
+            EXPECT_GT(both, 0);
         }
 
         const QString png = QDir(kOut).filePath(QFileInfo(sample).completeBaseName() + ".png");

@@ -8,6 +8,7 @@
 #include "host/app/report.h"
 
 #include "tests/browser/chromium_run.h"
+#include "tests/browser/marks_check.h"
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 #include "tests/support/sample_frames.h"
@@ -35,7 +36,8 @@ constexpr double kPrintedWidthPx = 277 / 25.4 * 96;
 
 // Evaluated in the page laid out as for print: whether any printed grid is wider than the paper
 // (the page itself grows wider when anything overflows), whether a folded section hides rows,
-// and whether the print handler opens every folded section and folds them again.
+// whether the print handler opens every folded section and folds them again, and whether the
+// cells both the region's and unlike the host's print both marks (hljBothMarks, marks_check.h).
 const char *kPrintCheckScript = R"((function () {
   var limit = LIMIT, grids = 0, widest = 0, wide = [];
   document.querySelectorAll('table.grid').forEach(function (t) {
@@ -56,7 +58,9 @@ const char *kPrintCheckScript = R"((function () {
   dispatchEvent(new Event('beforeprint'));
   var closedInPrint = document.querySelectorAll('details:not([open])').length;
   dispatchEvent(new Event('afterprint'));
+  var both = hljBothMarks(document);
   return JSON.stringify({layout: document.documentElement.scrollWidth, grids: grids,
+                         both: both.cells, bothFaults: both.faults,
                          widest: widest, wide: wide, hidden: hidden, folded: folded,
                          closedInPrint: closedInPrint,
                          refolded: document.querySelectorAll('details:not([open])').length});
@@ -99,7 +103,9 @@ TEST(ReportPrintedByTheBrowser, EveryGridFitsThePageAndKeepsEveryCaptionAndValue
     const QString check = QDir(kOut).filePath(QStringLiteral("print-check.js"));
     ASSERT_TRUE(testsupport::writeAll(
         check,
-        QByteArray(kPrintCheckScript).replace("LIMIT", QByteArray::number(kPrintedWidthPx))));
+        testsupport::bothMarksScript() +
+            QByteArray(kPrintCheckScript).replace("LIMIT", QByteArray::number(kPrintedWidthPx))));
+    int both = 0;
 
     for (const QString &sample : testsupport::sampleNames()) {
         SCOPED_TRACE(qPrintable(sample));
@@ -128,6 +134,10 @@ TEST(ReportPrintedByTheBrowser, EveryGridFitsThePageAndKeepsEveryCaptionAndValue
         EXPECT_EQ(o.value("hidden").toInt(), 0);
         EXPECT_EQ(o.value("closedInPrint").toInt(), 0);
         EXPECT_EQ(o.value("refolded").toInt(), o.value("folded").toInt());
+        // Printed, a value both the region's and unlike the host's keeps both marks.
+        both += o.value("both").toInt();
+        EXPECT_TRUE(o.value("bothFaults").toArray().isEmpty())
+            << QJsonDocument(o.value("bothFaults").toArray()).toJson().constData();
 
         const QString pdf = QDir(kOut).filePath(base + QStringLiteral("-print.pdf"));
         QFile::remove(pdf);
@@ -190,6 +200,7 @@ TEST(ReportPrintedByTheBrowser, EveryGridFitsThePageAndKeepsEveryCaptionAndValue
             EXPECT_GT(QFileInfo(png + QStringLiteral(".png")).size(), 0);
         }
     }
+    EXPECT_GT(both, 0);
 }
 
 } // namespace
