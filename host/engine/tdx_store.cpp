@@ -899,20 +899,22 @@ RecordData *ValueIndex::firstWith(const IndexKey &key) const
     return first;
 }
 
+bool ValueIndex::holdsValueOf(const Slot &slot, const RecordData *record, quint32 hash) const
+{
+    return slot.hash == hash && sameValue(m_buckets[size_t(slot.bucket)].first(), record);
+}
+
 const ValueIndex::Slot *ValueIndex::slotHolding(const RecordData *record, quint32 hash) const
 {
-    return m_slots.find(hash, [&](const Slot &s) {
-        return s.hash == hash && sameValue(m_buckets[size_t(s.bucket)].first(), record);
-    });
+    return m_slots.find(hash, [&](const Slot &s) { return holdsValueOf(s, record, hash); });
 }
 
 void ValueIndex::insert(RecordData *record)
 {
     ++m_table->indexEpoch;
     const quint32 hash = storedHash(record);
-    Slot &slot = m_slots.slotFor(hash, [&](const Slot &s) {
-        return s.hash == hash && sameValue(m_buckets[size_t(s.bucket)].first(), record);
-    });
+    Slot &slot =
+        m_slots.slotFor(hash, [&](const Slot &s) { return holdsValueOf(s, record, hash); });
     if (!slot.empty()) {
         Bucket &bucket = m_buckets[size_t(slot.bucket)];
         bucket.insert(record);

@@ -195,10 +195,13 @@ int runUpgrade(Context &ctx, const Args &args)
     if (!QFileInfo(settings.installDir).isDir())
         return ctx.refuse(
             QStringLiteral("option --install: no directory %1").arg(settings.installDir));
-    // The templates the steps read are inputs too, wherever --install puts them.
-    QDirIterator templates(settings.installDir, QDir::Files, QDirIterator::Subdirectories);
-    while (templates.hasNext())
-        ctx.inputs.append(templates.next());
+    // The templates the steps read are inputs too, wherever --install puts them (the default
+    // folder's are among the shipped inputs already).
+    if (args.has(QStringLiteral("install"))) {
+        QDirIterator templates(settings.installDir, QDir::Files, QDirIterator::Subdirectories);
+        while (templates.hasNext())
+            ctx.inputs.append(templates.next());
+    }
     if (!outPath.isEmpty() && !outputIsNoInput(ctx, outPath))
         return ExitFailed;
 

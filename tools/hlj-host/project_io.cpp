@@ -93,24 +93,7 @@ bool outputIsNoInput(Context &ctx, const QString &path)
 
 bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes)
 {
-    if (isStdio(path)) {
-        ctx.out.flush();
-        QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-            !out.flush()) {
-            ctx.fail(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
-            return false;
-        }
-        return true;
-    }
-    if (!outputIsNoInput(ctx, path))
-        return false;
-    const host::FileResult saved = host::saveFile(path, bytes);
-    if (!saved.ok()) {
-        ctx.fail(host::saveFailureMessage(path, saved));
-        return false;
-    }
-    return true;
+    return writeStreamed(ctx, path, [&bytes](host::ChunkWriter &out) { out.append(bytes); });
 }
 
 bool writeStreamed(Context &ctx, const QString &path,
@@ -132,15 +115,12 @@ bool writeStreamed(Context &ctx, const QString &path,
     }
     if (!outputIsNoInput(ctx, path))
         return false;
-    host::SaveStream save(path);
-    host::FileResult saved = save.open();
-    if (saved.ok()) {
+    const host::FileResult saved = host::saveFile(path, [&produce](host::SaveStream &save) {
         host::ChunkWriter writer(
             [&save](const char *data, qint64 size) { return save.write(data, size); });
         produce(writer);
         writer.finish();
-        saved = save.commit();
-    }
+    });
     if (!saved.ok()) {
         ctx.fail(host::saveFailureMessage(path, saved));
         return false;

@@ -167,6 +167,8 @@ private:
     bool ensureRegion();
     void queueMessage(const QString &text);
     void fail(const QString &title, const QString &text);
+    // The grid of the frame shown; null (and why, under the title) when that frame is no grid.
+    GridFrameWidget *shownGrid(const QString &title);
     // The pages of a print or a PDF; null (and why, under the title) when there are none.
     std::unique_ptr<PrintDocument> printDocument(PrintScope scope, const QString &title);
     bool printOn(const PrintDocument &document, QPrinter *printer);

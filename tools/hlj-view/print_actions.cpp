@@ -89,6 +89,14 @@ bool printPages(const PrintDocument &document, QPrinter *printer, const QString 
 
 // ---- The window's print and export entries ------------------------------------------------
 
+GridFrameWidget *MainWindow::shownGrid(const QString &title)
+{
+    auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
+    if (!grid)
+        fail(title, tr("the frame shown is no grid"));
+    return grid;
+}
+
 std::unique_ptr<PrintDocument> MainWindow::printDocument(PrintScope scope, const QString &title)
 {
     const host::ViewSpec *view = currentView();
@@ -98,11 +106,9 @@ std::unique_ptr<PrintDocument> MainWindow::printDocument(PrintScope scope, const
     }
     const QString project = QFileInfo(m_path).fileName();
     if (scope == PrintScope::Grid) {
-        auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
-        if (!grid) {
-            fail(title, tr("the frame shown is no grid"));
+        GridFrameWidget *grid = shownGrid(title);
+        if (!grid)
             return nullptr;
-        }
         return std::make_unique<PrintDocument>(grid->currentRun(), project,
                                                host::viewTitle(view->view));
     }
@@ -191,11 +197,9 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
         fail(title, tr("no project is open"));
         return false;
     }
-    auto *grid = qobject_cast<GridFrameWidget *>(framePage(currentFrame()));
-    if (!grid) {
-        fail(title, tr("the frame shown is no grid"));
+    GridFrameWidget *grid = shownGrid(title);
+    if (!grid)
         return false;
-    }
     return writeExport(
         format, chosen, [this, grid, view, &format](QByteArray *bytes, QString *error) {
             const host::FrameRun run = grid->currentRun();

@@ -161,6 +161,8 @@ private:
     };
     quint32 storedHash(const RecordData *record) const;
     bool sameValue(const RecordData *a, const RecordData *b) const;
+    // Whether the slot is the bucket of the record's value (hash: the value's, storedHash).
+    bool holdsValueOf(const Slot &slot, const RecordData *record, quint32 hash) const;
     const Slot *slotHolding(const RecordData *record, quint32 hash) const;
 
     TableData *m_table;
