@@ -8,6 +8,7 @@
 #include "host/grid/grid_layout.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace host {
 
@@ -196,7 +197,8 @@ GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &bl
     return clipped;
 }
 
-void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context)
+void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context,
+                         QVector<TextDifference> *differences)
 {
     if (!run.setting)
         return;
@@ -223,21 +225,20 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
         for (int r = 0; r < rows; ++r)
             hostRows[r] = host.rowOf(body.rows[r]);
     }
+    // Which cells differ from the host's, one bit a cell, found while measuring.
+    std::vector<bool> differing(context.compareTo ? size_t(rows) * size_t(n) : 0);
+    const auto differsAt = [&](int r, int i) {
+        return !differing.empty() && differing[size_t(r) * size_t(n) + size_t(i)];
+    };
     // What a cell shows, made once to measure and once more to write: no text of the whole
     // table is held, whatever its size.
-    const auto shown = [&](int r, int i, bool *differed = nullptr) {
+    const auto shown = [&](int r, int i) {
         const int c = h.columns[i];
         const GridCell &cell = body.cell(r, c);
         QString text = escapeControls(cellText(body.columns[c], cell));
         if (i == 0 && body.rows[r].level > 0)
             text = QString(2 * body.rows[r].level, QLatin1Char(' ')) + text;
-        QString hostText;
-        const bool differs =
-            !hostColumns.isEmpty() && hostColumns[i] >= 0 &&
-            host.differsAt(hostRows[r], hostColumns[i], body.columns[c], cell, &hostText);
-        if (differs && differed)
-            *differed = true;
-        return markedCellText(text, cell.source == CellSource::Region, differs);
+        return markedCellText(text, cell.source == CellSource::Region, differsAt(r, i));
     };
     const auto isNumber = [&](int r, int i) {
         const GridCell &cell = body.cell(r, h.columns[i]);
@@ -246,14 +247,21 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
     // A column is as wide as its widest cell, and never narrower than its widest number.
     QVector<int> w(n, 1), keep(n, 1);
     QVector<bool> used(allMarks().size(), false); // the marks the legend explains
+    QString hostText;
     for (int r = 0; r < rows; ++r) {
         for (int i = 0; i < n; ++i) {
-            bool differed = false;
-            const int width = displayWidth(shown(r, i, &differed));
-            if (body.cell(r, h.columns[i]).source == CellSource::Region)
-                used[int(Mark::RegionValue)] = true;
-            if (differed)
+            const int c = h.columns[i];
+            if (!differing.empty() && hostColumns[i] >= 0 &&
+                host.differsAt(hostRows[r], hostColumns[i], body.columns[c], body.cell(r, c),
+                               &hostText)) {
+                differing[size_t(r) * size_t(n) + size_t(i)] = true;
                 used[int(Mark::Differs)] = true;
+                if (differences)
+                    differences->append({r, i, hostText});
+            }
+            const int width = displayWidth(shown(r, i));
+            if (body.cell(r, c).source == CellSource::Region)
+                used[int(Mark::RegionValue)] = true;
             w[i] = std::max(w[i], width);
             if (isNumber(r, i))
                 keep[i] = std::max(keep[i], width);

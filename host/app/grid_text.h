@@ -38,11 +38,22 @@ QVector<int> blockColumns(int keys, const ColumnBlock &block);
 // The header over a block's columns, each cell clipped to them (a cut group's caption repeats).
 GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &block);
 
+// A cell of a text table whose text differs from the host's own grid (context.compareTo): its
+// row, its place among the visible columns and what the host's cell shows.
+struct TextDifference {
+    int row = 0;
+    int column = 0;
+    QString hostText;
+};
+
 // The table of renderGridText (grid_render.h): context.maxWidth is the terminal's width, 0 for
 // no limit (one block, nothing elided).
 QString renderGridTextBlocks(const FrameRun &run, const GridRenderContext &context);
 // The same in UTF-8 as it goes: one pass over the rows measures the columns, one per block
-// writes its lines, so no text of the whole table is ever held.
-void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context);
+// writes its lines, so no text of the whole table is ever held. Each cell is compared with the
+// host's once, in the measuring pass; differences, when given, receives the cells that differ,
+// row by row.
+void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRenderContext &context,
+                         QVector<TextDifference> *differences = nullptr);
 
 } // namespace host

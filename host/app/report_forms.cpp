@@ -1,7 +1,6 @@
 #include "host/app/report_forms.h"
 
 #include "host/app/change_summary.h"
-#include "host/app/grid_compare.h"
 #include "host/app/grid_export.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
@@ -68,40 +67,26 @@ void writeFrameJson(JsonStream &out, const ReportFrame &frame, const GridRenderC
 }
 
 // Under a grid beside the host's own: what the host's grid shows in each cell marked as
-// differing, one line a cell ("row 2, 审定/费率（%）: 1.00"); nothing when no cell differs.
-QString hostDifferencesText(const FrameRun &run, const GridBody &hostBody)
+// differing (as the text table found them), one line a cell ("row 2, 审定/费率（%）: 1.00");
+// nothing when no cell differs.
+QString hostDifferencesText(const FrameRun &run, const QVector<TextDifference> &differences)
 {
-    const GridBody &body = run.body;
-    const GridHeader header = gridHeader(*run.setting, body);
-    const QVector<int> &visible = header.columns;
-    const QStringList headings = columnHeadings(header, body); // "送审/金额": sides told apart
-    const HostCells host(&hostBody);
-    QVector<int> hostColumns(visible.size());
-    for (int i = 0; i < visible.size(); ++i)
-        hostColumns[i] = host.columnOf(body.columns[visible[i]]);
-    QString text;
-    QString hostText;
-    for (int r = 0; r < body.rows.size(); ++r) {
-        const int hostRow = host.rowOf(body.rows[r]);
-        for (int i = 0; i < visible.size(); ++i) {
-            const GridColumn &column = body.columns[visible[i]];
-            if (hostColumns[i] < 0 || !host.differsAt(hostRow, hostColumns[i], column,
-                                                      body.cell(r, visible[i]), &hostText))
-                continue;
-            text += QStringLiteral("  ") +
-                    ReportWords::tr("row %1, %2: %3")
-                        .arg(r + 1)
-                        .arg(escapeControls(headings[i]), hostText.isEmpty()
-                                                              ? ReportWords::tr("(empty)")
-                                                              : escapeControls(hostText)) +
-                    QLatin1Char('\n');
-        }
-    }
-    if (text.isEmpty())
-        return text;
-    return ReportWords::tr("Where a cell is marked %1, the host's own grid shows:")
-               .arg(markedText(QString(), Mark::Differs).trimmed()) +
-           QLatin1Char('\n') + text;
+    if (differences.isEmpty())
+        return QString();
+    // "送审/金额": sides told apart
+    const QStringList headings = columnHeadings(gridHeader(*run.setting, run.body), run.body);
+    QString text = ReportWords::tr("Where a cell is marked %1, the host's own grid shows:")
+                       .arg(markedText(QString(), Mark::Differs).trimmed()) +
+                   QLatin1Char('\n');
+    for (const TextDifference &d : differences)
+        text += QStringLiteral("  ") +
+                ReportWords::tr("row %1, %2: %3")
+                    .arg(d.row + 1)
+                    .arg(escapeControls(headings[d.column]), d.hostText.isEmpty()
+                                                                 ? ReportWords::tr("(empty)")
+                                                                 : escapeControls(d.hostText)) +
+                QLatin1Char('\n');
+    return text;
 }
 
 } // namespace
@@ -188,9 +173,9 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
         if (frame->host.setting)
             compared.compareTo = &frame->host.body;
         handOver();
-        writeGridTextBlocks(writer, run, compared);
-        if (frame->host.setting)
-            out << hostDifferencesText(run, frame->host.body);
+        QVector<TextDifference> differences;
+        writeGridTextBlocks(writer, run, compared, &differences);
+        out << hostDifferencesText(run, differences);
     }
     handOver();
 }
