@@ -1,15 +1,13 @@
 #include "host/engine/save_file.h"
+#include "host/engine/internal/file_failure.h"
+#include "host/engine/internal/file_lock.h"
+#include "host/engine/internal/replacement_file.h"
 #include "host/util/json_text.h"
-#include "host/engine/tdx_utils.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QLockFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,12 +26,10 @@ namespace host {
 
 namespace {
 
+using detail::systemFailure;
+
 // Links longer than this are taken for a loop, as the system does.
 constexpr int kMaxLinkHops = 40;
-// How often a writer waiting for the lock looks at it, and how old a lock file without its
-// holder's name must be to count as left by a writer killed as it made it.
-constexpr qint64 kLockStepMs = 100;
-constexpr qint64 kUnnamedLockMs = 2000;
 
 FileResult failure(FileFault fault, const QString &reason)
 {
@@ -58,48 +54,6 @@ bool followLinks(const QString &path, QString *target)
 bool markedReadOnly(const QFileInfo &info)
 {
     return !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
-}
-
-// The reason of a failed system call, read from errno right after it (Qt keeps only the text).
-FileResult systemFailure(int error, QFileDevice::FileError qtError, const QString &text)
-{
-#ifdef Q_OS_UNIX
-    switch (error) {
-    case ENOSPC:
-        return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
-    case EDQUOT:
-        return failure(FileFault::DiskFull, QStringLiteral("the disk quota is used up"));
-    case EFBIG:
-        return failure(FileFault::FileSizeLimit, QStringLiteral("the file-size limit was reached"));
-    case EACCES:
-    case EPERM:
-        return failure(FileFault::PermissionDenied, QStringLiteral("permission denied"));
-    case EROFS:
-        return failure(FileFault::ReadOnly, QStringLiteral("the file system is read-only"));
-    case ELOOP:
-        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
-    case ENOENT:
-        return failure(FileFault::NotFound, QStringLiteral("file not found"));
-    case EIO:
-        return failure(FileFault::IoError, QStringLiteral("input/output error"));
-    default:
-        break;
-    }
-#else
-    Q_UNUSED(error)
-#endif
-    if (qtError == QFileDevice::ResourceError)
-        return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
-    // The system's own words for it; Qt's only when it kept none.
-    if (error != 0)
-        return failure(FileFault::IoError, qt_error_string(error).toLower());
-    return failure(FileFault::IoError,
-                   text.isEmpty() ? QStringLiteral("input/output error") : text.toLower());
-}
-
-FileResult systemFailure(const QFileDevice &file, int error)
-{
-    return systemFailure(error, file.error(), file.errorString());
 }
 
 // Whether this process may write there (a file, or new files in a folder).
@@ -144,31 +98,57 @@ FileResult checkTarget(const QString &target)
                     QStringLiteral("permission denied in the folder %1").arg(folder.filePath()));
 }
 
-// Everything written reached the disk: the buffer is flushed, the system has synced the file and
-// it holds exactly the bytes meant. Qt's own commit() would rename even after a failed flush.
-FileResult flushAll(QSaveFile &file, qint64 expected)
-{
-    errno = 0;
-    if (!file.flush())
-        return systemFailure(file, errno);
-#ifdef Q_OS_UNIX
-    errno = 0;
-    if (::fsync(file.handle()) != 0)
-        return systemFailure(file, errno);
-#endif
-    if (file.size() != expected)
-        return failure(
-            FileFault::IoError,
-            QStringLiteral("only %1 of %2 bytes reached the disk").arg(file.size()).arg(expected));
-    return {};
-}
-
 QByteArray digest(const QByteArray &content)
 {
     return QCryptographicHash::hash(content, QCryptographicHash::Sha1);
 }
 
 } // namespace
+
+FileResult detail::systemFailure(int error, QFileDevice::FileError qtError, const QString &text)
+{
+#ifdef Q_OS_UNIX
+    switch (error) {
+    case ENOSPC:
+        return FileResult::failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+    case EDQUOT:
+        return FileResult::failure(FileFault::DiskFull,
+                                   QStringLiteral("the disk quota is used up"));
+    case EFBIG:
+        return FileResult::failure(FileFault::FileSizeLimit,
+                                   QStringLiteral("the file-size limit was reached"));
+    case EACCES:
+    case EPERM:
+        return FileResult::failure(FileFault::PermissionDenied,
+                                   QStringLiteral("permission denied"));
+    case EROFS:
+        return FileResult::failure(FileFault::ReadOnly,
+                                   QStringLiteral("the file system is read-only"));
+    case ELOOP:
+        return FileResult::failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+    case ENOENT:
+        return FileResult::failure(FileFault::NotFound, QStringLiteral("file not found"));
+    case EIO:
+        return FileResult::failure(FileFault::IoError, QStringLiteral("input/output error"));
+    default:
+        break;
+    }
+#else
+    Q_UNUSED(error)
+#endif
+    if (qtError == QFileDevice::ResourceError)
+        return FileResult::failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+    // The system's own words for it; Qt's only when it kept none.
+    if (error != 0)
+        return FileResult::failure(FileFault::IoError, qt_error_string(error).toLower());
+    return FileResult::failure(
+        FileFault::IoError, text.isEmpty() ? QStringLiteral("input/output error") : text.toLower());
+}
+
+FileResult detail::systemFailure(const QFileDevice &file, int error)
+{
+    return systemFailure(error, file.error(), file.errorString());
+}
 
 FileResult checkInputFile(const QString &path, qint64 maxSize)
 {
@@ -262,14 +242,13 @@ FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *conten
     return {};
 }
 
-struct SaveStream::File {
-    explicit File(const QString &target) : file(target) {}
-    QSaveFile file;
+struct SaveStream::File : detail::ReplacementFile {
+    using ReplacementFile::ReplacementFile;
 };
 
 SaveStream::SaveStream(const QString &path) : m_path(path) {}
 
-// QSaveFile's destructor removes an uncommitted temporary file.
+// An uncommitted temporary file goes with the stream.
 SaveStream::~SaveStream() = default;
 
 FileResult SaveStream::open()
@@ -283,12 +262,9 @@ FileResult SaveStream::open()
     if (!checked.ok())
         return m_failure = checked;
     m_file = std::make_unique<File>(target);
-    errno = 0;
-    // Writers hand over pieces large enough; a buffer of Qt's own would only copy them again.
-    if (!m_file->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        m_failure = systemFailure(m_file->file, errno);
+    m_failure = m_file->open();
+    if (!m_failure.ok())
         m_file.reset();
-    }
     return m_failure;
 }
 
@@ -299,11 +275,9 @@ bool SaveStream::write(const char *data, qint64 size)
     // A large piece goes in steps, so the disk starts on the first while the rest is copied.
     for (qint64 done = 0; done < size;) {
         const qint64 step = std::min(size - done, kWriteBackStep);
-        errno = 0;
-        if (m_file->file.write(data + done, step) != step) {
-            m_failure = systemFailure(m_file->file, errno);
-            m_file->file.cancelWriting();
-            m_file.reset(); // removes the temporary file
+        m_failure = m_file->write(data + done, step);
+        if (!m_failure.ok()) {
+            m_file.reset();
             return false;
         }
         done += step;
@@ -321,7 +295,7 @@ void SaveStream::startWriteBack()
 #ifdef Q_OS_LINUX
     if (m_written - m_synced < kWriteBackStep)
         return;
-    ::sync_file_range(m_file->file.handle(), m_synced, m_written - m_synced, SYNC_FILE_RANGE_WRITE);
+    ::sync_file_range(m_file->handle(), m_synced, m_written - m_synced, SYNC_FILE_RANGE_WRITE);
     m_synced = m_written;
 #endif
 }
@@ -332,15 +306,8 @@ FileResult SaveStream::commit()
         return m_failure;
     if (!m_file)
         return m_failure = failure(FileFault::IoError, QStringLiteral("the file was not opened"));
-    m_failure = flushAll(m_file->file, m_written);
-    if (m_failure.ok()) {
-        errno = 0;
-        if (!m_file->file.commit())
-            m_failure = systemFailure(m_file->file, errno);
-    } else {
-        m_file->file.cancelWriting();
-    }
-    m_file.reset(); // an uncommitted temporary file goes with it
+    m_failure = m_file->commit(m_written);
+    m_file.reset();
     return m_failure;
 }
 
@@ -450,9 +417,8 @@ FileResult checkOutputNotInput(const QString &output, const QStringList &inputs)
 
 // ---- In-place edits -------------------------------------------------------------------
 
-struct FileEdit::Lock {
-    explicit Lock(const QString &path) : file(path) {}
-    QLockFile file;
+struct FileEdit::Lock : detail::FileLock {
+    using FileLock::FileLock;
 };
 
 FileEdit::FileEdit(const QString &path, int lockWaitMs) : m_path(path), m_lockWaitMs(lockWaitMs) {}
@@ -464,62 +430,11 @@ FileResult FileEdit::lock()
     QString target;
     if (!followLinks(m_path, &target))
         return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
-    const QString lockPath = target + QStringLiteral(".lock");
-    auto lock = std::make_unique<Lock>(lockPath);
-    // Only a dead holder makes a lock stale: a long save is no reason to break it.
-    lock->file.setStaleLockTime(0);
-    // A lock file there that is taken at once was left by a process that has ended.
-    qint64 holder = 0;
-    QString hostName, appName;
-    const bool left = lock->file.getLockInfo(&holder, &hostName, &appName);
-    errno = 0;
-    bool locked = lock->file.tryLock(0);
-    if (locked && left)
-        Diagnostics::report(QStringLiteral("%1 was left by process %2, which has ended; taken over")
-                                .arg(lockPath)
-                                .arg(holder));
-    // Another writer's turn: waited for in steps, so that a lock file whose maker was killed
-    // before it named itself in it (a living writer does so at once) is taken over too.
-    QElapsedTimer waited;
-    waited.start();
-    while (!locked && lock->file.error() == QLockFile::LockFailedError &&
-           waited.elapsed() < m_lockWaitMs) {
-        const QFileInfo info(lockPath);
-        if (info.exists() && !lock->file.getLockInfo(&holder, &hostName, &appName) &&
-            info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnnamedLockMs &&
-            lock->file.removeStaleLockFile())
-            Diagnostics::report(
-                QStringLiteral("%1 was left unfinished by a process that has ended; taken over")
-                    .arg(lockPath));
-        errno = 0;
-        locked =
-            lock->file.tryLock(int(std::min<qint64>(kLockStepMs, m_lockWaitMs - waited.elapsed())));
-    }
-    if (locked) {
+    auto lock = std::make_unique<Lock>(target + QStringLiteral(".lock"));
+    FileResult taken = lock->take(m_lockWaitMs);
+    if (taken.ok())
         m_lock = std::move(lock);
-        return {};
-    }
-    const int error = errno;
-    switch (lock->file.error()) {
-    case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        lock->file.getLockInfo(&pid, &hostName, &appName);
-        return failure(FileFault::Locked,
-                       QStringLiteral("another program (process %1) is saving it and holds %2")
-                           .arg(pid)
-                           .arg(lockPath));
-    }
-    case QLockFile::PermissionError:
-        return failure(
-            FileFault::PermissionDenied,
-            QStringLiteral("cannot make the lock file %1: permission denied").arg(lockPath));
-    default: {
-        const FileResult why = systemFailure(error, QFileDevice::UnspecifiedError, QString());
-        return failure(
-            why.fault,
-            QStringLiteral("cannot make the lock file %1: %2").arg(lockPath, why.reason));
-    }
-    }
+    return taken;
 }
 
 FileResult FileEdit::read(qint64 maxSize, QByteArray *content)

@@ -20,12 +20,14 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -47,6 +49,7 @@ struct Operation {
     // Sample paths (under data/samples/) copied into the folder, and the names they get there.
     QList<QPair<QString, QString>> inputs;
     std::function<QStringList(const QString &dir)> args;
+    bool inPlace = false; // locked from the read to the save
     // Writes inputs that no sample is large enough for into the folder.
     std::function<void(const QString &dir)> make = nullptr;
 };
@@ -82,7 +85,8 @@ const Operation kOperations[] = {
      [](const QString &dir) {
          return QStringList{"flag", dir + "job.TDX", "--table", "NormItem", "--id",
                             "101",  "--field",       "IsDJSG",  "--set"};
-     }},
+     },
+     true},
     {"project saved to a new file",
      {{"job.TDX", "job.TDX"}},
      [](const QString &dir) {
@@ -96,6 +100,7 @@ const Operation kOperations[] = {
          return QStringList{"flag", dir + "big.TDX", "--table", "NormItem", "--id",
                             "101",  "--field",       "IsDJSG",  "--set"};
      },
+     true,
      makeLargeProject},
     {"upgrade of three files",
      {{"upgrade/job_project.TDX", "a.TDX"},
@@ -103,7 +108,8 @@ const Operation kOperations[] = {
       {"upgrade/job_project.TDX", "c.TDX"}},
      [](const QString &dir) {
          return QStringList{"upgrade", dir + "a.TDX", dir + "b.TDX", dir + "c.TDX"};
-     }},
+     },
+     true},
     {"report",
      {{"job.TDX", "job.TDX"}},
      [](const QString &dir) {
@@ -235,6 +241,7 @@ struct Tally {
     int injected = 0;
     int refused = 0;
     int absorbed = 0;
+    std::map<std::string, int> byCall; // faults injected into each kind of call
 };
 
 // Each file is as before or the whole new file, and nothing else is there.
@@ -259,10 +266,12 @@ protected:
     static void TearDownTestSuite()
     {
         const Tally &t = tally();
-        const std::string line =
-            "io faults: " + std::to_string(t.injected) + " injected faults tried over " +
-            std::to_string(std::size(kOperations)) + " operations (" + std::to_string(t.refused) +
-            " refused, " + std::to_string(t.absorbed) + " absorbed)";
+        std::string line = "io faults: " + std::to_string(t.injected) +
+                           " injected faults tried over " + std::to_string(std::size(kOperations)) +
+                           " operations (" + std::to_string(t.refused) + " refused, " +
+                           std::to_string(t.absorbed) + " absorbed); by call:";
+        for (const auto &call : t.byCall)
+            line += " " + call.first + " " + std::to_string(call.second);
         std::cout << line << std::endl;
         testsupport::writeAll(QStringLiteral(HLJ_BIN_DIR "/io_faults.txt"),
                               QByteArray::fromStdString(line + "\n"));
@@ -283,6 +292,8 @@ TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
     ASSERT_GT(clean.calls, 0) << "the shim saw no call";
     const Files after = filesIn(dir);
 
+    QSet<QString> failedCalls;
+    bool lockRefused = false;
     for (long k = 1;; ++k) {
         const Fault &fault = kFaults[(k - 1) % std::size(kFaults)];
         reset(dir, op);
@@ -295,6 +306,9 @@ TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
         }
         ASSERT_LT(k, 10000) << "the operation never ends";
         ++tally().injected;
+        ++tally().byCall[r.call.toStdString()];
+        failedCalls << r.call;
+        lockRefused = lockRefused || r.err.contains("cannot make the lock file");
         const std::string where = std::string(op.name) + ", call " + std::to_string(k) + " (" +
                                   r.call.toStdString() + ", " + fault.reason + ")";
         const Files now = filesIn(dir);
@@ -326,6 +340,11 @@ TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
         if (HasFailure())
             break;
     }
+    // The loop reached the calls that keep a file whole: the save's one sync, the naming of its
+    // temporary file and the rename over the target; and the making of the lock file.
+    for (const char *call : {"fsync", "linkat", "rename"})
+        EXPECT_TRUE(failedCalls.contains(call)) << "no fault was injected into " << call;
+    EXPECT_EQ(lockRefused, op.inPlace) << "a fault in making the lock file";
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, IoFaults, ::testing::ValuesIn(kOperations),

@@ -1,19 +1,25 @@
 #include "host/engine/project_file.h"
 #include "host/engine/save_file.h"
+#include "host/engine/tdx_utils.h"
 #include "tests/support/files.h"
 #include "tests/support/scratch_mount.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include <functional>
 
 #ifdef Q_OS_UNIX
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -405,5 +411,116 @@ TEST(FileEdit, TheLockKeepsOtherWritersOutUntilTheEditEnds)
     EXPECT_TRUE(later.lock().ok());
     EXPECT_EQ(testsupport::readAll(path), "first\n");
 }
+
+#ifdef Q_OS_UNIX
+// A lock file as a writer leaves it: its process, program and machine, QLockFile's lines.
+QByteArray lockNaming(qint64 pid, const QString &program, const QString &host = QString())
+{
+    const bool here = host.isEmpty();
+    return QByteArray::number(pid) + '\n' + program.toUtf8() + '\n' +
+           (here ? QSysInfo::machineHostName() : host).toUtf8() + '\n' +
+           (here ? QSysInfo::machineUniqueId() : QByteArray("another-machine")) + '\n';
+}
+
+qint64 endedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+// Each case leaves a lock file beside the project; a lock whose holder has ended is taken over
+// at once and said so, one of a living holder (or of another machine) is not.
+TEST(FileEdit, TakesOverOnlyALockWhoseHolderHasEnded)
+{
+    QProcess sleeper;
+    sleeper.start("sleep", {"30"});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    const qint64 living = sleeper.processId();
+    const qint64 ended = endedProcess();
+    struct Case {
+        const char *name;
+        QByteArray content;
+        int ageSeconds;
+        bool keptLockedByALivingProcess;
+        const char *takenOver; // the message's end, or null: refused as held
+    };
+    const QList<Case> cases = {
+        {"holder ended", lockNaming(ended, "hlj-host"), 0, false, "which has ended; taken over"},
+        {"its process id now another program's", lockNaming(living, "hlj-host"), 0, false,
+         "which has ended; taken over"},
+        {"holder running", lockNaming(living, "sleep"), 0, false, nullptr},
+        {"holder ended on another machine", lockNaming(ended, "hlj-host", "elsewhere"), 0, false,
+         nullptr},
+        {"holder ended but its file still locked", lockNaming(ended, "hlj-host"), 0, true, nullptr},
+        {"naming nobody, old", "", 10, false, "left unfinished by a process that has ended"},
+        {"naming nobody, just made", "", 0, false, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("project.TDX");
+        const QString lockPath = path + ".lock";
+        ASSERT_TRUE(testsupport::writeAll(path, kOld));
+        ASSERT_TRUE(testsupport::writeAll(lockPath, c.content));
+        QFile lockFile(lockPath);
+        ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
+        if (c.ageSeconds)
+            lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds),
+                                 QFileDevice::FileModificationTime);
+        if (c.keptLockedByALivingProcess)
+            ASSERT_EQ(flock(lockFile.handle(), LOCK_EX | LOCK_NB), 0);
+        else
+            lockFile.close();
+        QStringList reports;
+        const auto previous = host::Diagnostics::setSink([&](const QString &t) { reports << t; });
+        {
+            host::FileEdit edit(path, 0);
+            const FileResult result = edit.lock();
+            if (c.takenOver) {
+                EXPECT_TRUE(result.ok()) << result.reason.toStdString();
+                ASSERT_EQ(reports.size(), 1);
+                EXPECT_TRUE(reports[0].startsWith(lockPath + " was left "))
+                    << reports[0].toStdString();
+                EXPECT_TRUE(reports[0].contains(c.takenOver)) << reports[0].toStdString();
+                // The lock now names this process, as QLockFile reads it.
+                qint64 holder = 0;
+                QString host, app;
+                EXPECT_TRUE(QLockFile(lockPath).getLockInfo(&holder, &host, &app));
+                EXPECT_EQ(holder, QCoreApplication::applicationPid());
+            } else {
+                EXPECT_EQ(result.fault, FileFault::Locked) << result.reason.toStdString();
+                EXPECT_TRUE(reports.isEmpty());
+                EXPECT_EQ(testsupport::readAll(lockPath), c.content);
+            }
+        }
+        host::Diagnostics::setSink(previous);
+        lockFile.close();
+        EXPECT_EQ(QFile::exists(lockPath), !c.takenOver);
+    }
+    sleeper.kill();
+    sleeper.waitForFinished();
+}
+
+// The lock and QLockFile keep each other out: the same file, the same lines in it.
+TEST(FileEdit, TheLockAndQLockFileExcludeEachOther)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.TDX");
+    ASSERT_TRUE(testsupport::writeAll(path, kOld));
+    {
+        QLockFile other(path + ".lock");
+        ASSERT_TRUE(other.tryLock(0));
+        EXPECT_EQ(host::FileEdit(path, 0).lock().fault, FileFault::Locked);
+    }
+    host::FileEdit edit(path, 0);
+    ASSERT_TRUE(edit.lock().ok());
+    QLockFile other(path + ".lock");
+    EXPECT_FALSE(other.tryLock(0));
+    EXPECT_EQ(other.error(), QLockFile::LockFailedError);
+}
+#endif
 
 } // namespace

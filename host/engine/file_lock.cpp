@@ -1,0 +1,237 @@
+#include "host/engine/internal/file_lock.h"
+#include "host/engine/internal/file_failure.h"
+#include "host/engine/tdx_utils.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace host::detail {
+
+namespace {
+
+// How often a writer waiting for the lock looks at it, and how old a lock file without its
+// holder's name must be to count as left by a writer killed as it made it.
+constexpr qint64 kLockStepMs = 100;
+constexpr qint64 kUnnamedLockMs = 2000;
+// A lock file is a few short lines; anything longer names nobody.
+constexpr qint64 kMaxLockFileSize = 4096;
+
+#ifdef Q_OS_LINUX
+// The program a process runs, by the name of its file, as QLockFile records it.
+QString programOf(const QString &process)
+{
+    QString target = QFileInfo(QStringLiteral("/proc/%1/exe").arg(process)).symLinkTarget();
+    // A program replaced on disk while it runs.
+    const QLatin1String deleted(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return QFileInfo(target).fileName();
+}
+#endif
+
+QString ownProgram()
+{
+#ifdef Q_OS_LINUX
+    static const QString program = programOf(QStringLiteral("self"));
+    return program;
+#else
+    return QCoreApplication::applicationName();
+#endif
+}
+
+QByteArray ownName()
+{
+    static const QByteArray rest = ownProgram().toUtf8() + '\n' +
+                                   QSysInfo::machineHostName().toUtf8() + '\n' +
+                                   QSysInfo::machineUniqueId() + '\n';
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + rest;
+}
+
+bool processRunning(qint64 pid, const QString &program)
+{
+#if defined(Q_OS_UNIX)
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+#if defined(Q_OS_LINUX)
+    // The process id went to another program since.
+    const QString running = programOf(QString::number(pid));
+    if (!program.isEmpty() && !running.isEmpty() && running != program)
+        return false;
+#else
+    Q_UNUSED(program)
+#endif
+    return true;
+#elif defined(Q_OS_WIN)
+    Q_UNUSED(program)
+    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;
+    const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+#else
+    Q_UNUSED(pid)
+    Q_UNUSED(program)
+    return true;
+#endif
+}
+
+FileResult cannotMake(const QString &path, const FileResult &why)
+{
+    return FileResult::failure(
+        why.fault, QStringLiteral("cannot make the lock file %1: %2").arg(path, why.reason));
+}
+
+} // namespace
+
+FileLock::FileLock(const QString &path) : m_path(path), m_file(path) {}
+
+FileLock::~FileLock()
+{
+    if (!m_file.isOpen())
+        return;
+    m_file.close();
+    QFile::remove(m_path);
+}
+
+FileResult FileLock::take(int waitMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QString takenOver;
+    for (;;) {
+        FileResult failure;
+        const Made made = make(&failure);
+        if (made == Made::Failed)
+            return failure;
+        if (made == Made::Taken) {
+            if (!takenOver.isEmpty())
+                Diagnostics::report(takenOver);
+            return {};
+        }
+        // Held: by a living writer, whose turn is waited for, or left by one that has ended.
+        Holder holder;
+        const bool named = readHolder(&holder);
+        const QFileInfo info(m_path);
+        const bool left =
+            named ? holder.ended()
+                  : info.exists() &&
+                        info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnnamedLockMs;
+        if (left && removeLeftLock()) {
+            takenOver =
+                named ? QStringLiteral("%1 was left by process %2, which has ended; taken over")
+                            .arg(m_path)
+                            .arg(holder.pid)
+                      : QStringLiteral(
+                            "%1 was left unfinished by a process that has ended; taken over")
+                            .arg(m_path);
+            continue;
+        }
+        const qint64 remaining = waitMs - waited.elapsed();
+        if (remaining <= 0)
+            return heldTooLong();
+        QThread::msleep(ulong(std::min(kLockStepMs, remaining)));
+    }
+}
+
+FileLock::Made FileLock::make(FileResult *failure)
+{
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+#ifdef Q_OS_UNIX
+        const bool held = error == EEXIST;
+#else
+        const bool held = QFileInfo::exists(m_path);
+#endif
+        if (held)
+            return Made::Held;
+        *failure = cannotMake(m_path, systemFailure(m_file, error));
+        return Made::Failed;
+    }
+#ifdef Q_OS_UNIX
+    // Held while the lock is: another writer never removes a living holder's lock file.
+    ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
+#endif
+    const QByteArray name = ownName();
+    errno = 0;
+    if (m_file.write(name) == name.size())
+        return Made::Taken;
+    *failure = cannotMake(m_path, systemFailure(m_file, errno));
+    m_file.close();
+    QFile::remove(m_path);
+    return Made::Failed;
+}
+
+// Whether the lock file names its holder, as a living writer does as soon as it made it.
+bool FileLock::readHolder(Holder *holder) const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.read(kMaxLockFileSize).split('\n');
+    if (lines.size() < 3)
+        return false;
+    bool ok = false;
+    holder->pid = lines[0].toLongLong(&ok);
+    holder->program = QString::fromUtf8(lines[1]);
+    holder->host = QString::fromUtf8(lines[2]);
+    holder->hostId = lines.value(3);
+    return ok && holder->pid > 0;
+}
+
+// A holder on this machine (by its id where both know it, else by its name) that has ended.
+bool FileLock::Holder::ended() const
+{
+    bool here = host.isEmpty() || host == QSysInfo::machineHostName();
+    static const QByteArray ownId = QSysInfo::machineUniqueId();
+    if (!hostId.isEmpty() && !ownId.isEmpty())
+        here = hostId == ownId;
+    return here && !processRunning(pid, program);
+}
+
+// Removes a lock file its holder left; false when it is gone already or a holder keeps it.
+bool FileLock::removeLeftLock() const
+{
+#ifdef Q_OS_UNIX
+    const QByteArray path = QFile::encodeName(m_path);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
+#else
+    // Windows keeps a living holder's open file from being removed.
+    return QFile::remove(m_path);
+#endif
+}
+
+FileResult FileLock::heldTooLong() const
+{
+    Holder holder;
+    readHolder(&holder);
+    return FileResult::failure(
+        FileFault::Locked, QStringLiteral("another program (process %1) is saving it and holds %2")
+                               .arg(holder.pid)
+                               .arg(m_path));
+}
+
+} // namespace host::detail
