@@ -358,6 +358,14 @@
         <translation>单元格的批注说明其值的由来</translation>
     </message>
     <message>
+        <source>host shows · %1</source>
+        <translation>宿主原表格 · %1</translation>
+    </message>
+    <message>
+        <source>beside a column with cells marked %1, the column &quot;%2&quot; (grouped and collapsed: + over the column opens it) holds the host&apos;s own value on each such row</source>
+        <translation>标有 %1 的单元格所在列旁有“%2”列（已分组并折叠：点该列上方的 + 展开），在这些行给出宿主原表格的值</translation>
+    </message>
+    <message>
         <source>sheet</source>
         <translation>工作表</translation>
     </message>

@@ -10,6 +10,7 @@
 #include "host/grid/grid_events.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -216,50 +217,164 @@ QString withHostText(QString note, const QString *hostText)
     return note;
 }
 
-// The header rows in order, as the workbook's constant-memory mode needs them: each row whole (a
-// merged cell's text in its first cell, its format over the rest), and each merge registered on
-// its last row. The library writes a merge's cells again; those on rows already gone out are
-// dropped, and the rest are the cells just written.
-void writeHeaderRows(lxw_worksheet *ws, Formats &formats, const GridHeader &h, const GridBody &body)
+// Which of the region's cells show another text than the host's own grid, known before the
+// sheet is written: a column with any such cell gets a column of the host's values beside it,
+// and constant-memory mode writes the rows once, in order.
+struct Differences {
+    int columns = 0;           // visible
+    QVector<int> hostRows;     // per body row, -1 for none
+    QVector<int> hostColumns;  // per visible column, -1 for none
+    std::vector<bool> cells;   // row by row, visible column by column
+    QVector<bool> anyInColumn; // per visible column
+
+    bool at(int row, int k) const { return cells[size_t(row) * size_t(columns) + size_t(k)]; }
+};
+
+Differences differences(const HostCells &host, const GridBody &body, const QVector<int> &columns)
 {
-    const int n = h.columns.size();
-    QVector<int> covering(h.rows * n, -1); // the header cell over each place
-    QVector<lxw_format *> cellFormats(h.cells.size());
-    for (int k = 0; k < h.cells.size(); ++k) {
-        const GridHeaderCell &cell = h.cells.at(k);
-        for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
-            for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
-                covering[r * n + c] = k;
+    Differences d;
+    d.columns = columns.size();
+    d.anyInColumn.fill(false, d.columns);
+    d.hostColumns.resize(d.columns);
+    for (int k = 0; k < d.columns; ++k)
+        d.hostColumns[k] = host.columnOf(body.columns[columns[k]]);
+    if (std::none_of(d.hostColumns.begin(), d.hostColumns.end(), [](int c) { return c >= 0; }))
+        return d;
+    d.hostRows.resize(body.rows.size());
+    d.cells.assign(size_t(body.rows.size()) * size_t(d.columns), false);
+    QString hostText;
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const int hostRow = d.hostRows[r] = host.rowOf(body.rows[r]);
+        if (hostRow < 0)
+            continue;
+        for (int k = 0; k < d.columns; ++k) {
+            const int c = columns[k];
+            if (host.differsAt(hostRow, d.hostColumns[k], body.columns[c], body.cell(r, c),
+                               &hostText)) {
+                d.cells[size_t(r) * size_t(d.columns) + size_t(k)] = true;
+                d.anyInColumn[k] = true;
+            }
         }
-        Style style;
-        style.kind = Kind::Header;
+    }
+    return d;
+}
+
+// Where the grid's visible columns go on the sheet: in order, each column with any cell that
+// differs from the host's grid followed by the column of the host's values.
+struct SheetColumns {
+    QVector<int> of;     // per visible column, and one past the last: its sheet column
+    QVector<int> hostOf; // per visible column: the host's values beside it, or -1
+};
+
+SheetColumns sheetColumns(const QVector<bool> &withHost, int count)
+{
+    SheetColumns s;
+    s.of.resize(count + 1);
+    s.hostOf.fill(-1, count);
+    int next = 0;
+    for (int k = 0; k < count; ++k) {
+        s.of[k] = next++;
+        if (k < withHost.size() && withHost[k])
+            s.hostOf[k] = next++;
+    }
+    s.of[count] = next;
+    return s;
+}
+
+struct SheetHeaderCell {
+    QString text;
+    int row = 0;
+    int col = 0; // on the sheet
+    int rowSpan = 1;
+    int colSpan = 1;
+    lxw_format *format = nullptr;
+};
+
+// The grid's header on the sheet: a title spans the host's columns under it too, and each
+// column of the host's values has its own caption over the rows of its column's caption.
+QVector<SheetHeaderCell> sheetHeader(Formats &formats, const GridHeader &h, const GridBody &body,
+                                     const SheetColumns &at)
+{
+    QVector<SheetHeaderCell> cells;
+    Style header;
+    header.kind = Kind::Header;
+    for (const GridHeaderCell &cell : h.cells) {
+        Style style = header;
         if (cell.column >= 0) {
             const ColumnChange change = body.columns[cell.column].change;
             style.kind = change == ColumnChange::Added     ? Kind::Added
                          : change == ColumnChange::Changed ? Kind::Changed
                                                            : Kind::Header;
         }
-        cellFormats[k] = formats.get(style);
+        const int last = cell.col + cell.colSpan - 1;
+        const int lastSheet =
+            cell.column < 0 && at.hostOf[last] >= 0 ? at.hostOf[last] : at.of[last];
+        cells.append({cell.text, cell.row, at.of[cell.col], cell.rowSpan,
+                      lastSheet - at.of[cell.col] + 1, formats.get(style)});
+        if (cell.column >= 0 && at.hostOf[last] >= 0) {
+            const QString caption =
+                cell.text.isEmpty() ? body.columns[cell.column].identity : cell.text;
+            cells.append({ReportWords::tr("host shows · %1").arg(caption), cell.row,
+                          at.hostOf[last], cell.rowSpan, 1, formats.get(header)});
+        }
     }
-    for (int r = 0; r < h.rows; ++r) {
+    return cells;
+}
+
+// The header rows in order, as the workbook's constant-memory mode needs them: each row whole (a
+// merged cell's text in its first cell, its format over the rest), and each merge registered on
+// its last row. The library writes a merge's cells again; those on rows already gone out are
+// dropped, and the rest are the cells just written.
+void writeHeaderRows(lxw_worksheet *ws, const QVector<SheetHeaderCell> &cells, int rows, int n)
+{
+    QVector<int> covering(rows * n, -1); // the header cell over each place
+    for (int k = 0; k < cells.size(); ++k) {
+        const SheetHeaderCell &cell = cells.at(k);
+        for (int r = cell.row; r < cell.row + cell.rowSpan; ++r) {
+            for (int c = cell.col; c < cell.col + cell.colSpan; ++c)
+                covering[r * n + c] = k;
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < n; ++c) {
             const int k = covering[r * n + c];
             if (k < 0)
                 continue;
-            const GridHeaderCell &cell = h.cells.at(k);
+            const SheetHeaderCell &cell = cells.at(k);
             if (cell.row == r && cell.col == c)
                 worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8(cell.text).constData(),
-                                       cellFormats[k]);
+                                       cell.format);
             else
-                worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), cellFormats[k]);
+                worksheet_write_blank(ws, lxw_row_t(r), lxw_col_t(c), cell.format);
         }
-        for (int k = 0; k < h.cells.size(); ++k) {
-            const GridHeaderCell &cell = h.cells.at(k);
+        for (const SheetHeaderCell &cell : cells) {
             if ((cell.rowSpan > 1 || cell.colSpan > 1) && cell.row + cell.rowSpan - 1 == r)
                 worksheet_merge_range(ws, lxw_row_t(cell.row), lxw_col_t(cell.col), lxw_row_t(r),
                                       lxw_col_t(cell.col + cell.colSpan - 1),
-                                      utf8(cell.text).constData(), cellFormats[k]);
+                                      utf8(cell.text).constData(), cell.format);
         }
+    }
+}
+
+// A cell's value as its column shows it: a number with the column's decimals, a truth value, or
+// a string (never read as a formula, whatever it starts with).
+void writeValueCell(lxw_worksheet *ws, Formats &formats, lxw_row_t row, lxw_col_t col,
+                    const GridColumn &column, const GridCell &cell, Style style)
+{
+    const QVariant &v = cell.value;
+    if (isNumberCell(cell)) {
+        style.decimals = shownDecimals(column, v);
+        worksheet_write_number(ws, row, col, v.toDouble(), formats.get(style));
+    } else if (!cell.error && (v.userType() == QMetaType::Bool ||
+                               (column.boolean && (!v.isValid() || v.isNull())))) {
+        // An unset flag is false.
+        worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(style));
+    } else {
+        const QString text = cellText(column, cell);
+        if (text.isEmpty())
+            worksheet_write_blank(ws, row, col, formats.get(style));
+        else
+            worksheet_write_string(ws, row, col, utf8(text).constData(), formats.get(style));
     }
 }
 
@@ -269,33 +384,45 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
     const HostCells host(hostBody);
     const GridBody &body = run.body;
     const GridHeader h = gridHeader(*run.setting, body);
-    for (int i = 0; i < h.columns.size(); ++i)
-        worksheet_set_column_pixels(ws, lxw_col_t(i), lxw_col_t(i),
-                                    uint32_t(std::max(body.columns[h.columns[i]].width, 24)),
-                                    nullptr);
-    writeHeaderRows(ws, formats, h, body);
     const int n = h.columns.size();
-    QVector<int> hostColumns(n);
-    for (int i = 0; i < n; ++i)
-        hostColumns[i] = host.columnOf(body.columns[h.columns[i]]);
+    const Differences differ = differences(host, body, h.columns);
+    const SheetColumns at = sheetColumns(differ.anyInColumn, n);
+    // The host's values are grouped and collapsed beside their column, the outline's button
+    // over the column itself.
+    lxw_row_col_options collapsed{};
+    collapsed.collapsed = LXW_TRUE;
+    lxw_row_col_options grouped{};
+    grouped.hidden = LXW_TRUE;
+    grouped.level = 1;
+    for (int k = 0; k < n; ++k) {
+        const bool withHost = at.hostOf[k] >= 0;
+        worksheet_set_column_pixels_opt(ws, lxw_col_t(at.of[k]), lxw_col_t(at.of[k]),
+                                        uint32_t(std::max(body.columns[h.columns[k]].width, 24)),
+                                        nullptr, withHost ? &collapsed : nullptr);
+        if (withHost)
+            worksheet_set_column_pixels_opt(
+                ws, lxw_col_t(at.hostOf[k]), lxw_col_t(at.hostOf[k]),
+                uint32_t(std::max(hostBody->columns[differ.hostColumns[k]].width, 24)), nullptr,
+                &grouped);
+    }
+    if (at.of[n] > n)
+        worksheet_outline_settings(ws, LXW_TRUE, LXW_TRUE, LXW_FALSE, LXW_FALSE);
+    writeHeaderRows(ws, sheetHeader(formats, h, body, at), h.rows, at.of[n]);
     // One comment on the caption in place of one per row: a comment costs the workbook far more
     // than a cell.
     const QVector<QString> shared = sharedExplanations(run, h.columns);
     for (const GridHeaderCell &cell : h.cells) {
         if (cell.column >= 0 && !shared[cell.column].isEmpty())
-            worksheet_write_comment(ws, lxw_row_t(cell.row), lxw_col_t(cell.col),
+            worksheet_write_comment(ws, lxw_row_t(cell.row), lxw_col_t(at.of[cell.col]),
                                     utf8(everyCellNote(shared[cell.column])).constData());
     }
     for (int r = 0; r < body.rows.size(); ++r) {
         const lxw_row_t row = lxw_row_t(h.rows + r);
-        const int hostRow = host.rowOf(body.rows[r]);
-        for (int i = 0; i < n; ++i) {
-            const GridColumn &column = body.columns[h.columns[i]];
-            const GridCell &cell = body.cell(r, h.columns[i]);
-            const lxw_col_t col = lxw_col_t(i);
+        for (int k = 0; k < n; ++k) {
+            const GridColumn &column = body.columns[h.columns[k]];
+            const GridCell &cell = body.cell(r, h.columns[k]);
+            const bool differs = at.hostOf[k] >= 0 && differ.at(r, k);
             Style style;
-            QString hostText;
-            const bool differs = host.differsAt(hostRow, hostColumns[i], column, cell, &hostText);
             style.kind = cell.error                                     ? Kind::Error
                          : differs && cell.source == CellSource::Region ? Kind::RegionDiffers
                          : differs                                      ? Kind::Differs
@@ -303,33 +430,30 @@ void writeGridSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run,
                                                                         : Kind::Plain;
             style.font = cell.font;
             style.align = cellAlignment(column, cell);
-            if (i == 0)
+            if (k == 0)
                 style.indent = body.rows[r].level;
-            const QVariant &v = cell.value;
-            if (isNumberCell(cell)) {
-                style.decimals = shownDecimals(column, v);
-                worksheet_write_number(ws, row, col, v.toDouble(), formats.get(style));
-            } else if (!cell.error && (v.userType() == QMetaType::Bool ||
-                                       (column.boolean && (!v.isValid() || v.isNull())))) {
-                // An unset flag is false.
-                worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(style));
-            } else {
-                // A string cell is never read as a formula, whatever it starts with.
-                const QString text = cellText(column, cell);
-                if (text.isEmpty())
-                    worksheet_write_blank(ws, row, col, formats.get(style));
-                else
-                    worksheet_write_string(ws, row, col, utf8(text).constData(),
-                                           formats.get(style));
+            writeValueCell(ws, formats, row, lxw_col_t(at.of[k]), column, cell, style);
+            if (shared[h.columns[k]].isEmpty()) {
+                const QString note = cellExplanation(run, r, h.columns[k]);
+                if (!note.isEmpty())
+                    worksheet_write_comment(ws, row, lxw_col_t(at.of[k]), utf8(note).constData());
             }
-            const QString note = withHostText(
-                shared[h.columns[i]].isEmpty() ? cellExplanation(run, r, h.columns[i]) : QString(),
-                differs ? &hostText : nullptr);
-            if (!note.isEmpty())
-                worksheet_write_comment(ws, row, col, utf8(note).constData());
+            if (differs) {
+                // The host's value, as the host's column shows it, beside the region's.
+                const int hostColumn = differ.hostColumns[k];
+                const GridColumn &hostCol = hostBody->columns[hostColumn];
+                const GridCell &hostCell = host.cell(differ.hostRows[r], hostColumn);
+                Style hostStyle;
+                hostStyle.kind = hostCell.error ? Kind::Error : Kind::Differs;
+                hostStyle.font = hostCell.font;
+                hostStyle.align = cellAlignment(hostCol, hostCell);
+                writeValueCell(ws, formats, row, lxw_col_t(at.hostOf[k]), hostCol, hostCell,
+                               hostStyle);
+            }
         }
     }
-    worksheet_freeze_panes(ws, lxw_row_t(h.rows), lxw_col_t(keyColumnCount(h, body)));
+    worksheet_freeze_panes(ws, lxw_row_t(h.rows),
+                           lxw_col_t(at.of[std::max(keyColumnCount(h, body), 0)]));
 }
 
 // A workspace's toolbar or an option page's answers, as two columns.
@@ -393,6 +517,17 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
     worksheet_write_string(
         ws, row++, 0,
         utf8(ReportWords::tr("a cell's comment says why it shows its value")).constData(), plain);
+    if (std::any_of(book.frames.begin(), book.frames.end(),
+                    [](const XlsxFrame &frame) { return frame.host; }))
+        worksheet_write_string(
+            ws, row++, 0,
+            utf8(ReportWords::tr("beside a column with cells marked %1, the column \"%2\" (grouped "
+                                 "and collapsed: + over the column opens it) holds the host's own "
+                                 "value on each such row")
+                     .arg(markStyle(Mark::Differs).symbol)
+                     .arg(ReportWords::tr("host shows · %1").arg(QStringLiteral("…"))))
+                .constData(),
+            plain);
     ++row;
     const char *const headings[] = {
         QT_TRANSLATE_NOOP("ReportWords", "sheet"), QT_TRANSLATE_NOOP("ReportWords", "frame"),
@@ -562,28 +697,23 @@ QString sheetName(const QString &caption, const QStringList &taken)
     }
 }
 
-bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
+bool writeXlsxFile(const XlsxWorkbook &workbook, const QString &path, QString *error)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
+    const auto fail = [error](const QString &reason) {
         if (error)
-            *error =
-                QStringLiteral("no temporary folder for the workbook: %1").arg(dir.errorString());
+            *error = reason;
         return false;
-    }
-    const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
+    };
     // Constant memory: each row goes to the sheet's temporary file as the next one starts, and
-    // texts are written in their cells rather than kept in a shared table to the end.
-    const QByteArray tmpdir = QFile::encodeName(dir.path());
+    // texts are written in their cells rather than kept in a shared table to the end. The
+    // library's temporary files go beside the workbook.
+    const QByteArray tmpdir = QFile::encodeName(QFileInfo(path).absolutePath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char *>(tmpdir.constData());
     lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    if (!book) {
-        if (error)
-            *error = QStringLiteral("the workbook cannot be started");
-        return false;
-    }
+    if (!book)
+        return fail(QStringLiteral("the workbook cannot be started"));
     lxw_doc_properties properties{};
     const QByteArray title = utf8(workbook.title);
     properties.title = const_cast<char *>(title.constData());
@@ -607,19 +737,50 @@ bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
     if (lxw_worksheet *ws = workbook_add_worksheet(book, utf8(rulesName).constData()))
         writeRulesSheet(ws, formats, workbook, names);
     const lxw_error closed = workbook_close(book);
-    if (closed != LXW_NO_ERROR) {
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(closed));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    *bytes = file.readAll();
+    if (closed != LXW_NO_ERROR)
+        return fail(QString::fromUtf8(lxw_strerror(closed)));
     return true;
+}
+
+bool writeXlsx(const XlsxWorkbook &workbook, ChunkWriter &out, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return fail(
+            QStringLiteral("no temporary folder for the workbook: %1").arg(dir.errorString()));
+    const QString path = dir.filePath(QStringLiteral("workbook.xlsx"));
+    if (!writeXlsxFile(workbook, path, error))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const qint64 size = file.size();
+    qint64 copied = 0;
+    for (;;) {
+        char *room = out.room(ChunkWriter::kChunk);
+        const qint64 got = file.read(room, ChunkWriter::kChunk);
+        if (got < 0)
+            return fail(file.errorString());
+        if (got == 0)
+            break;
+        out.advance(int(got));
+        copied += got;
+    }
+    if (copied != size)
+        return fail(QStringLiteral("the workbook's temporary file changed while it was read"));
+    return true;
+}
+
+bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error)
+{
+    bool made = false;
+    *bytes = writtenBytes([&](ChunkWriter &out) { made = writeXlsx(workbook, out, error); });
+    return made;
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 // frame, plus a sheet of the project's rules and the legend) written with libxlsxwriter.
 // The formats are described in docs/commands-views.md.
 
+#include "host/app/chunk_writer.h"
 #include "host/app/grid_render.h"
 
 #include <QByteArray>
@@ -74,8 +75,14 @@ struct XlsxWorkbook {
 // with an apostrophe, different from the names in taken (compared without regard to case).
 QString sheetName(const QString &caption, const QStringList &taken);
 
-// The workbook's bytes, written through a temporary file libxlsxwriter needs; false and a reason
-// when it cannot be written.
+// The workbook written into the file at path (libxlsxwriter writes only to a file); false and a
+// reason when it cannot be written.
+bool writeXlsxFile(const XlsxWorkbook &workbook, const QString &path, QString *error);
+// The workbook made in a temporary file, then handed to out in chunks, never whole in memory;
+// false and a reason when it cannot be made or read back (nothing is handed over unless it was
+// made).
+bool writeXlsx(const XlsxWorkbook &workbook, ChunkWriter &out, QString *error);
+// The workbook's bytes.
 bool renderXlsx(const XlsxWorkbook &workbook, QByteArray *bytes, QString *error);
 
 } // namespace host

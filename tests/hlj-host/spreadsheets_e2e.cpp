@@ -30,8 +30,9 @@ namespace {
 const QString kPlugin = QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so");
 const QString kPython = QStringLiteral("/usr/bin/python3");
 
-// Per sheet: name, merged ranges, frozen cell and every written cell as
-// [row, col, value, number format, fill, left border, comment, data type].
+// Per sheet: name, merged ranges, frozen cell, every written cell as
+// [row, col, value, number format, fill, left border, comment, data type], and the columns set
+// apart as [first, last, outline level, hidden, collapsed] (0-based).
 const char kDumpXlsx[] = R"(
 import json, sys, openpyxl
 out = []
@@ -45,8 +46,12 @@ for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
             cells.append([c.row - 1, c.column - 1, v, c.number_format,
                           c.fill.fgColor.rgb if c.fill.fill_type else None,
                           c.border.left.style, c.comment.text if c.comment else None, c.data_type])
+    columns = [[d.min - 1, d.max - 1, d.outline_level, bool(d.hidden), bool(d.collapsed)]
+               for d in ws.column_dimensions.values() if d.min]
     out.append({"name": ws.title, "merged": sorted(str(r) for r in ws.merged_cells.ranges),
-                "freeze": ws.freeze_panes, "cells": cells})
+                "freeze": ws.freeze_panes, "cells": cells, "columns": columns,
+                "summaryRight": ws.sheet_properties.outlinePr.summaryRight
+                                if ws.sheet_properties.outlinePr else None})
 print(json.dumps(out, ensure_ascii=False))
 )";
 
@@ -124,6 +129,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
     int differing = 0;
     int regionDiffering = 0;
     int flags = 0;
+    int withHostColumns = 0; // sheets with the host's values beside the region's
     for (const QString &sample : testsupport::sampleNames()) {
         SCOPED_TRACE(qPrintable(sample));
         const QString path = dir.filePath(QFileInfo(sample).completeBaseName() + ".xlsx");
@@ -157,11 +163,36 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                 << qPrintable(sheet.value("name").toString());
             const host::GridBody &body = run.body;
             const host::GridHeader h = host::gridHeader(*run.setting, body);
+            const int n = h.columns.size();
+            // Which cells differ from the host's own grid, and so where each column lands: a
+            // column with any such cell has the host's values in the sheet column after it.
+            const host::HostCells hostCells(frames[i]->host.setting ? &frames[i]->host.body
+                                                                    : nullptr);
+            QVector<QVector<bool>> differs(body.rows.size(), QVector<bool>(n));
+            QVector<QVector<QString>> hostTexts(body.rows.size(), QVector<QString>(n));
+            QVector<bool> withHost(n);
+            for (int r = 0; r < body.rows.size(); ++r) {
+                for (int k = 0; k < n; ++k) {
+                    differs[r][k] =
+                        hostCells.differs(hostCells.rowOf(body.rows[r]), body.columns[h.columns[k]],
+                                          body.cell(r, h.columns[k]), &hostTexts[r][k]);
+                    withHost[k] = withHost[k] || differs[r][k];
+                }
+            }
+            QVector<int> at(n + 1);
+            for (int k = 0; k < n; ++k)
+                at[k + 1] = at[k] + 1 + int(withHost[k]);
             QStringList merged;
             for (const host::GridHeaderCell &cell : h.cells) {
-                if (cell.rowSpan > 1 || cell.colSpan > 1)
-                    merged << cellRef(cell.row, cell.col) + ":" +
-                                  cellRef(cell.row + cell.rowSpan - 1, cell.col + cell.colSpan - 1);
+                const int last = cell.col + cell.colSpan - 1;
+                // A title spans the host's values under it; a column's caption only its column.
+                const int lastAt = at[last] + int(cell.column < 0 && withHost[last]);
+                if (cell.rowSpan > 1 || lastAt > at[cell.col])
+                    merged << cellRef(cell.row, at[cell.col]) + ":" +
+                                  cellRef(cell.row + cell.rowSpan - 1, lastAt);
+                if (cell.column >= 0 && withHost[cell.col] && cell.rowSpan > 1)
+                    merged << cellRef(cell.row, at[cell.col] + 1) + ":" +
+                                  cellRef(cell.row + cell.rowSpan - 1, at[cell.col] + 1);
             }
             QStringList shownMerged;
             for (const QJsonValue &m : sheet.value("merged").toArray())
@@ -171,13 +202,42 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
             EXPECT_EQ(shownMerged, merged);
             const int keys = host::keyColumnCount(h, body);
             if (!body.rows.isEmpty()) {
-                EXPECT_EQ(sheet.value("freeze").toString(), cellRef(h.rows, keys));
+                EXPECT_EQ(sheet.value("freeze").toString(), cellRef(h.rows, at[keys]));
+            }
+            // The host's columns, and only they, are grouped and hidden; the button is over the
+            // column they belong to.
+            QSet<int> hidden;
+            QSet<int> collapsed;
+            for (const QJsonValue &v : sheet.value("columns").toArray()) {
+                const QJsonArray d = v.toArray();
+                for (int c = d[0].toInt(); c <= d[1].toInt(); ++c) {
+                    if (d[3].toBool()) {
+                        EXPECT_EQ(d[2].toInt(), 1);
+                        hidden.insert(c);
+                    }
+                    if (d[4].toBool())
+                        collapsed.insert(c);
+                }
+            }
+            QSet<int> hostColumns;
+            QSet<int> hostOwners;
+            for (int k = 0; k < n; ++k) {
+                if (withHost[k]) {
+                    hostColumns.insert(at[k] + 1);
+                    hostOwners.insert(at[k]);
+                }
+            }
+            EXPECT_EQ(hidden, hostColumns);
+            EXPECT_EQ(collapsed, hostOwners);
+            if (!hostColumns.isEmpty()) {
+                ++withHostColumns;
+                EXPECT_EQ(sheet.value("summaryRight"), QJsonValue(false));
             }
             const auto cells = cellsOf(sheet);
             QHash<int, QString> captionComments; // by body column
             for (const host::GridHeaderCell &cell : h.cells) {
                 const QJsonArray c =
-                    cells.value(QStringLiteral("%1,%2").arg(cell.row).arg(cell.col));
+                    cells.value(QStringLiteral("%1,%2").arg(cell.row).arg(at[cell.col]));
                 if (cell.column >= 0 && !c.at(6).toString().isEmpty())
                     captionComments.insert(cell.column, c.at(6).toString());
                 if (!cell.text.isEmpty()) {
@@ -187,35 +247,43 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                     body.columns[cell.column].change == host::ColumnChange::Added) {
                     EXPECT_EQ(c.at(4).toString(), argb(markStyle(host::Mark::AddedColumn).fill));
                 }
+                if (cell.column >= 0 && withHost[cell.col]) {
+                    const QString caption =
+                        cell.text.isEmpty() ? body.columns[cell.column].identity : cell.text;
+                    EXPECT_EQ(
+                        cells.value(QStringLiteral("%1,%2").arg(cell.row).arg(at[cell.col] + 1))
+                            .at(2)
+                            .toString(),
+                        "host shows · " + caption);
+                }
             }
-            const host::HostCells hostCells(frames[i]->host.setting ? &frames[i]->host.body
-                                                                    : nullptr);
             for (int r = 0; r < body.rows.size(); ++r) {
-                for (int k = 0; k < h.columns.size(); ++k) {
+                for (int k = 0; k < n; ++k) {
+                    const host::GridColumn &column = body.columns[h.columns[k]];
                     const host::GridCell &cell = body.cell(r, h.columns[k]);
-                    QString hostText;
-                    const bool differs =
-                        !cell.error &&
-                        hostCells.differs(hostCells.rowOf(body.rows[r]), body.columns[h.columns[k]],
-                                          cell, &hostText);
                     const QJsonArray c =
-                        cells.value(QStringLiteral("%1,%2").arg(h.rows + r).arg(k));
+                        cells.value(QStringLiteral("%1,%2").arg(h.rows + r).arg(at[k]));
                     if (!cell.error && host::isNumberValue(cell.value)) {
                         EXPECT_DOUBLE_EQ(c.at(2).toDouble(), cell.value.toDouble());
-                        const int decimals = host::cellText(body.columns[h.columns[k]], cell, false)
-                                                 .section('.', 1)
-                                                 .size();
+                        const int decimals =
+                            host::cellText(column, cell, false).section('.', 1).size();
                         EXPECT_EQ(c.at(3).toString(),
                                   decimals ? "#,##0." + QString(decimals, '0') : QString("#,##0"));
                     }
-                    if (!cell.error && body.columns[h.columns[k]].boolean &&
-                        !host::isNumberValue(cell.value)) {
+                    if (!cell.error && column.boolean && !host::isNumberValue(cell.value)) {
                         // A truth value, an unset flag as false.
                         ++flags;
                         EXPECT_EQ(c.at(7).toString(), QStringLiteral("b"));
                         EXPECT_EQ(c.at(2).toBool(), cell.value.toBool());
                     }
-                    if (differs) {
+                    // The cell's comment says why it shows its value, never what the host shows.
+                    EXPECT_FALSE(c.at(6).toString().contains("the host's own grid shows"))
+                        << qPrintable(c.at(6).toString());
+                    const QJsonArray hostCell =
+                        withHost[k]
+                            ? cells.value(QStringLiteral("%1,%2").arg(h.rows + r).arg(at[k] + 1))
+                            : QJsonArray();
+                    if (differs[r][k] && !cell.error) {
                         ++differing;
                         // Supplied and differing: the region's tint under the differs border.
                         const host::Mark tint = cell.source == host::CellSource::Region
@@ -225,10 +293,27 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
                             ++regionDiffering;
                         EXPECT_EQ(c.at(4).toString(), argb(markStyle(tint).fill));
                         EXPECT_EQ(c.at(5).toString(), QStringLiteral("double"));
-                        EXPECT_TRUE(c.at(6).toString().contains(
-                            "the host's own grid shows: " +
-                            (hostText.isEmpty() ? QStringLiteral("(empty)") : hostText)));
-                    } else if (cell.source == host::CellSource::Region) {
+                    }
+                    if (differs[r][k]) {
+                        // The host's value in its row, as the host's column shows it, and marked.
+                        ASSERT_FALSE(hostCell.isEmpty());
+                        EXPECT_EQ(hostCell.at(4).toString(),
+                                  argb(markStyle(host::Mark::Differs).fill));
+                        const QJsonValue v = hostCell.at(2);
+                        const QString &shown = hostTexts[r][k];
+                        const host::GridCell &own = hostCells.cell(hostCells.rowOf(body.rows[r]),
+                                                                   hostCells.columnOf(column));
+                        if (hostCell.at(7).toString() == "n") {
+                            EXPECT_DOUBLE_EQ(v.toDouble(), own.value.toDouble());
+                        } else if (v.isBool()) {
+                            EXPECT_EQ(v.toBool(), shown == QStringLiteral("☑"));
+                        } else {
+                            EXPECT_EQ(v.toString(), shown);
+                        }
+                    } else {
+                        EXPECT_TRUE(hostCell.isEmpty()) << r << "," << k;
+                    }
+                    if (!differs[r][k] && cell.source == host::CellSource::Region) {
                         ++regionCells;
                         EXPECT_EQ(c.at(4).toString(),
                                   argb(markStyle(host::Mark::RegionValue).fill));
@@ -255,6 +340,7 @@ TEST_F(Spreadsheets, EverySamplesWorkbookHoldsItsGridsTitlesNumbersAndMarks)
     EXPECT_GT(differing, 0);
     EXPECT_GT(regionDiffering, 0);
     EXPECT_GT(flags, 0);
+    EXPECT_GT(withHostColumns, 0);
 }
 
 TEST_F(Spreadsheets, AWorkbookOnStandardOutputIsByteForByte)
@@ -295,18 +381,19 @@ TEST_F(Spreadsheets, AChineseWorkbookHasNoEnglishWordsOfItsOwn)
                 << qPrintable(c.at(2).toString());
         }
     }
-    int hostComments = 0;
+    int hostCaptions = 0;
     int columnComments = 0;
     for (const QJsonValue &s : sheets) {
         for (const QJsonValue &v : s.toObject().value("cells").toArray()) {
             const QString comment = v.toArray().at(6).toString();
-            EXPECT_FALSE(comment.contains("the host's own grid")) << qPrintable(comment);
+            const QString text = v.toArray().at(2).toString();
             EXPECT_FALSE(comment.contains("Every cell")) << qPrintable(comment);
-            hostComments += comment.contains(QStringLiteral("宿主原表格显示："));
+            EXPECT_FALSE(text.contains("host shows")) << qPrintable(text);
+            hostCaptions += text.startsWith(QStringLiteral("宿主原表格 · "));
             columnComments += comment.startsWith(QStringLiteral("每个单元格："));
         }
     }
-    EXPECT_GT(hostComments, 0);
+    EXPECT_GT(hostCaptions, 0);
     EXPECT_GT(columnComments, 0);
 }
 

@@ -173,20 +173,16 @@ int runReport(Context &ctx, const Args &args)
             return ExitFailed;
         return target.toStdout() ? ExitOk : wrote();
     }
-    QByteArray bytes;
-    if (target.format == QLatin1String("xlsx")) {
-        QString error;
-        if (!host::renderXlsx(host::reportWorkbook(request, frames), &bytes, &error)) {
-            ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));
-            return ExitFailed;
-        }
-    }
-    // A workbook goes out byte for byte.
-    if (target.toStdout())
-        return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
-    if (!writeOutput(ctx, target.path, bytes))
+    // The workbook is made whole in a temporary file, then copied out byte for byte.
+    const host::XlsxWorkbook book = host::reportWorkbook(request, frames);
+    if (!writeStreamedOrFail(ctx, outPath, [&book](host::ChunkWriter &out, QString *error) {
+            if (host::writeXlsx(book, out, error))
+                return true;
+            *error = QStringLiteral("the workbook cannot be made: %1").arg(*error);
+            return false;
+        }))
         return ExitFailed;
-    return wrote();
+    return target.toStdout() ? ExitOk : wrote();
 }
 
 } // namespace

@@ -343,16 +343,18 @@ int runGrid(Context &ctx, const Args &args)
             ctx.out << host::TableWords::tr("wrote %1").arg(target.path) << "\n";
         return int(ExitOk);
     };
-    QByteArray bytes;
     if (format == QLatin1String("xlsx") && run.setting) {
         host::XlsxWorkbook book;
         book.project = context.project;
         book.title = host::frameURLFunctionOf(url);
         book.frames.append({&run, host::frameCaption(url), host::viewTitle(view->spec().view)});
-        if (!host::renderXlsx(book, &bytes, &error)) {
-            ctx.fail(QStringLiteral("the workbook cannot be made: %1").arg(error));
-            return ExitFailed;
-        }
+        return written(
+            writeStreamedOrFail(ctx, outPath, [&book](host::ChunkWriter &out, QString *reason) {
+                if (host::writeXlsx(book, out, reason))
+                    return true;
+                *reason = QStringLiteral("the workbook cannot be made: %1").arg(*reason);
+                return false;
+            }));
     } else if (format == QLatin1String("csv") && run.setting) {
         host::CsvOptions csv;
         csv.identities = args.value(QStringLiteral("header")) == QLatin1String("identity");
@@ -403,12 +405,6 @@ int runGrid(Context &ctx, const Args &args)
             writeGridText(out, run, *view, url, layoutPath, context);
         }));
     }
-    if (target.toStdout())
-        return writeOutput(ctx, QStringLiteral("-"), bytes) ? ExitOk : ExitFailed;
-    if (!writeOutput(ctx, target.path, bytes))
-        return ExitFailed;
-    ctx.out << host::TableWords::tr("wrote %1").arg(target.path) << "\n";
-    return ExitOk;
 }
 
 } // namespace

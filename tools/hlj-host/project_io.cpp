@@ -99,14 +99,28 @@ bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes)
 bool writeStreamed(Context &ctx, const QString &path,
                    const std::function<void(host::ChunkWriter &)> &produce)
 {
+    return writeStreamedOrFail(ctx, path, [&produce](host::ChunkWriter &out, QString *) {
+        produce(out);
+        return true;
+    });
+}
+
+bool writeStreamedOrFail(Context &ctx, const QString &path,
+                         const std::function<bool(host::ChunkWriter &, QString *error)> &produce)
+{
+    QString error;
     if (isStdio(path)) {
         ctx.out.flush();
         QFile out;
         bool opened = out.open(stdout, QIODevice::WriteOnly);
         host::ChunkWriter writer(
             [&](const char *data, qint64 size) { return opened && out.write(data, size) == size; });
-        if (opened)
-            produce(writer);
+        if (opened && !produce(writer, &error)) {
+            writer.finish();
+            out.flush();
+            ctx.fail(error);
+            return false;
+        }
         if (!writer.finish() || !out.flush()) {
             ctx.fail(QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
             return false;
@@ -118,7 +132,11 @@ bool writeStreamed(Context &ctx, const QString &path,
     const host::FileResult saved = host::saveFile(path, [&produce](host::SaveStream &save) {
         host::ChunkWriter writer(
             [&save](const char *data, qint64 size) { return save.write(data, size); });
-        produce(writer);
+        if (!produce(writer, &error)) {
+            // The temporary file goes with the stream; the file stays as it was.
+            ctx.fail(error);
+            return false;
+        }
         writer.finish();
     });
     if (!saved.ok()) {

@@ -38,6 +38,10 @@ bool writeOutput(Context &ctx, const QString &path, const QByteArray &bytes);
 // standard output, or into the save's temporary file, which replaces the file only once whole.
 bool writeStreamed(Context &ctx, const QString &path,
                    const std::function<void(host::ChunkWriter &)> &produce);
+// The same for an output that may fail while it is made: when produce() returns false, its
+// reason is said and no file is replaced (standard output keeps what it was given).
+bool writeStreamedOrFail(Context &ctx, const QString &path,
+                         const std::function<bool(host::ChunkWriter &, QString *error)> &produce);
 // The command's one JSON document (stamped as Context::jsonBytes does), streamed.
 bool writeJson(Context &ctx, const QString &path, host::JsonMembers *document);
 // Says why on standard error when the file cannot be written; "-" writes standard output.
