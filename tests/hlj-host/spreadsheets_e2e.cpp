@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -356,6 +359,50 @@ TEST_F(Spreadsheets, AWorkbookOnStandardOutputIsByteForByte)
     const QString path = dir.filePath("piped.xlsx");
     ASSERT_TRUE(testsupport::writeAll(path, bytes));
     EXPECT_GT(runPython(kDumpXlsx, {path}).size(), 1);
+}
+
+// The workbook is made whole in a temporary folder before a byte goes out. Each I/O call there
+// fails in turn (a preloaded shim does it): the command then fails and says so, the file it was
+// to replace is as it was, and standard output gets nothing; or it absorbs the fault and the
+// workbook is whole.
+TEST_F(Spreadsheets, AWorkbookThatCannotBeMadeReplacesNothing)
+{
+    const QString temp = dir.filePath("tmp/");
+    ASSERT_TRUE(QDir().mkpath(temp));
+    const QString path = dir.filePath("kept.xlsx");
+    const QString report = dir.filePath("faults");
+    const auto run = [&](const QString &out, long at) {
+        return testsupport::runHljHost(
+            {"grid", "--url", "overallServiceCostGridFrameURL", "--project",
+             testsupport::samplePath("job.TDX"), "--format", "xlsx", "-o", out},
+            {},
+            {"TMPDIR=" + temp, "LD_PRELOAD=" HLJ_BIN_DIR "/libio_fault_shim.so",
+             "HLJ_FAULT_DIR=" + temp, "HLJ_FAULT_AT=" + QString::number(at),
+             "HLJ_FAULT_ERRNO=" + QString::number(EIO), "HLJ_FAULT_REPORT=" + report,
+             "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"});
+    };
+    int failed = 0;
+    for (long at = 1;; ++at) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(testsupport::writeAll(path, "kept"));
+        const testsupport::HostRun r = run(path, at);
+        if (!testsupport::readAll(report).contains(" 1 "))
+            break; // every call ran through
+        if (r.status == 0) {
+            EXPECT_TRUE(testsupport::readAll(path).startsWith("PK\x03\x04"));
+        } else {
+            ++failed;
+            EXPECT_TRUE(r.err.contains("the workbook cannot be made: ")) << qPrintable(r.err);
+            EXPECT_EQ(testsupport::readAll(path), QByteArray("kept"));
+        }
+        EXPECT_EQ(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (failed == 1 && r.status != 0) {
+            const testsupport::HostRun piped = run("-", at);
+            EXPECT_NE(piped.status, 0);
+            EXPECT_TRUE(piped.out.isEmpty());
+        }
+    }
+    EXPECT_GT(failed, 0);
 }
 
 // Under --lang zh the workbook's own words are Chinese: the rules sheet's name, labels and

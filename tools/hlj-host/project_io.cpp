@@ -129,16 +129,20 @@ bool writeStreamedOrFail(Context &ctx, const QString &path,
     }
     if (!outputIsNoInput(ctx, path))
         return false;
-    const host::FileResult saved = host::saveFile(path, [&produce](host::SaveStream &save) {
+    // saveFile's steps, with a way out for a producer that fails: an uncommitted stream takes
+    // its temporary file with it, and the file stays as it was.
+    host::SaveStream save(path);
+    host::FileResult saved = save.open();
+    if (saved.ok()) {
         host::ChunkWriter writer(
             [&save](const char *data, qint64 size) { return save.write(data, size); });
         if (!produce(writer, &error)) {
-            // The temporary file goes with the stream; the file stays as it was.
             ctx.fail(error);
             return false;
         }
         writer.finish();
-    });
+        saved = save.commit();
+    }
     if (!saved.ok()) {
         ctx.fail(host::saveFailureMessage(path, saved));
         return false;
