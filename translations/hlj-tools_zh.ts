@@ -1352,10 +1352,6 @@ Documentation %3</source>
         <translation>%1 在 %2 中显示 %3</translation>
     </message>
     <message>
-        <source>%1 in %2 edits field %3 and shows %4</source>
-        <translation>%1 在 %2 中编辑字段 %3 并显示 %4</translation>
-    </message>
-    <message>
         <source>widths %1</source>
         <translation>列宽 %1</translation>
     </message>
@@ -1380,12 +1376,36 @@ Documentation %3</source>
         <translation>列 %1 显示为 %2</translation>
     </message>
     <message>
-        <source>a column edits field %1</source>
-        <translation>某列编辑字段 %1</translation>
-    </message>
-    <message>
         <source>no column stays in place when the grid scrolls</source>
         <translation>表格滚动时没有固定不动的列</translation>
+    </message>
+    <message>
+        <source>the %1 rows</source>
+        <translation>%1行</translation>
+    </message>
+    <message>
+        <source>table %1</source>
+        <translation>表 %1</translation>
+    </message>
+    <message>
+        <source>the %1 field</source>
+        <translation>%1字段</translation>
+    </message>
+    <message>
+        <source>the %1 field (%2)</source>
+        <translation>%1字段（%2）</translation>
+    </message>
+    <message>
+        <source>%1 in %2 edits %3 and shows %4</source>
+        <translation>%1 在 %2 中编辑 %3 并显示 %4</translation>
+    </message>
+    <message>
+        <source>a column edits %1</source>
+        <translation>某列编辑 %1</translation>
+    </message>
+    <message>
+        <source>%1 edits %2</source>
+        <translation>列 %1 编辑 %2</translation>
     </message>
 </context>
 <context>

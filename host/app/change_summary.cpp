@@ -1,5 +1,11 @@
 #include "host/app/change_summary.h"
 
+#include "host/app/layout_fields.h"
+#include "host/app/tool_language.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
@@ -67,31 +73,37 @@ QString arg(const JournalEntry &entry, int index)
     return argText(entry.arguments.value(index));
 }
 
-QString sideOfIdentity(const QString &identity)
-{
-    // Identities carry their side: SS submitted, SD approved, HT the contract.
-    static const QRegularExpression ss(QStringLiteral("(^|_)SS(_|$)|送审"));
-    static const QRegularExpression sd(QStringLiteral("(^|_)SD(_|$)|审定"));
-    static const QRegularExpression ht(QStringLiteral("(^|_)HT(_|$)|合同"));
-    if (ss.match(identity).hasMatch())
-        return QStringLiteral("送审");
-    if (sd.match(identity).hasMatch())
-        return QStringLiteral("审定");
-    if (ht.match(identity).hasMatch())
-        return QStringLiteral("合同");
-    return QString();
-}
-
 // The names of the columns a journal mentions: captions, the side where two share one.
 class Names {
 public:
     Names() = default;
     Names(const KMVGridSetting &after, const QVector<ColumnSnapshot> &before,
-          const QString &gridTitle)
+          const QString &gridTitle, const QString &layoutPath)
     {
-        // The grid's own table reads as the grid people see; its other tables keep their names.
-        if (!gridTitle.isEmpty() && after.tableSettings()->count() > 0)
-            m_tables.insert(after.tableSettings()->items(0)->refTableName().toLower(), gridTitle);
+        // The grid's own table reads as the grid people see; another table as the frame names
+        // its rows (the text its columns show there: '合同').
+        for (int t = 0; t < after.tableSettings()->count(); ++t) {
+            const KMVTableSetting *ts = after.tableSettings()->items(t);
+            const QString table = ts->refTableName().toLower();
+            if (t == 0 && !gridTitle.isEmpty()) {
+                m_tables.insert(table, gridTitle);
+                continue;
+            }
+            const QString shown = rowsCaption(*ts);
+            if (!shown.isEmpty()) {
+                m_tables.insert(table, Changes::tr("the %1 rows").arg(shown));
+                m_tableSides.insert(table, shown);
+            }
+        }
+        if (!layoutPath.isEmpty()) {
+            const QFileInfo layout(layoutPath);
+            m_layoutPath = QDir::cleanPath(layout.absoluteFilePath());
+            QDir folder = layout.absoluteDir();
+            // A comparison layout's folder sits inside the default layouts' folder.
+            if (folder.dirName() == QLatin1String("compare"))
+                folder.cdUp();
+            m_others = LayoutFields::of(folder.absolutePath());
+        }
         for (const ColumnSnapshot &c : before)
             add(c.identity, c.caption, m_before);
         const KMVColSettings *cols = after.colSettings();
@@ -112,8 +124,11 @@ public:
                 if (!fs)
                     continue;
                 for (const QString &field : {fs->editField(), fs->displayField()}) {
-                    if (!field.isEmpty() && !m_fields.contains(field.toLower()))
+                    if (field.isEmpty())
+                        continue;
+                    if (!m_fields.contains(field.toLower()))
                         m_fields.insert(field.toLower(), cols->items(c)->identity());
+                    m_bindings[bindingKey(ts->refTableName(), field)] << cols->items(c)->identity();
                 }
                 if (!fs->displayExpr().isEmpty() && !m_shows.contains(fs->displayExpr()))
                     m_shows.insert(fs->displayExpr(), cols->items(c)->identity());
@@ -146,7 +161,43 @@ public:
         return identity.isEmpty() ? QString() : named(identity, true);
     }
     // A table the setting binds, as people know it.
-    QString table(const QString &name) const { return m_tables.value(name.toLower(), name); }
+    QString table(const QString &name) const
+    {
+        return m_tables.value(name.toLower(), Changes::tr("table %1").arg(name));
+    }
+    // A field of a table as people know it: the caption of another column that binds it, in
+    // this grid or in another layout of the table; else described by the column whose entry
+    // names it (subject), the identity kept for integrators: "the 送审 单价 field (SS_Rate)".
+    QString field(const QString &table, const QString &field, const QString &subject) const
+    {
+        QString caption;
+        for (const QString &id : m_bindings.value(bindingKey(table, field))) {
+            if (id.compare(subject, Qt::CaseInsensitive) != 0 && !captionOf(id).isEmpty()) {
+                caption = named(id, true);
+                break;
+            }
+        }
+        if (caption.isEmpty() && m_others)
+            caption = m_others->caption(table, field, m_layoutPath);
+        if (!caption.isEmpty())
+            return Changes::tr("the %1 field").arg(caption);
+        QString described = captionOf(subject).isEmpty() ? QString() : named(subject, true);
+        QString side = m_tableSides.value(table.toLower());
+        if (side.isEmpty())
+            side = sideOfIdentity(field);
+        if (!described.isEmpty() && !side.isEmpty() && !described.startsWith(side))
+            described = side + QLatin1Char(' ') + described;
+        return described.isEmpty() ? Changes::tr("field %1").arg(field)
+                                   : Changes::tr("the %1 field (%2)").arg(described, field);
+    }
+    // The column a field setting's edit field ended in, named; empty when no column edits it.
+    QString editing(const QString &field) const
+    {
+        const QString identity = m_fields.value(field.toLower());
+        return identity.isEmpty() ? QString() : named(identity, true);
+    }
+    QString identityEditing(const QString &field) const { return m_fields.value(field.toLower()); }
+    QString identityShowing(const QString &entry) const { return m_shows.value(entry); }
     // The column showing a field (for a rule's field condition), named.
     QString ofField(const QString &field) const
     {
@@ -163,13 +214,37 @@ private:
         m_captions.insert(identity.toLower(), caption);
     }
 
-    QString named(const QString &identity, bool side) const
+    QString captionOf(const QString &identity) const
     {
         const QString key = identity.toLower();
-        const QString caption = m_after.value(key, m_before.value(key));
+        return m_after.value(key, m_before.value(key));
+    }
+
+    QString named(const QString &identity, bool side) const
+    {
+        const QString caption = captionOf(identity);
         if (caption.isEmpty())
             return identity;
         return side ? withSide(identity, caption, m_shared) : caption;
+    }
+
+    static QString bindingKey(const QString &table, const QString &field)
+    {
+        return table.toLower() + QLatin1Char('\n') + field.toLower();
+    }
+
+    // The text a table's columns show on its rows where they show a fixed text ('合同').
+    static QString rowsCaption(const KMVTableSetting &table)
+    {
+        static const QRegularExpression literal(QStringLiteral("^'([^']+)'$"));
+        for (int c = 0; c < table.fieldSettings()->count(); ++c) {
+            const KMVCustomFieldSetting *fs = table.fieldSettings()->items(c);
+            const QRegularExpressionMatch m =
+                fs ? literal.match(fs->displayExpr().trimmed()) : QRegularExpressionMatch();
+            if (m.hasMatch())
+                return m.captured(1);
+        }
+        return QString();
     }
 
     static QSet<QString> sharedCaptions(const QHash<QString, QString> &captions)
@@ -197,8 +272,12 @@ private:
                                : which + QLatin1Char(' ') + caption;
     }
 
-    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields, m_shows, m_tables;
+    QHash<QString, QString> m_before, m_after, m_captions, m_group, m_fields, m_shows, m_tables,
+        m_tableSides;
+    QHash<QString, QStringList> m_bindings; // "table\nfield" → the columns binding it
     QSet<QString> m_shared, m_sharedBefore;
+    QString m_layoutPath;
+    std::shared_ptr<const LayoutFields> m_others;
 };
 
 QString alignmentName(int alignment)
@@ -231,20 +310,23 @@ QString stylesText(int styles)
     return parts.join(QLatin1Char(' '));
 }
 
-// What a column shows: a field, a calculation base ("&" field) or an expression.
-QString displayText(const QVariant &entries)
+// What a column shows: a field, a calculation base ("&" field) or an expression; entries and
+// tables are parallel lists, subject the column the entries are for.
+QString displayText(const QStringList &entries, const QStringList &tables, const QString &subject,
+                    const Names &name)
 {
+    static const QRegularExpression fieldName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     QStringList out;
-    for (const QString &entry : entries.toStringList()) {
+    for (int i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries[i];
         QString text;
         if (entry.isEmpty())
             continue;
         if (entry.startsWith(QLatin1Char('&')))
-            text = Changes::tr("the calculation base of %1").arg(entry.mid(1));
-        else if (QRegularExpression(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"))
-                     .match(entry)
-                     .hasMatch())
-            text = Changes::tr("field %1").arg(entry);
+            text = Changes::tr("the calculation base of %1")
+                       .arg(name.field(tables.value(i), entry.mid(1), subject));
+        else if (fieldName.match(entry).hasMatch())
+            text = name.field(tables.value(i), entry, subject);
         else
             text = entry.startsWith(QLatin1Char('=')) ? entry : QLatin1Char('=') + entry;
         if (!out.contains(text))
@@ -360,7 +442,8 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             flushRule();
         if (op == QLatin1String("addColSetting")) {
             const QString id = arg(e, 0);
-            const QString shows = displayText(e.arguments.value(5));
+            const QString shows = displayText(e.arguments.value(5).toStringList(),
+                                              e.arguments.value(3).toStringList(), id, name);
             if (removed.contains(id.toLower())) {
                 items[Rebuilt] << (shows.isEmpty()
                                        ? name(id)
@@ -421,20 +504,28 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
                 rule.field = value.toString();
             }
         } else if (op == QLatin1String("setColDisplayExpr")) {
+            const QString id = arg(e, 0), table = arg(e, 1);
             items[Bindings] << Changes::tr("%1 in %2 shows %3")
-                                   .arg(name(arg(e, 0)), name.table(arg(e, 1)),
-                                        displayText(QStringList{arg(e, 2)}));
+                                   .arg(name(id), name.table(table),
+                                        displayText({arg(e, 2)}, {table}, id, name));
         } else if (op == QLatin1String("setColEditField")) {
-            items[Bindings] << Changes::tr("%1 in %2 edits field %3 and shows %4")
-                                   .arg(name(arg(e, 0)), name.table(arg(e, 1)), arg(e, 2),
-                                        displayText(QStringList{arg(e, 3)}));
+            const QString id = arg(e, 0), table = arg(e, 1);
+            items[Bindings] << Changes::tr("%1 in %2 edits %3 and shows %4")
+                                   .arg(name(id), name.table(table),
+                                        name.field(table, arg(e, 2), id),
+                                        displayText({arg(e, 3)}, {table}, id, name));
         } else if (op == QLatin1String("KMVCustomFieldSetting::setDisplayExpr")) {
+            // The call does not name its table: the field is described by its column alone.
             const QString column = name.showing(arg(e, 0));
-            const QString shows = displayText(QStringList{arg(e, 0)});
+            const QString shows =
+                displayText({arg(e, 0)}, {QString()}, name.identityShowing(arg(e, 0)), name);
             items[Bindings] << (column.isEmpty() ? Changes::tr("a column shows %1").arg(shows)
                                                  : Changes::tr("%1 shows %2").arg(column, shows));
         } else if (op == QLatin1String("KMVCustomFieldSetting::setEditField")) {
-            items[Bindings] << Changes::tr("a column edits field %1").arg(arg(e, 0));
+            const QString column = name.editing(arg(e, 0));
+            const QString edits = name.field(QString(), arg(e, 0), name.identityEditing(arg(e, 0)));
+            items[Bindings] << (column.isEmpty() ? Changes::tr("a column edits %1").arg(edits)
+                                                 : Changes::tr("%1 edits %2").arg(column, edits));
         } else if (op == QLatin1String("setColWidth") ||
                    op.endsWith(QLatin1String("setDisplayWidth"))) {
             items[Formatting] << (e.arguments.size() == 1
@@ -467,9 +558,18 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
 } // namespace
 
 ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
-                               const QVector<ColumnSnapshot> &before, const QString &gridTitle)
+                               const QVector<ColumnSnapshot> &before, const QString &gridTitle,
+                               const QString &layoutPath)
 {
-    return summarize(journal, Names(after, before, gridTitle));
+    return summarize(journal, Names(after, before, gridTitle, layoutPath));
+}
+
+ChangeSummary summarizeFrameChanges(const FrameRun &run)
+{
+    if (!run.setting)
+        return ChangeSummary();
+    return summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns,
+                            shownFrameTitle(run.frameURL), run.layoutPath);
 }
 
 ChangeSummary summarizeJournal(const GridJournal &journal)

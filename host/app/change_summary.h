@@ -8,6 +8,7 @@
 // for integrators.
 
 #include "host/app/grid_body.h"
+#include "host/app/grid_frame.h"
 #include "host/grid/grid_setting.h"
 
 #include <QList>
@@ -20,11 +21,19 @@ namespace host {
 // A heading ("Columns added", ...) and its items, in the order of the headings; empty when the
 // journal holds nothing. after is the customised setting, before the default layout's columns:
 // together they give every identity the journal names its caption. gridTitle, when given, names
-// the grid's own table (the frame's title) where an entry names that table.
+// the grid's own table (the frame's title) where an entry names that table; another table is
+// named by the text its rows show ("the 合同 rows"). A field is named by the caption of another
+// column binding it, in this grid or in another layout of its table beside layoutPath (the
+// grid's own layout file, when given), else described by its column with its identity ("the
+// 送审 单价 field (SS_Rate)"). The raw calls stay in the journal.
 using ChangeSummary = QList<QPair<QString, QStringList>>;
 ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
                                const QVector<ColumnSnapshot> &before,
-                               const QString &gridTitle = QString());
+                               const QString &gridTitle = QString(),
+                               const QString &layoutPath = QString());
+// A frame's changes, its grid's table named by the frame's title; empty for a frame without a
+// setting.
+ChangeSummary summarizeFrameChanges(const FrameRun &run);
 // The same with the identities as the only names (no setting at hand).
 ChangeSummary summarizeJournal(const GridJournal &journal);
 

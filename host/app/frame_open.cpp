@@ -46,6 +46,7 @@ FrameRun runOpenedFrame(HostView &view, OpenedFrame frame, GridFrameOptions opti
     if (options.master.isNull())
         options.master = frame.master;
     FrameRun run = runFrame(view, frame.url, std::move(frame.layout), options);
+    run.layoutPath = frame.layoutPath;
     if (!frame.error.isEmpty())
         run.error = frame.error;
     return run;

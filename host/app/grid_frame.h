@@ -172,7 +172,8 @@ struct FrameRun {
     FrameKind kind = FrameKind::Grid;
     IKMVFrameExtension *extension = nullptr; // null: the frame has no region extension
     QString extensionClass;
-    QString error; // why the life could not run (for example no default layout)
+    QString error;      // why the life could not run (for example no default layout)
+    QString layoutPath; // grid frames: the layout file read, where one was
 
     // Grid frames
     std::unique_ptr<TDXGridSetting> setting; // the default layout, customised

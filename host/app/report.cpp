@@ -46,7 +46,7 @@ QString anchorOf(int index)
 
 QString changesList(const FrameRun &run)
 {
-    const auto summary = summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns);
+    const auto summary = summarizeFrameChanges(run);
     if (summary.isEmpty())
         return QStringLiteral("<p>%1</p>\n")
             .arg(esc(ReportWords::tr("The region leaves the host's layout as it is.")));
@@ -226,6 +226,7 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                 if (layout)
                     layout->enableJournal();
                 frame->run = runFrame(*view, url, std::move(layout));
+                frame->run.layoutPath = path;
                 if (!error.isEmpty())
                     frame->run.error = error;
                 else

@@ -52,8 +52,7 @@ void writeFrameJson(JsonStream &out, const ReportFrame &frame, const GridRenderC
         object.add(QStringLiteral("options"), options);
     } else {
         QJsonArray changes;
-        for (const auto &group :
-             summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns))
+        for (const auto &group : summarizeFrameChanges(run))
             changes.append(
                 QJsonObject{{QStringLiteral("heading"), group.first},
                             {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});
@@ -162,8 +161,7 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
                 << "\n";
         if (run.kind != FrameKind::Grid)
             continue;
-        for (const auto &group :
-             summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns)) {
+        for (const auto &group : summarizeFrameChanges(run)) {
             out << "   " << group.first << "\n";
             for (const QString &item : group.second)
                 out << "     " << escapeControls(item) << "\n";

@@ -639,8 +639,7 @@ void drawHeading(Pages &pages, const QString &text, double keep)
 // What the region changed in the grid, in the words of the change summary.
 void drawChanges(Pages &pages, const FrameRun &run)
 {
-    const ChangeSummary summary =
-        summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns);
+    const ChangeSummary summary = summarizeFrameChanges(run);
     const Type type = pages.type(7.5);
     drawHeading(pages, ReportWords::tr("What the region changed"), 2 * type.height);
     if (summary.isEmpty()) {

@@ -88,8 +88,7 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
             if (grid.kind != host::FrameKind::Grid || !grid.ok())
                 continue;
             // What the region changed, item by item, and the host's own grid before the region's.
-            const auto summary =
-                host::summarizeChanges(grid.setting->journal(), *grid.setting, grid.defaultColumns);
+            const auto summary = host::summarizeFrameChanges(grid);
             for (const auto &group : summary) {
                 EXPECT_TRUE(text.contains(squeezed(group.first))) << qPrintable(group.first);
                 for (const QString &item : group.second)

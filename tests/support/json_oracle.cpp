@@ -180,8 +180,7 @@ static QJsonObject treeFrameJson(const ReportFrame &frame, const GridRenderConte
         return object;
     }
     QJsonArray changes;
-    for (const auto &group :
-         summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns))
+    for (const auto &group : summarizeFrameChanges(run))
         changes.append(
             QJsonObject{{QStringLiteral("heading"), group.first},
                         {QStringLiteral("items"), QJsonArray::fromStringList(group.second)}});

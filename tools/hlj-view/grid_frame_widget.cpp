@@ -92,8 +92,8 @@ QString swatch(host::Mark mark)
 } // namespace
 
 GridFrameWidget::GridFrameWidget(host::HostView &view, host::OpenedFrame frame, QWidget *parent)
-    : QWidget(parent), m_view(view), m_url(frame.url), m_masterURL(frame.masterFrame),
-      m_detailURL(frame.detailFrame)
+    : QWidget(parent), m_view(view), m_url(frame.url), m_layoutPath(frame.layoutPath),
+      m_masterURL(frame.masterFrame), m_detailURL(frame.detailFrame)
 {
     buildUi();
     const QString frameURL = m_url;
@@ -369,7 +369,7 @@ void GridFrameWidget::fillJournal()
         m_journal->addItem(host::className(m_extension));
     const auto summary =
         host::summarizeChanges(m_setting->journal(), *m_setting, m_session->defaultColumns(),
-                               host::shownFrameTitle(m_url));
+                               host::shownFrameTitle(m_url), m_layoutPath);
     if (m_extension && summary.isEmpty())
         m_journal->addItem(tr("The region leaves the host's layout as it is."));
     for (const auto &group : summary) {

@@ -139,6 +139,7 @@ private:
 
     host::HostView &m_view;
     QString m_url;
+    QString m_layoutPath; // the layout file read (the layouts beside it name fields)
     QString m_error;
     QString m_masterURL;
     QString m_detailURL;

@@ -2,11 +2,17 @@
 // the line each one reads as.
 
 #include "host/app/change_summary.h"
+#include "host/grid/grid_layout.h"
 #include "host/grid/grid_utils.h"
 
+#include "tests/support/files.h"
 #include "tests/support/grid_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -61,7 +67,8 @@ TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
                                   {QStringLiteral("SS_Rate2")}, {QStringLiteral("&BaseExpr")}, 0,
                                   QStringLiteral("Name"), 0, 2);
          },
-         "Columns added", "费率 behind 项目名称, showing the calculation base of BaseExpr"},
+         "Columns added",
+         "费率 behind 项目名称, showing the calculation base of the 费率 field (BaseExpr)"},
         {"a title group reads as a span over its first and last column",
          [](TDXGridSetting *s) {
              Utils::addOneTitleRow(s, 0);
@@ -160,10 +167,76 @@ TEST(ChangeSummary, TheGridsTableIsNamedByTheGridsTitle)
     }
     ASSERT_EQ(bindings.size(), 2) << qPrintable(bindings.join('\n'));
     EXPECT_TRUE(bindings[0].startsWith(
-        QStringLiteral("单价 in general-contractor service fee edits field Price")))
+        QStringLiteral("单价 in general-contractor service fee edits the 单价 field (Price)")))
         << qPrintable(bindings[0]);
-    EXPECT_TRUE(bindings[1].startsWith(QStringLiteral("综合工日数量 in Other shows")))
+    EXPECT_TRUE(bindings[1].startsWith(QStringLiteral("综合工日数量 in table Other shows")))
         << qPrintable(bindings[1]);
+}
+
+// A field is named by the caption of another column that binds it: in this grid, else in
+// another layout of its table beside the grid's own; else it is described by the column it is
+// bound to, with its side and its identity. A reference table is named by the text its rows show.
+TEST(ChangeSummary, FieldsAndTablesAreNamedAsPeopleKnowThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The grid's own layout (first in name order) binds Hours in the very column the entry is
+    // for: no name from it.
+    const QString own = folder.filePath(QStringLiteral("a-own.json"));
+    {
+        auto layout = feeGrid();
+        layout->tableSettings()->items(0)->fieldSettings()->items(6)->setEditField(
+            QStringLiteral("Hours"));
+        QJsonObject json = host::gridSettingToJson(*layout);
+        json.insert(QStringLiteral("frame"), QStringLiteral("x://own"));
+        ASSERT_TRUE(testsupport::writeAll(own, QJsonDocument(json).toJson()));
+    }
+    {
+        auto other =
+            testsupport::makeSetting(testsupport::ids("Code Days"), {QStringLiteral("Fee")});
+        other->colSettings()
+            ->findColSetting(QStringLiteral("Days"))
+            ->setCaption(QString::fromUtf8("工日"));
+        other->tableSettings()->items(0)->fieldSettings()->items(1)->setDisplayExpr(
+            QStringLiteral("Hours"));
+        QJsonObject json = host::gridSettingToJson(*other);
+        json.insert(QStringLiteral("frame"), QStringLiteral("x://other"));
+        ASSERT_TRUE(testsupport::writeAll(folder.filePath(QStringLiteral("other.json")),
+                                          QJsonDocument(json).toJson()));
+    }
+    const struct {
+        const char *what;
+        const char *table;
+        const char *field;
+        const char *line;
+    } cases[] = {
+        {"another column of the grid binds it", "Fee", "Price",
+         "综合工日数量 in 服务费 shows the 单价 field"},
+        {"another layout of the table binds it", "Fee", "Hours",
+         "综合工日数量 in 服务费 shows the 工日 field"},
+        {"nothing names it: its column, its side, its identity", "Fee", "SS_Days",
+         "综合工日数量 in 服务费 shows the 送审 综合工日数量 field (SS_Days)"},
+        {"a reference table by the text its rows show", "refTableNameSD", "Days",
+         "综合工日数量 in the 审定 rows shows the 审定 综合工日数量 field (Days)"},
+        {"a table the grid does not bind keeps its name", "Other", "Days",
+         "综合工日数量 in table Other shows the 综合工日数量 field (Days)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setting = feeGrid();
+        setting->tableSettings()->items(0)->fieldSettings()->items(1)->setEditField(
+            QStringLiteral("Price"));
+        KMVTableSetting *approved = setting->addTableSetting(QStringLiteral("refTableNameSD"));
+        approved->fieldSettings()->items(0)->setDisplayExpr(QStringLiteral("'审定'"));
+        const QVector<host::ColumnSnapshot> before = host::snapshotColumns(*setting);
+        setting->enableJournal();
+        Utils::setColDisplayExpr(setting.get(), QStringLiteral("Qty"), QString::fromUtf8(c.table),
+                                 QString::fromUtf8(c.field));
+        const host::ChangeSummary summary = host::summarizeChanges(
+            setting->journal(), *setting, before, QString::fromUtf8("服务费"), own);
+        ASSERT_EQ(summary.size(), 1);
+        EXPECT_EQ(summary[0].second, QStringList{QString::fromUtf8(c.line)});
+    }
 }
 
 TEST(ChangeSummary, ACaptionSetToTheTextItHasIsNoRename)
