@@ -103,6 +103,16 @@ int RecordOrder::positionOf(const RecordData *record) const
     return prefix(record->chunk->index) + slotOf(record);
 }
 
+RecordData *RecordOrder::after(const RecordData *record) const
+{
+    const OrderChunk *chunk = record->chunk;
+    const size_t next = static_cast<size_t>(slotOf(record)) + 1;
+    if (next < chunk->items.size())
+        return chunk->items[next];
+    const size_t following = static_cast<size_t>(chunk->index) + 1;
+    return following < m_chunks.size() ? m_chunks[following]->items[0] : nullptr;
+}
+
 void RecordOrder::pushChunk()
 {
     auto chunk = std::make_unique<OrderChunk>();

@@ -353,8 +353,7 @@ IndexKey keyFor(FieldType type, const QVariant &value, bool *ok)
     // its copies.
     if (type == FieldType::String && value.userType() == QMetaType::QString) {
         const QString &text = *static_cast<const QString *>(value.constData());
-        const bool padded = !text.isEmpty() && (text.at(0).isSpace() || text.back().isSpace());
-        if (!padded) {
+        if (!paddedText(text)) {
             *ok = true;
             IndexKey key;
             if (!text.isEmpty()) {
@@ -428,7 +427,7 @@ bool addField(TableData *table, const FieldDef &def)
     table->fieldByName.insert(field.name, index);
     table->fieldByLowerName.insert(field.name.toLower(), index);
     table->indexes.resize(table->fields.size());
-    table->walkedLocates.resize(table->fields.size());
+    table->walkedRecords.resize(table->fields.size());
     return true;
 }
 
@@ -554,15 +553,26 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
     case FieldType::Float:
         return key.kind == IndexKey::Real && key.bits == realKeyBits(realOf(bits));
     case FieldType::String:
-        return key.kind == IndexKey::Text && record->textView(field) == key.text;
+        return key.kind == IndexKey::Text && record->textView(field) == key.textView();
     case FieldType::Table:
         break;
     }
     return false;
 }
 
-// Locates of a field answered by walking the table before its index is built.
-constexpr int kLocateWalks = 8;
+namespace {
+
+// The records a field's locates walk before its index is built. Building the index costs about
+// one walk of the table (a hash and an insert per record), so a step that looks up a handful of
+// rows near the start (the upgrade's total row) never builds one, and a miss, which walks the
+// whole table, costs at most a quarter of a walk before the index answers it. A small table is
+// walked faster than its index is built.
+qint64 walkBudget(const TableData *table)
+{
+    return std::max<qint64>(table->order.size() / 4, 256);
+}
+
+} // namespace
 
 RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
 {
@@ -571,16 +581,29 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
     if (field == table->keyField)
         return key.kind == IndexKey::Number ? table->byId.value(static_cast<int>(key.bits))
                                             : nullptr;
-    // A boolean field is never indexed (see recordsWithKey). Nor is a field looked up only a
-    // few times: building an index costs several walks of the table, and a step that looks up a
-    // handful of rows (the upgrade's total row) would pay for one it never uses again.
-    if (table->fields.at(field).type == FieldType::Boolean ||
-        (!table->indexes[size_t(field)] && table->walkedLocates[size_t(field)]++ < kLocateWalks)) {
+    // A boolean field is never indexed (see recordsWithKey).
+    if (table->fields.at(field).type == FieldType::Boolean) {
         for (RecordData *record : table->order) {
             if (holdsKey(record, field, key))
                 return record;
         }
         return nullptr;
+    }
+    if (!table->indexes[size_t(field)]) {
+        qint64 &walked = table->walkedRecords[size_t(field)];
+        const qint64 budget = walkBudget(table);
+        bool whole = true;
+        for (RecordData *record : table->order) {
+            if (walked >= budget) {
+                whole = false;
+                break;
+            }
+            ++walked;
+            if (holdsKey(record, field, key))
+                return record;
+        }
+        if (whole)
+            return nullptr;
     }
     return valueIndex(table, field)->firstWith(key);
 }
@@ -615,8 +638,7 @@ ValueIndex *valueIndex(TableData *table, int field)
     if (!slot) {
         ++table->indexEpoch;
         slot = std::make_unique<ValueIndex>(table, field);
-        for (RecordData *record : qAsConst(table->order))
-            slot->insert(record);
+        slot->insertAll(table->order);
     }
     return slot.get();
 }
@@ -871,7 +893,7 @@ bool ValueIndex::sameValue(const RecordData *a, const RecordData *b) const
 
 const ValueIndex::Bucket *ValueIndex::find(const IndexKey &key) const
 {
-    const quint32 hash = keyHash(key.kind, key.bits, key.text);
+    const quint32 hash = keyHash(key.kind, key.bits, key.textView());
     const Slot *slot = m_slots.find(hash, [&](const Slot &s) {
         return s.hash == hash &&
                engine::holdsKey(m_buckets[size_t(s.bucket)].first(), m_field, key);
@@ -884,19 +906,18 @@ RecordData *ValueIndex::firstWith(const IndexKey &key) const
     // The guess is sound only while every non-null value is held once: then the record that
     // holds the key is the only one, so the first.
     const RecordOrder &order = m_table->order;
-    if (m_sharedValues == 0 && !key.null() && m_guess < order.size()) {
-        RecordData *guess = order.at(m_guess);
-        if (engine::holdsKey(guess, m_field, key)) {
-            ++m_guess;
+    if (m_sharedValues == 0 && !key.null()) {
+        RecordData *guess = m_answered ? order.after(m_answered) : order.at(0);
+        if (guess && engine::holdsKey(guess, m_field, key)) {
+            m_answered = guess;
             return guess;
         }
     }
     const Bucket *bucket = find(key);
     if (!bucket)
         return nullptr;
-    RecordData *first = bucket->first();
-    m_guess = order.positionOf(first) + 1;
-    return first;
+    m_answered = bucket->first();
+    return bucket->first();
 }
 
 bool ValueIndex::holdsValueOf(const Slot &slot, const RecordData *record, quint32 hash) const
@@ -911,8 +932,42 @@ const ValueIndex::Slot *ValueIndex::slotHolding(const RecordData *record, quint3
 
 void ValueIndex::insert(RecordData *record)
 {
+    insert(record, storedHash(record));
+}
+
+void ValueIndex::insertAll(const RecordOrder &order)
+{
+    Q_ASSERT(m_slots.size() == 0);
+    // Sized for a value per record and a few more (the next insert moves nothing), shrunk to
+    // what the values need once all are in; each record's home slot is fetched a few records
+    // ahead, as the slots of a large table are each a miss of every cache.
+    const size_t count = size_t(order.size()) + size_t(order.size()) / 8;
+    m_slots.reserve(count);
+    m_buckets.reserve(count);
+    constexpr size_t kAhead = 16;
+    std::pair<RecordData *, quint32> pending[kAhead] = {};
+    size_t n = 0;
+    for (RecordData *record : order) {
+        auto &due = pending[n++ % kAhead];
+        if (due.first)
+            insert(due.first, due.second);
+        due = {record, storedHash(record)};
+#if defined(__GNUC__)
+        __builtin_prefetch(m_slots.homeOf(due.second), 1);
+#endif
+    }
+    // The ones still pending, oldest first: each bucket fills in table order.
+    for (size_t i = 0; i < kAhead; ++i) {
+        const auto &due = pending[(n + i) % kAhead];
+        if (due.first)
+            insert(due.first, due.second);
+    }
+    m_slots.shrinkToFit();
+}
+
+void ValueIndex::insert(RecordData *record, quint32 hash)
+{
     ++m_table->indexEpoch;
-    const quint32 hash = storedHash(record);
     Slot &slot =
         m_slots.slotFor(hash, [&](const Slot &s) { return holdsValueOf(s, record, hash); });
     if (!slot.empty()) {

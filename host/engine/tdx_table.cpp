@@ -137,11 +137,11 @@ TDXRecord TDXTable::locate(int field, const TDXRecord &source, int sourceField) 
                   from->table->fields.at(sourceField).type == host::FieldType::String);
     const QStringView view =
         text && from && from->holds(sourceField) ? from->textView(sourceField) : QStringView();
-    if (text && (view.isEmpty() || (!view.front().isSpace() && !view.back().isSpace()))) {
+    if (text && !host::engine::paddedText(view)) {
         // The text as it lies in the source, borrowed for the lookup.
         if (!view.isEmpty()) {
             key.kind = host::IndexKey::Text;
-            key.text = QString::fromRawData(view.data(), int(view.size()));
+            key.borrowed = view;
         }
     } else {
         bool ok = false;

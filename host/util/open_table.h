@@ -58,6 +58,17 @@ public:
             rebuild(size);
     }
 
+    // Shrinks a table sized for many more entries than it holds to the smallest size that
+    // holds them at most 3/4 full; one that needs half its size or more stays.
+    void shrinkToFit()
+    {
+        size_t size = kMinSlots;
+        while (size_t(m_count) * kLoadDenominator > size * kLoadNumerator)
+            size *= 2;
+        if (size * 2 < m_slots.size())
+            rebuild(size);
+    }
+
     // Empties a slot of the table, moving up each later slot of the run whose home is not
     // between the hole and itself, so every entry stays reachable from its home.
     void remove(const Slot *slot)

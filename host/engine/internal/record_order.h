@@ -68,6 +68,8 @@ public:
     RecordData *at(int position) const;
     // The position of a placed record of this order.
     int positionOf(const RecordData *record) const;
+    // The record behind a placed record of this order, or null behind the last.
+    RecordData *after(const RecordData *record) const;
     // position is clamped to [0, size()].
     void insert(int position, RecordData *record);
     void append(RecordData *record) { insert(m_size, record); }

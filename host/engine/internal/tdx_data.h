@@ -37,10 +37,15 @@ struct IndexKey {
     Kind kind = Null;
     qint64 bits = 0;
     QString text;
+    // Instead of text, for a lookup of a text that lies in a record (no copy, no allocation);
+    // such a key is used at once and never kept.
+    QStringView borrowed;
     bool null() const { return kind == Null; }
+    QStringView textView() const { return borrowed.isNull() ? QStringView(text) : borrowed; }
     bool operator==(const IndexKey &other) const
     {
-        return kind == other.kind && bits == other.bits && (kind != Text || text == other.text);
+        return kind == other.kind && bits == other.bits &&
+               (kind != Text || textView() == other.textView());
     }
 };
 
@@ -50,7 +55,7 @@ inline uint qHash(const IndexKey &key, uint seed = 0)
     case IndexKey::Null:
         return seed ^ 0x9e3779b9u;
     case IndexKey::Text:
-        return ::qHash(key.text, seed);
+        return ::qHash(key.textView(), seed);
     case IndexKey::Number:
     case IndexKey::Real:
         break;
@@ -146,6 +151,8 @@ public:
     RecordData *firstWith(const IndexKey &key) const;
     // The record under the value it holds now (placed records only).
     void insert(RecordData *record);
+    // Every record of the table, into an index that holds none yet.
+    void insertAll(const RecordOrder &order);
     void remove(RecordData *record);
     // After the table order changed.
     void sortBuckets();
@@ -160,6 +167,7 @@ private:
         quint64 key() const { return hash; }
     };
     quint32 storedHash(const RecordData *record) const;
+    void insert(RecordData *record, quint32 hash);
     bool sameValue(const RecordData *a, const RecordData *b) const;
     // Whether the slot is the bucket of the record's value (hash: the value's, storedHash).
     bool holdsValueOf(const Slot &slot, const RecordData *record, quint32 hash) const;
@@ -170,8 +178,10 @@ private:
     OpenTable<Slot> m_slots;
     std::vector<Bucket> m_buckets;
     std::vector<int> m_freeBuckets;
-    int m_sharedValues = 0;  // buckets of a non-null value with more than one record
-    mutable int m_guess = 0; // the position behind the record firstWith last answered
+    int m_sharedValues = 0; // buckets of a non-null value with more than one record
+    // The record firstWith last answered. Records never leave their table, so it stays placed;
+    // the one behind it is found from its chunk, without a walk of the order's tree.
+    mutable const RecordData *m_answered = nullptr;
 };
 
 // One equality of a record filter: the field and the key its value must have.
@@ -317,7 +327,7 @@ struct TableData {
     std::unique_ptr<QSet<int>> usedIds;
     qint64 freeIdCursor = 1;
     std::vector<std::unique_ptr<ValueIndex>> indexes; // per field, built on first use
-    std::vector<int> walkedLocates; // per field, locates answered by a walk, before an index
+    std::vector<qint64> walkedRecords; // per field, records locates walked before an index
     quint64 indexEpoch =
         1; // counts changes of any bucket of the indexes (records in or out, moves)
     QHash<QString, CompiledFilter> filters;        // parsed filter texts
@@ -420,6 +430,13 @@ QVariant convert(FieldType type, const QVariant &value, bool *ok);
 IndexKey keyOf(FieldType type, const QVariant &typedValue);
 // The key of an untyped value as the field's type converts it; *ok false when it cannot.
 IndexKey keyFor(FieldType type, const QVariant &value, bool *ok);
+// Whether a text begins or ends with white space, which a key of it does not keep.
+inline bool paddedText(QStringView text)
+{
+    // No character above U+3000 is white space: CJK text is answered without Qt's table.
+    const auto space = [](QChar c) { return c.unicode() <= 0x3000 && c.isSpace(); };
+    return !text.isEmpty() && (space(text.front()) || space(text.back()));
+}
 QString shortestText(double value);
 
 QVariant storedValue(const RecordData *record, int field);

@@ -154,6 +154,53 @@ TEST(LocateInOrderTest, StaysFirstWhileValuesAreSharedAndAfter)
     walkAll("inserted");
 }
 
+// Locates start by walking the table and switch to the index part way through a walk: in every
+// order of lookups (misses first, the table's order, backwards) on a table large enough for the
+// switch, with shared, missing and null values and rows inserted between lookups, locate answers
+// the first holder in table order.
+TEST(LocateInOrderTest, WalkThenIndexAnswersTheFirstHolder)
+{
+    const int n = 1200;
+    const auto code = [](int i) {
+        return i % 50 == 7 ? QVariant() : QVariant(QString::number(i % 400 == 3 ? 3 : i));
+    };
+    for (int order = 0; order < 3; ++order) {
+        TDXModel own;
+        TDXTable t = testsupport::makeTable(own, "DB", "T", {"TID:int", "Code"});
+        TDXTable s = testsupport::makeTable(own, "DB", "S", {"SID:int", "Code"});
+        TDXRecord source = testsupport::addRow(s);
+        for (int i = 0; i < n; ++i)
+            testsupport::addRow(t,
+                                code(i).isNull() ? QVariantMap() : QVariantMap{{"Code", code(i)}});
+        QHash<QString, TDXRecord> first;
+        const auto findFirstHolders = [&] {
+            first.clear();
+            for (int i = t.recordCount() - 1; i >= 0; --i)
+                first.insert(t.records(i).asString("Code"), t.records(i));
+        };
+        findFirstHolders();
+        QStringList probes;
+        if (order == 0)
+            probes << "missing"
+                   << "also missing";
+        for (int i = 0; i < n + 10; ++i)
+            probes << QString::number(order == 2 ? n + 9 - i : i);
+        int step = 0;
+        for (const QString &value : probes) {
+            if (++step % 300 == 0) { // a new first holder of a value further on
+                TDXRecord front = t.newRecord();
+                front.setAsString("Code", QString::number(step + 50));
+                ASSERT_TRUE(t.insert(step / 2, front));
+                findFirstHolders();
+            }
+            source.setAsString("Code", value);
+            const TDXRecord expected = first.value(value);
+            ASSERT_EQ(t.locate("Code", value), expected) << order << " " << value.toStdString();
+            ASSERT_EQ(t.locate(1, source, 1), expected) << order << " " << value.toStdString();
+        }
+    }
+}
+
 // locate by field positions answers what locate by name answers for the source's value.
 TEST(LocateInOrderTest, ByPositionAgreesWithByName)
 {
