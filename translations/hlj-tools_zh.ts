@@ -521,12 +521,20 @@
         <translation>%1 个文件：%2 个已升级，%3 个已是最新，%4 个失败</translation>
     </message>
     <message>
+        <source>%1 files: %2 upgraded, %3 up to date, %4 skipped, %5 failed</source>
+        <translation>%1 个文件：%2 个已升级，%3 个已是最新，%4 个已跳过，%5 个失败</translation>
+    </message>
+    <message>
         <source>Failed:</source>
         <translation>失败：</translation>
     </message>
     <message>
         <source>failed, left untouched</source>
         <translation>失败，文件未改动</translation>
+    </message>
+    <message>
+        <source>skipped, the same file as %1</source>
+        <translation>已跳过，与 %1 是同一文件</translation>
     </message>
     <message>
         <source>up to date</source>

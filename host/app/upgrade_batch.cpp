@@ -56,7 +56,7 @@ private:
 
 // What is known of a file before any of the batch is upgraded.
 struct Turn {
-    QString sameAs;       // the earlier name of the same file, if any
+    int sameAs = -1;      // the index of the earlier name of the same file, if any
     bool existed = false; // there when the batch began
 };
 
@@ -72,7 +72,7 @@ std::vector<Turn> turnsOf(const QStringList &files)
         const QString key = fileKey(files.at(i));
         const auto known = first.constFind(key);
         if (known != first.constEnd())
-            turn.sameAs = files.at(*known);
+            turn.sameAs = *known;
         else
             first.insert(key, i);
     }
@@ -119,10 +119,8 @@ void UpgradeBatch::run(const QStringList &files, const UpgradeSettings &settings
         const QString &file = files.at(index);
         const Turn &turn = turns[size_t(index)];
         outcome.index = index;
-        if (!turn.sameAs.isEmpty()) {
-            outcome.result.error =
-                QStringLiteral("the same file as %1, named before it; upgraded once")
-                    .arg(turn.sameAs);
+        if (turn.sameAs >= 0) {
+            outcome.sameAs = turn.sameAs;
             return;
         }
         t_diagnostics = &outcome.diagnostics;

@@ -26,6 +26,9 @@ struct BatchUpgrade {
     int index = 0; // in the batch's file list
     FileUpgrade result;
     QStringList diagnostics; // what the host reported while upgrading this file
+    // The index of an earlier name of the same file: this name is skipped, the file having been
+    // upgraded by that one (result stays as made, not ok); -1 for a file of its own.
+    int sameAs = -1;
 };
 
 class UpgradeBatch {
@@ -41,7 +44,7 @@ public:
     using Report = std::function<void(const BatchUpgrade &outcome)>;
     // Upgrades every file (into outPath when given: one file only), calling report once per
     // file, in the files' order, on this thread. One file named twice is upgraded once: the
-    // later names fail without touching it.
+    // later names are skipped (sameAs) without touching it.
     void run(const QStringList &files, const UpgradeSettings &settings, const QString &outPath,
              bool dryRun, const Report &report);
 

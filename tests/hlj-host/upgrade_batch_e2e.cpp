@@ -9,6 +9,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QTemporaryDir>
 
@@ -62,13 +65,19 @@ TEST(UpgradeBatch, OutputAndFilesAreTheSameForEveryJobs)
     for (const QStringList &jobs : kJobs) {
         SCOPED_TRACE(jobs.join(' ').toStdString());
         QStringList files = makeBatch(dir);
-        const testsupport::HostRun text = upgrade(jobs + files);
+        // A file named again late, skipped in its place whichever worker reaches it first.
+        const QStringList named = files + QStringList{files.at(3)};
+        const testsupport::HostRun text = upgrade(jobs + named);
         EXPECT_EQ(text.status, 2) << text.err.toStdString(); // the unreadable file
-        EXPECT_TRUE(text.out.contains("12 files: 10 upgraded, 0 up to date, 2 failed"))
+        EXPECT_TRUE(text.out.contains("13 files: 10 upgraded, 0 up to date, 1 skipped, 2 failed"))
+            << text.out.toStdString();
+        EXPECT_TRUE(text.out.contains("[13/13] " + files.at(3) +
+                                      ": skipped, the same file as "
+                                      "[4/13]\n"))
             << text.out.toStdString();
         const QMap<QString, QByteArray> upgraded = contents(files);
         makeBatch(dir);
-        const testsupport::HostRun json = upgrade(jobs + QStringList{"--format", "json"} + files);
+        const testsupport::HostRun json = upgrade(jobs + QStringList{"--format", "json"} + named);
         EXPECT_EQ(contents(files), upgraded);
         if (firstText.isEmpty()) {
             firstText = text.out;
@@ -173,12 +182,29 @@ TEST(UpgradeBatch, OneFileNamedTwiceIsUpgradedOnce)
     ASSERT_TRUE(QFile::copy(kSamples + "upgrade/bid_project.TDX", other));
     ASSERT_TRUE(QFile::link(job, link));
     const testsupport::HostRun r = upgrade({job, link, other, job});
-    EXPECT_EQ(r.status, 1) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("4 files: 2 upgraded, 0 up to date, 2 failed"))
+    // Only skipped names: the batch succeeds.
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("4 files: 2 upgraded, 0 up to date, 2 skipped, 0 failed"))
         << r.out.toStdString();
-    EXPECT_TRUE(
-        r.out.contains(link + ": the same file as " + job + ", named before it; upgraded once"))
+    EXPECT_TRUE(r.out.contains("[2/4] " + link + ": skipped, the same file as [1/4]\n"))
         << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("[4/4] " + job + ": skipped, the same file as [1/4]\n"))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("failed, left untouched")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Failed:")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("hlj-host upgrade: " + link + ": skipped: the same file as [1/4] " +
+                               job + ", upgraded once\n"))
+        << r.err.toStdString();
+    const testsupport::HostRun json = upgrade({"--format", "json", job, job});
+    EXPECT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonObject document = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(document.value("summary").toObject(),
+              (QJsonObject{
+                  {"files", 2}, {"upgraded", 0}, {"upToDate", 1}, {"skipped", 1}, {"failed", 0}}));
+    const QJsonObject skipped = document.value("files").toArray().at(1).toObject();
+    EXPECT_EQ(skipped.value("outcome").toString(), QStringLiteral("skipped"));
+    EXPECT_EQ(skipped.value("sameAs").toString(), job);
+    EXPECT_FALSE(skipped.contains("error"));
     // Upgraded once: a second upgrade finds it up to date.
     const testsupport::HostRun again = upgrade({job});
     EXPECT_TRUE(again.out.contains("1 file: 0 upgraded, 1 up to date")) << again.out.toStdString();

@@ -267,7 +267,8 @@ TEST_F(UpgradeE2E, JsonListsEveryFilesOutcome)
     }
     EXPECT_EQ(files.at(2).toObject().value("error").toString(), "cannot read: file not found");
     EXPECT_EQ(doc.value("summary").toObject(),
-              (QJsonObject{{"files", 3}, {"upgraded", 1}, {"upToDate", 1}, {"failed", 1}}));
+              (QJsonObject{
+                  {"files", 3}, {"upgraded", 1}, {"upToDate", 1}, {"skipped", 0}, {"failed", 1}}));
 }
 
 #if defined(Q_OS_UNIX)

@@ -138,9 +138,17 @@ bool checkValue(const OptionSpec &option, const QString &value, QString *problem
     const QString name = dashed(canonicalName(option));
     if (option.integer) {
         bool ok = false;
-        value.toInt(&ok);
-        if (!ok) {
+        const int number = value.toInt(&ok);
+        if (!ok && option.low == INT_MIN && option.high == INT_MAX) {
             *problem = QStringLiteral("option %1 needs an integer, not '%2'").arg(name, value);
+            return false;
+        }
+        if (!ok || number < option.low || number > option.high) {
+            *problem = QStringLiteral("option %1 needs an integer from %2 to %3, not '%4'")
+                           .arg(name)
+                           .arg(option.low)
+                           .arg(option.high)
+                           .arg(value);
             return false;
         }
     }

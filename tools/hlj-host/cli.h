@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <climits>
 #include <functional>
 
 namespace host {
@@ -24,7 +25,9 @@ struct OptionSpec {
     QStringList names; // short and long names without dashes, e.g. {"o", "output"}
     QString valueName; // empty for a switch
     QString help;
-    bool integer = false;  // the value must be an integer
+    bool integer = false; // the value must be an integer
+    int low = INT_MIN;    // and, for an integer, lie from low to high
+    int high = INT_MAX;
     bool required = false; // the command refuses to run without it
     QStringList choices;   // when not empty, the value must be one of them
     QString defaultValue;  // shown in the help and answered when the option is absent
@@ -35,6 +38,13 @@ struct OptionSpec {
     OptionSpec &asInteger()
     {
         integer = true;
+        return *this;
+    }
+    OptionSpec &asInteger(int from, int to)
+    {
+        integer = true;
+        low = from;
+        high = to;
         return *this;
     }
     OptionSpec &mandatory()

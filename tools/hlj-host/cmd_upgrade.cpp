@@ -68,6 +68,35 @@ public:
         m_ctx.err.flush();
     }
 
+    // A later name of a file upgraded by an earlier one (numbered firstNumber in the batch):
+    // skipped, which is no failure.
+    void skip(const QString &file, const QString &first, int firstNumber)
+    {
+        ++m_done;
+        ++m_skipped;
+        const QString number = QStringLiteral("[%1/%2]").arg(firstNumber).arg(m_total);
+        if (m_json) {
+            m_outcomes.append(QJsonObject{{QStringLiteral("file"), file},
+                                          {QStringLiteral("outcome"), QStringLiteral("skipped")},
+                                          {QStringLiteral("changes"), QJsonArray()},
+                                          {QStringLiteral("sameAs"), first}});
+        } else if (m_lines) {
+            m_ctx.out << "[" << m_done << "/" << m_total << "] " << file << ": "
+                      << host::TableWords::tr("skipped, the same file as %1").arg(number) << "\n";
+        }
+        const QString note =
+            QStringLiteral("hlj-host upgrade: %1: skipped: the same file as %2 %3, upgraded once")
+                .arg(file, number, first);
+        if (m_bar)
+            m_bar->print(note);
+        else if (!m_quiet)
+            m_ctx.err << note << "\n";
+        if (m_bar)
+            m_bar->update(m_done);
+        m_ctx.out.flush();
+        m_ctx.err.flush();
+    }
+
     int finish()
     {
         if (m_bar) {
@@ -82,14 +111,30 @@ public:
                               QJsonObject{{QStringLiteral("files"), m_total},
                                           {QStringLiteral("upgraded"), m_upgraded},
                                           {QStringLiteral("upToDate"), m_upToDate},
+                                          {QStringLiteral("skipped"), m_skipped},
                                           {QStringLiteral("failed"), m_failures.size()}}}});
             return m_status;
         }
+        // The skipped count only where a name was skipped: the usual line stays as it was.
         const QString summary =
-            m_total == 1 ? host::TableWords::tr("%1 file: %2 upgraded, %3 up to date, %4 failed")
-                         : host::TableWords::tr("%1 files: %2 upgraded, %3 up to date, %4 failed");
-        m_ctx.out << summary.arg(m_total).arg(m_upgraded).arg(m_upToDate).arg(m_failures.size())
-                  << (m_dryRun ? dryRunText() : QString()) << "\n";
+            m_skipped > 0 ? host::TableWords::tr(
+                                "%1 files: %2 upgraded, %3 up to date, %4 skipped, %5 failed")
+                                .arg(m_total)
+                                .arg(m_upgraded)
+                                .arg(m_upToDate)
+                                .arg(m_skipped)
+                                .arg(m_failures.size())
+            : m_total == 1 ? host::TableWords::tr("%1 file: %2 upgraded, %3 up to date, %4 failed")
+                                 .arg(m_total)
+                                 .arg(m_upgraded)
+                                 .arg(m_upToDate)
+                                 .arg(m_failures.size())
+                           : host::TableWords::tr("%1 files: %2 upgraded, %3 up to date, %4 failed")
+                                 .arg(m_total)
+                                 .arg(m_upgraded)
+                                 .arg(m_upToDate)
+                                 .arg(m_failures.size());
+        m_ctx.out << summary << (m_dryRun ? dryRunText() : QString()) << "\n";
         if (!m_failures.isEmpty()) {
             m_ctx.out << host::TableWords::tr("Failed:") << "\n";
             for (const auto &failure : m_failures)
@@ -162,6 +207,7 @@ private:
     int m_done = 0;
     int m_upgraded = 0;
     int m_upToDate = 0;
+    int m_skipped = 0;
     int m_status = ExitOk;
     QList<QPair<QString, QString>> m_failures;
     QJsonArray m_outcomes;
@@ -180,14 +226,9 @@ int runUpgrade(Context &ctx, const Args &args)
     const QStringList files = args.positional();
     const QString outPath = args.value(QStringLiteral("output"));
     const bool dryRun = args.has(QStringLiteral("dry-run"));
-    const int jobs = args.has(QStringLiteral("jobs")) ? args.integer(QStringLiteral("jobs"))
-                                                      : QThread::idealThreadCount();
-    if (jobs < 1 || jobs > kMaxJobs)
-        return ctx.refuse(
-            QStringLiteral("option --jobs: %1 is not a number of files upgraded at once "
-                           "(1 to %2)")
-                .arg(args.value(QStringLiteral("jobs")))
-                .arg(kMaxJobs));
+    const int jobs = args.has(QStringLiteral("jobs"))
+                         ? args.integer(QStringLiteral("jobs"))
+                         : qBound(1, QThread::idealThreadCount(), kMaxJobs);
     if (!outPath.isEmpty() && files.size() != 1)
         return ctx.refuse(QStringLiteral("option -o takes exactly one FILE"));
     // The steps skip templates they do not find, so a mistyped directory would pass as
@@ -225,7 +266,10 @@ int runUpgrade(Context &ctx, const Args &args)
         for (const QString &text : outcome.diagnostics)
             host::Diagnostics::report(text);
         const QString &file = files.at(outcome.index);
-        batch.add(file, outPath.isEmpty() ? file : outPath, outcome.result);
+        if (outcome.sameAs >= 0)
+            batch.skip(file, files.at(outcome.sameAs), outcome.sameAs + 1);
+        else
+            batch.add(file, outPath.isEmpty() ? file : outPath, outcome.result);
     });
     return batch.finish();
 }
@@ -244,7 +288,7 @@ QList<CommandSpec> upgradeCommands()
             "Runs the region's after-upgrade steps on unit-project and construction-project\n"
             "files and saves each changed file in place; up to --jobs files are upgraded at\n"
             "once. The output keeps the command line's order whatever --jobs is;\n"
-            "a file named twice is upgraded once."),
+            "a file named twice is upgraded once, its later names skipped."),
         {OptionSpec::value("install", "DIR",
                            "installation directory holding the templates\n"
                            "(default: install/axm/ of the data directory)"),
@@ -257,7 +301,7 @@ QList<CommandSpec> upgradeCommands()
          OptionSpec::value("o,output", "OUT", "write the result to OUT instead (one FILE only)"),
          OptionSpec::value("j,jobs", "N",
                            "upgrade up to N files at once (default: the number of cores)")
-             .asInteger(),
+             .asInteger(1, kMaxJobs),
          OptionSpec::flag("dry-run", "print what would change, row by row, and write nothing"),
          OptionSpec::flag("v,verbose", "print every file's changes, row by row"),
          OptionSpec::flag("q,quiet", "print only the summary and the failures"), formatOption()},
