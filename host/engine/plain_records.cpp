@@ -8,18 +8,10 @@
 namespace host {
 namespace engine {
 
-PlainRecords::PlainRecords(const QByteArray &text)
-{
-    Q_ASSERT(text.capacity() - text.size() >= json::kRoomBehind);
-    // KeySpelling::matches reads its words from the key on; they must end inside the room.
-    const qint64 wordsFit =
-        qint64(text.size()) + json::kRoomBehind - qint64(scan::KeySpelling::kBytes);
-    m_wordsEnd = text.constData() + std::max<qint64>(0, wordsFit);
-}
-
 const char *PlainRecords::take(TableData *table, RecordSchema *schema, RecordIdSet *ids,
-                               const char *resume, bool atOpen, int *taken)
+                               const char *resume, const char *end, bool atOpen, int *taken)
 {
+    m_roomEnd = end + json::kRoomBehind;
     m_ids = ids;
     *taken = 0;
     const char *p = json::skipSpace(resume);
@@ -116,7 +108,9 @@ const char *PlainRecords::scanKey(RecordSchema *schema, const char *p, int previ
     int &next = schema->next[size_t(previous + 1)];
     int found = next;
     const char *close = nullptr;
-    if (found >= 0 && key < m_wordsEnd && schema->raw[size_t(found)].matches(key)) {
+    // KeySpelling::matches reads its words from the key on; they must end inside the room.
+    const bool wordsFit = size_t(m_roomEnd - key) >= scan::KeySpelling::kBytes;
+    if (found >= 0 && wordsFit && schema->raw[size_t(found)].matches(key)) {
         close = key + schema->raw[size_t(found)].size;
     } else {
         close = scan::scanKeyText(key);

@@ -1,5 +1,5 @@
 #include "host/engine/project_file.h"
-#include "host/util/json_text.h"
+#include "host/engine/internal/document_stream.h"
 #include "host/engine/internal/project_codec.h"
 #include "host/engine/save_file.h"
 
@@ -14,17 +14,9 @@ TDXModel failedRead(const FileResult &read, QString *error)
     return TDXModel();
 }
 
-// Takes the bytes over, so that they are freed as soon as the reader is done with them.
-TDXModel parseBytes(QByteArray &&json, QString *error)
+TDXModel parseDocument(engine::DocumentBytes &bytes, QString *error)
 {
-    QByteArray text = json::withRoomBehind(json);
-    json = QByteArray();
-    if (json::skipSpace(text, 0) == size_t(text.size())) {
-        if (error)
-            *error = QStringLiteral("the file is empty");
-        return TDXModel();
-    }
-    std::shared_ptr<ModelData> data = engine::readProjectBytes(std::move(text), error);
+    std::shared_ptr<ModelData> data = engine::readProjectDocument(bytes, error);
     if (!data)
         return TDXModel();
     if (error)
@@ -32,10 +24,17 @@ TDXModel parseBytes(QByteArray &&json, QString *error)
     return HandleAccess::model(std::move(data));
 }
 
-TDXModel parseFile(QByteArray &&content, const QString &path, QString *error)
+// The file parsed as its pieces are read, so its bytes are never held whole beside the model; a
+// failure to read it is reported as itself, whatever the parser made of the bytes it got.
+TDXModel loadFile(InputFile &input, QString *error)
 {
-    TDXModel model = parseBytes(std::move(content), error);
-    model.setFileName(path);
+    if (const FileResult opened = input.open(); !opened.ok())
+        return failedRead(opened, error);
+    engine::DocumentBytes bytes(input);
+    TDXModel model = parseDocument(bytes, error);
+    if (!input.failure().ok())
+        return failedRead(input.failure(), error);
+    model.setFileName(input.path());
     return model;
 }
 
@@ -69,21 +68,24 @@ bool succeeded(QString *error)
 
 TDXModel ProjectFiles::load(const QString &path, QString *error, qint64 maxSize)
 {
-    QByteArray content;
-    const FileResult read = readInputFile(path, maxSize, &content);
-    return read.ok() ? parseFile(std::move(content), path, error) : failedRead(read, error);
+    InputFile input(path, maxSize);
+    return loadFile(input, error);
 }
 
 TDXModel ProjectFiles::load(FileEdit &edit, QString *error, qint64 maxSize)
 {
-    QByteArray content;
-    const FileResult read = edit.read(maxSize, &content);
-    return read.ok() ? parseFile(std::move(content), edit.path(), error) : failedRead(read, error);
+    InputFile input(edit.path(), maxSize, true);
+    TDXModel model = loadFile(input, error);
+    // Read to its end once it parsed, so the edit knows what the file held.
+    if (!model.isNull())
+        edit.remember(input);
+    return model;
 }
 
 TDXModel ProjectFiles::parse(const QByteArray &json, QString *error)
 {
-    return parseBytes(QByteArray(json), error);
+    engine::DocumentBytes bytes(json);
+    return parseDocument(bytes, error);
 }
 
 QByteArray ProjectFiles::serialize(const TDXModel &model)

@@ -1,8 +1,10 @@
 // The project-file reader: one pass over the bytes through a SAX parser, building the model's
 // records as their values arrive; plain records are taken ahead of the parser by the shortcut
-// in plain_records.cpp. Places of faults are worked out only once a fault is found, from the
-// open containers and the byte offset.
+// in plain_records.cpp. A file is read in pieces (document_stream.h). Places of faults are
+// worked out only once a fault is found, from the open containers and the byte offset, in the
+// whole document (a file is read again for them).
 
+#include "host/engine/internal/document_stream.h"
 #include "host/engine/internal/json_number.h"
 #include "host/util/json_scan.h"
 #include "host/util/json_text.h"
@@ -11,7 +13,6 @@
 #include "host/util/rapidjson_config.h"
 #include "host/engine/internal/record_id_set.h"
 #include "host/engine/internal/record_schema.h"
-#include "host/engine/internal/stream_position.h"
 
 #include <QSet>
 
@@ -35,6 +36,7 @@ constexpr unsigned kParseFlags = rj::kParseNumbersAsStringsFlag | rj::kParseStop
 // at kMaxTableFieldDepth), and shallow enough for the recursion's stack.
 constexpr int kMaxDepth = 256;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr qint64 kByteOrderMarkSize = 3;
 
 bool typeNamed(const char *s, size_t n, FieldType *type)
 {
@@ -185,7 +187,7 @@ struct Frame {
     bool idKnown = false;
     bool hasKeyValue = false; // a record's key field given in "values"
     int keyValue = 0;
-    size_t keyValueAt = 0;
+    size_t keyValueTell = 0; // the stream's place at the value, for the place of a fault
     Range later[2];
 };
 
@@ -204,7 +206,8 @@ struct LinkCheck {
 
 class Reader {
 public:
-    Reader(const QByteArray &text, bool plainRecords) : m_text(text), m_plainRecords(plainRecords)
+    Reader(const DocumentBytes &bytes, bool plainRecords)
+        : m_bytes(bytes), m_plainRecords(plainRecords)
     {
     }
 
@@ -215,22 +218,30 @@ public:
 
     std::shared_ptr<ModelData> read()
     {
+        PieceBuffer buffer(m_bytes);
+        PieceStream stream(buffer, 0);
+        m_stream = &stream;
+        stream.skipSpace();
+        if (stream.atEnd()) {
+            error = QStringLiteral("the file is empty");
+            return nullptr;
+        }
         // A byte order mark may open the file (editors add one); it is not part of the
         // document, and places still count from the file's first byte.
-        m_base = m_text.startsWith(kByteOrderMark) ? std::strlen(kByteOrderMark) : 0;
-        rj::StringStream stream(m_text.constData() + m_base);
-        m_stream = &stream;
+        if (stream.Tell() == 0 && m_bytes.startsWith(kByteOrderMark, kByteOrderMarkSize))
+            stream = PieceStream(buffer, kByteOrderMarkSize);
         rj::Reader reader;
         const rj::ParseResult result = reader.Parse<kParseFlags>(stream, *this);
         if (!error.isEmpty())
             return nullptr;
         if (result.IsError()) {
-            error = json::syntaxFault(m_text, result.Code(), qint64(m_base + result.Offset()));
+            error = json::syntaxFault(text(), result.Code(), qint64(result.Offset()));
             return nullptr;
         }
-        const size_t end = json::skipSpace(m_text, tell());
-        if (end < size_t(m_text.size())) {
-            error = json::syntaxFault(m_text, rj::kParseErrorDocumentRootNotSingular, qint64(end));
+        stream.skipSpace();
+        if (!stream.atEnd()) {
+            error = json::syntaxFault(text(), rj::kParseErrorDocumentRootNotSingular,
+                                      qint64(stream.Tell()));
             return nullptr;
         }
         return std::move(m_model);
@@ -246,8 +257,6 @@ public:
     }
     bool String(const char *s, rj::SizeType n, bool)
     {
-        if (!noRawControl(s, n))
-            return false;
         // The parser's own check of the encoding is byte by byte; this one runs eight ASCII
         // bytes at a time and also finds lone surrogates that escapes produce.
         if (m_skipDepth == 0 && json::invalidUtf8At(s, n) != n)
@@ -270,16 +279,21 @@ public:
 private:
     // ---- Places --------------------------------------------------------------------------
 
-    size_t tell() const { return m_base + m_stream->Tell(); }
+    // The stream's place: while a text or a number is handed over, where it began (the
+    // parser reads a copy of the stream), else just behind what was read.
+    size_t tell() const { return m_stream->Tell(); }
+    // The whole document, for places of faults only.
+    const QByteArray &text() const { return m_bytes.whole(); }
 
-    size_t valueStart(Kind kind) const
+    size_t valueStart(Kind kind, size_t at) const
     {
         if (kind == Kind::Object || kind == Kind::Array)
-            return tell() - 1;
+            return at - 1;
         if (kind == Kind::String)
-            return json::stringAt(m_text, tell());
-        return json::scalarAt(m_text, tell());
+            return json::stringAt(text(), at);
+        return json::scalarAt(text(), at);
     }
+    size_t valueStart(Kind kind) const { return valueStart(kind, tell()); }
 
     QString placeOfFrames(size_t frames) const
     {
@@ -346,29 +360,14 @@ private:
     bool fail(const QString &place, size_t at, const QString &message)
     {
         error = place + QStringLiteral(": ") + message + QStringLiteral(" (") +
-                json::lineColumn(m_text, qint64(at)) + QLatin1Char(')');
-        return false;
-    }
-
-    // Texts are checked also where the parser skips ahead, so a raw control byte is refused
-    // wherever the parser itself would refuse it.
-    bool noRawControl(const char *s, size_t n)
-    {
-        if (!json::hasControlByte(s, n))
-            return true;
-        const size_t size = size_t(m_text.size());
-        const size_t at =
-            json::rawControlAt(m_text.constData(), size, json::stringAt(m_text, tell()));
-        if (at == size)
-            return true;
-        error = json::syntaxFault(m_text, rj::kParseErrorStringEscapeInvalid, qint64(at));
+                json::lineColumn(text(), qint64(at)) + QLatin1Char(')');
         return false;
     }
 
     bool badString(const QString &place)
     {
         size_t at = 0;
-        const QString what = json::badString(m_text, json::stringAt(m_text, tell()), &at);
+        const QString what = json::badString(text(), json::stringAt(text(), tell()), &at);
         return fail(place, at, what);
     }
 
@@ -406,16 +405,17 @@ private:
 
     // Hands the records array at the top of the stack to the shortcut for plain records, as
     // it opens (the parser goes on before an element or the bracket) and after each record the
-    // parser read (it goes on behind an element).
+    // parser read (it goes on behind an element). The shortcut sees at least half a piece
+    // ahead; a record that crosses the piece's end is left to the parser.
     void takePlainRecords(bool atOpen)
     {
         if (!m_plainRecords)
             return;
         Frame &list = m_frames.back();
         int taken = 0;
-        StreamPosition::moveTo(*m_stream,
-                               m_plain.take(list.table, list.schema, &ids(),
-                                            StreamPosition::at(*m_stream), atOpen, &taken));
+        m_stream->keepAhead(m_bytes.pieceSize() / 2);
+        m_stream->moveTo(m_plain.take(list.table, list.schema, &ids(), m_stream->at(),
+                                      m_stream->end(), atOpen, &taken));
         list.count += taken;
     }
 
@@ -454,10 +454,9 @@ private:
 
     QString placeOfId(const TableData *table, int id) const;
 
-    const QByteArray &m_text;
+    const DocumentBytes &m_bytes;
     const bool m_plainRecords;
-    rj::StringStream *m_stream = nullptr;
-    size_t m_base = 0; // offset of the stream's start in the text (replays)
+    PieceStream *m_stream = nullptr;
 
     std::shared_ptr<ModelData> m_model;
     std::vector<Frame> m_frames;
@@ -481,7 +480,7 @@ private:
     std::vector<std::unique_ptr<RecordSchema>> m_schemas;
     std::vector<RecordIdSet> m_idSets; // kept for reuse past m_idDepth
     size_t m_idDepth = 0;
-    PlainRecords m_plain{m_text};
+    PlainRecords m_plain;
 };
 
 bool Reader::scalar(Kind kind, const char *s, size_t n, bool b)
@@ -590,8 +589,6 @@ bool Reader::member(Kind kind, const char *s, size_t n, bool b)
 
 bool Reader::Key(const char *s, rj::SizeType n, bool)
 {
-    if (!noRawControl(s, n))
-        return false;
     if (m_skipDepth > 0)
         return true;
     switch (m_frames.back().ctx) {
@@ -618,7 +615,7 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
             continue;
         const uint32_t bit = uint32_t(1) << i; // as seenBit finds it
         if (frame.seen & bit)
-            return fail(objectPlace(), json::stringAt(m_text, tell()),
+            return fail(objectPlace(), json::stringAt(text(), tell()),
                         QStringLiteral("duplicate key ") + quoted(s, n));
         frame.seen |= bit;
         m_member = keys[i].member;
@@ -626,7 +623,7 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
     }
     if (json::invalidUtf8At(s, n) != n)
         return badString(objectPlace());
-    return fail(objectPlace(), json::stringAt(m_text, tell()),
+    return fail(objectPlace(), json::stringAt(text(), tell()),
                 QStringLiteral("unknown key ") + quoted(s, n));
 }
 
@@ -649,7 +646,7 @@ bool Reader::fieldKey(const char *s, size_t n)
                 return badString(currentPlace());
             field = fieldIndex(table, json::decodeUtf8(s, int(n)));
             if (field < 0)
-                return fail(currentPlace(), json::stringAt(m_text, tell()),
+                return fail(currentPlace(), json::stringAt(text(), tell()),
                             (frame.ctx == Ctx::SubTables ? QStringLiteral("no table field ")
                                                          : QStringLiteral("unknown field ")) +
                                 quoted(s, n));
@@ -660,10 +657,10 @@ bool Reader::fieldKey(const char *s, size_t n)
     }
     m_field = field;
     if (frame.ctx == Ctx::SubTables && table->fields.at(field).type != FieldType::Table)
-        return fail(currentPlace(), json::stringAt(m_text, tell()),
+        return fail(currentPlace(), json::stringAt(text(), tell()),
                     QStringLiteral("no table field ") + quoted(s, n));
     if (!schema->name(field, frame.map))
-        return fail(currentPlace(), json::stringAt(m_text, tell()),
+        return fail(currentPlace(), json::stringAt(text(), tell()),
                     QStringLiteral("duplicate key ") + quoted(s, n) + QStringLiteral(" (field ") +
                         quoted(table->fields.at(field).name) +
                         QStringLiteral(" is given already)"));
@@ -877,7 +874,7 @@ bool Reader::setId(Frame &record, Kind kind, const char *s, size_t n)
     if (record.hasKeyValue && record.keyValue != id)
         return fail(objectPlace() + QStringLiteral(".values.") +
                         record.table->fields.at(record.table->keyField).name,
-                    record.keyValueAt,
+                    valueStart(Kind::Number, record.keyValueTell),
                     QStringLiteral("key field value ") + QString::number(record.keyValue) +
                         QStringLiteral(" differs from the id ") + QString::number(id));
     return true;
@@ -962,7 +959,7 @@ bool Reader::value(Kind kind, const char *s, size_t n, bool b)
         if (!record.idKnown) {
             record.hasKeyValue = true;
             record.keyValue = integer;
-            record.keyValueAt = valueStart(kind);
+            record.keyValueTell = tell();
         } else if (integer != map.record->id) {
             return fail(currentPlace(), valueStart(kind),
                         QStringLiteral("key field value ") + QString::number(integer) +
@@ -1117,16 +1114,16 @@ bool Reader::replay(Range range, Member member)
 {
     if (range.end == 0)
         return true;
-    rj::StringStream *outer = m_stream;
-    const size_t outerBase = m_base;
-    rj::StringStream stream(m_text.constData() + range.begin);
+    // Read again from where it began, through a buffer of its own: the outer stream goes on
+    // behind it afterwards.
+    PieceStream *outer = m_stream;
+    PieceBuffer buffer(m_bytes);
+    PieceStream stream(buffer, range.begin);
     m_stream = &stream;
-    m_base = range.begin;
     m_member = member;
     rj::Reader reader;
     reader.Parse<kParseFlags>(stream, *this);
     m_stream = outer;
-    m_base = outerBase;
     return error.isEmpty();
 }
 
@@ -1171,24 +1168,24 @@ std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *erro
 std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error,
                                            bool plainRecords)
 {
-    return readProjectBytes(QByteArray(json), error, plainRecords);
+    DocumentBytes bytes(json);
+    return readProjectDocument(bytes, error, plainRecords);
 }
 
-std::shared_ptr<ModelData> readProjectBytes(QByteArray &&json, QString *error, bool plainRecords)
+std::shared_ptr<ModelData> readProjectDocument(DocumentBytes &bytes, QString *error,
+                                               bool plainRecords)
 {
-    QByteArray text = json::withRoomBehind(json);
-    json = QByteArray();
     std::shared_ptr<ModelData> model;
     std::vector<TableData *> unindexed;
     {
-        Reader reader(text, plainRecords);
+        Reader reader(bytes, plainRecords);
         model = reader.read();
         if (!model && error)
             *error = reader.error;
         unindexed = std::move(reader.unindexed);
     }
-    // The last reference to the bytes, unless the caller keeps its own.
-    text = QByteArray();
+    // The last reference to bytes held in memory, unless the caller keeps its own.
+    bytes.release();
     if (model) {
         for (TableData *table : unindexed)
             indexLoaded(table);

@@ -98,9 +98,11 @@ FileResult checkTarget(const QString &target)
                     QStringLiteral("permission denied in the folder %1").arg(folder.filePath()));
 }
 
+constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha1;
+
 QByteArray digest(const QByteArray &content)
 {
-    return QCryptographicHash::hash(content, QCryptographicHash::Sha1);
+    return QCryptographicHash::hash(content, kDigest);
 }
 
 } // namespace
@@ -240,6 +242,71 @@ FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *conten
     if (content->isEmpty())
         return failure(FileFault::Empty, QStringLiteral("the input is empty"));
     return {};
+}
+
+struct InputFile::File {
+    File(const QString &path, bool digest) : file(path)
+    {
+        if (digest)
+            hash = std::make_unique<QCryptographicHash>(kDigest);
+    }
+    QFile file;
+    std::unique_ptr<QCryptographicHash> hash;
+};
+
+InputFile::InputFile(const QString &path, qint64 maxSize, bool digest)
+    : m_path(path), m_maxSize(maxSize), m_file(std::make_unique<File>(path, digest))
+{
+}
+
+InputFile::~InputFile() = default;
+
+FileResult InputFile::open()
+{
+    m_failure = checkInputFile(m_path, m_maxSize);
+    if (!m_failure.ok())
+        return m_failure;
+    errno = 0;
+    // The reader's pieces are large; a buffer of Qt's own would only copy them again.
+    if (!m_file->file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        m_failure = systemFailure(m_file->file, errno);
+    return m_failure;
+}
+
+qint64 InputFile::read(qint64 offset, char *out, qint64 n)
+{
+    Q_ASSERT(offset <= m_frontier); // the first read of any byte is in order
+    if (!m_failure.ok() || !m_file->file.isOpen())
+        return -1;
+    QFile &file = m_file->file;
+    errno = 0;
+    if (file.pos() != offset && !file.seek(offset)) {
+        m_failure = systemFailure(file, errno);
+        return -1;
+    }
+    const qint64 got = file.read(out, n);
+    if (got < 0) {
+        m_failure = systemFailure(file, errno);
+        return -1;
+    }
+    if (offset + got > m_maxSize) {
+        // It grew past the limit since it was checked.
+        const FileResult checked = checkInputFile(m_path, m_maxSize);
+        m_failure =
+            !checked.ok()
+                ? checked
+                : FileResult::failure(FileFault::TooLarge,
+                                      QStringLiteral("the file is too large: the limit is %1")
+                                          .arg(sizeLimitText(m_maxSize)));
+        return -1;
+    }
+    if (offset + got > m_frontier) {
+        if (m_file->hash)
+            m_file->hash->addData(out + (m_frontier - offset), int(offset + got - m_frontier));
+        m_frontier = offset + got;
+    }
+    m_ended = m_ended || (got == 0 && offset == m_frontier);
+    return got;
 }
 
 struct SaveStream::File : detail::ReplacementFile {
@@ -444,6 +511,14 @@ FileResult FileEdit::read(qint64 maxSize, QByteArray *content)
     if (m_read)
         m_readDigest = digest(*content);
     return result;
+}
+
+bool FileEdit::remember(const InputFile &input)
+{
+    m_read = input.m_file->hash && input.m_ended && input.failure().ok() &&
+             isSameFile(input.path(), m_path);
+    m_readDigest = m_read ? input.m_file->hash->result() : QByteArray();
+    return m_read;
 }
 
 FileResult FileEdit::save(const QByteArray &content)

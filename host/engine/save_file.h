@@ -50,9 +50,9 @@ struct HOST_EXPORT FileResult {
     static FileResult failure(FileFault fault, const QString &reason) { return {fault, reason}; }
 };
 
-// What the readers take. Layouts are small; a project file is parsed as a whole in memory, so
-// its default limit leaves room for the model beside the bytes (about 1.6x the file at its
-// peak), and no limit can pass what one buffer holds (QByteArray sizes are ints).
+// What the readers take. Layouts are small and read as a whole; a project file is read in
+// pieces while it is parsed, but one given in memory (standard input) is held whole, so no limit
+// can pass what one buffer holds (QByteArray sizes are ints).
 constexpr qint64 kMaxProjectFileSize = qint64(1) << 30;
 constexpr qint64 kMaxProjectFileSizeCap = (qint64(2) << 30) - (qint64(1) << 20);
 constexpr qint64 kMaxLayoutFileSize = qint64(64) << 20;
@@ -62,6 +62,35 @@ constexpr qint64 kMaxLayoutFileSize = qint64(64) << 20;
 HOST_EXPORT FileResult checkInputFile(const QString &path, qint64 maxSize);
 // The checked file's bytes.
 HOST_EXPORT FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *content);
+
+// A checked input read a piece at a time, by offset, for readers that never hold the whole
+// file: reading past maxSize fails as the check would. With a digest, the bytes are hashed in
+// order as they are first read, for an in-place edit (FileEdit::remember).
+class HOST_EXPORT InputFile {
+public:
+    InputFile(const QString &path, qint64 maxSize, bool digest = false);
+    ~InputFile();
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    // Checks the file as checkInputFile does and opens it.
+    FileResult open();
+    // Up to n bytes from offset on into out: how many, 0 at the end, -1 once reading failed.
+    qint64 read(qint64 offset, char *out, qint64 n);
+    // Why reading failed; ok while it has not.
+    const FileResult &failure() const { return m_failure; }
+    QString path() const { return m_path; }
+
+private:
+    friend class FileEdit;
+    struct File;
+    QString m_path;
+    qint64 m_maxSize;
+    std::unique_ptr<File> m_file;
+    FileResult m_failure;
+    qint64 m_frontier = 0; // bytes read (and hashed) from the start on
+    bool m_ended = false;  // read to the end
+};
 
 // Reads an open stream (standard input) to its end, refusing it past maxSize.
 HOST_EXPORT FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *content);
@@ -136,6 +165,9 @@ public:
     FileResult lock();
     // Reads the file, remembering what it held.
     FileResult read(qint64 maxSize, QByteArray *content);
+    // Remembers what an input of this file with a digest held, once it was read to its end
+    // without a failure, as read() does; false (and nothing remembered) otherwise.
+    bool remember(const InputFile &input);
     // Saves when the file still holds what read() found; otherwise refuses and writes nothing.
     FileResult save(const QByteArray &content);
     FileResult save(const SaveWriter &write);

@@ -25,17 +25,15 @@ namespace engine {
 
 class PlainRecords {
 public:
-    // text: the whole document, read through json::withRoomBehind.
-    explicit PlainRecords(const QByteArray &text);
-
     // Takes the plain records of a records array of the table from `resume` on (ids: those the
-    // table has read so far), and answers
-    // where the parser goes on (`resume` itself when none was taken). atOpen: `resume` is just
-    // behind the array's opening bracket, and the parser goes on before an element or the
-    // closing bracket; otherwise it is just behind a record the parser read, and the parser
-    // goes on behind an element. *taken counts the records taken.
+    // table has read so far), and answers where the parser goes on (`resume` itself when none
+    // was taken). The bytes from `resume` on end at `end` in a NUL with json::kRoomBehind bytes
+    // behind it (a piece of the document); a record that reaches `end` is not taken. atOpen:
+    // `resume` is just behind the array's opening bracket, and the parser goes on before an
+    // element or the closing bracket; otherwise it is just behind a record the parser read, and
+    // the parser goes on behind an element. *taken counts the records taken.
     const char *take(TableData *table, RecordSchema *schema, RecordIdSet *ids, const char *resume,
-                     bool atOpen, int *taken);
+                     const char *end, bool atOpen, int *taken);
 
 private:
     enum class Kind : unsigned char { Null, Flag, Number, Text };
@@ -56,9 +54,9 @@ private:
                           Scanned &value) const;
     void keep(TableData *table);
 
-    const char *m_wordsEnd; // keys from here on are compared byte by byte (KeySpelling::matches)
-    RecordIdSet *m_ids = nullptr; // of the table being read
-    int m_id = 0;                 // of the record being scanned
+    const char *m_roomEnd = nullptr; // of the bytes being read: the room behind their NUL ends here
+    RecordIdSet *m_ids = nullptr;    // of the table being read
+    int m_id = 0;                    // of the record being scanned
     std::vector<Scanned> m_scanned;
     size_t m_count = 0; // values of the record being scanned
 };

@@ -15,6 +15,8 @@ class SaveStream;
 
 namespace engine {
 
+class DocumentBytes;
+
 // A fresh model from a project document, or null with the first fault (its place in the
 // document, what is wrong, line and column) in *error.
 std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error);
@@ -22,10 +24,11 @@ std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *erro
 // document (tests compare them).
 HOST_EXPORT std::shared_ptr<ModelData> readProjectJson(const QByteArray &json, QString *error,
                                                        bool plainRecords);
-// The same taking the bytes over: when json held the only reference, they are freed before the
-// tables' id maps are built, which lowers the load's peak memory by the maps' size.
-std::shared_ptr<ModelData> readProjectBytes(QByteArray &&json, QString *error,
-                                            bool plainRecords = true);
+// The same from a document in memory or a file read in pieces. Bytes held in memory are let go
+// of (DocumentBytes::release) before the tables' id maps are built, so when they were the only
+// reference the two never take memory at once.
+HOST_EXPORT std::shared_ptr<ModelData> readProjectDocument(DocumentBytes &bytes, QString *error,
+                                                           bool plainRecords = true);
 
 // The document in its one canonical form.
 QByteArray writeProjectJson(const ModelData *model);

@@ -1,11 +1,15 @@
-// The byte scanners of the reader's shortcut for plain records, each on its own, and the one
-// adapter that moves the parser's read position.
+// The byte scanners of the reader's shortcut for plain records, each on its own, and the stream
+// of pieces the reader and the shortcut read.
 
 #include "host/util/json_scan.h"
+#include "host/engine/internal/document_stream.h"
 #include "host/engine/internal/plain_record_scan.h"
-#include "host/engine/internal/stream_position.h"
+#include "host/engine/save_file.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -22,16 +26,35 @@ QByteArray held(const QByteArray &bytes)
     return text;
 }
 
-// Fails when rapidjson's StringStream keeps its read position elsewhere than the adapter says.
-TEST(StreamPosition, MovesTheParsersReadPosition)
+// A file in pieces of three bytes reads as its bytes, with places counted from its start, and
+// keeping bytes ahead carries the unread ones over into the next piece.
+TEST(PieceStream, ReadsAFileThroughPiecesAsItsBytes)
 {
-    const QByteArray text = held("abcd");
-    rapidjson::StringStream stream(text.constData());
-    stream.Take();
-    EXPECT_EQ(StreamPosition::at(stream), text.constData() + 1);
-    StreamPosition::moveTo(stream, text.constData() + 3);
-    EXPECT_EQ(stream.Tell(), 3u);
-    EXPECT_EQ(stream.Peek(), 'd');
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("doc"));
+    ASSERT_TRUE(testsupport::writeAll(path, "abcdefghij"));
+    host::InputFile input(path, 100);
+    ASSERT_TRUE(input.open().ok());
+    const DocumentBytes bytes(input, 3);
+    PieceBuffer buffer(bytes);
+    PieceStream stream(buffer, 1);
+    EXPECT_EQ(stream.Take(), 'b');
+    EXPECT_EQ(stream.Take(), 'c');
+    EXPECT_EQ(stream.Take(), 'd'); // the second piece
+    stream.keepAhead(3);
+    EXPECT_EQ(QByteArray(stream.at(), int(stream.end() - stream.at())), "efg");
+    stream.moveTo(stream.at() + 1);
+    PieceStream copy = stream; // as rapidjson copies it: one buffer
+    EXPECT_EQ(copy.Take(), 'f');
+    EXPECT_EQ(stream.Tell(), 5u);
+    stream = copy;
+    QByteArray rest;
+    while (!stream.atEnd())
+        rest += stream.Take();
+    EXPECT_EQ(rest, "ghij");
+    EXPECT_EQ(stream.Tell(), 10u);
+    EXPECT_EQ(stream.Peek(), '\0');
+    EXPECT_EQ(bytes.whole(), "abcdefghij");
 }
 
 TEST(PlainRecordScan, NumbersEndWhereTheGrammarSays)

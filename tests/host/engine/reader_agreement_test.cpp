@@ -1,4 +1,5 @@
-// The project reader with and without its shortcut for plain records: the same model, or the
+// The project reader with and without its shortcut for plain records, and from a file in small
+// pieces: the same model, or the
 // same refusal word for word, for every sample, every fuzz corpus file, faults placed in records
 // the shortcut would take, and random damage to a file of plain records.
 
@@ -13,10 +14,12 @@
 
 namespace {
 
-// Both readers agree on json; answers whether it was read.
-bool agree(const QByteArray &json, const std::string &what)
+// All readers agree on json; answers whether it was read. Large or many documents are read in
+// pieces of fewer sizes, to keep the suite quick: each piece is a read of the file.
+bool agree(const QByteArray &json, const std::string &what,
+           const std::vector<qint64> &pieceSizes = readerpaths::everyBoundary())
 {
-    return readerpaths::readBoth(json, what).error.isEmpty();
+    return readerpaths::readBoth(json, what, pieceSizes).error.isEmpty();
 }
 
 // A table of plain records: the first spells every key once, so the shortcut takes the rest.
@@ -143,9 +146,53 @@ TEST(ReaderAgreementTest, SamplesAndCorpora)
         QDirIterator it(QString::fromUtf8(folder), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            agree(testsupport::readAll(path), path.toStdString());
+            agree(testsupport::readAll(path), path.toStdString(), {7, 509});
         }
     }
+}
+
+// A document whose members wait for others at every level (databases before the format, records
+// before their table's fields, so their ranges are read again from the file), with plain records
+// between ones the parser reads: texts of one- to four-byte UTF-8, escapes of every kind,
+// expressions and sub-tables. Read in pieces from one byte to several records, and then with a
+// fault in its last record, whose place is worked out from the file read again.
+TEST(ReaderAgreementTest, PiecesCutTheDocumentAnywhere)
+{
+    QByteArray records;
+    const char *const texts[] = {"plain",
+                                 "\xe7\x8e\xb0\xe6\xb5\x87",
+                                 R"(\u00e9\n\t\\\")",
+                                 "\xf0\x9f\x98\x80 x",
+                                 R"(\ud83d\ude00)",
+                                 R"(a\/b)",
+                                 "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"};
+    for (int i = 1; i <= 120; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        QByteArray record = R"({"id": )" + id + R"(, "values": {"Code": ")" +
+                            QByteArray(texts[i % 7]).repeated(1 + i % 5) + R"(", "Qty": )" +
+                            QByteArray::number(i * 0.25) + "}";
+        if (i % 11 == 0)
+            record += R"(, "expressions": {"Qty": "=1+)" + id + R"("})";
+        if (i % 13 == 0)
+            record += R"(, "tables": {"Parts": [{"id": 1, "values": {"Code": "p\u0041"}}]})";
+        records += (i > 1 ? ",\n  " : "") + record + "}";
+    }
+    const auto document = [&records](const QByteArray &last) {
+        return R"({"databases": [{"tables": [{"records": [
+  )" + records +
+               last +
+               R"(], "name": "Item", "fields": [{"name": "ItemID", "type": "integer", "kind": "system"},
+  {"name": "Qty", "type": "float"}, {"name": "Code", "type": "string"},
+  {"name": "Parts", "type": "table", "fields": [{"name": "Code", "type": "string"}]}]}],
+  "name": "DB"}], "format": "TDX", "version": 1})";
+    };
+    const std::vector<qint64> sizes{1, 2, 7, 64, 509, 4096};
+    EXPECT_TRUE(agree(document(QByteArray()), "whole", sizes));
+    for (const char *last :
+         {R"(, {"id": 7})", ", {\"id\": 121, \"values\": {\"Code\": \"\xe7\x8e\"}}",
+          R"(, {"id": 121, "values": {"Code": "\ud800"}})",
+          R"(, {"id": 121, "values": {"Qty": "1"}})"})
+        EXPECT_FALSE(agree(document(last), last, sizes)) << last;
 }
 
 // Bytes overwritten, dropped or doubled at random places of a file of plain records.
@@ -172,7 +219,7 @@ TEST(ReaderAgreementTest, RandomDamage)
                 break;
             }
         }
-        read += agree(damaged, damaged.toStdString());
+        read += agree(damaged, damaged.toStdString(), {5, 29});
         if (HasFailure())
             return;
     }

@@ -156,7 +156,7 @@ TEST(ReaderStrictness, RawControlBytesAreRefusedAtEveryOffset)
                                      QString::number(byte, 16).rightJustified(2, '0').toUpper() +
                                      QStringLiteral(" inside a text")) +
                     QStringLiteral(" (line 7, column %1)").arg(prefix.size() + at + 1);
-                EXPECT_EQ(readBoth(json, what).error, expected) << what;
+                EXPECT_EQ(readBoth(json, what, {7}).error, expected) << what;
                 if (HasFailure())
                     return;
             }
