@@ -45,22 +45,46 @@ HostCells::HostCells(const GridBody *host) : m_host(host)
 {
     if (!m_host)
         return;
-    m_rows.reserve(m_host->rows.size());
-    for (int r = 0; r < m_host->rows.size(); ++r)
-        m_rows.insert(RowKey(m_host->rows[r].table.toLower(), m_host->rows[r].id), r);
     for (int c = 0; c < m_host->columns.size(); ++c)
         m_columns.insert(m_host->columns[c].identity.toLower(), c);
+}
+
+bool HostCells::isRow(int hostRow, const GridRow &row) const
+{
+    const GridRow &own = m_host->rows[hostRow];
+    return own.id == row.id && own.table.compare(row.table, Qt::CaseInsensitive) == 0;
+}
+
+int HostCells::tableNumber(const QString &table) const
+{
+    if (table != m_lastTable || m_lastNumber < 0) {
+        m_lastTable = table;
+        const QString lower = table.toLower();
+        m_lastNumber = m_tables.value(lower, m_tables.size());
+        if (m_lastNumber == m_tables.size())
+            m_tables.insert(lower, m_lastNumber);
+    }
+    return m_lastNumber;
 }
 
 int HostCells::rowOf(const GridRow &row) const
 {
     if (!m_host)
         return -1;
-    if (row.table != m_lastTable) {
-        m_lastTable = row.table;
-        m_lastLower = row.table.toLower();
+    const int rows = m_host->rows.size();
+    if (m_next < rows && isRow(m_next, row))
+        return m_next++;
+    if (!m_indexed) {
+        m_indexed = true;
+        m_rows.reserve(rows);
+        // The first of rows with the same table and id, as a search from the top finds it.
+        for (int r = rows - 1; r >= 0; --r)
+            m_rows.insert(RowKey(tableNumber(m_host->rows[r].table), m_host->rows[r].id), r);
     }
-    return m_rows.value(RowKey(m_lastLower, row.id), -1);
+    const int found = m_rows.value(RowKey(tableNumber(row.table), row.id), -1);
+    if (found >= 0)
+        m_next = found + 1;
+    return found;
 }
 
 int HostCells::columnOf(const GridColumn &column) const

@@ -38,13 +38,22 @@ public:
     }
 
 private:
-    using RowKey = QPair<QString, int>; // lower-case table, id
+    using RowKey = QPair<int, int>; // the table's number in m_tables, id
+    bool isRow(int hostRow, const GridRow &row) const;
+    int tableNumber(const QString &table) const;
+
     const GridBody *m_host;
-    QHash<RowKey, int> m_rows;
     QHash<QString, int> m_columns;
-    // Rows come table by table, so the last table's lower-case name is kept.
+    // Rows are asked for in order, mostly the host's own order: the row after the last one found
+    // is tried first, and the index of every row is made only on the first miss (a large grid's
+    // index costs more memory than its output needs).
+    mutable int m_next = 0;
+    mutable bool m_indexed = false;
+    mutable QHash<RowKey, int> m_rows;
+    mutable QHash<QString, int> m_tables; // lower-case table name, its number
+    // Rows come table by table, so the last table's number is kept.
     mutable QString m_lastTable;
-    mutable QString m_lastLower;
+    mutable int m_lastNumber = -1;
 };
 
 } // namespace host

@@ -90,4 +90,32 @@ TEST(HostCells, RowsAndColumnsAreFoundWithoutRegardToCase)
     EXPECT_FALSE(none.differs(0, region.columns[0], region.cells[0], &shown));
 }
 
+// Rows are found by table and id however they are asked for: in the host's order, skipping,
+// going back, repeating, across tables and cases, and not at all for a row the host lacks.
+TEST(HostCells, EveryRowIsFoundInAnyOrder)
+{
+    host::GridBody hostBody;
+    hostBody.columns << host::GridColumn();
+    const QList<QPair<QString, int>> rows{
+        {"Fee", 1}, {"Fee", 2}, {"Item", 1}, {"fee", 3}, {"Fee", 4}};
+    for (const auto &r : rows) {
+        host::GridRow row;
+        row.table = r.first;
+        row.id = r.second;
+        hostBody.rows << row;
+        hostBody.cells << host::GridCell();
+    }
+    const host::HostCells host(&hostBody);
+    const QList<QPair<QPair<QString, int>, int>> asked{
+        {{"Fee", 1}, 0},   {{"FEE", 2}, 1},  {{"item", 1}, 2}, {{"Fee", 4}, 4},
+        {{"Fee", 3}, 3},   {{"Fee", 9}, -1}, {{"Fee", 1}, 0},  {{"Fee", 2}, 1},
+        {{"Item", 2}, -1}, {{"Fee", 2}, 1},  {{"Fee", 3}, 3},  {{"Fee", 4}, 4}};
+    for (const auto &a : asked) {
+        host::GridRow row;
+        row.table = a.first.first;
+        row.id = a.first.second;
+        EXPECT_EQ(host.rowOf(row), a.second) << qPrintable(row.table) << " " << row.id;
+    }
+}
+
 } // namespace
