@@ -793,6 +793,27 @@ quint32 mixedHash(quint64 bits)
     return quint32(bits);
 }
 
+// A text's units eight bytes at a time, each word mixed in: the short texts of descriptions and
+// codes in a few multiplications, where qHash takes one per unit, one after the other.
+quint32 textHash(QStringView text)
+{
+    const char *p = reinterpret_cast<const char *>(text.data());
+    size_t bytes = size_t(text.size()) * sizeof(QChar);
+    quint64 h = quint64(bytes) * 0x9e3779b97f4a7c15ULL;
+    quint64 word = 0;
+    for (; bytes >= sizeof(word); p += sizeof(word), bytes -= sizeof(word)) {
+        std::memcpy(&word, p, sizeof(word));
+        h = (h ^ word) * 0xff51afd7ed558ccdULL;
+        h ^= h >> 29;
+    }
+    if (bytes > 0) {
+        word = 0;
+        std::memcpy(&word, p, bytes);
+        h = (h ^ word) * 0xff51afd7ed558ccdULL;
+    }
+    return mixedHash(h);
+}
+
 // A probe key and a stored value of the same key hash alike.
 quint32 keyHash(IndexKey::Kind kind, qint64 bits, QStringView text)
 {
@@ -800,7 +821,7 @@ quint32 keyHash(IndexKey::Kind kind, qint64 bits, QStringView text)
     case IndexKey::Null:
         return 0x9e3779b9u;
     case IndexKey::Text:
-        return qHash(text);
+        return textHash(text);
     case IndexKey::Number:
     case IndexKey::Real:
         break;
@@ -812,37 +833,40 @@ quint32 keyHash(IndexKey::Kind kind, qint64 bits, QStringView text)
 
 void ValueIndex::Bucket::insert(RecordData *record)
 {
-    if (!m_one && m_more.empty()) {
+    if (!m_more && !m_one) {
         m_one = record;
         return;
     }
-    if (m_more.empty()) {
-        m_more = beforeInOrder(m_one, record) ? std::vector<RecordData *>{m_one, record}
-                                              : std::vector<RecordData *>{record, m_one};
+    if (!m_more) {
+        m_more = std::make_unique<std::vector<RecordData *>>(
+            beforeInOrder(m_one, record) ? std::vector<RecordData *>{m_one, record}
+                                         : std::vector<RecordData *>{record, m_one});
         m_one = nullptr;
         return;
     }
     // Appends land behind every record of the bucket: no search.
-    if (beforeInOrder(m_more.back(), record)) {
-        m_more.push_back(record);
+    std::vector<RecordData *> &more = *m_more;
+    if (beforeInOrder(more.back(), record)) {
+        more.push_back(record);
         return;
     }
-    m_more.insert(std::lower_bound(m_more.begin(), m_more.end(), record, beforeInOrder), record);
+    more.insert(std::lower_bound(more.begin(), more.end(), record, beforeInOrder), record);
 }
 
 bool ValueIndex::Bucket::remove(RecordData *record)
 {
-    if (m_more.empty()) {
+    if (!m_more) {
         if (m_one == record)
             m_one = nullptr;
         return !m_one;
     }
-    const auto it = std::lower_bound(m_more.begin(), m_more.end(), record, beforeInOrder);
-    if (it != m_more.end() && *it == record)
-        m_more.erase(it);
-    if (m_more.size() == 1) {
-        m_one = m_more.front();
-        std::vector<RecordData *>().swap(m_more);
+    std::vector<RecordData *> &more = *m_more;
+    const auto it = std::lower_bound(more.begin(), more.end(), record, beforeInOrder);
+    if (it != more.end() && *it == record)
+        more.erase(it);
+    if (more.size() == 1) {
+        m_one = more.front();
+        m_more.reset();
     }
     return false;
 }
@@ -905,19 +929,41 @@ RecordData *ValueIndex::firstWith(const IndexKey &key) const
 {
     // The guess is sound only while every non-null value is held once: then the record that
     // holds the key is the only one, so the first.
-    const RecordOrder &order = m_table->order;
     if (m_sharedValues == 0 && !key.null()) {
-        RecordData *guess = m_answered ? order.after(m_answered) : order.at(0);
+        RecordData *guess = m_aimed ? m_guess : m_table->order.at(0);
         if (guess && engine::holdsKey(guess, m_field, key)) {
-            m_answered = guess;
+            aimAfter(guess);
             return guess;
         }
     }
     const Bucket *bucket = find(key);
     if (!bucket)
         return nullptr;
-    m_answered = bucket->first();
+    aimAfter(bucket->first());
     return bucket->first();
+}
+
+void ValueIndex::aimAfter(const RecordData *answered) const
+{
+    const RecordOrder &order = m_table->order;
+    RecordData *next = order.after(answered);
+    m_guess = next;
+    m_aimed = true;
+#if defined(__GNUC__)
+    // The caller works on the answer before it asks again: meanwhile the cache fetches the text
+    // the next guess is compared by (a text read from the file; its record came with the fetch
+    // behind the last answer), and the record behind it with the cells that follow it in the
+    // table's arena.
+    if (!next)
+        return;
+    if (next->holds(m_field) && m_table->fields.at(m_field).type == FieldType::String &&
+        TextSlot::inArena(*next->valueSlot(m_field)))
+        __builtin_prefetch(TextSlot::arenaEntry(*next->valueSlot(m_field)));
+    if (const RecordData *further = order.after(next)) {
+        __builtin_prefetch(further);
+        __builtin_prefetch(reinterpret_cast<const char *>(further) + 64);
+    }
+#endif
 }
 
 bool ValueIndex::holdsValueOf(const Slot &slot, const RecordData *record, quint32 hash) const
@@ -1009,8 +1055,10 @@ void ValueIndex::remove(RecordData *record)
 
 void ValueIndex::sortBuckets()
 {
-    for (Bucket &bucket : m_buckets)
-        std::sort(bucket.m_more.begin(), bucket.m_more.end(), beforeInOrder);
+    for (Bucket &bucket : m_buckets) {
+        if (bucket.m_more)
+            std::sort(bucket.m_more->begin(), bucket.m_more->end(), beforeInOrder);
+    }
 }
 
 } // namespace host

@@ -130,8 +130,8 @@ class ValueIndex {
 public:
     class Bucket {
     public:
-        RecordData *const *data() const { return m_more.empty() ? &m_one : m_more.data(); }
-        int size() const { return m_more.empty() ? (m_one ? 1 : 0) : int(m_more.size()); }
+        RecordData *const *data() const { return m_more ? m_more->data() : &m_one; }
+        int size() const { return m_more ? int(m_more->size()) : (m_one ? 1 : 0); }
         RecordData *first() const { return *data(); }
 
     private:
@@ -139,7 +139,8 @@ public:
         void insert(RecordData *record);
         bool remove(RecordData *record); // whether the bucket is empty now
         RecordData *m_one = nullptr;     // the record, while there is only one
-        std::vector<RecordData *> m_more;
+        // Two records or more, out of line: a bucket is two pointers, as most hold one record.
+        std::unique_ptr<std::vector<RecordData *>> m_more;
     };
 
     ValueIndex(TableData *table, int field) : m_table(table), m_field(field) {}
@@ -179,9 +180,12 @@ private:
     std::vector<Bucket> m_buckets;
     std::vector<int> m_freeBuckets;
     int m_sharedValues = 0; // buckets of a non-null value with more than one record
-    // The record firstWith last answered. Records never leave their table, so it stays placed;
-    // the one behind it is found from its chunk, without a walk of the order's tree.
-    mutable const RecordData *m_answered = nullptr;
+    // The record firstWith tries first: the one behind its last answer (none behind the last
+    // record), found from the answer's chunk without a walk of the order's tree; the first
+    // record before any answer. Records never leave their table, so it stays placed.
+    void aimAfter(const RecordData *answered) const;
+    mutable RecordData *m_guess = nullptr;
+    mutable bool m_aimed = false;
 };
 
 // One equality of a record filter: the field and the key its value must have.
