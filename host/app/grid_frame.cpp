@@ -243,6 +243,11 @@ const ViewSpec *findView(const QString &audit, const QString &view)
     return nullptr;
 }
 
+QString viewCaption(const ViewSpec &spec)
+{
+    return auditTitle(spec.audit) + QStringLiteral(", ") + viewTitle(spec.view);
+}
+
 QString answerText(const QVariant &answer, const QString &hostDefault)
 {
     if (!answer.isValid())

@@ -64,6 +64,8 @@ const ViewSpec *findView(const QString &audit, const QString &view);
 // In the tools' language: "budget audit (YS)", "unit project", ...
 QString auditTitle(AuditKind audit);
 QString viewTitle(ViewKind view);
+// A view as the report names it: "budget audit (YS), unit project".
+QString viewCaption(const ViewSpec &spec);
 // An option frame's answer or a toolbar entry as every output shows it: a truth value as a tick
 // box (☑ / ☐), any other answer as it stands, hostDefault for an option left to the host.
 QString answerText(const QVariant &answer, const QString &hostDefault);

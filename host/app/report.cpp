@@ -217,7 +217,7 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
             urls = kmv->registeredURLs();
         for (const QString &url : urls) {
             auto frame = std::make_shared<ReportFrame>();
-            frame->view = auditTitle(spec->audit) + QStringLiteral(", ") + viewTitle(spec->view);
+            frame->view = viewCaption(*spec);
             if (frameKindOf(url) == FrameKind::Grid) {
                 const QString path = defaultLayoutPath(request.dataDir, url, spec->comparison);
                 QString error;

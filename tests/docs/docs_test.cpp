@@ -256,6 +256,57 @@ TEST(HelpExamples, RunFromTheBinFolder)
     }
 }
 
+// The commands hlj-host lists under "Commands:" in its help.
+QStringList hostCommands(const QString &scratch)
+{
+    int status = 0;
+    const QStringList help =
+        trimmedLines(runCommand(QStringLiteral("hlj-host --help"), 0, scratch, &status));
+    QStringList commands;
+    for (int i = help.indexOf(QStringLiteral("Commands:")) + 1; i > 0 && i < help.size(); ++i) {
+        if (!help.at(i).startsWith(QLatin1String("  ")))
+            break;
+        commands.append(help.at(i).trimmed().section(QLatin1Char(' '), 0, 0));
+    }
+    return commands;
+}
+
+// A command's synopsis in the docs (a plain block opening with "hlj-host COMMAND") is its usage
+// line as the program prints it, wrapped as the doc likes.
+TEST(DocSynopses, AreTheUsageLines)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QStringList commands = hostCommands(scratch.path());
+    ASSERT_GE(commands.size(), 10);
+    int synopses = 0;
+    for (const std::string &name : docFiles()) {
+        QFile file(kSource + QLatin1Char('/') + QString::fromStdString(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const QString command = lines.at(i + 1).section(QLatin1Char(' '), 1, 1);
+            if (lines.at(i) != QLatin1String("```") ||
+                !lines.at(i + 1).startsWith(QLatin1String("hlj-host ")) ||
+                !commands.contains(command))
+                continue;
+            QStringList block;
+            for (int j = i + 1; j < lines.size() && !lines.at(j).startsWith(QLatin1String("```"));
+                 ++j)
+                block << lines.at(j);
+            int status = 0;
+            const QString usage = runCommand(QStringLiteral("hlj-host %1 --help").arg(command), 0,
+                                             scratch.path(), &status)
+                                      .section(QLatin1Char('\n'), 0, 0);
+            ++synopses;
+            EXPECT_EQ(block.join(QLatin1Char(' ')).simplified().toStdString(),
+                      usage.section(QStringLiteral("Usage: "), 1).toStdString())
+                << name << ":" << i + 2;
+        }
+    }
+    EXPECT_GE(synopses, 5);
+}
+
 // The matcher itself, on a small fixture, so a doc that passes means what it says.
 TEST(DocMatcher, ExcerptsSkipsAndWildcards)
 {
@@ -314,10 +365,11 @@ TEST(ArchitectureMap, ClassTablesNameEveryClassWhereItIs)
                                         QRegularExpression::MultilineOption);
     // A class definition (not a forward declaration) at the start of a line.
     const auto declaration = [](const QString &name) {
-        return QRegularExpression(QStringLiteral("^class\\s+(?:HOST_EXPORT\\s+|SIBLING_EXPORT\\s+)?") +
-                                      QRegularExpression::escape(name) +
-                                      QStringLiteral("(?:\\s+final)?\\s*(?::[^;{]*?)?\\s*\\{"),
-                                  QRegularExpression::MultilineOption);
+        return QRegularExpression(
+            QStringLiteral("^class\\s+(?:HOST_EXPORT\\s+|SIBLING_EXPORT\\s+)?") +
+                QRegularExpression::escape(name) +
+                QStringLiteral("(?:\\s+final)?\\s*(?::[^;{]*?)?\\s*\\{"),
+            QRegularExpression::MultilineOption);
     };
     const auto read = [](const QString &path) {
         QFile file(kSource + QLatin1Char('/') + path);
@@ -337,8 +389,8 @@ TEST(ArchitectureMap, ClassTablesNameEveryClassWhereItIs)
     int declared = 0;
     for (const char *folder :
          {"plugin", "region", "services", "upgrade", "views", "grids/common", "grids/budget",
-          "grids/bid", "grids/settlement", "grids/compare", "host/util", "host/engine",
-          "host/grid", "host/framework", "host/app", "host/sibling"}) {
+          "grids/bid", "grids/settlement", "grids/compare", "host/util", "host/engine", "host/grid",
+          "host/framework", "host/app", "host/sibling"}) {
         const QDir dir(kSource + QLatin1Char('/') + QLatin1String(folder));
         for (const QString &header : dir.entryList({QStringLiteral("*.h")}, QDir::Files)) {
             const QString path = QLatin1String(folder) + QLatin1Char('/') + header;

@@ -177,8 +177,8 @@ TEST(HljHostCommandLine, HelpAndVersionGoToStandardOutput)
 }
 
 // The usage line is the man page's synopsis: every option of the command's own list is in it
-// (by its short or its long name), save --help and --lang, which every command takes, and
-// --rows, kept only for older scripts.
+// (by its short or its long name), --lang too, save --help, which the second usage line names,
+// and --rows, kept only for older scripts.
 TEST(HljHostCommandLine, UsageLineNamesEveryOptionTheHelpLists)
 {
     static const QRegularExpression listed(QStringLiteral("^\\s+(?:(-[a-z]), )?(--[a-z-]+)"),
@@ -201,8 +201,7 @@ TEST(HljHostCommandLine, UsageLineNamesEveryOptionTheHelpLists)
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
             const QString name = m.captured(2);
-            if (name == QLatin1String("--help") || name == QLatin1String("--lang") ||
-                name == QLatin1String("--rows"))
+            if (name == QLatin1String("--help") || name == QLatin1String("--rows"))
                 continue;
             EXPECT_TRUE(named(m.captured(1)) || named(name))
                 << qPrintable(command) << " " << qPrintable(name) << ": " << qPrintable(usage);

@@ -128,6 +128,8 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
     };
     const QString job2010 = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/job_2010.TDX");
     const QString html = QStringLiteral(HLJ_BIN_DIR "/language_e2e_report.html");
+    const QString json = QStringLiteral(HLJ_BIN_DIR "/language_e2e_report.json");
+    const QString gridJson = QStringLiteral(HLJ_BIN_DIR "/language_e2e_grid.json");
     const QString upgrade = QStringLiteral(HLJ_SOURCE_DIR "/data/samples/upgrade/job_project.TDX");
     const QList<Case> cases{
         {{"views", "--project", kJob},
@@ -178,6 +180,13 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
         {{"report", kJob, "-o", html},
          "wrote " + html + " (14 frames of 1 view)\n",
          QStringLiteral("已写入 ") + html + QStringLiteral("（1 个视图，共 14 个框架）\n")},
+        // A JSON document stays English, but what is said of its file is not.
+        {{"report", kJob, "-o", json},
+         "wrote " + json + " (14 frames of 1 view)\n",
+         QStringLiteral("已写入 ") + json + QStringLiteral("（1 个视图，共 14 个框架）\n")},
+        {{"grid", "--url", "nrt://job/bq", "--project", kJob, "-o", gridJson},
+         "wrote " + gridJson + "\n",
+         QStringLiteral("已写入 ") + gridJson + "\n"},
         {{"compare", kJob, job2010},
          "\nrefused: new comparison of ",
          QStringLiteral("\n拒绝：新建 "),

@@ -105,10 +105,29 @@ TEST(ShellFiles, ManPagesHoldTheWholeSynopsisAndTheDescriptionBelowIt)
     }
 }
 
+// grid's page says what the command does (it prints the whole grid, not just a header) and
+// names every format --format accepts.
+TEST(ShellFiles, GridsManPageNamesEveryFormatItWrites)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("help2man")).isEmpty())
+        GTEST_SKIP() << "help2man is not installed";
+    const QString roff =
+        QString::fromUtf8(testsupport::readAll(kBin + "/man/man1/hlj-host-grid.1"));
+    EXPECT_FALSE(sectionText(roff, "NAME").contains("header")) << qPrintable(roff.left(300));
+    const QString refused =
+        testsupport::runHljHost({"grid", "--url", "bqGridFrameURL", "--format", "none"}).err;
+    const QString formats = refused.section("needs one of ", 1).section(", not", 0, 0);
+    ASSERT_TRUE(formats.contains("xlsx")) << qPrintable(refused);
+    const QString description = sectionText(roff, "DESCRIPTION");
+    for (const QString &format : formats.split(", "))
+        EXPECT_TRUE(QRegularExpression("\\b" + format + "\\b").match(description).hasMatch())
+            << qPrintable(format + " is not in: " + description);
+}
+
 TEST(ShellFiles, AUsageWrapsToTheTerminalAndStaysOneLineOffIt)
 {
     const QString wide = testsupport::runHljHost({"grid", "--help"}).out.section('\n', 0, 0);
-    EXPECT_TRUE(wide.endsWith("[--wide] [--width N]")) << qPrintable(wide);
+    EXPECT_TRUE(wide.endsWith("[--wide] [--width N] [--lang zh|en]")) << qPrintable(wide);
     const QStringList lines = testsupport::runHljHost({"grid", "--help"}, {}, {"COLUMNS=60"})
                                   .out.section(QStringLiteral("\n\n"), 0, 0)
                                   .split('\n');

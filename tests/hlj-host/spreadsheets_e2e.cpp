@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -403,6 +404,53 @@ TEST_F(Spreadsheets, AWorkbookThatCannotBeMadeReplacesNothing)
         }
     }
     EXPECT_GT(failed, 0);
+}
+
+// A rules sheet as rows of texts, by row.
+QMap<int, QStringList> sheetRows(const QJsonObject &sheet)
+{
+    QMap<int, QStringList> rows;
+    for (const QJsonValue &v : sheet.value("cells").toArray()) {
+        const QJsonArray c = v.toArray();
+        rows[c.at(0).toInt()] << c.at(2).toString();
+    }
+    return rows;
+}
+
+// The workbook of one grid has the rules sheet of the report's workbook: the same rules for the
+// project, and its frame named in the same view.
+TEST_F(Spreadsheets, AGridsWorkbookHasTheReportsRulesAndView)
+{
+    const QString report = dir.filePath("report.xlsx"), grid = dir.filePath("grid.xlsx");
+    const QString job = testsupport::samplePath("job.TDX");
+    ASSERT_EQ(testsupport::runHljHost({"report", job, "-o", report}).status, 0);
+    ASSERT_EQ(
+        testsupport::runHljHost({"grid", "--url", "bqGridFrameURL", "--project", job, "-o", grid})
+            .status,
+        0);
+    const auto rulesOf = [](const QString &book) {
+        return sheetRows(runPython(kDumpXlsx, {book}).last().toObject());
+    };
+    const QMap<int, QStringList> reportRules = rulesOf(report), gridRules = rulesOf(grid);
+    // project, the rules, an empty row, then the legend.
+    const QString legend = QStringLiteral("legend");
+    int rules = 1;
+    while (rules < reportRules.size() && reportRules.value(rules).value(0) != legend)
+        ++rules;
+    ASSERT_GT(rules, 2);
+    for (int row = 1; row < rules; ++row)
+        EXPECT_EQ(gridRules.value(row), reportRules.value(row)) << row;
+    // The contents: sheet, frame, extension, view.
+    const QString frame = QStringLiteral("NRTJobFrameURLUtils::bqGridFrameURL");
+    const auto viewOf = [&frame](const QMap<int, QStringList> &rows) {
+        for (const QStringList &row : rows) {
+            if (row.value(1) == frame)
+                return row.value(3);
+        }
+        return QString();
+    };
+    EXPECT_EQ(viewOf(gridRules), QStringLiteral("budget audit (YS), unit project"));
+    EXPECT_EQ(viewOf(gridRules), viewOf(reportRules));
 }
 
 // Under --lang zh the workbook's own words are Chinese: the rules sheet's name, labels and

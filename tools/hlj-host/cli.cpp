@@ -275,6 +275,12 @@ void Context::setJson(bool on)
         host::installToolLanguage(languageRoot, QStringLiteral("en"));
 }
 
+void Context::endJsonWords()
+{
+    if (host::installedToolLanguage() != language)
+        host::installToolLanguage(languageRoot, language);
+}
+
 void Context::useLanguage(const QString &requested)
 {
     language = host::toolLanguage(requested);
@@ -471,7 +477,7 @@ OptionSpec helpOption()
 QString CommandLine::globalHelp(const QList<CommandSpec> &commands)
 {
     QString text = QStringLiteral("Usage: hlj-host [--plugin FILE] [--data DIR] [--max-input SIZE] "
-                                  "COMMAND [options]\n"
+                                  "[--lang zh|en] COMMAND [options]\n"
                                   "   or: hlj-host --help | --version | COMMAND --help\n\n"
                                   "Loads the region plug-in (default: " HLJ_PLUGIN_FILE_NAME
                                   " beside hlj-host)\n"

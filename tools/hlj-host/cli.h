@@ -143,6 +143,9 @@ struct Context {
     void fail(const QString &problem);
     // The output is JSON (or not): JSON stays English, whatever the language.
     void setJson(bool on);
+    // The JSON went to a file: what is said about it next (the "wrote" line) is in the
+    // language asked for again.
+    void endJsonWords();
     // Installs the translator of the tools' words for the language; a missing file is said on
     // standard error and the words stay English.
     void useLanguage(const QString &language);

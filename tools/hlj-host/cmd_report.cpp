@@ -4,6 +4,7 @@
 #include "tools/hlj-host/commands.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
+#include "tools/hlj-host/project_rules.h"
 
 #include "host/app/frame_lookup.h"
 #include "host/app/report.h"
@@ -13,35 +14,9 @@
 #include "host/app/tool_language.h"
 #include "host/framework/names.h"
 
-// The rules section reads the region's shared rules directly, as the demo does.
-#include "region/region_rules.h"
-
 #include <QFileInfo>
 
 namespace hlj {
-
-QList<QPair<QString, QString>> rulesReport(const TDXModel &model, IKMVService *bizService,
-                                           const host::ProjectConfig &config)
-{
-    const auto yesNo = [](bool value) {
-        return value ? host::ReportWords::tr("yes") : host::ReportWords::tr("no");
-    };
-    QList<QPair<QString, QString>> rules{
-        {host::ReportWords::tr("complete-rate form"), yesNo(isCompleteRateForm(model))},
-        {host::ReportWords::tr("2019 norm series"), yesNo(isNormSeries2019(model))},
-        {host::ReportWords::tr("bill style 4"), yesNo(isBillStyle4(model))}};
-    if (auto *job = dynamic_cast<INRTJobService *>(bizService))
-        rules.append({host::ReportWords::tr("rainy and night-work rules"),
-                      host::ReportWords::tr("%1 (category %2)")
-                          .arg(yesNo(usesRainyAndNightRules(job)))
-                          .arg(config.categoryCode)});
-    else
-        rules.append({host::ReportWords::tr("cost analysis and project independent fee"),
-                      host::ReportWords::tr("%1 (bill style %2)")
-                          .arg(yesNo(isCostAnalysisBillStyle(config.billStyle)))
-                          .arg(config.billStyle)});
-    return rules;
-}
 
 namespace {
 
@@ -125,6 +100,7 @@ int runReport(Context &ctx, const Args &args)
     }
     const auto frames = host::runReportFrames(region.facade(), request);
     const auto wrote = [&] {
+        ctx.endJsonWords();
         const int views = request.views.size();
         ctx.out << host::ReportWords::tr("wrote %1 (%2 frames of %3)")
                        .arg(target.path)
@@ -192,8 +168,8 @@ QList<CommandSpec> reportCommands()
     return {CommandSpec{
         QStringLiteral("report"),
         QStringLiteral("one page (or document) of what the region does to a project"),
-        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [--format FORMAT] [-o FILE]\n"
-                       "                       [--width N] [--wide]"),
+        QStringLiteral("PROJECT [--audit KIND] [--view KIND] [--format html|pdf|xlsx|json|text]\n"
+                       "                       [-o FILE] [--width N] [--wide]"),
         QStringLiteral(
             "Opens the project in the views of its audit kind (the AuditKind it records, else\n"
             "budget; --audit names another) - the unit-project view of a unit project, the\n"

@@ -12,6 +12,7 @@
 #include "host/app/tool_language.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
+#include "tools/hlj-host/project_rules.h"
 
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
@@ -339,15 +340,19 @@ int runGrid(Context &ctx, const Args &args)
     const auto written = [&](bool ok) {
         if (!ok)
             return int(ExitFailed);
-        if (!target.toStdout())
+        if (!target.toStdout()) {
+            ctx.endJsonWords();
             ctx.out << host::TableWords::tr("wrote %1").arg(target.path) << "\n";
+        }
         return int(ExitOk);
     };
     if (format == QLatin1String("xlsx") && run.setting) {
         host::XlsxWorkbook book;
         book.project = context.project;
         book.title = host::frameURLFunctionOf(url);
-        book.frames.append({&run, host::frameCaption(url), host::viewTitle(view->spec().view)});
+        // The rules sheet as the report's workbook has it, for the configuration in effect.
+        book.rules = rulesReport(model, view->bizService(), config);
+        book.frames.append({&run, host::frameCaption(url), host::viewCaption(view->spec())});
         return written(
             writeStreamedOrFail(ctx, outPath, [&book](host::ChunkWriter &out, QString *reason) {
                 if (host::writeXlsx(book, out, reason))
@@ -437,7 +442,8 @@ QList<CommandSpec> viewCommands()
 
     CommandSpec grid{
         QStringLiteral("grid"),
-        QStringLiteral("build a frame's grid setting, customise it and print the header"),
+        QStringLiteral(
+            "build a frame's customised grid and print it or write it for a spreadsheet"),
         QStringLiteral("--url URL [--audit KIND --view KIND] [--extension CLASS]\n"
                        "                     [--project FILE] [--layout FILE] [--kind-code N]\n"
                        "                     [--bill-style N] [--category N]\n"
@@ -454,9 +460,9 @@ QList<CommandSpec> viewCommands()
             "frame's life and prints the grid as the application draws it: the customised header\n"
             "and every row after the sort, each cell from its display entry and the region's\n"
             "handler. --format picks text, csv, tsv, json (with the setting and the call\n"
-            "journal) or a standalone html page; -o FILE writes it to FILE instead of standard\n"
-            "output, in the format its suffix names unless --format says; --html also writes\n"
-            "the page to a file."),
+            "journal), a standalone html page or an xlsx workbook; -o FILE writes it to FILE\n"
+            "instead of standard output, in the format its suffix names unless --format says;\n"
+            "--html also writes the page to a file."),
         {OptionSpec::value("extension", "CLASS",
                            "the extension class expected under the frame (checked)"),
          OptionSpec::value("url", "URL",

@@ -29,9 +29,12 @@ QList<hlj::CommandSpec> allCommands()
     QList<hlj::CommandSpec> commands = hlj::demoCommands() + hlj::serviceCommands() +
                                        hlj::upgradeCommands() + hlj::viewCommands() +
                                        hlj::reportCommands();
-    // Every command speaks the language asked for, after the command as before it.
-    for (hlj::CommandSpec &command : commands)
+    // Every command speaks the language asked for, after the command as before it; its usage
+    // line, the man page's synopsis, says so.
+    for (hlj::CommandSpec &command : commands) {
         command.options.append(hlj::langOption());
+        command.synopsis += QStringLiteral(" [--lang zh|en]");
+    }
     return commands;
 }
 

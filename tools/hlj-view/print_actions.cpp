@@ -210,8 +210,7 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
             host::XlsxWorkbook book;
             book.project = QFileInfo(m_path).fileName();
             book.title = host::frameURLFunctionOf(run.frameURL);
-            book.frames.append(
-                {&run, host::frameCaption(run.frameURL), host::viewTitle(view->view)});
+            book.frames.append({&run, host::frameCaption(run.frameURL), host::viewCaption(*view)});
             if (host::renderXlsx(book, bytes, error))
                 return true;
             *error = tr("the workbook cannot be made: %1").arg(*error);
