@@ -417,6 +417,10 @@
         <source>%1 views</source>
         <translation>%1 个视图</translation>
     </message>
+    <message>
+        <source>View: %1 %2</source>
+        <translation>视图：%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>TableWords</name>

@@ -949,11 +949,11 @@ QString renderGridHtmlHeader(const KMVGridSetting &setting)
 
 namespace {
 
-// The page's head and the start of its body.
+// The page's head and the start of its body; the page declares the language its own words are in.
 QString htmlPageOpening(const QString &title)
 {
-    return QStringLiteral(
-               "<!DOCTYPE html>\n<html lang=\"zh\">\n<head>\n<meta charset=\"utf-8\">\n") +
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\">\n<head>\n<meta charset=\"utf-8\">\n")
+               .arg(installedToolLanguage()) +
            viewportMeta() + QStringLiteral("<title>") + title.toHtmlEscaped() +
            QStringLiteral("</title>\n<style>\n") + gridHtmlStyle() +
            QStringLiteral("</style>\n</head>\n<body>\n");
@@ -982,8 +982,10 @@ void writeGridHtmlPage(ChunkWriter &out, const FrameRun &run, const GridRenderCo
     QString html =
         htmlPageOpening(title) + QStringLiteral("<h1>%1</h1>\n").arg(title.toHtmlEscaped());
     if (!context.audit.isEmpty())
-        html += QStringLiteral("<p>View: %1 %2</p>\n")
-                    .arg(context.audit.toHtmlEscaped(), context.view.toHtmlEscaped());
+        html += QStringLiteral("<p>%1</p>\n")
+                    .arg(ReportWords::tr("View: %1 %2")
+                             .arg(context.audit, context.view)
+                             .toHtmlEscaped());
     out.appendUtf8(html);
     writePrintableGridHtml(out, run, context);
     out.append(kHtmlPageClosing);

@@ -5,6 +5,7 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
 #include "host/app/grid_session.h"
+#include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
 
@@ -34,7 +35,7 @@ QString recordName(const TDXRecord &record)
     for (const char *field : {"Code", "SequenceNo", "Description", "NodeName"}) {
         const QString text = record.asString(QString::fromLatin1(field));
         if (!text.isEmpty())
-            parts << text;
+            parts << escapeControls(text);
     }
     return parts.join(QStringLiteral(" · "));
 }
@@ -135,13 +136,7 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
     }
     html += QStringLiteral("<h3>%1</h3>\n")
                 .arg(esc(ReportWords::tr("The grid after the region's customisation")));
-    QString rows = gridRowsText(run.body.rows.size(), !run.rowTable.isNull());
-    if (!run.body.master.isNull())
-        rows = ReportWords::tr("%1: the details of %2 of %3")
-                   .arg(rows, recordName(run.body.master), frameCaption(run.masterFrame));
-    if (!run.body.noRowsReason.isEmpty())
-        rows += QStringLiteral("; ") + run.body.noRowsReason;
-    html += QStringLiteral("<p>%1.</p>\n").arg(esc(rows));
+    html += QStringLiteral("<p>%1.</p>\n").arg(esc(gridRowsLine(run)));
     // Every row; the page names the frame and its master and shows the legend once.
     GridRenderContext context;
     context.limit = 0;
@@ -240,6 +235,17 @@ QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
         }
     }
     return frames;
+}
+
+QString gridRowsLine(const FrameRun &run)
+{
+    QString rows = gridRowsText(run.body.rows.size(), !run.rowTable.isNull());
+    if (!run.body.master.isNull())
+        rows = ReportWords::tr("%1: the details of %2 of %3")
+                   .arg(rows, recordName(run.body.master), frameCaption(run.masterFrame));
+    if (!run.body.noRowsReason.isEmpty())
+        rows += QStringLiteral("; ") + escapeControls(run.body.noRowsReason);
+    return rows;
 }
 
 void writeReportPage(ChunkWriter &out, const ReportRequest &request,

@@ -39,6 +39,10 @@ struct ReportFrame {
 QList<std::shared_ptr<ReportFrame>> runReportFrames(IKMVUIPluginFacade *facade,
                                                     const ReportRequest &request);
 
+// The line over a grid of the report and its PDF: its rows, the master record they are the
+// details of, and why a detail grid has none; the record's texts escaped as the cells are.
+QString gridRowsLine(const FrameRun &run);
+
 // The page, written frame by frame in UTF-8.
 void writeReportPage(ChunkWriter &out, const ReportRequest &request,
                      const QList<std::shared_ptr<ReportFrame>> &frames);

@@ -6,6 +6,7 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/page_surface.h"
+#include "host/app/report.h"
 #include "host/app/report_export.h"
 #include "host/app/tool_language.h"
 
@@ -655,11 +656,6 @@ void drawChanges(Pages &pages, const FrameRun &run)
     }
 }
 
-QString rowsLine(const FrameRun &run)
-{
-    return gridRowsText(run.body.rows.size(), !run.rowTable.isNull());
-}
-
 void drawFrame(Pages &pages, const XlsxFrame &frame)
 {
     const FrameRun &run = *frame.run;
@@ -691,7 +687,7 @@ void drawFrame(Pages &pages, const XlsxFrame &frame)
     }
     GridPages after(pages, run, caption, frame.host, true);
     const Type type = pages.type(7.5);
-    const QString rows = rowsLine(run) + QLatin1Char('.');
+    const QString rows = gridRowsLine(run) + QLatin1Char('.');
     drawHeading(pages, ReportWords::tr("The grid after the region's customisation"),
                 textHeight(pages, rows, type, kRoom) + 2 + after.leadHeight());
     drawParagraph(pages, rows, type, kBlack);

@@ -9,6 +9,7 @@
 #include "host/app/report.h"
 
 #include "tests/browser/chromium_run.h"
+#include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
 #include "tests/support/sample_frames.h"
 
@@ -99,6 +100,9 @@ TEST(ReportPdf, EverySamplesPdfHoldsEveryCaptionAndValueInsideThePage)
                     QStringLiteral("Thegridasthehostlaysitout,withouttheregion(%1rows)")
                         .arg(frame->host.body.rows.size())));
             }
+            // Its rows, the master they are the details of, and why a detail grid has none.
+            EXPECT_TRUE(text.contains(squeezed(host::gridRowsLine(grid))))
+                << qPrintable(grid.frameURL + ": " + host::gridRowsLine(grid));
             const host::GridBody &body = grid.body;
             for (int c : body.visibleColumns()) {
                 for (int row = 0; row < body.rows.size(); ++row)
@@ -151,8 +155,8 @@ TEST(ReportPdf, LangZhDrawsTheDocumentsOwnWordsInChinese)
         {QStringLiteral("report"), testsupport::samplePath("job.TDX"), "--lang", "zh", "-o", pdf});
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);
     const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
-    for (const char *words :
-         {"地区对job.TDX所做的处理", "第1块，共2块", "标记值的由来", "地区所做的改动", "目录"})
+    for (const char *words : {"地区对job.TDX所做的处理", "第1块，共2块", "标记值的由来",
+                              "地区所做的改动", "目录", "既不直接也不经其他表链接到"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
     for (const char *words : {"Whattheregiondoes", "block1of", "Whythemarkedvalues",
                               "Whattheregionchanged", "Asmallnumber"})
@@ -160,6 +164,52 @@ TEST(ReportPdf, LangZhDrawsTheDocumentsOwnWordsInChinese)
     run(pdftoppm,
         {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-l"),
          QStringLiteral("3"), pdf, QDir(kShots).filePath(QStringLiteral("job-zh-pdf"))});
+}
+
+// A record's text holding markup, a control character and a direction override, in a grid's
+// cells and as the master record named over its detail grids: escaped in every form of the
+// report, never written raw.
+TEST(ReportPdf, AHostileRecordTextIsEscapedInEveryFormOfTheReport)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    ASSERT_FALSE(pdftotext.isEmpty()) << "poppler-utils is missing";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray project = testsupport::readAll(testsupport::samplePath("job.TDX"));
+    const QByteArray plain =
+        QByteArray("\"Description\": \"") + QString::fromUtf8("综合脚手架").toUtf8();
+    ASSERT_TRUE(project.contains(plain));
+    project.replace(plain, "\"Description\": \"\\u001b[31m<b>red</b>\\u202e");
+    const QString path = dir.filePath(QStringLiteral("hostile.TDX"));
+    ASSERT_TRUE(testsupport::writeAll(path, project));
+    const QString escaped = QStringLiteral("\\x1B[31m<b>red</b>\\u202E");
+    const struct {
+        const char *file;
+        QString shown; // the escaped text as the form writes it
+        bool namesMaster;
+    } forms[] = {
+        {"h.html", escaped.toHtmlEscaped(), true},
+        {"h.txt", escaped, false},
+        {"h.pdf", escaped, true},
+    };
+    for (const auto &form : forms) {
+        SCOPED_TRACE(form.file);
+        const QString out = dir.filePath(QLatin1String(form.file));
+        const testsupport::HostRun r =
+            testsupport::runHljHost({"report", path, "--lang", "en", "-o", out});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+        const QString text = out.endsWith(QLatin1String(".pdf"))
+                                 ? run(pdftotext, {QStringLiteral("-raw"), out, "-"})
+                                 : QString::fromUtf8(testsupport::readAll(out));
+        // In the grid's cell, and in the line naming the master of the detail grids.
+        EXPECT_GE(text.count(form.shown), form.namesMaster ? 2 : 1);
+        if (form.namesMaster) {
+            EXPECT_TRUE(text.contains(
+                QStringLiteral("the details of MeasureItem 210 · 011701001 · 1 · ") + form.shown));
+        }
+        EXPECT_FALSE(text.contains(QChar(0x1b)));
+        EXPECT_FALSE(text.contains(QChar(0x202e)));
+    }
 }
 
 // The PDF goes into the save's temporary file page by page: when the disk takes only part of

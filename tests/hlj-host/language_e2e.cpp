@@ -210,6 +210,48 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
     }
 }
 
+// Every page declares the language its own words are in, whatever writes it and wherever it goes.
+TEST(ToolLanguage, EveryPageDeclaresTheLanguageOfItsWords)
+{
+    const QString file = QStringLiteral(HLJ_BIN_DIR "/language_e2e_page.html");
+    const QStringList grid{"grid", "--url", "nrt://job/bq", "--project", kJob};
+    struct Case {
+        QStringList args;
+        QStringList environment;
+        QString lang;
+        QString words; // one of the page's own words in that language
+    };
+    const QList<Case> cases{
+        {grid + QStringList{"--format", "html", "--lang", "en"}, {}, "en", "<p>View: "},
+        {grid + QStringList{"--format", "html", "--lang", "zh"},
+         {},
+         "zh",
+         QStringLiteral("<p>视图：")},
+        {grid + QStringList{"--format", "html"}, {"LANG=C", "LC_ALL="}, "en", "<p>View: "},
+        {grid + QStringList{"--format", "html"},
+         {"LANG=zh_CN.UTF-8", "LC_ALL="},
+         "zh",
+         QStringLiteral("<p>视图：")},
+        {grid + QStringList{"--html", "-", "--lang", "en"}, {}, "en", "<p>View: "},
+        {grid + QStringList{"-o", file, "--lang", "en"}, {}, "en", "<p>View: "},
+        {{"report", kJob, "-o", file, "--lang", "en"}, {}, "en", "What the region does to"},
+        {{"report", kJob, "-o", file, "--lang", "zh"},
+         {},
+         "zh",
+         QStringLiteral("本项目适用的地区规则")},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(file);
+        const HostRun r = testsupport::runHljHost(c.args, QByteArray(), c.environment);
+        const QString what = c.args.join(' ') + " with " + c.environment.join(' ');
+        ASSERT_EQ(r.status, 0) << qPrintable(what + "\n" + r.err);
+        const QString page =
+            c.args.contains(file) ? QString::fromUtf8(testsupport::readAll(file)) : r.out;
+        EXPECT_TRUE(page.contains("<html lang=\"" + c.lang + "\">")) << qPrintable(what);
+        EXPECT_TRUE(page.contains(c.words)) << qPrintable(what);
+    }
+}
+
 // A grid's section counts its rows in people's words; the table they come from is named only
 // on the integrators' line.
 TEST(ToolLanguage, TheReportNamesRowTablesOnlyForIntegrators)
