@@ -217,12 +217,13 @@ TEST(SampleAmounts, EveryAmountIsItsQuantityTimesItsRateUnderItsSidesTaxMethod)
     EXPECT_GT(checked, 150);
 }
 
-// The table "Where the values come from" of docs/samples.md: sample, frame, column, rows, source.
-QList<QStringList> valueSourceClaims()
+// The rows of a table of docs/samples.md, its cells without their backquotes, from the section
+// under heading up to the next.
+QList<QStringList> docTableRows(const QString &heading)
 {
     const QString doc =
         QString::fromUtf8(testsupport::readAll(QStringLiteral(HLJ_SOURCE_DIR "/docs/samples.md")));
-    const QString section = doc.section(QStringLiteral("## Where the values come from"), 1);
+    const QString section = doc.section(heading, 1).section(QStringLiteral("\n## "), 0, 0);
     QList<QStringList> claims;
     for (const QString &line : section.split(QLatin1Char('\n'))) {
         if (!line.startsWith(QLatin1String("| `")))
@@ -235,27 +236,53 @@ QList<QStringList> valueSourceClaims()
     return claims;
 }
 
+// The cells of a sample's grid by row id, as grid --format json gives them.
+QHash<int, QJsonObject> gridCells(const QString &sample, const QString &url, const QString &column,
+                                  const QString &what)
+{
+    const testsupport::HostRun r = testsupport::runHljHost(
+        {"grid", "--url", url, "--project",
+         QStringLiteral(HLJ_SOURCE_DIR "/data/samples/") + sample, "--format", "json"});
+    EXPECT_EQ(r.status, 0) << qPrintable(what + "\n" + r.err);
+    QHash<int, QJsonObject> cells;
+    for (const QJsonValue &row :
+         QJsonDocument::fromJson(r.out.toUtf8()).object().value("rows").toArray())
+        cells.insert(row.toObject().value("id").toInt(),
+                     row.toObject().value("cells").toObject().value(column).toObject());
+    return cells;
+}
+
+// The table "Where the values come from": sample, frame, column, rows, source.
 TEST(SampleValueSources, TheDocsSayWhereEachValueComesFrom)
 {
-    const QList<QStringList> claims = valueSourceClaims();
+    const QList<QStringList> claims = docTableRows(QStringLiteral("## Where the values come from"));
     ASSERT_GE(claims.size(), 10);
     for (const QStringList &claim : claims) {
         ASSERT_EQ(claim.size(), 5) << qPrintable(claim.join(QLatin1Char('|')));
         const QString what = claim.join(QStringLiteral(" | "));
-        const testsupport::HostRun r = testsupport::runHljHost(
-            {"grid", "--url", claim[1], "--project",
-             QStringLiteral(HLJ_SOURCE_DIR "/data/samples/") + claim[0], "--format", "json"});
-        ASSERT_EQ(r.status, 0) << qPrintable(what + "\n" + r.err);
-        QHash<int, QJsonObject> cells;
-        for (const QJsonValue &row :
-             QJsonDocument::fromJson(r.out.toUtf8()).object().value("rows").toArray())
-            cells.insert(row.toObject().value("id").toInt(),
-                         row.toObject().value("cells").toObject().value(claim[2]).toObject());
+        const QHash<int, QJsonObject> cells = gridCells(claim[0], claim[1], claim[2], what);
         for (const QString &id : claim[3].split(QStringLiteral(", "))) {
             ASSERT_TRUE(cells.contains(id.toInt())) << qPrintable(what + ": no row " + id);
             EXPECT_EQ(cells.value(id.toInt()).value("source").toString(), claim[4])
                 << qPrintable(what + ": row " + id);
         }
+    }
+}
+
+// The table "What the cells show and what they hold": sample, frame, column, row, text, value.
+TEST(SampleValueSources, TheDocsSayWhatACellShowsAndWhatItHolds)
+{
+    const QList<QStringList> claims =
+        docTableRows(QStringLiteral("## What the cells show and what they hold"));
+    ASSERT_GE(claims.size(), 2);
+    for (const QStringList &claim : claims) {
+        ASSERT_EQ(claim.size(), 6) << qPrintable(claim.join(QLatin1Char('|')));
+        const QString what = claim.join(QStringLiteral(" | "));
+        const QJsonObject cell =
+            gridCells(claim[0], claim[1], claim[2], what).value(claim[3].toInt());
+        EXPECT_EQ(cell.value("text").toString(), claim[4]) << qPrintable(what);
+        EXPECT_TRUE(cell.value("value").isDouble()) << qPrintable(what);
+        EXPECT_DOUBLE_EQ(cell.value("value").toDouble(), claim[5].toDouble()) << qPrintable(what);
     }
 }
 
