@@ -15,6 +15,7 @@ namespace host {
 namespace {
 
 constexpr int kMaxKeyColumns = 3;
+constexpr int kMaxKeyColumnsInGroup = 2;
 // A caption keeps this many terminal columns before it is elided; a text cell at least this.
 constexpr int kCaptionKeep = 12;
 constexpr int kMinText = 8;
@@ -109,10 +110,13 @@ QString escapeControls(const QString &text)
 int keyColumnCount(const GridHeader &header, const GridBody &body)
 {
     const int n = header.columns.size();
+    // A title group over the leading columns (a comparison's side over its own 序号 and 项目名称)
+    // does not stop them naming the row: the blocks repeat them under their part of the group.
+    // Under a group only the number and the name do; the side's further texts are its data.
     int keys = std::min(kMaxKeyColumns, n - 1);
     for (const GridHeaderCell &cell : header.cells) {
-        if (cell.colSpan > 1 || cell.group)
-            keys = std::min(keys, cell.col);
+        if (cell.group && cell.col < keys)
+            keys = std::min(keys, std::max(cell.col, kMaxKeyColumnsInGroup));
     }
     for (int i = 0; i < keys; ++i) {
         const int c = header.columns[i];
@@ -133,9 +137,11 @@ QVector<ColumnBlock> columnBlocks(const GridHeader &header, const QVector<int> &
     for (int i = 0; i < n; ++i)
         groupEnd[i] = i + 1;
     for (const GridHeaderCell &cell : header.cells) {
-        // The outermost group starting at a column wins (cells come by row).
-        if ((cell.colSpan > 1 || cell.group) && groupEnd[cell.col] == cell.col + 1)
-            groupEnd[cell.col] = cell.col + cell.colSpan;
+        // The outermost group starting at a column wins (cells come by row); a group over the
+        // keys keeps the rest of its columns together after them.
+        const int start = std::max(cell.col, std::min(keys, cell.col + cell.colSpan - 1));
+        if ((cell.colSpan > 1 || cell.group) && groupEnd[start] == start + 1)
+            groupEnd[start] = cell.col + cell.colSpan;
     }
     QVector<ColumnBlock> blocks;
     for (int a = keys; a < n;) {
@@ -148,8 +154,8 @@ QVector<ColumnBlock> columnBlocks(const GridHeader &header, const QVector<int> &
             if (used + need <= room) {
                 used += need;
                 b = groupEnd[b];
-            } else if (b > a && groupEnd[b] > b + 1 && need <= room) {
-                break; // the group starts the next block whole
+            } else if (b > a && groupEnd[b] > b + 1) {
+                break; // the group starts the next block, whole where it fits one
             } else if (b == a || used + spans[b] <= room) {
                 used += spans[b++]; // a group wider than a block is cut between columns
             } else {
@@ -178,20 +184,25 @@ GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &bl
 {
     GridHeader clipped;
     clipped.rows = header.rows;
-    for (int i : blockColumns(keys, block))
+    const QVector<int> columns = blockColumns(keys, block);
+    for (int i : columns)
         clipped.columns << header.columns[i];
+    // A cell covers the block's columns it spans: its keys and its columns in [from, to), which
+    // sit side by side in the block since the cell's own columns are consecutive.
     for (const GridHeaderCell &cell : header.cells) {
-        GridHeaderCell part = cell;
-        if (cell.col < keys) {
-            part.colSpan = 1; // key columns are outside the groups
-        } else {
-            const int lo = std::max(cell.col, block.from);
-            const int hi = std::min(cell.col + cell.colSpan, block.to);
-            if (lo >= hi)
-                continue;
-            part.col = keys + lo - block.from;
-            part.colSpan = hi - lo;
+        int first = -1, last = -1;
+        for (int j = 0; j < columns.size(); ++j) {
+            if (columns[j] >= cell.col && columns[j] < cell.col + cell.colSpan) {
+                if (first < 0)
+                    first = j;
+                last = j;
+            }
         }
+        if (first < 0)
+            continue;
+        GridHeaderCell part = cell;
+        part.col = first;
+        part.colSpan = last - first + 1;
         clipped.cells << part;
     }
     return clipped;
@@ -341,15 +352,13 @@ void writeGridTextBlocks(ChunkWriter &out, const FrameRun &run, const GridRender
                            .arg(n)) +
                 QLatin1Char('\n'));
         TextCanvas canvas(2 * h.rows + 1, x[m] + 1);
+        // Inner title borders are "-", the line above the body "=": each cell draws its own
+        // bottom edge, so a caption written across a border line is never touched.
         for (const GridHeaderCell &cell : blockHeader(marked, keys, block).cells)
             drawHeaderCell(canvas, x, cell.row, cell.rowSpan, cell.col, cell.colSpan, cell.text,
-                           QLatin1Char('='));
+                           cell.row + cell.rowSpan == h.rows ? QLatin1Char('=') : QLatin1Char('-'));
         for (int l = 0; l < canvas.lines(); ++l) {
-            QString line = canvas.line(l);
-            // Inner title borders stay "-"; only the line above the body is "=".
-            if (l != canvas.lines() - 1)
-                line.replace(QLatin1Char('='), QLatin1Char('-'));
-            out.appendUtf8(line);
+            out.appendUtf8(canvas.line(l));
             out.append('\n');
         }
         QString line;

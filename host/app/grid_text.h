@@ -17,9 +17,9 @@ namespace host {
 // the text that follows it around.
 QString escapeControls(const QString &text);
 
-// How many leading visible columns name a row: texts (no number in any row) outside the title
-// groups, at most three, never every column. The text blocks repeat them; a spreadsheet freezes
-// them.
+// How many leading visible columns name a row: texts (no number in any row), at most three,
+// never every column; under a title group (a comparison's side) at most two. The text blocks
+// repeat them; a spreadsheet freezes them.
 int keyColumnCount(const GridHeader &header, const GridBody &body);
 
 // A block of a grid split by width: the key columns, then the visible columns [from, to).
@@ -28,14 +28,15 @@ struct ColumnBlock {
     int to = 0;
 };
 // Cuts the visible columns after the keys into blocks whose spans (the width each visible
-// column takes, in any unit) add up to at most room. A title group goes whole into the next
-// block when it fits one, and is cut between its columns when it does not; a single column
-// wider than room is a block of its own.
+// column takes, in any unit) add up to at most room. A title group that does not fit the rest of
+// a block starts the next one, whole when it fits a block, else cut between its columns there;
+// a single column wider than room is a block of its own.
 QVector<ColumnBlock> columnBlocks(const GridHeader &header, const QVector<int> &spans, int keys,
                                   int room);
 // The visible-column indexes of a block: the keys, then [from, to).
 QVector<int> blockColumns(int keys, const ColumnBlock &block);
-// The header over a block's columns, each cell clipped to them (a cut group's caption repeats).
+// The header over a block's columns, each cell clipped to them (a cut group's caption repeats,
+// a group over the keys stands over them in every block).
 GridHeader blockHeader(const GridHeader &header, int keys, const ColumnBlock &block);
 
 // A cell of a text table whose text differs from the host's own grid (context.compareTo): its

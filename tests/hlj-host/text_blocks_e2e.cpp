@@ -41,6 +41,35 @@ QSet<QString> bodyCells(const QString &text)
     return cells;
 }
 
+// The first cell of each body line of a text table, block by block (split at "(continued").
+QList<QStringList> firstCellsByBlock(const QString &text)
+{
+    QList<QStringList> blocks;
+    for (const QString &block : text.split(QStringLiteral("(continued"))) {
+        QStringList cells;
+        for (const QString &line : block.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("| ")) && !line.startsWith(QLatin1String("| =")))
+                cells << line.mid(1).section(QStringLiteral(" |"), 0, 0).trimmed();
+        }
+        blocks << cells;
+    }
+    return blocks;
+}
+
+// Whether the grid's first visible column is a text on every row, so that it names the rows.
+bool firstColumnNamesRows(const host::GridBody &body)
+{
+    const QVector<int> visible = body.visibleColumns();
+    if (visible.size() < 2 || body.rows.isEmpty())
+        return false;
+    for (int r = 0; r < body.rows.size(); ++r) {
+        const host::GridCell &cell = body.cell(r, visible.first());
+        if (!cell.error && host::isNumberValue(cell.value))
+            return false;
+    }
+    return true;
+}
+
 TEST(TextBlocks, NoNumberIsCutAndEveryLineFitsAt60To120Columns)
 {
     host::RegionViews region(kPlugin);
@@ -62,6 +91,13 @@ TEST(TextBlocks, NoNumberIsCutAndEveryLineFitsAt60To120Columns)
                 for (const QString &line : text.split(QLatin1Char('\n')))
                     EXPECT_LE(host::displayWidth(line), width) << qPrintable(line);
                 split += text.count(QStringLiteral("(continued"));
+                // Every continued block starts with the key columns: its rows read as the
+                // first block's, whatever title group stands over the keys.
+                if (firstColumnNamesRows(run.body)) {
+                    const QList<QStringList> blocks = firstCellsByBlock(text);
+                    for (int b = 1; b < blocks.size(); ++b)
+                        EXPECT_EQ(blocks[b], blocks.first()) << "block " << b + 1;
+                }
                 const QSet<QString> cells = bodyCells(text);
                 const host::GridBody &body = run.body;
                 for (int r = 0; r < body.rows.size(); ++r) {
@@ -103,6 +139,52 @@ TEST(TextBlocks, KeyColumnsRepeatInEveryBlockAndNothingIsElidedWithoutALimit)
         EXPECT_FALSE(wide.contains(QStringLiteral("…")));
         EXPECT_FALSE(wide.contains(QStringLiteral("(continued")));
         EXPECT_TRUE(wide.contains(QStringLiteral("发包人发包专业工程管理服务")));
+        return;
+    }
+    FAIL() << "no service-fee grid in job.TDX";
+}
+
+// A caption is printed as it stands (escaped), also where it crosses a title row's border line
+// (a caption over both header rows) or heads a title group.
+TEST(TextBlocks, CaptionsArePrintedExactly)
+{
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+    const struct {
+        QString caption;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("a=b=c"), QStringLiteral("a=b=c")},
+        {QStringLiteral("=="), QStringLiteral("==")},
+        {QStringLiteral("+=|-+"), QStringLiteral("+=|-+")},
+        {QStringLiteral("x\ty="), QStringLiteral("x\\ty=")},
+    };
+    for (const auto &frame : sampleReportFrames(region.facade(), "job.TDX")) {
+        host::FrameRun &run = frame->run;
+        if (!run.frameURL.endsWith(QLatin1String("job/overall-service-cost")))
+            continue;
+        ASSERT_FALSE(run.setting->titleRows().isEmpty());
+        host::TitleGroup &group = run.setting->titleRows()[0].groups[0];
+        int name = -1;
+        for (int c = 0; c < run.body.columns.size(); ++c) {
+            if (run.body.columns[c].caption == QStringLiteral("项目名称"))
+                name = c;
+        }
+        ASSERT_GE(name, 0);
+        for (const auto &c : cases) {
+            run.body.columns[name].caption = c.caption;
+            group.caption = c.caption + QLatin1Char('!');
+            for (int width : {0, 80}) {
+                host::GridRenderContext context;
+                context.maxWidth = width;
+                const QString text = host::renderGridText(run, context);
+                const QString header = text.left(text.indexOf(QStringLiteral("\n+=")));
+                SCOPED_TRACE(
+                    qPrintable(QStringLiteral("%1 at %2\n%3").arg(c.shown).arg(width).arg(header)));
+                EXPECT_TRUE(header.contains(QLatin1Char(' ') + c.shown + QLatin1Char(' ')));
+                EXPECT_TRUE(header.contains(QLatin1Char(' ') + c.shown + QStringLiteral("! ")));
+            }
+        }
         return;
     }
     FAIL() << "no service-fee grid in job.TDX";
