@@ -697,6 +697,10 @@ QString sheetName(const QString &caption, const QStringList &taken)
     }
 }
 
+namespace {
+
+// The workbook written into the file at path (libxlsxwriter writes only to a file), its own
+// temporary files beside it; false and a reason when it cannot be written.
 bool writeXlsxFile(const XlsxWorkbook &workbook, const QString &path, QString *error)
 {
     const auto fail = [error](const QString &reason) {
@@ -741,6 +745,8 @@ bool writeXlsxFile(const XlsxWorkbook &workbook, const QString &path, QString *e
         return fail(QString::fromUtf8(lxw_strerror(closed)));
     return true;
 }
+
+} // namespace
 
 bool writeXlsx(const XlsxWorkbook &workbook, ChunkWriter &out, QString *error)
 {

@@ -75,9 +75,6 @@ struct XlsxWorkbook {
 // with an apostrophe, different from the names in taken (compared without regard to case).
 QString sheetName(const QString &caption, const QStringList &taken);
 
-// The workbook written into the file at path (libxlsxwriter writes only to a file); false and a
-// reason when it cannot be written.
-bool writeXlsxFile(const XlsxWorkbook &workbook, const QString &path, QString *error);
 // The workbook made in a temporary file, then handed to out in chunks, never whole in memory;
 // false and a reason when it cannot be made or read back (nothing is handed over unless it was
 // made).
