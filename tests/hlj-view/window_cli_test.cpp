@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSet>
@@ -82,6 +83,34 @@ TEST(WindowProgram, ScreenshotOfAFrameIsADrawnPicture)
     EXPECT_GT(colourCount(image), 8);
     // Nothing remembered from a picture.
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+// The suffix names the picture's format; a suffix no image writer knows is refused.
+TEST(WindowProgram, AScreenshotIsInTheFormatItsSuffixNames)
+{
+    QTemporaryDir dir;
+    const QString job = QStringLiteral("data/samples/job.TDX");
+    const QList<QPair<QString, QByteArray>> formats{
+        {QStringLiteral("shot.jpg"), QByteArray("\xFF\xD8\xFF")},
+        {QStringLiteral("shot.BMP"), QByteArray("BM")},
+        {QStringLiteral("shot.png"), QByteArray("\x89PNG")}};
+    for (const auto &format : formats) {
+        const QString file = dir.filePath(format.first);
+        const ViewRun run = runHljView({job, QStringLiteral("--screenshot"), file}, dir.path());
+        ASSERT_EQ(run.status, 0) << qPrintable(format.first) << run.err.toStdString();
+        QFile picture(file);
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly)) << qPrintable(file);
+        EXPECT_TRUE(picture.read(8).startsWith(format.second)) << qPrintable(format.first);
+    }
+    for (const QString &name : {QStringLiteral("shot.xyz"), QStringLiteral("shot")}) {
+        const QString file = dir.filePath(name);
+        const ViewRun run = runHljView({job, QStringLiteral("--screenshot"), file}, dir.path());
+        EXPECT_EQ(run.status, 2) << qPrintable(name);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("hlj-view: --screenshot %1: ").arg(file)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("png"))) << run.err.toStdString();
+        EXPECT_FALSE(QFile::exists(file)) << qPrintable(name);
+    }
 }
 
 TEST(WindowProgram, FaultsEndTheProgramWithTheReason)

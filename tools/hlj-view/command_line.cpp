@@ -1,7 +1,10 @@
 #include "tools/hlj-view/command_line.h"
 
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace hlj {
 
@@ -100,7 +103,8 @@ QString viewerHelp()
         "      --view KIND             job, bid, bid-sum, building-sum\n"
         "      --frame URLFUNCTION     show this frame at start: its URL or URL function,\n"
         "                              full or short\n"
-        "      --screenshot FILE.png   draw the window off screen, save it as PNG and exit\n"
+        "      --screenshot FILE.png   draw the window off screen, save it in the format\n"
+        "                              FILE's suffix names (png, jpg, bmp, ...) and exit\n"
         "      --lang LANG             zh or en: the language of the menus and panels\n"
         "                              (default: the locale's); messages on standard\n"
         "                              error stay English\n"
@@ -118,6 +122,23 @@ QString viewerVersion(const QString &pluginPath)
     return QStringLiteral("hlj-view " HLJ_VERSION "\nplug-in %1%2\nQt %3 (built with %4)\n")
         .arg(pluginPath, QFileInfo::exists(pluginPath) ? QString() : QStringLiteral(" (missing)"),
              QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR));
+}
+
+QByteArray screenshotFormat(const QString &path, QString *problem)
+{
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QList<QByteArray> known = QImageWriter::supportedImageFormats();
+    if (!suffix.isEmpty() && known.contains(suffix))
+        return suffix;
+    std::sort(known.begin(), known.end());
+    *problem =
+        QStringLiteral("--screenshot %1: %2; the suffix names the picture's format, one of %3")
+            .arg(path,
+                 suffix.isEmpty()
+                     ? QStringLiteral("no suffix")
+                     : QStringLiteral("no picture format .%1").arg(QString::fromLatin1(suffix)),
+                 QString::fromLatin1(known.join(", ")));
+    return QByteArray();
 }
 
 QString missingDisplay()

@@ -4,6 +4,7 @@
 // --version and bad arguments need no display. Options and messages are hlj-host's: `--name
 // VALUE` or `--name=VALUE`, faults as `hlj-view: PROBLEM` and a pointer to --help.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ bool parseViewerArguments(const QStringList &arguments, ViewerOptions *options, 
 QString viewerHelp();
 // The versions of hlj-view, the plug-in file (and whether it is there) and Qt.
 QString viewerVersion(const QString &pluginPath);
+// The picture format --screenshot's file names by its suffix (png, jpg, bmp, … as Qt's image
+// writers know them), in lower case; empty with the problem for people when it names none.
+// Needs the application object (the writers are plug-ins).
+QByteArray screenshotFormat(const QString &path, QString *problem);
 // Why no window can be opened here (no display for the platform Qt would choose); empty when
 // one can.
 QString missingDisplay();

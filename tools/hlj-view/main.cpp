@@ -56,13 +56,13 @@ void quietPlatformNotes(QtMsgType type, const QMessageLogContext &context, const
     g_qtMessages(type, context, text);
 }
 
-int takeScreenshot(hlj::MainWindow &window, const hlj::ViewerOptions &options, QTextStream &out,
-                   QTextStream &err)
+int takeScreenshot(hlj::MainWindow &window, const hlj::ViewerOptions &options,
+                   const QByteArray &format, QTextStream &out, QTextStream &err)
 {
     window.show();
     QApplication::processEvents();
     window.flushMessages();
-    const host::FileResult saved = window.saveScreenshot(options.screenshot);
+    const host::FileResult saved = window.saveScreenshot(options.screenshot, format);
     if (!saved.ok()) {
         err << "hlj-view: " << host::saveFailureMessage(options.screenshot, saved) << "\n";
         return ExitFailed;
@@ -134,6 +134,22 @@ int main(int argc, char **argv)
         err << "hlj-view: " << languageError << "\n";
     const bool offScreen = !options.screenshot.isEmpty();
     setup.rememberRecent = !offScreen;
+    // Refused before any work: a picture over the project (the save would refuse it too), then
+    // a suffix that names no picture format, as a bad argument.
+    QByteArray format;
+    if (offScreen) {
+        const host::FileResult free =
+            host::checkOutputNotInput(options.screenshot, {options.project});
+        if (!free.ok()) {
+            err << "hlj-view: " << host::saveFailureMessage(options.screenshot, free) << "\n";
+            return ExitFailed;
+        }
+        format = hlj::screenshotFormat(options.screenshot, &problem);
+        if (format.isEmpty()) {
+            err << "hlj-view: " << problem << "\n";
+            return ExitUsage;
+        }
+    }
 
     std::unique_ptr<hlj::Dialogs> dialogs;
     if (offScreen)
@@ -149,6 +165,6 @@ int main(int argc, char **argv)
             return ExitUsage;
     }
     if (offScreen)
-        return takeScreenshot(window, options, out, err);
+        return takeScreenshot(window, options, format, out, err);
     return app.exec();
 }

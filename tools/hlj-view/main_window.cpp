@@ -990,18 +990,18 @@ void MainWindow::fail(const QString &title, const QString &text)
     m_dialogs->failure(this, title, text);
 }
 
-host::FileResult MainWindow::saveScreenshot(const QString &path)
+host::FileResult MainWindow::saveScreenshot(const QString &path, const QByteArray &format)
 {
     const host::FileResult free = host::checkOutputNotInput(path, {m_path});
     if (!free.ok())
         return free;
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray picture;
+    QBuffer buffer(&picture);
     buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
+    QImageWriter writer(&buffer, format);
     if (!writer.write(grab().toImage()))
         return host::FileResult::failure(host::FileFault::IoError, writer.errorString());
-    return host::saveFile(path, png);
+    return host::saveFile(path, picture);
 }
 
 } // namespace hlj

@@ -131,8 +131,9 @@ public:
 
     // The region's messages waiting for the next turn of the event loop are shown now.
     void flushMessages();
-    // The window as drawn, saved as PNG through the product's save routine.
-    host::FileResult saveScreenshot(const QString &path);
+    // The window as drawn, saved in the format (as QImageWriter names it, "png") through the
+    // product's save routine.
+    host::FileResult saveScreenshot(const QString &path, const QByteArray &format = "png");
 
 public slots:
     void markModified();
