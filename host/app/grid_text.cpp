@@ -2,6 +2,7 @@
 
 #include "host/app/grid_compare.h"
 #include "host/app/grid_marks.h"
+#include "host/app/text_wrap.h"
 #include "host/app/tool_language.h"
 
 #include "host/grid/grid_events.h"
@@ -43,41 +44,6 @@ QString padded(const QString &text, int width, int alignment)
         return QString(pad / 2, QLatin1Char(' ')) + text + QString(pad - pad / 2, QLatin1Char(' '));
     return alignment == haRight ? QString(pad, QLatin1Char(' ')) + text
                                 : text + QString(pad, QLatin1Char(' '));
-}
-
-// A sentence broken between words into lines of at most width columns (0: one line). Chinese
-// has no spaces: there any character may start a line.
-QString wrappedToWidth(const QString &text, int width)
-{
-    if (width <= 0 || displayWidth(text) <= width)
-        return text;
-    QString out, line;
-    int used = 0;
-    const auto flush = [&] {
-        out += (out.isEmpty() ? QString() : QStringLiteral("\n")) + line.trimmed();
-        line.clear();
-        used = 0;
-    };
-    for (int i = 0; i < text.size();) {
-        int end = i + 1;
-        if (text[i].unicode() < 0x2E80) {
-            while (end < text.size() && text[end] != QLatin1Char(' ') &&
-                   text[end].unicode() < 0x2E80)
-                ++end;
-        }
-        const QString piece = text.mid(i, end - i);
-        const int w = displayWidth(piece);
-        if (used > 0 && used + w > width && piece != QLatin1String(" "))
-            flush();
-        if (!(used == 0 && piece == QLatin1String(" "))) {
-            line += piece;
-            used += w;
-        }
-        i = end;
-    }
-    if (!line.isEmpty())
-        flush();
-    return out;
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
 #include "host/app/grid_text.h"
+#include "host/app/text_wrap.h"
 #include "host/app/tool_language.h"
 #include "host/framework/frame_urls.h"
+#include "host/grid/grid_layout.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -68,23 +70,26 @@ void writeFrameJson(JsonStream &out, const ReportFrame &frame, const GridRenderC
 // Under a grid beside the host's own: what the host's grid shows in each cell marked as
 // differing (as the text table found them), one line a cell ("row 2, 审定/费率（%）: 1.00");
 // nothing when no cell differs.
-QString hostDifferencesText(const FrameRun &run, const QVector<TextDifference> &differences)
+QString hostDifferencesText(const FrameRun &run, const QVector<TextDifference> &differences,
+                            int width)
 {
     if (differences.isEmpty())
         return QString();
     // "送审/金额": sides told apart
     const QStringList headings = columnHeadings(gridHeader(*run.setting, run.body), run.body);
-    QString text = ReportWords::tr("Where a cell is marked %1, the host's own grid shows:")
-                       .arg(markedText(QString(), Mark::Differs).trimmed()) +
-                   QLatin1Char('\n');
+    QString text =
+        indentedLines(QString(),
+                      ReportWords::tr("Where a cell is marked %1, the host's own grid shows:")
+                          .arg(markedText(QString(), Mark::Differs).trimmed()),
+                      width);
     for (const TextDifference &d : differences)
-        text += QStringLiteral("  ") +
-                ReportWords::tr("row %1, %2: %3")
-                    .arg(d.row + 1)
-                    .arg(escapeControls(headings[d.column]), d.hostText.isEmpty()
-                                                                 ? ReportWords::tr("(empty)")
-                                                                 : escapeControls(d.hostText)) +
-                QLatin1Char('\n');
+        text += indentedLines(QStringLiteral("  "),
+                              ReportWords::tr("row %1, %2: %3")
+                                  .arg(d.row + 1)
+                                  .arg(escapeControls(headings[d.column]),
+                                       d.hostText.isEmpty() ? ReportWords::tr("(empty)")
+                                                            : escapeControls(d.hostText)),
+                              width);
     return text;
 }
 
@@ -128,43 +133,58 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
         writer.appendUtf8(text);
         text.clear();
     };
-    out << ReportWords::tr("What the region does to %1")
-               .arg(QFileInfo(request.projectPath).fileName())
+    // Every line but the tables' fits the width as the tables do: wrapped, the lines after a
+    // sentence's first indented under it.
+    const auto lines = [maxWidth](const char *indent, const QString &text) {
+        return indentedLines(QLatin1String(indent), text, maxWidth);
+    };
+    out << lines("", ReportWords::tr("What the region does to %1")
+                         .arg(escapeControls(QFileInfo(request.projectPath).fileName())))
+        << lines("", ReportWords::tr("audit %1 (%2)")
+                         .arg(request.views.isEmpty() ? request.audit
+                                                      : auditTitle(request.views.first()->audit),
+                              request.auditSource))
         << "\n"
-        << ReportWords::tr("audit %1 (%2)")
-               .arg(request.views.isEmpty() ? request.audit
-                                            : auditTitle(request.views.first()->audit),
-                    request.auditSource)
-        << "\n\n"
-        << ReportWords::tr("The region's rules for this project") << "\n";
+        << lines("", ReportWords::tr("The region's rules for this project"));
     for (const auto &rule : request.rules)
-        out << "  " << rule.first << ": " << escapeControls(rule.second) << "\n";
+        out << lines("  ", rule.first + QStringLiteral(": ") + escapeControls(rule.second));
     const GridRenderContext context = allRows(maxWidth);
     for (const auto &frame : frames) {
         handOver();
         const FrameRun &run = frame->run;
-        out << "\n== " << shownFrameTitle(run.frameURL) << "\n   "
-            << frameIntegratorText(run.frameURL) << "\n   " << run.extensionClass
-            << QStringLiteral(" · ") << frame->view << "\n";
+        out << "\n"
+            << lines("== ", shownFrameTitle(run.frameURL))
+            << lines("   ", frameIntegratorText(run.frameURL));
+        // The extension class and the view on one line where they fit, else each on its own;
+        // a class name is kept whole, out of the indent when it must.
+        const QString classAndView = run.extensionClass + QStringLiteral(" · ") + frame->view;
+        const auto fits = [maxWidth](const QString &line) {
+            return maxWidth <= 0 || displayWidth(line) <= maxWidth;
+        };
+        if (fits(QStringLiteral("   ") + classAndView))
+            out << lines("   ", classAndView);
+        else
+            out << lines(fits(QStringLiteral("   ") + run.extensionClass) ? "   " : "",
+                         run.extensionClass)
+                << lines("   ", frame->view);
         if (!run.ok()) {
-            out << "   (" << escapeControls(run.error) << ")\n";
+            out << lines("   ",
+                         QStringLiteral("(") + escapeControls(run.error) + QStringLiteral(")"));
             continue;
         }
         for (const auto &entry : run.toolBar)
-            out << "   "
-                << ReportWords::tr("toolbar %1: %2").arg(entry.first, answerText(entry.second, {}))
-                << "\n";
+            out << lines(
+                "   ",
+                ReportWords::tr("toolbar %1: %2").arg(entry.first, answerText(entry.second, {})));
         for (const auto &option : run.options)
-            out << "   "
-                << ReportWords::tr("option %1: %2")
-                       .arg(option.first, escapeControls(optionText(option.second)))
-                << "\n";
+            out << lines("   ", ReportWords::tr("option %1: %2")
+                                    .arg(option.first, escapeControls(optionText(option.second))));
         if (run.kind != FrameKind::Grid)
             continue;
         for (const auto &group : summarizeFrameChanges(run)) {
-            out << "   " << group.first << "\n";
+            out << lines("   ", group.first);
             for (const QString &item : group.second)
-                out << "     " << escapeControls(item) << "\n";
+                out << lines("     ", escapeControls(item));
         }
         out << "\n";
         GridRenderContext compared = context;
@@ -173,7 +193,7 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
         handOver();
         QVector<TextDifference> differences;
         writeGridTextBlocks(writer, run, compared, &differences);
-        out << hostDifferencesText(run, differences);
+        out << hostDifferencesText(run, differences, maxWidth);
     }
     handOver();
 }

@@ -4,6 +4,9 @@
 #include "host/app/grid_marks.h"
 #include "host/app/grid_text.h"
 #include "host/app/report.h"
+#include "host/app/report_forms.h"
+#include "host/app/text_wrap.h"
+#include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "host/grid/grid_layout.h"
 
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -114,6 +118,70 @@ TEST(TextBlocks, NoNumberIsCutAndEveryLineFitsAt60To120Columns)
         }
     }
     EXPECT_GT(split, 0); // the samples hold grids wider than a terminal
+}
+
+// Every line of a sample's report, tables, headings, the integrators' lines and what the region
+// changed alike, in either language.
+TEST(TextBlocks, EveryLineOfEverySamplesReportFitsAt60To120Columns)
+{
+    struct English {
+        ~English() { host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), QStringLiteral("en")); }
+    } restore;
+    host::RegionViews region(kPlugin);
+    ASSERT_TRUE(region.load());
+    int wrapped = 0;
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh")}) {
+        ASSERT_TRUE(host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), language));
+        for (const QString &sample : sampleNames()) {
+            host::ReportRequest request;
+            const auto frames = sampleReportFrames(region.facade(), sample, &request);
+            const QString wide = host::reportText(request, frames, 0);
+            for (int width : {60, 80, 120}) {
+                SCOPED_TRACE(
+                    qPrintable(QStringLiteral("%1 %2 at %3").arg(language, sample).arg(width)));
+                const QString text = host::reportText(request, frames, width);
+                for (const QString &line : text.split(QLatin1Char('\n')))
+                    EXPECT_LE(host::displayWidth(line), width) << qPrintable(line);
+                // A class name is whole, or cut only when it is wider than the width.
+                const QString joined =
+                    QString(text).remove(QRegularExpression(QStringLiteral("\n *")));
+                for (const auto &frame : frames) {
+                    const QString &name = frame->run.extensionClass;
+                    EXPECT_TRUE(host::displayWidth(name) > width ? joined.contains(name)
+                                                                 : text.contains(name))
+                        << qPrintable(name);
+                }
+                wrapped += text.count(QLatin1Char('\n')) > wide.count(QLatin1Char('\n'));
+            }
+        }
+    }
+    EXPECT_GT(wrapped, 0);
+}
+
+TEST(TextBlocks, SentencesWrapBetweenWordsUnderTheirIndent)
+{
+    const struct {
+        const char *indent;
+        const char *text;
+        int width;
+        const char *lines;
+    } cases[] = {
+        {"   ", "fits as it is", 16, "   fits as it is\n"},
+        {"   ", "no limit at all however long it is", 0, "   no limit at all however long it is\n"},
+        {"   ", "one two three four", 12, "   one two\n     three\n     four\n"},
+        {"== ", "title (标题)", 11, "== title\n     (标题)\n"},
+        {"== ", "title (标题)", 9, "== title\n     (标\n     题)\n"},
+        // A word wider than a line is cut where the line ends.
+        {"", "A LongClassNameWithoutSpaces", 12, "A\n  LongClassN\n  ameWithout\n  Spaces\n"},
+        // A closing mark never starts a line, an opening one never ends it.
+        {"", "比例（%）字段", 8, "比例\n  （%）\n  字段\n"},
+        {"    ", "深的缩进", 6, "    深\n      的\n      缩\n      进\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(
+            host::indentedLines(QString::fromUtf8(c.indent), QString::fromUtf8(c.text), c.width),
+            QString::fromUtf8(c.lines))
+            << c.text;
 }
 
 TEST(TextBlocks, KeyColumnsRepeatInEveryBlockAndNothingIsElidedWithoutALimit)
