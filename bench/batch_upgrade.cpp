@@ -206,6 +206,16 @@ int main(int argc, char **argv)
     printTimes("cp -r of the files", s[7]);
     printRatio("default jobs / parallel floor, named", s[0], s[1], kTarget);
     printRatio("default jobs / parallel floor, unnamed", s[0], s[2], kTarget);
+    const char *const floors[] = {"write + fsync + rename per core",
+                                  "unnamed write + fsync + rename per core"};
+    for (int f = 0; f < 2; ++f)
+        bench::tableRow(QStringLiteral("batch upgrade, default jobs"),
+                        QStringLiteral("%1 files").arg(count),
+                        QStringLiteral("%1 ms").arg(s[0].median * 1000, 0, 'f', 0),
+                        QStringLiteral("%1 %2 ms")
+                            .arg(QLatin1String(floors[f]))
+                            .arg(s[1 + f].median * 1000, 0, 'f', 0),
+                        s[0].min / s[1 + f].min, s[0].median / s[1 + f].median, kTarget);
     printRatio("--jobs 1 / one-thread floor, named", s[3], s[4], 0);
     printRatio("--jobs 1 / one-thread floor, unnamed", s[3], s[5], 0);
     printRatio("default jobs / cp -r", s[0], s[7], 0);
