@@ -1419,6 +1419,18 @@ Documentation %3</source>
         <source>%1 edits %2</source>
         <translation>列 %1 编辑 %2</translation>
     </message>
+    <message>
+        <source>after %1 in the region&apos;s grid</source>
+        <translation>在地区的表格中位于 %1 之后</translation>
+    </message>
+    <message>
+        <source>first in the region&apos;s grid</source>
+        <translation>在地区的表格中位于首列</translation>
+    </message>
+    <message>
+        <source>%1 in %2 edits and shows %3</source>
+        <translation>%1 在 %2 中编辑并显示 %3</translation>
+    </message>
 </context>
 <context>
     <name>host::Marks</name>

@@ -107,8 +107,11 @@ public:
         for (const ColumnSnapshot &c : before)
             add(c.identity, c.caption, m_before);
         const KMVColSettings *cols = after.colSettings();
-        for (int i = 0; i < cols->count(); ++i)
+        for (int i = 0; i < cols->count(); ++i) {
             add(cols->items(i)->identity(), cols->items(i)->caption(), m_after);
+            m_order << cols->items(i)->identity().toLower();
+            m_visible << cols->items(i)->visible();
+        }
         for (const TitleRow &row : after.titleRows()) {
             for (const TitleGroup &group : row.groups) {
                 for (const QString &id : group.columns)
@@ -197,6 +200,19 @@ public:
         return identity.isEmpty() ? QString() : named(identity, true);
     }
     QString identityEditing(const QString &field) const { return m_fields.value(field.toLower()); }
+    // Where a column stands in the region's grid: after the shown column before it, named;
+    // empty when the setting does not hold it.
+    QString placeInGrid(const QString &identity) const
+    {
+        const int at = m_order.indexOf(identity.toLower());
+        if (at < 0)
+            return QString();
+        for (int i = at - 1; i >= 0; --i) {
+            if (m_visible[i])
+                return Changes::tr("after %1 in the region's grid").arg(named(m_order[i], true));
+        }
+        return Changes::tr("first in the region's grid");
+    }
     QString identityShowing(const QString &entry) const { return m_shows.value(entry); }
     // The column showing a field (for a rule's field condition), named.
     QString ofField(const QString &field) const
@@ -276,6 +292,8 @@ private:
         m_tableSides;
     QHash<QString, QStringList> m_bindings; // "table\nfield" → the columns binding it
     QSet<QString> m_shared, m_sharedBefore;
+    QStringList m_order; // the setting's identities in column order, lower case
+    QVector<bool> m_visible;
     QString m_layoutPath;
     std::shared_ptr<const LayoutFields> m_others;
 };
@@ -348,10 +366,16 @@ QString widthsText(const JournalEntry &entry, const Names &name)
     return items.join(QStringLiteral(", "));
 }
 
-QString placeText(const QVariant &where, const Names &name)
+// Where an added column goes. Behind an anchor that the same journal removes for good, it is
+// placed by where it ends up, since the summary lists the anchor as removed.
+QString placeText(const QString &identity, const QVariant &where, const QSet<QString> &gone,
+                  const Names &name)
 {
-    if (where.type() == QVariant::String)
-        return Changes::tr("behind %1").arg(name(where.toString()));
+    if (where.type() == QVariant::String) {
+        const QString place =
+            gone.contains(where.toString().toLower()) ? name.placeInGrid(identity) : QString();
+        return place.isEmpty() ? Changes::tr("behind %1").arg(name(where.toString())) : place;
+    }
     const int index = where.toInt();
     return index < 0 ? Changes::tr("at the end") : Changes::tr("at place %1").arg(index + 1);
 }
@@ -427,6 +451,18 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             name.learn(arg(e, 0), arg(e, 2));
         }
     }
+    const QSet<QString> gone = QSet<QString>(removed).subtract(added);
+    // What each column shows per table ("identity\ntable"), as the summary last said it: a
+    // display entry set again to the same is not said twice.
+    QHash<QString, QString> said;
+    const auto sayShows = [&](const QString &id, const QString &table, const QString &entry) {
+        const QString key = id.toLower() + QLatin1Char('\n') + table.toLower();
+        const auto it = said.constFind(key);
+        if (it != said.constEnd() && *it == entry)
+            return false;
+        said.insert(key, entry);
+        return true;
+    };
     QVector<QStringList> items(HeadingCount);
     PendingRule rule;
     const auto flushRule = [&] {
@@ -451,7 +487,7 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
                 continue;
             }
             QString text =
-                Changes::tr("%1 %2").arg(name(id), placeText(e.arguments.value(7), name));
+                Changes::tr("%1 %2").arg(name(id), placeText(id, e.arguments.value(7), gone, name));
             if (!shows.isEmpty())
                 text += Changes::tr(", showing %1").arg(shows);
             items[Added] << text;
@@ -505,15 +541,20 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
             }
         } else if (op == QLatin1String("setColDisplayExpr")) {
             const QString id = arg(e, 0), table = arg(e, 1);
-            items[Bindings] << Changes::tr("%1 in %2 shows %3")
-                                   .arg(name(id), name.table(table),
-                                        displayText({arg(e, 2)}, {table}, id, name));
+            if (sayShows(id, table, arg(e, 2)))
+                items[Bindings] << Changes::tr("%1 in %2 shows %3")
+                                       .arg(name(id), name.table(table),
+                                            displayText({arg(e, 2)}, {table}, id, name));
         } else if (op == QLatin1String("setColEditField")) {
-            const QString id = arg(e, 0), table = arg(e, 1);
-            items[Bindings] << Changes::tr("%1 in %2 edits %3 and shows %4")
-                                   .arg(name(id), name.table(table),
-                                        name.field(table, arg(e, 2), id),
-                                        displayText({arg(e, 3)}, {table}, id, name));
+            const QString id = arg(e, 0), table = arg(e, 1), edits = arg(e, 2), shows = arg(e, 3);
+            sayShows(id, table, shows);
+            const QString field = name.field(table, edits, id);
+            items[Bindings] << (edits.compare(shows, Qt::CaseInsensitive) == 0
+                                    ? Changes::tr("%1 in %2 edits and shows %3")
+                                          .arg(name(id), name.table(table), field)
+                                    : Changes::tr("%1 in %2 edits %3 and shows %4")
+                                          .arg(name(id), name.table(table), field,
+                                               displayText({shows}, {table}, id, name)));
         } else if (op == QLatin1String("KMVCustomFieldSetting::setDisplayExpr")) {
             // The call does not name its table: the field is described by its column alone.
             const QString column = name.showing(arg(e, 0));

@@ -2,8 +2,12 @@
 // the language from --lang or the locale, standard error and JSON English whatever it is, and a
 // picture of hlj-view in each language under bin/screenshots/.
 
+#include "host/app/change_summary.h"
+#include "host/app/tool_language.h"
+
 #include "tests/support/files.h"
 #include "tests/support/hlj_host_run.h"
+#include "tests/support/sample_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +168,21 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
         {{"report", kJob, "--format", "text", "--width", "80"},
          QStringLiteral("\n   option QNS_ConvNormSignColors: ☑\n"),
          QStringLiteral("\n   选项 QNS_ConvNormSignColors：☑\n")},
+        // The change summary: a column added behind one it then removes is placed where it
+        // ends up; a field edited and shown is said once, the grid's table by its title.
+        {{"report", kJob, "--format", "text", "--width", "250"},
+         QStringLiteral(
+             "\n     送审 计算基础 after 项目名称 in the region's grid, showing the 送审 "
+             "计算基础 field (SS_BaseAmount_2Expr)\n"),
+         QStringLiteral("\n     送审 计算基础 在地区的表格中位于 项目名称 之后，显示 送审 "
+                        "计算基础字段（SS_BaseAmount_2Expr）\n")},
+        {{"report", kJob, "--format", "text", "--width", "250"},
+         QStringLiteral(
+             "\n   Display expressions and fields\n     项目价值 in general-contractor "
+             "service fee auditing detail (总承包服务费审核明细) edits and shows the 审定 "
+             "项目价值 field\n   Widths"),
+         QStringLiteral("\n   显示表达式与字段\n     项目价值 在 总承包服务费审核明细 中编辑并显示 "
+                        "审定 项目价值字段\n   列宽")},
         {{"report", kJob, "--format", "text"},
          "\naudit budget audit (YS) (recorded in the project)\n",
          QStringLiteral("\n审核类型 预算审核（YS）（项目中记录的）\n")},
@@ -211,6 +230,56 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
 }
 
 // Every page declares the language its own words are in, whatever writes it and wherever it goes.
+// Every sample's change summaries, in both languages: no added column is placed behind one the
+// summary lists as removed, no binding is said twice, and the grid's own table is named by the
+// frame's title, never as a table. hlj-view's change panel lists the same summary.
+TEST(ToolLanguage, ChangeSummariesOfEverySamplePlaceColumnsWhereTheyEndAndSayABindingOnce)
+{
+    host::RegionViews region(QStringLiteral(HLJ_BIN_DIR "/AXM.Custom.HeiLongJiang64.so"));
+    ASSERT_TRUE(region.load());
+    struct English {
+        ~English() { host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), QStringLiteral("en")); }
+    } restore;
+    const auto words = [](const char *source) {
+        return QCoreApplication::translate("host::Changes", source);
+    };
+    int removedSeen = 0;
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh")}) {
+        ASSERT_TRUE(host::installToolLanguage(QStringLiteral(HLJ_BIN_DIR), language));
+        for (const QString &sample : testsupport::sampleNames()) {
+            for (const auto &frame : testsupport::sampleReportFrames(region.facade(), sample)) {
+                const host::FrameRun &run = frame->run;
+                if (!run.setting)
+                    continue;
+                SCOPED_TRACE(qPrintable(sample + QLatin1Char(' ') + run.frameURL +
+                                        QLatin1Char(' ') + language));
+                QStringList removed, bindings, items;
+                for (const auto &group : host::summarizeFrameChanges(run)) {
+                    if (group.first == words("Columns removed"))
+                        removed = group.second;
+                    if (group.first == words("Display expressions and fields"))
+                        bindings = group.second;
+                    items << group.second;
+                }
+                for (const QString &item : qAsConst(bindings))
+                    EXPECT_EQ(bindings.count(item), 1) << qPrintable(item);
+                removedSeen += removed.size();
+                for (const QString &item : qAsConst(items)) {
+                    for (const QString &gone : qAsConst(removed)) {
+                        EXPECT_FALSE(item.contains(words("behind %1").arg(gone)))
+                            << qPrintable(item);
+                    }
+                    if (!run.rowTable.isNull()) {
+                        EXPECT_FALSE(item.contains(words("table %1").arg(run.rowTable.name())))
+                            << qPrintable(item);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(removedSeen, 0);
+}
+
 TEST(ToolLanguage, EveryPageDeclaresTheLanguageOfItsWords)
 {
     const QString file = QStringLiteral(HLJ_BIN_DIR "/language_e2e_page.html");

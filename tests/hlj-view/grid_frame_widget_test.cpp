@@ -339,6 +339,20 @@ TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
         panel << w.journalPanel()->item(i)->text();
     EXPECT_TRUE(panel.contains(QStringLiteral("Region extension"))) << qPrintable(panel.join('|'));
     EXPECT_GT(panel.size(), 3) << qPrintable(panel.join('|'));
+    // The change summary of the report: the added column where it ends up, not behind the
+    // column the panel lists as removed; under it, a field edited and shown said once.
+    EXPECT_TRUE(
+        panel.contains(QStringLiteral("送审 计算基础 after 项目名称 in the region's grid, "
+                                      "showing the 送审 计算基础 field (SS_BaseAmount_2Expr)")))
+        << qPrintable(panel.join('|'));
+    QStringList detailPanel;
+    for (int i = 0; i < detail->journalPanel()->count(); ++i)
+        detailPanel << detail->journalPanel()->item(i)->text();
+    EXPECT_EQ(detailPanel.filter(QStringLiteral("项目价值 in ")),
+              QStringList{
+                  QStringLiteral("项目价值 in general-contractor service fee auditing detail "
+                                 "(总承包服务费审核明细) edits and shows the 审定 项目价值 field")})
+        << qPrintable(detailPanel.join('|'));
 
     // Without the region: the host's own columns, no region cells, no marks.
     w.setHostLayout(true);

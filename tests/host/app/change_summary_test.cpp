@@ -69,6 +69,27 @@ TEST(ChangeSummary, CallsReadAsWhatTheyDoToTheGrid)
          },
          "Columns added",
          "费率 behind 项目名称, showing the calculation base of the 费率 field (BaseExpr)"},
+        {"behind a column the journal then removes, an added column says where it ends up",
+         [](TDXGridSetting *s) {
+             Utils::addColSetting(s, QStringLiteral("SS_Rate2"), QStringLiteral("True"),
+                                  QStringLiteral("费率"), {QStringLiteral("Fee")},
+                                  {QStringLiteral("SS_Rate2")}, {QStringLiteral("&BaseExpr")}, 0,
+                                  QStringLiteral("Rate"), 0, 2);
+             Utils::deleteColSetting(s, QStringLiteral("Rate"));
+         },
+         "Columns added",
+         "费率 after 项目名称 in the region's grid, showing the calculation base of the 费率 "
+         "field (BaseExpr)"},
+        {"... past the hidden columns before it, or first",
+         [](TDXGridSetting *s) {
+             Utils::addColSetting(s, QStringLiteral("SS_Rate2"), QStringLiteral("True"),
+                                  QStringLiteral("费率"), {QStringLiteral("Fee")},
+                                  {QStringLiteral("SS_Rate2")}, {QString()}, 0,
+                                  QStringLiteral("Rate"), 0, 2);
+             Utils::setColVisible(s, QStringLiteral("Name"), false);
+             Utils::deleteColSetting(s, QStringLiteral("Rate"));
+         },
+         "Columns added", "费率 first in the region's grid"},
         {"a title group reads as a span over its first and last column",
          [](TDXGridSetting *s) {
              Utils::addOneTitleRow(s, 0);
@@ -156,6 +177,9 @@ TEST(ChangeSummary, TheGridsTableIsNamedByTheGridsTitle)
     setting->enableJournal();
     Utils::setColEditField(setting.get(), QStringLiteral("Rate"), QStringLiteral("Fee"),
                            QStringLiteral("Price"), QStringLiteral("Price"));
+    // Shown again as it already is: said once, with the edit.
+    Utils::setColDisplayExpr(setting.get(), QStringLiteral("Rate"), QStringLiteral("Fee"),
+                             QStringLiteral("Price"));
     Utils::setColDisplayExpr(setting.get(), QStringLiteral("Qty"), QStringLiteral("Other"),
                              QStringLiteral("FloatToStr(Q)"));
     const host::ChangeSummary summary = host::summarizeChanges(
@@ -165,12 +189,10 @@ TEST(ChangeSummary, TheGridsTableIsNamedByTheGridsTitle)
         if (group.first == QLatin1String("Display expressions and fields"))
             bindings = group.second;
     }
-    ASSERT_EQ(bindings.size(), 2) << qPrintable(bindings.join('\n'));
-    EXPECT_TRUE(bindings[0].startsWith(
-        QStringLiteral("单价 in general-contractor service fee edits the 单价 field (Price)")))
-        << qPrintable(bindings[0]);
-    EXPECT_TRUE(bindings[1].startsWith(QStringLiteral("综合工日数量 in table Other shows")))
-        << qPrintable(bindings[1]);
+    EXPECT_EQ(bindings,
+              (QStringList{QStringLiteral("单价 in general-contractor service fee edits and shows "
+                                          "the 单价 field (Price)"),
+                           QStringLiteral("综合工日数量 in table Other shows =FloatToStr(Q)")}));
 }
 
 // A field is named by the caption of another column that binds it: in this grid, else in
