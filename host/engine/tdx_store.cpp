@@ -563,18 +563,19 @@ bool holdsKey(const RecordData *record, int field, const IndexKey &key)
 namespace {
 
 // The records a field's locates walk before its index is built. Building the index costs about
-// one walk of the table (a hash and an insert per record), so a step that looks up a handful of
-// rows near the start (the upgrade's total row) never builds one, and a miss, which walks the
-// whole table, costs at most a quarter of a walk before the index answers it. A small table is
-// walked faster than its index is built.
+// four walks of the table (a text's hash and an insert per record against a comparison of its
+// length), so a step that looks up a handful of rows (the upgrade's total row, or a few template
+// rows that miss) walks, and one that walks on pays at most about half again what the index
+// costs. A small table is walked faster than its index is built.
+constexpr qint64 kSmallTable = 256;
 qint64 walkBudget(const TableData *table)
 {
-    return std::max<qint64>(table->order.size() / 4, 256);
+    return 2 * qint64(table->order.size()) + kSmallTable;
 }
 
 } // namespace
 
-RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
+RecordData *firstWithKey(TableData *table, int field, const IndexKey &key, int lookups)
 {
     if (field < 0 || field >= table->fields.size())
         return nullptr;
@@ -589,7 +590,11 @@ RecordData *firstWithKey(TableData *table, int field, const IndexKey &key)
         }
         return nullptr;
     }
-    if (!table->indexes[size_t(field)]) {
+    // Lookups as many as a quarter of the rows of a larger table, each walking further in, cost
+    // more than the index: it is built at once.
+    const qint64 rows = table->order.size();
+    const bool many = rows > kSmallTable && qint64(lookups) * 4 >= rows;
+    if (!table->indexes[size_t(field)] && !many) {
         qint64 &walked = table->walkedRecords[size_t(field)];
         const qint64 budget = walkBudget(table);
         bool whole = true;
@@ -793,22 +798,23 @@ quint32 mixedHash(quint64 bits)
     return quint32(bits);
 }
 
-// A text's units eight bytes at a time, each word mixed in: the short texts of descriptions and
-// codes in a few multiplications, where qHash takes one per unit, one after the other.
+// A text's units four at a time, each word mixed in: the short texts of descriptions and codes
+// in a few multiplications, where qHash takes one per unit, one after the other.
 quint32 textHash(QStringView text)
 {
-    const char *p = reinterpret_cast<const char *>(text.data());
-    size_t bytes = size_t(text.size()) * sizeof(QChar);
-    quint64 h = quint64(bytes) * 0x9e3779b97f4a7c15ULL;
-    quint64 word = 0;
-    for (; bytes >= sizeof(word); p += sizeof(word), bytes -= sizeof(word)) {
+    const QChar *p = text.data();
+    qsizetype left = text.size();
+    quint64 h = quint64(left) * 0x9e3779b97f4a7c15ULL;
+    for (; left >= 4; p += 4, left -= 4) {
+        quint64 word;
         std::memcpy(&word, p, sizeof(word));
         h = (h ^ word) * 0xff51afd7ed558ccdULL;
         h ^= h >> 29;
     }
-    if (bytes > 0) {
-        word = 0;
-        std::memcpy(&word, p, bytes);
+    if (left > 0) {
+        quint64 word = 0;
+        for (qsizetype i = 0; i < left; ++i)
+            word |= quint64(p[i].unicode()) << (16 * i);
         h = (h ^ word) * 0xff51afd7ed558ccdULL;
     }
     return mixedHash(h);

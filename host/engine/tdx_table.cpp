@@ -149,7 +149,9 @@ TDXRecord TDXTable::locate(int field, const TDXRecord &source, int sourceField) 
         if (!ok)
             return TDXRecord();
     }
-    host::RecordData *found = engine::firstWithKey(m_table, field, key);
+    // A lookup by another table's row is one of a lookup per row of that table.
+    host::RecordData *found =
+        engine::firstWithKey(m_table, field, key, from ? from->table->order.size() : 0);
     return found ? TDXRecord(m_model, found) : TDXRecord();
 }
 

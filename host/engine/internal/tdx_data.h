@@ -468,7 +468,9 @@ inline int storedFlag(const RecordData *record, int field)
     return *record->valueSlot(field) ? 1 : 0;
 }
 // The first placed record in table order whose field holds the key, or null.
-RecordData *firstWithKey(TableData *table, int field, const IndexKey &key);
+// `lookups`: how many more the caller is likely to make (a lookup per row of another table), so
+// that the index is built at once when walks would cost more.
+RecordData *firstWithKey(TableData *table, int field, const IndexKey &key, int lookups = 0);
 // Placed records whose field holds the key, in table order. Boolean fields are walked, never
 // indexed.
 QVector<RecordData *> recordsWithKey(TableData *table, int field, const IndexKey &key);

@@ -154,10 +154,10 @@ TEST(LocateInOrderTest, StaysFirstWhileValuesAreSharedAndAfter)
     walkAll("inserted");
 }
 
-// Locates start by walking the table and switch to the index part way through a walk: in every
-// order of lookups (misses first, the table's order, backwards) on a table large enough for the
-// switch, with shared, missing and null values and rows inserted between lookups, locate answers
-// the first holder in table order.
+// Locates start by walking the table and switch to the index part way through a walk, or build
+// it at once for lookups by the rows of a large table: in every order of lookups (misses first,
+// the table's order, backwards) on a table large enough for the switch, with shared, missing and
+// null values and rows inserted between lookups, locate answers the first holder in table order.
 TEST(LocateInOrderTest, WalkThenIndexAnswersTheFirstHolder)
 {
     const int n = 1200;
@@ -169,6 +169,8 @@ TEST(LocateInOrderTest, WalkThenIndexAnswersTheFirstHolder)
         TDXTable t = testsupport::makeTable(own, "DB", "T", {"TID:int", "Code"});
         TDXTable s = testsupport::makeTable(own, "DB", "S", {"SID:int", "Code"});
         TDXRecord source = testsupport::addRow(s);
+        for (int i = 0; order == 1 && i < n; ++i) // lookups by a row of a table this large
+            testsupport::addRow(s);               // build the index at once
         for (int i = 0; i < n; ++i)
             testsupport::addRow(t,
                                 code(i).isNull() ? QVariantMap() : QVariantMap{{"Code", code(i)}});
