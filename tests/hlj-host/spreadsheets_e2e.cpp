@@ -619,6 +619,34 @@ TEST_F(Spreadsheets, HostileTextsAreShownSafelyOnThePage)
     EXPECT_FALSE(html.contains(QChar(0x01)));
 }
 
+// Codes a spreadsheet would take for a number or a date (010101001, 1-1) are written as they
+// are in CSV, for the scripts that read it, and are text cells in the workbook.
+TEST_F(Spreadsheets, CodesStayAsWrittenInCsvAndAreTextsInAWorkbook)
+{
+    const QString csv = dir.filePath("bq.csv"), xlsx = dir.filePath("bq.xlsx");
+    const QStringList grid{"grid", "--url", "bqGridFrameURL", "--project",
+                           testsupport::samplePath("job.TDX")};
+    ASSERT_EQ(testsupport::runHljHost(grid + QStringList{"--no-bom", "-o", csv}).status, 0);
+    ASSERT_EQ(testsupport::runHljHost(grid + QStringList{"-o", xlsx}).status, 0);
+    const QByteArray bytes = testsupport::readAll(csv);
+    const QStringList codes{"010101001", "1-1", "1-10"};
+    for (const QString &code : codes)
+        EXPECT_TRUE(bytes.contains("," + code.toUtf8() + ",")) << qPrintable(code);
+    const QJsonArray rows = runPython(kReadCsv, {csv}).at(0).toArray();
+    ASSERT_GT(rows.size(), 3);
+    EXPECT_EQ(rows[1].toArray().at(1).toString(), codes[0]);
+    EXPECT_EQ(rows[2].toArray().at(1).toString(), codes[1]);
+    QStringList texts;
+    for (const QJsonValue &v :
+         runPython(kDumpXlsx, {xlsx}).at(0).toObject().value("cells").toArray()) {
+        const QJsonArray c = v.toArray();
+        if (codes.contains(c.at(2).toString()) && c.at(7).toString() == QLatin1String("s"))
+            texts << c.at(2).toString();
+    }
+    for (const QString &code : codes)
+        EXPECT_TRUE(texts.contains(code)) << qPrintable(code);
+}
+
 TEST_F(Spreadsheets, CsvOpensWithItsCaptionsAndChineseIntact)
 {
     QStringList files;
