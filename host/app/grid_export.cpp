@@ -201,7 +201,7 @@ QString cellExplanation(const FrameRun &run, int row, int column)
     const GridCell &cell = run.body.cell(row, column);
     if (cell.source == CellSource::Field)
         return QString();
-    const QString note = explainCell(*run.setting, run.body, row, column);
+    const QString note = escapeControls(explainCell(*run.setting, run.body, row, column));
     return note.isEmpty() ? sourceNote(cell) : note;
 }
 
@@ -213,7 +213,7 @@ QString withHostText(QString note, const QString *hostText)
             (note.isEmpty() ? QString() : QStringLiteral("\n")) +
             QCoreApplication::translate("host::CellWhy", "the host's own grid shows: %1")
                 .arg(hostText->isEmpty() ? QCoreApplication::translate("host::CellWhy", "(empty)")
-                                         : *hostText);
+                                         : escapeControls(*hostText));
     return note;
 }
 
@@ -309,11 +309,11 @@ QVector<SheetHeaderCell> sheetHeader(Formats &formats, const GridHeader &h, cons
         const int last = cell.col + cell.colSpan - 1;
         const int lastSheet =
             cell.column < 0 && at.hostOf[last] >= 0 ? at.hostOf[last] : at.of[last];
-        cells.append({cell.text, cell.row, at.of[cell.col], cell.rowSpan,
+        const QString text = escapeControls(cell.text);
+        cells.append({text, cell.row, at.of[cell.col], cell.rowSpan,
                       lastSheet - at.of[cell.col] + 1, formats.get(style)});
         if (cell.column >= 0 && at.hostOf[last] >= 0) {
-            const QString caption =
-                cell.text.isEmpty() ? body.columns[cell.column].identity : cell.text;
+            const QString caption = text.isEmpty() ? body.columns[cell.column].identity : text;
             cells.append({ReportWords::tr("host shows · %1").arg(caption), cell.row,
                           at.hostOf[last], cell.rowSpan, 1, formats.get(header)});
         }
@@ -370,7 +370,7 @@ void writeValueCell(lxw_worksheet *ws, Formats &formats, lxw_row_t row, lxw_col_
         // An unset flag is false.
         worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(style));
     } else {
-        const QString text = cellText(column, cell);
+        const QString text = escapeControls(cellText(column, cell));
         if (text.isEmpty())
             worksheet_write_blank(ws, row, col, formats.get(style));
         else
@@ -473,7 +473,7 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
     lxw_format *plain = formats.get(Style());
     lxw_row_t row = 1;
     if (!run.ok()) {
-        worksheet_write_string(ws, row, 0, utf8(run.error).constData(), plain);
+        worksheet_write_string(ws, row, 0, utf8(escapeControls(run.error)).constData(), plain);
         return;
     }
     for (const auto &entry : run.toolBar) {
@@ -482,7 +482,8 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
     }
     for (const auto &option : run.options) {
         worksheet_write_string(ws, row, 0, utf8(option.first).constData(), plain);
-        const QString answer = answerText(option.second, ReportWords::tr("(host default)"));
+        const QString answer =
+            escapeControls(answerText(option.second, ReportWords::tr("(host default)")));
         worksheet_write_string(ws, row++, 1, utf8(answer).constData(), plain);
     }
     worksheet_freeze_panes(ws, 1, 0);
@@ -500,7 +501,7 @@ void writeRulesSheet(lxw_worksheet *ws, Formats &formats, const XlsxWorkbook &bo
     lxw_row_t row = 0;
     const auto pair = [&](const QString &label, const QString &value, lxw_format *f) {
         worksheet_write_string(ws, row, 0, utf8(label).constData(), f);
-        worksheet_write_string(ws, row++, 1, utf8(value).constData(), f);
+        worksheet_write_string(ws, row++, 1, utf8(escapeControls(value)).constData(), f);
     };
     pair(ReportWords::tr("project"), book.project, head);
     for (const auto &rule : book.rules)
@@ -669,7 +670,7 @@ void writeGridCsv(ChunkWriter &out, const FrameRun &run, const CsvOptions &optio
 QString sheetName(const QString &caption, const QStringList &taken)
 {
     QString name;
-    for (QChar c : caption) {
+    for (QChar c : escapeControls(caption)) {
         if (QStringLiteral("[]:*?/\\").contains(c) || c.unicode() < 0x20)
             name += QLatin1Char('_');
         else

@@ -54,6 +54,8 @@ struct XlsxFrame {
 
 // Why a cell of a grid run shows its value, for a comment or a footnote: its explanation (or its
 // source), and with hostText what the host's own grid shows instead; empty for a plain field.
+// The project's texts in it are escaped as escapeControls does, as every text of a workbook is
+// (cells, captions, comments, sheet names).
 QString cellNote(const FrameRun &run, int row, int column, const QString *hostText);
 
 // Per column of the run's body: the explanation every one of its cells shares, when all of at
@@ -71,8 +73,9 @@ struct XlsxWorkbook {
     QList<XlsxFrame> frames;
 };
 
-// A valid sheet name: at most 31 characters, none of []:*?/\, not empty, not starting or ending
-// with an apostrophe, different from the names in taken (compared without regard to case).
+// A valid sheet name: the caption with its controls escaped, at most 31 characters, none of
+// []:*?/\ (an escape's backslash too), not empty, not starting or ending with an apostrophe,
+// different from the names in taken (compared without regard to case).
 QString sheetName(const QString &caption, const QStringList &taken);
 
 // The workbook made in a temporary file, then handed to out in chunks, never whole in memory;

@@ -675,14 +675,14 @@ struct GridHtmlCells::Draft {
         drafted.note = -1;
         if (cell.source != CellSource::Field || differs) {
             const QString why = explainCell(*run.setting, body, r, c);
-            QString title = why;
+            QString title = escapeControls(why);
             if (differs)
                 title +=
                     (why.isEmpty() ? QString() : QStringLiteral("\n")) +
                     QCoreApplication::translate("host::CellWhy", "the host's own grid shows %1")
                         .arg(hostText.isEmpty()
                                  ? QCoreApplication::translate("host::CellWhy", "nothing")
-                                 : hostText);
+                                 : escapeControls(hostText));
             if (!title.isEmpty()) {
                 out += " title=\"";
                 appendHtml(out, title);

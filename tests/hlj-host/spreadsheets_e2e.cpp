@@ -550,6 +550,9 @@ TEST_F(Spreadsheets, AColumnExplainedDifferentlyByRowKeepsItsCellsComments)
     }
 }
 
+// A text that would run as a formula stays a text cell, and a control character or a direction
+// mark shows as its escape, as in text and CSV: in the cells, the captions, the comments and the
+// sheets' names.
 TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
 {
     host::ReportRequest request;
@@ -557,14 +560,26 @@ TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
     host::FrameRun *run = nullptr;
     for (const auto &frame : frames) {
         if (frame->run.kind == host::FrameKind::Grid && frame->run.ok() &&
-            !frame->run.body.rows.isEmpty())
+            (!run || frame->run.body.rows.size() > run->body.rows.size()))
             run = &frame->run;
     }
     ASSERT_TRUE(run);
-    const QStringList hostile{"=1+1",          "+SUM(A1:A9)",
-                              "-2+3",          "@cmd",
-                              "<b>x</b>&amp;", QStringLiteral("abc") + QChar(0x202E) + "fed",
-                              "a\x01z"};
+    const struct {
+        QString in;
+        QString shown;
+    } hostile[] = {
+        {"=1+1", "=1+1"},
+        {"+SUM(A1:A9)", "+SUM(A1:A9)"},
+        {"-2+3", "-2+3"},
+        {"@cmd", "@cmd"},
+        {"<b>x</b>&amp;", "<b>x</b>&amp;"},
+        {QStringLiteral("abc") + QChar(0x202E) + "fed", "abc\\u202Efed"},
+        {"a\x01z", "a\\x01z"},
+        {"\x1b[31mred\x1b[0m", "\\x1B[31mred\\x1B[0m"},
+        {QChar(0x200F) + QStringLiteral("x\ty"), "\\u200Fx\\ty"},
+    };
+    const int n = int(std::size(hostile));
+    ASSERT_GE(run->body.rows.size(), n);
     const int first = run->body.visibleColumns().first();
     host::XlsxWorkbook book;
     book.project = QStringLiteral("<project>");
@@ -572,26 +587,45 @@ TEST_F(Spreadsheets, HostileTextsStayTextsInAWorkbook)
                         QStringLiteral("view")});
     book.frames.append({run, QStringLiteral("a/b:c*d?e[f]g\\h and a caption too long for Excel"),
                         QStringLiteral("view")});
-    for (int i = 0; i < hostile.size() && i < run->body.rows.size(); ++i)
-        run->body.cells[i * run->body.columns.size() + first].value = hostile[i];
+    book.frames.append({run, QChar(0x202E) + QStringLiteral("evil"), QStringLiteral("view")});
+    for (int i = 0; i < n; ++i)
+        run->body.cells[i * run->body.columns.size() + first].value = hostile[i].in;
+    // A column's caption, as the header shows it.
+    run->body.columns[first].caption =
+        QStringLiteral("费") + QChar(0x202E) + QStringLiteral("率\n");
     QByteArray bytes;
     QString error;
     ASSERT_TRUE(host::renderXlsx(book, &bytes, &error)) << qPrintable(error);
     const QString path = dir.filePath("hostile.xlsx");
     ASSERT_TRUE(testsupport::writeAll(path, bytes));
     const QJsonArray sheets = runPython(kDumpXlsx, {path});
-    ASSERT_EQ(sheets.size(), 3);
+    ASSERT_EQ(sheets.size(), 4);
     EXPECT_EQ(sheets[0].toObject().value("name").toString(),
               QStringLiteral("a_b_c_d_e_f_g_h and a caption t"));
     EXPECT_EQ(sheets[1].toObject().value("name").toString(),
               QStringLiteral("a_b_c_d_e_f_g_h and a capti (2)"));
+    // The escape's backslash is one a sheet's name cannot hold.
+    EXPECT_EQ(sheets[2].toObject().value("name").toString(), QStringLiteral("_u202Eevil"));
     const int headerRows = host::gridHeader(*run->setting, run->body).rows;
     const auto cells = cellsOf(sheets[0].toObject());
-    for (int i = 0; i < hostile.size() && i < run->body.rows.size(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const QJsonArray c = cells.value(QStringLiteral("%1,0").arg(headerRows + i));
-        EXPECT_EQ(c.at(7).toString(), QStringLiteral("s")) << qPrintable(hostile[i]);
-        EXPECT_EQ(c.at(2).toString(), hostile[i]);
+        EXPECT_EQ(c.at(7).toString(), QStringLiteral("s")) << qPrintable(hostile[i].shown);
+        EXPECT_EQ(c.at(2).toString(), hostile[i].shown);
     }
+    bool caption = false;
+    for (const QJsonArray &c : cells)
+        caption = caption || c.at(2).toString() == QStringLiteral("费\\u202E率\\n");
+    EXPECT_TRUE(caption);
+    // Nothing the workbook holds is raw, comments included.
+    for (const QJsonValue &sheet : sheets) {
+        const QString all = QString::fromUtf8(QJsonDocument(sheet.toObject()).toJson());
+        for (QChar raw : {QChar(0x202E), QChar(0x200F), QChar(0x1b), QChar(0x01)})
+            EXPECT_FALSE(all.contains(raw)) << raw.unicode();
+    }
+    // A comment's texts from the project, escaped as the cells are.
+    const QString hostText = QStringLiteral("x") + QChar(0x202E) + QStringLiteral("y");
+    EXPECT_TRUE(host::cellNote(*run, 0, first, &hostText).endsWith(QStringLiteral("x\\u202Ey")));
 }
 
 // On the page, as in text: markup is escaped, and a control character or a direction mark is
