@@ -2,7 +2,7 @@
 
 // The one way the product writes a user's file, and the one check of every file it reads.
 //
-// saveFile writes a temporary file beside the target, flushes it, checks that every byte
+// saveFile writes a temporary file beside the target, syncs it once, checks that every byte
 // reached the disk and only then renames it over the target. On any failure the target is
 // byte-identical to before and no temporary file is left. A symbolic link is written through:
 // the file it points to is replaced and the link is kept. A target or folder that nobody may
