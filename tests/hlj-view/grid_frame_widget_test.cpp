@@ -13,6 +13,7 @@
 #include "tools/hlj-view/grid_header.h"
 #include "tools/hlj-view/grid_model.h"
 
+#include "tests/support/files.h"
 #include "tests/support/grid_fixture.h"
 #include "tests/support/model_builder.h"
 
@@ -20,6 +21,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTableView>
@@ -86,9 +89,9 @@ protected:
         ASSERT_TRUE(m_view && m_view->plugin());
     }
 
-    GridFrameWidget &frame(const QString &url)
+    GridFrameWidget &frame(const QString &url, const QString &dataDir = viewtest::dataDir())
     {
-        host::OpenedFrame opened = host::openFrame(*m_view, url, viewtest::dataDir());
+        host::OpenedFrame opened = host::openFrame(*m_view, url, dataDir);
         EXPECT_TRUE(opened.layout) << qPrintable(url);
         m_widget = std::make_unique<GridFrameWidget>(*m_view, std::move(opened));
         m_widget->setServiceFacade(viewtest::region()->serviceFacade());
@@ -371,6 +374,74 @@ TEST_F(GridFrameWidgetTest, MarksTooltipsJournalAndTheHostLayout)
     EXPECT_EQ(shown, host::visibleColumnOrder(*layout));
     w.setHostLayout(false);
     EXPECT_EQ(w.model(), &model);
+}
+
+// A record's text and a caption holding control characters and a direction override: the
+// cells, their tooltips, the header and the change panel show them escaped, as text and CSV do;
+// only an editor gets the stored text.
+TEST_F(GridFrameWidgetTest, ControlsAndDirectionMarksShowEscaped)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString layouts = QStringLiteral(HLJ_SOURCE_DIR "/data/layouts");
+    QDirIterator files(layouts, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString from = files.next();
+        const QString to = data.filePath("layouts/" + QDir(layouts).relativeFilePath(from));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()) && QFile::copy(from, to));
+    }
+    const QString layout = data.filePath("layouts/nrt.job.overall-service-cost.json");
+    QByteArray text = testsupport::readAll(layout);
+    ASSERT_TRUE(text.contains("\"caption\": \"项目名称\""));
+    text.replace("\"caption\": \"项目名称\"", "\"caption\": \"项目\\u202e名称\"");
+    ASSERT_TRUE(testsupport::writeAll(layout, text));
+
+    open(QStringLiteral("job.TDX"), QStringLiteral("budget"), QStringLiteral("job"));
+    TDXRecord fee =
+        m_model.findTable(QStringLiteral("BusinessDB"), QStringLiteral("OverallServiceCost"))
+            .findByID(500);
+    ASSERT_FALSE(fee.isNull());
+    const QString hostile =
+        QStringLiteral("\x1b[31mred\t") + QChar(0x202E) + QStringLiteral("evil");
+    fee.setValue(QStringLiteral("Description"), hostile);
+    GridFrameWidget &w = frame(NRTJobFrameURLUtils::overallServiceCostGridFrameURL(), data.path());
+    GridModel &model = *w.model();
+    const auto raw = [](const QString &shown) {
+        return std::any_of(shown.begin(), shown.end(), [](QChar c) {
+            return c.unicode() == 0x1b || c == QLatin1Char('\t') || c.unicode() == 0x202E;
+        });
+    };
+    const QString escaped = QStringLiteral("\\x1B[31mred\\t\\u202Eevil");
+    const int row = rowOf(model, QStringLiteral("OverallServiceCost"), 500);
+    const int column = columnOf(model, QStringLiteral("SD_ProjDescription"));
+    ASSERT_GE(row, 0);
+    ASSERT_GE(column, 0);
+    const QModelIndex cell = model.index(row, column);
+    EXPECT_TRUE(cell.data(Qt::DisplayRole).toString().contains(escaped))
+        << qPrintable(cell.data(Qt::DisplayRole).toString());
+    EXPECT_TRUE(cell.data(Qt::ToolTipRole).toString().startsWith(escaped));
+    if (model.flags(cell) & Qt::ItemIsEditable) {
+        EXPECT_EQ(cell.data(Qt::EditRole).toString(), hostile);
+    }
+    EXPECT_EQ(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("项目\\u202E名称"));
+    for (int c = 0; c < model.columnCount(); ++c) {
+        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+            EXPECT_FALSE(raw(model.headerData(c, Qt::Horizontal, role).toString()));
+            for (int r = 0; r < model.rowCount(); ++r)
+                EXPECT_FALSE(raw(model.index(r, c).data(role).toString())) << r << "," << c;
+        }
+    }
+    for (const host::GridHeaderCell &header : w.header()->cells().cells)
+        EXPECT_FALSE(raw(w.header()->shownText(header))) << qPrintable(header.text);
+    QStringList panel;
+    for (int i = 0; i < w.journalPanel()->count(); ++i) {
+        const QListWidgetItem *item = w.journalPanel()->item(i);
+        panel << item->text();
+        EXPECT_FALSE(raw(item->text()) || raw(item->toolTip())) << qPrintable(item->text());
+    }
+    EXPECT_FALSE(panel.filter(QStringLiteral("项目\\u202E名称")).isEmpty())
+        << qPrintable(panel.join('|'));
 }
 
 TEST_F(GridFrameWidgetTest, AFrameWithoutLayoutSaysWhy)

@@ -1,6 +1,7 @@
 #include "tools/hlj-view/frame_pages.h"
 
 #include "host/app/grid_render.h"
+#include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
 
 #include <QHeaderView>
@@ -42,9 +43,10 @@ QTableWidget *twoColumnTable(const QStringList &captions, int rows, QWidget *par
     return table;
 }
 
+// A row of the page: the project's texts shown escaped, as the grids' cells are.
 QTableWidgetItem *item(const QString &text)
 {
-    return new QTableWidgetItem(text);
+    return new QTableWidgetItem(host::escapeControls(text));
 }
 
 } // namespace
@@ -96,9 +98,10 @@ QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
 
 QWidget *makeErrorPage(const QString &frameURL, const QString &error, QWidget *parent)
 {
-    auto *label = new QLabel(QStringLiteral("<b>%1</b><br>%2")
-                                 .arg(host::frameHeadingHtml(frameURL), error.toHtmlEscaped()),
-                             parent);
+    auto *label = new QLabel(
+        QStringLiteral("<b>%1</b><br>%2")
+            .arg(host::frameHeadingHtml(frameURL), host::escapeControls(error).toHtmlEscaped()),
+        parent);
     label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -3,6 +3,7 @@
 #include "host/app/project_job.h"
 #include "host/app/change_summary.h"
 #include "host/app/report.h"
+#include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
 #include "host/grid/grid_layout.h"
 #include "tools/hlj-view/frozen_columns.h"
@@ -273,7 +274,8 @@ void GridFrameWidget::showStatus(const QString &message)
     const GridModel *shown = model();
     const QString count = shown->totalRows() > 0 ? tr("%1 rows").arg(shown->totalRows())
                                                  : tr("no rows: %1").arg(emptyReason());
-    m_status->setText(message.isEmpty() ? count : count + QStringLiteral(" · ") + message);
+    m_status->setText(
+        host::escapeControls(message.isEmpty() ? count : count + QStringLiteral(" · ") + message));
 }
 
 QString GridFrameWidget::emptyReason() const
@@ -385,8 +387,12 @@ void GridFrameWidget::fillJournal()
         for (const host::GridFault &fault : m_session->faults())
             m_journal->addItem(fault.describe());
     }
-    for (int i = 0; i < m_journal->count(); ++i)
-        m_journal->item(i)->setToolTip(m_journal->item(i)->text());
+    // The captions and texts the panel names are shown escaped, as the cells are.
+    for (int i = 0; i < m_journal->count(); ++i) {
+        QListWidgetItem *item = m_journal->item(i);
+        item->setText(host::escapeControls(item->text()));
+        item->setToolTip(item->text());
+    }
 }
 
 void GridFrameWidget::setHostLayout(bool hostOnly)
@@ -658,7 +664,7 @@ QString GridFrameWidget::rowCaption(int row) const
 {
     const GridModel *shown = model();
     const QString first = shown->columnCount() > 0 ? shown->cellText(row, 0).trimmed() : QString();
-    return first.isEmpty() ? tr("row %1").arg(row + 1) : first;
+    return first.isEmpty() ? tr("row %1").arg(row + 1) : host::escapeControls(first);
 }
 
 void GridFrameWidget::onFlagToggled(int row, int column, bool value)

@@ -1,5 +1,7 @@
 #include "tools/hlj-view/grid_header.h"
 
+#include "host/app/grid_text.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 #include <QStyleOptionHeader>
@@ -113,11 +115,11 @@ QString GridHeader::shownText(const host::GridHeaderCell &cell) const
     const host::ColumnChange change = caption && cell.col >= 0 && cell.col < m_changes.size()
                                           ? m_changes[cell.col]
                                           : host::ColumnChange::None;
+    const QString text = host::escapeControls(cell.text);
     if (change == host::ColumnChange::None)
-        return cell.text;
-    return host::markedText(cell.text, change == host::ColumnChange::Added
-                                           ? host::Mark::AddedColumn
-                                           : host::Mark::ChangedColumn);
+        return text;
+    return host::markedText(text, change == host::ColumnChange::Added ? host::Mark::AddedColumn
+                                                                      : host::Mark::ChangedColumn);
 }
 
 QRect GridHeader::cellRect(const host::GridHeaderCell &cell) const

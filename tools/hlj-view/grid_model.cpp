@@ -3,6 +3,7 @@
 #include "tools/hlj-view/grid_header.h"
 
 #include "host/app/cell_why.h"
+#include "host/app/grid_text.h"
 
 #include <QRegularExpression>
 
@@ -206,12 +207,13 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     const host::GridCell &cell = cells[col->index];
     switch (role) {
     case Qt::EditRole:
+        // An editor edits the stored text; what is shown has its controls escaped.
         return host::cellEditText(editTarget(index));
     case Qt::DisplayRole: {
         if (isFlagCell(index))
             return QVariant();
         const int level = index.column() == 0 ? m_session->row(index.row()).level : 0;
-        const QString text = host::cellText(*col, cell);
+        const QString text = host::escapeControls(host::cellText(*col, cell));
         return QString(level * 2, QLatin1Char(' ')) +
                (cell.source == host::CellSource::Region
                     ? host::markedText(text, host::Mark::RegionValue)
@@ -233,9 +235,11 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
                    : QVariant();
     case Qt::ToolTipRole: {
         // Texts elide in a narrow column: the whole text leads the tooltip.
-        const QString text =
-            host::isNumberValue(cell.value) ? QString() : host::cellText(*col, cell);
-        return text.isEmpty() ? sourceText(index) : text + QLatin1Char('\n') + sourceText(index);
+        const QString text = host::isNumberValue(cell.value)
+                                 ? QString()
+                                 : host::escapeControls(host::cellText(*col, cell));
+        const QString source = host::escapeControls(sourceText(index));
+        return text.isEmpty() ? source : text + QLatin1Char('\n') + source;
     }
     case SourceRole:
         return static_cast<int>(cell.source);
@@ -255,12 +259,13 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return col->caption;
+        return host::escapeControls(col->caption);
     case Qt::ToolTipRole: {
         // The full caption too: narrow columns elide it.
-        const QString named = col->caption.isEmpty() ? col->identity
-                                                     : col->caption + QStringLiteral(" (") +
-                                                           col->identity + QLatin1Char(')');
+        const QString named =
+            host::escapeControls(col->caption.isEmpty() ? col->identity
+                                                        : col->caption + QStringLiteral(" (") +
+                                                              col->identity + QLatin1Char(')'));
         const QString change = changeText(col->change);
         return change.isEmpty() ? named : named + QStringLiteral(": ") + change;
     }

@@ -6,6 +6,7 @@
 #include "tools/hlj-view/grid_frame_widget.h"
 
 #include "host/app/grid_render.h"
+#include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
@@ -936,7 +937,7 @@ void MainWindow::updateTitle()
 {
     QString title = QStringLiteral("hlj-view");
     if (hasProject()) {
-        title = QStringLiteral("%1[*] — ").arg(QFileInfo(m_path).fileName());
+        title = QStringLiteral("%1[*] — ").arg(host::escapeControls(QFileInfo(m_path).fileName()));
         const int frame = currentFrame();
         if (frame >= 0 && frame < m_frameURLs.size())
             title += host::shownFrameTitle(m_frameURLs[frame]) + QStringLiteral(" — ");
