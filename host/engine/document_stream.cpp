@@ -32,24 +32,20 @@ bool DocumentBytes::startsWith(const char *prefix, qint64 n) const
         return m_text.startsWith(QByteArray::fromRawData(prefix, int(n)));
     QByteArray head(int(n), '\0');
     qint64 got = 0;
-    for (qint64 k = 1; got < n && k > 0; got += k)
-        k = read(got, head.data() + got, n - got);
-    return got >= n && std::memcmp(head.constData(), prefix, size_t(n)) == 0;
+    for (qint64 k = 0; got < n && (k = read(got, head.data() + got, n - got)) > 0;)
+        got += k;
+    return got == n && head == QByteArray::fromRawData(prefix, int(n));
 }
 
 const QByteArray &DocumentBytes::whole() const
 {
     if (m_input && !m_whole) {
         m_whole = true;
+        // The input's limit keeps the whole inside what one QByteArray holds.
         QByteArray all;
-        for (;;) {
-            const qint64 at = all.size();
-            all.resize(int(at + m_pieceSize));
-            const qint64 got = read(at, all.data() + at, m_pieceSize);
-            all.resize(int(at + std::max<qint64>(0, got)));
-            if (got <= 0)
-                break;
-        }
+        const std::unique_ptr<char[]> piece(new char[size_t(m_pieceSize)]);
+        for (qint64 got = 0; (got = read(all.size(), piece.get(), m_pieceSize)) > 0;)
+            all.append(piece.get(), int(got));
         // A file that shrank since its pieces were read: the places read before stay inside.
         if (all.size() < m_seen)
             all.append(QByteArray(int(m_seen - all.size()), '\0'));

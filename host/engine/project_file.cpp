@@ -64,17 +64,23 @@ bool succeeded(QString *error)
     return true;
 }
 
+// The place of a fault is worked out in the whole file, which must fit one QByteArray.
+qint64 limited(qint64 maxSize)
+{
+    return std::min(maxSize, kMaxProjectFileSizeCap);
+}
+
 } // namespace
 
 TDXModel ProjectFiles::load(const QString &path, QString *error, qint64 maxSize)
 {
-    InputFile input(path, maxSize);
+    InputFile input(path, limited(maxSize));
     return loadFile(input, error);
 }
 
 TDXModel ProjectFiles::load(FileEdit &edit, QString *error, qint64 maxSize)
 {
-    InputFile input(edit.path(), maxSize, true);
+    InputFile input(edit.path(), limited(maxSize), true);
     TDXModel model = loadFile(input, error);
     // Read to its end once it parsed, so the edit knows what the file held.
     if (!model.isNull())
