@@ -275,7 +275,9 @@ FileResult InputFile::open()
 
 qint64 InputFile::read(qint64 offset, char *out, qint64 n)
 {
-    Q_ASSERT(offset <= m_frontier); // the first read of any byte is in order
+    // A digest takes the bytes in order: every byte is first read by a read that starts at
+    // or before the first byte not read yet.
+    Q_ASSERT(!m_file->hash || offset <= m_frontier);
     if (!m_failure.ok() || !m_file->file.isOpen())
         return -1;
     QFile &file = m_file->file;
@@ -305,7 +307,7 @@ qint64 InputFile::read(qint64 offset, char *out, qint64 n)
             m_file->hash->addData(out + (m_frontier - offset), int(offset + got - m_frontier));
         m_frontier = offset + got;
     }
-    m_ended = m_ended || (got == 0 && offset == m_frontier);
+    m_ended = m_ended || (got == 0 && offset <= m_frontier);
     return got;
 }
 

@@ -88,7 +88,7 @@ private:
     qint64 m_maxSize;
     std::unique_ptr<File> m_file;
     FileResult m_failure;
-    qint64 m_frontier = 0; // bytes read (and hashed) from the start on
+    qint64 m_frontier = 0; // the end of the furthest read; with a digest, all before it hashed
     bool m_ended = false;  // read to the end
 };
 
