@@ -11,7 +11,10 @@ namespace engine {
 const char *PlainRecords::take(TableData *table, RecordSchema *schema, RecordIdSet *ids,
                                const char *resume, const char *end, bool atOpen, int *taken)
 {
-    m_roomEnd = end + json::kRoomBehind;
+    // KeySpelling::matches reads its words from the key on; they must end inside the room.
+    const qint64 wordsFit =
+        qint64(end - resume) + json::kRoomBehind - qint64(scan::KeySpelling::kBytes);
+    m_wordsEnd = resume + std::max<qint64>(0, wordsFit);
     m_ids = ids;
     *taken = 0;
     const char *p = json::skipSpace(resume);
@@ -108,9 +111,7 @@ const char *PlainRecords::scanKey(RecordSchema *schema, const char *p, int previ
     int &next = schema->next[size_t(previous + 1)];
     int found = next;
     const char *close = nullptr;
-    // KeySpelling::matches reads its words from the key on; they must end inside the room.
-    const bool wordsFit = size_t(m_roomEnd - key) >= scan::KeySpelling::kBytes;
-    if (found >= 0 && wordsFit && schema->raw[size_t(found)].matches(key)) {
+    if (found >= 0 && key < m_wordsEnd && schema->raw[size_t(found)].matches(key)) {
         close = key + schema->raw[size_t(found)].size;
     } else {
         close = scan::scanKeyText(key);

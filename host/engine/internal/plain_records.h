@@ -54,7 +54,8 @@ private:
                           Scanned &value) const;
     void keep(TableData *table);
 
-    const char *m_roomEnd = nullptr; // of the bytes being read: the room behind their NUL ends here
+    // Of the bytes being read: keys from here on are compared byte by byte (KeySpelling::matches).
+    const char *m_wordsEnd = nullptr;
     RecordIdSet *m_ids = nullptr;    // of the table being read
     int m_id = 0;                    // of the record being scanned
     std::vector<Scanned> m_scanned;
