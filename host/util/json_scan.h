@@ -208,40 +208,6 @@ inline QString decodeUtf8(const QByteArray &text)
     return decodeUtf8(text.constData(), size_t(text.size()));
 }
 
-// Whether any of the n bytes at text is below 0x20, eight at a time.
-inline bool hasControlByte(const char *text, size_t n)
-{
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        if ((word - kOnes * 0x20) & ~word & kHighs)
-            return true;
-    }
-    for (; i < n; ++i) {
-        if (static_cast<unsigned char>(text[i]) < 0x20)
-            return true;
-    }
-    return false;
-}
-
-// The offset of the first raw byte below 0x20 inside the string whose opening quote is at
-// `quote`, or `size` when there is none (escapes such as \u001f are not raw). The parser's
-// SIMD scan lets raw bytes 0x1A to 0x1F through wherever they fall in its 16-byte blocks, so
-// every text it decodes to such a byte is checked here again.
-inline size_t rawControlAt(const char *text, size_t size, size_t quote)
-{
-    for (size_t i = quote + 1; i < size && text[i] != '"'; ++i) {
-        if (static_cast<unsigned char>(text[i]) < 0x20)
-            return i;
-        if (text[i] == '\\')
-            ++i;
-    }
-    return size;
-}
-
 // The first byte from p on that is not JSON white space, in a text read through
 // json::withRoomBehind (the NUL ends the run; a word read from before it stays in the room).
 inline const char *skipSpace(const char *p)
