@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -215,7 +216,11 @@ bool FileLock::removeLeftLock() const
     const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.constData()) == 0;
+    // Still the file opened: another writer may have removed it and made its own lock since.
+    struct stat opened = {}, named = {};
+    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+                         ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+                         opened.st_ino == named.st_ino && ::unlink(path.constData()) == 0;
     ::close(fd);
     return removed;
 #else

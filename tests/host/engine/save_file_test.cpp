@@ -15,8 +15,13 @@
 #include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/file.h>
@@ -502,6 +507,42 @@ TEST(FileEdit, TakesOverOnlyALockWhoseHolderHasEnded)
     }
     sleeper.kill();
     sleeper.waitForFinished();
+}
+
+// Writers that find a lock left by an ended process all at once: one takes it over, and from
+// then on they take turns, never two holding it.
+TEST(FileEdit, WritersRacingForALeftLockTakeTurns)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("project.TDX");
+    ASSERT_TRUE(testsupport::writeAll(path, kOld));
+    ASSERT_TRUE(testsupport::writeAll(path + ".lock", lockNaming(endedProcess(), "hlj-host")));
+    std::mutex reported;
+    QStringList reports;
+    const auto previous = host::Diagnostics::setSink([&](const QString &t) {
+        const std::lock_guard<std::mutex> hold(reported);
+        reports << t;
+    });
+    std::atomic<int> holders{0}, most{0}, taken{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 6; ++i)
+        writers.emplace_back([&] {
+            host::FileEdit edit(path);
+            if (!edit.lock().ok())
+                return;
+            ++taken;
+            const int now = ++holders;
+            most = std::max(most.load(), now);
+            QThread::msleep(5);
+            --holders;
+        });
+    for (std::thread &writer : writers)
+        writer.join();
+    host::Diagnostics::setSink(previous);
+    EXPECT_EQ(taken, 6);
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
+    EXPECT_EQ(entries(dir.path()), QStringList{"project.TDX"});
 }
 
 // The lock and QLockFile keep each other out: the same file, the same lines in it.
