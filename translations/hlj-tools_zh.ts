@@ -16,14 +16,6 @@
         <translation>工具栏 %1：%2</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>开</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>关</translation>
-    </message>
-    <message>
         <source>option %1: %2</source>
         <translation>选项 %1：%2</translation>
     </message>
@@ -141,10 +133,6 @@
     <message>
         <source>on</source>
         <translation>开</translation>
-    </message>
-    <message>
-        <source>off</source>
-        <translation>关</translation>
     </message>
     <message>
         <source>option</source>
@@ -1430,6 +1418,45 @@ Documentation %3</source>
     <message>
         <source>%1 in %2 edits and shows %3</source>
         <translation>%1 在 %2 中编辑并显示 %3</translation>
+    </message>
+</context>
+<context>
+    <name>host::EntryWords</name>
+    <message>
+        <source>Save the project</source>
+        <translation>保存工程</translation>
+    </message>
+    <message>
+        <source>Switch the norm price region</source>
+        <translation>切换定额价格地区</translation>
+    </message>
+    <message>
+        <source>Recalculate</source>
+        <translation>重新计算</translation>
+    </message>
+    <message>
+        <source>Print the report</source>
+        <translation>打印报表</translation>
+    </message>
+    <message>
+        <source>Converted norms marked in colour</source>
+        <translation>换算定额标记颜色</translation>
+    </message>
+    <message>
+        <source>Over-height efficiency-loss rule</source>
+        <translation>超高降效计算规则</translation>
+    </message>
+    <message>
+        <source>Electronic-bidding calculation style</source>
+        <translation>电子招投标计算方式</translation>
+    </message>
+    <message>
+        <source>Show quantity details</source>
+        <translation>显示工程量明细</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "host/app/grid_export.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/cell_why.h"
 #include "host/app/grid_compare.h"
 #include "host/app/grid_marks.h"
@@ -477,11 +478,11 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
         return;
     }
     for (const auto &entry : run.toolBar) {
-        worksheet_write_string(ws, row, 0, utf8(entry.first).constData(), plain);
+        worksheet_write_string(ws, row, 0, utf8(entryLabel(entry.first)).constData(), plain);
         worksheet_write_boolean(ws, row++, 1, entry.second, plain);
     }
     for (const auto &option : run.options) {
-        worksheet_write_string(ws, row, 0, utf8(option.first).constData(), plain);
+        worksheet_write_string(ws, row, 0, utf8(entryLabel(option.first)).constData(), plain);
         const QString answer =
             escapeControls(answerText(option.second, ReportWords::tr("(host default)")));
         worksheet_write_string(ws, row++, 1, utf8(answer).constData(), plain);

@@ -483,18 +483,6 @@ QString defaultLayoutPath(const QString &dataDir, const QString &frameURL, bool 
     return layouts.filePath(file);
 }
 
-QStringList workSpaceToolBarEntries()
-{
-    return {QStringLiteral("SaveProject"), QStringLiteral("SwitchNormPriceRegion"),
-            QStringLiteral("Recalculate"), QStringLiteral("PrintReport")};
-}
-
-QStringList queriedOptionNames()
-{
-    return {QStringLiteral("QNS_ConvNormSignColors"), QStringLiteral("OverHighCalcRule"),
-            QStringLiteral("QNS_EbiddingCalcStyle"), QStringLiteral("QNS_ShowQuantityDetail")};
-}
-
 TDXTable rowTableOf(const TDXModel &model, const KMVGridSetting &setting)
 {
     for (int t = 0; t < setting.tableSettings()->count(); ++t) {

@@ -15,6 +15,7 @@
 // Objects the plug-in handed out must be destroyed before the plug-in library is unloaded.
 
 #include "host/app/grid_body.h"
+#include "host/app/frame_entries.h"
 #include "host/app/plugin_loader.h"
 #include "host/framework/host_services.h"
 
@@ -145,10 +146,6 @@ QString frameURLFunctionOf(const QString &frameURL);
 // The default layout file of a frame: <dataDir>/layouts/<layoutFileName(url)>; for comparison
 // views <dataDir>/layouts/compare/<same> when that file exists.
 QString defaultLayoutPath(const QString &dataDir, const QString &frameURL, bool comparison);
-
-// The toolbar of a workspace frame and the options asked of an option page.
-QStringList workSpaceToolBarEntries();
-QStringList queriedOptionNames();
 
 struct GridFrameOptions {
     int sortColumn = -1; // -1: the first visible column bound to a field of the rows' table

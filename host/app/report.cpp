@@ -1,5 +1,6 @@
 #include "host/app/report.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/grid_print.h"
 #include "host/app/change_summary.h"
 #include "host/app/grid_marks.h"
@@ -26,6 +27,16 @@ namespace {
 QString esc(const QString &text)
 {
     return text.toHtmlEscaped();
+}
+
+// A toolbar entry or an option: its words, the identity beside them for integrators.
+QString entryHtml(const QString &identity)
+{
+    const QString label = entryLabel(identity), caption = entryCaption(identity);
+    return label == caption || label == identity
+               ? esc(label)
+               : QStringLiteral("%1 <span class=\"integrator\">%2</span>")
+                     .arg(esc(caption), esc(identity));
 }
 
 // The record a detail grid's rows belong to, named as people find it.
@@ -101,14 +112,14 @@ void writeFrameSection(ChunkWriter &out, const ReportFrame &frame, int index)
                     .arg(esc(ReportWords::tr("Toolbar")));
         for (const auto &entry : run.toolBar)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
-                        .arg(esc(entry.first), answerText(entry.second, {}));
+                        .arg(entryHtml(entry.first), answerText(entry.second, {}));
         return out.appendUtf8(html + QStringLiteral("</table>\n</section>\n"));
     case FrameKind::Option:
         html += QStringLiteral("<h3>%1</h3>\n<table class=\"facts\">\n")
                     .arg(esc(ReportWords::tr("Options")));
         for (const auto &option : run.options)
             html += QStringLiteral("<tr><th>%1</th><td>%2</td></tr>\n")
-                        .arg(esc(option.first),
+                        .arg(entryHtml(option.first),
                              esc(answerText(option.second, ReportWords::tr("(host default)"))));
         return out.appendUtf8(html + QStringLiteral("</table>\n</section>\n"));
     case FrameKind::Grid:

@@ -1,5 +1,6 @@
 #include "host/app/report_forms.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/change_summary.h"
 #include "host/app/grid_export.h"
 #include "host/app/grid_marks.h"
@@ -173,12 +174,12 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
             continue;
         }
         for (const auto &entry : run.toolBar)
-            out << lines(
-                "   ",
-                ReportWords::tr("toolbar %1: %2").arg(entry.first, answerText(entry.second, {})));
+            out << lines("   ", ReportWords::tr("toolbar %1: %2")
+                                    .arg(entryLabel(entry.first), answerText(entry.second, {})));
         for (const auto &option : run.options)
             out << lines("   ", ReportWords::tr("option %1: %2")
-                                    .arg(option.first, escapeControls(optionText(option.second))));
+                                    .arg(entryLabel(option.first),
+                                         escapeControls(optionText(option.second))));
         if (run.kind != FrameKind::Grid)
             continue;
         for (const auto &group : summarizeFrameChanges(run)) {

@@ -1,5 +1,6 @@
 #include "host/app/report_pdf.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/change_summary.h"
 #include "host/app/grid_compare.h"
 #include "host/app/grid_export.h"
@@ -613,16 +614,16 @@ void drawPairs(Pages &pages, const FrameRun &run)
         return;
     }
     for (const auto &entry : run.toolBar)
-        drawParagraph(
-            pages,
-            QStringLiteral("%1  %2").arg(entry.second ? QChar(0x2611) : QChar(0x2610), entry.first),
-            type, kBlack);
+        drawParagraph(pages,
+                      QStringLiteral("%1  %2").arg(entry.second ? QChar(0x2611) : QChar(0x2610),
+                                                   entryLabel(entry.first)),
+                      type, kBlack);
     for (const auto &option : run.options)
-        drawParagraph(
-            pages,
-            QStringLiteral("%1: %2").arg(
-                option.first, answerText(option.second, ReportWords::tr("(host default)"))),
-            type, kBlack);
+        drawParagraph(pages,
+                      QStringLiteral("%1: %2").arg(
+                          entryLabel(option.first),
+                          answerText(option.second, ReportWords::tr("(host default)"))),
+                      type, kBlack);
 }
 
 // keep: how much of what follows must share the heading's page (a heading never ends a page).

@@ -156,7 +156,8 @@ TEST(ReportPdf, LangZhDrawsTheDocumentsOwnWordsInChinese)
     ASSERT_EQ(r.status, 0) << qPrintable(r.err);
     const QString text = squeezed(run(pdftotext, {QStringLiteral("-raw"), pdf, "-"}));
     for (const char *words : {"地区对job.TDX所做的处理", "第1块，共2块", "标记值的由来",
-                              "地区所做的改动", "目录", "既不直接也不经其他表链接到"})
+                              "地区所做的改动", "目录", "既不直接也不经其他表链接到",
+                              "保存工程（SaveProject）", "超高降效计算规则（OverHighCalcRule）"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words;
     for (const char *words : {"Whattheregiondoes", "block1of", "Whythemarkedvalues",
                               "Whattheregionchanged", "Asmallnumber"})

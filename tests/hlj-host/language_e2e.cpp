@@ -161,13 +161,25 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
                         "AXMYSHLJFBFXGridFrameExtension · budget audit (YS) · unit project\n"),
          QStringLiteral(
              "分部分项工程量清单\nAXMYSHLJFBFXGridFrameExtension · 预算审核（YS） · 单位工程\n")},
+        // Toolbar entries and options in words, the identity beside them; truth values as tick
+        // boxes in every command, the demo's too.
         {{"grid", "--url", "nrt://job/workspace", "--project", kJob},
-         QStringLiteral("\n  toolbar SaveProject: ☑\n"),
-         QStringLiteral("\n  工具栏 SaveProject：☑\n")},
-        // Truth values as tick boxes, the audit kind in words, wide grids in blocks.
+         QStringLiteral("\n  toolbar Save the project (SaveProject): ☑\n"),
+         QStringLiteral("\n  工具栏 保存工程（SaveProject）：☑\n")},
         {{"report", kJob, "--format", "text", "--width", "80"},
-         QStringLiteral("\n   option QNS_ConvNormSignColors: ☑\n"),
-         QStringLiteral("\n   选项 QNS_ConvNormSignColors：☑\n")},
+         QStringLiteral(
+             "\n   option Converted norms marked in colour (QNS_ConvNormSignColors): ☑\n"),
+         QStringLiteral("\n   选项 换算定额标记颜色（QNS_ConvNormSignColors）：☑\n")},
+        {{"demo"},
+         QStringLiteral("\n   toolbar Switch the norm price region (SwitchNormPriceRegion): ☐\n"),
+         QStringLiteral("\n   工具栏 切换定额价格地区（SwitchNormPriceRegion）：☐\n")},
+        {{"report", kJob, "--format", "html", "-o", "-"},
+         QStringLiteral("<th>Save the project <span class=\"integrator\">SaveProject</span></th>"),
+         QStringLiteral("<th>保存工程 <span class=\"integrator\">SaveProject</span></th>")},
+        {{"demo"},
+         QStringLiteral("\n   option Over-height efficiency-loss rule (OverHighCalcRule): ☑\n"),
+         QStringLiteral("\n   选项 超高降效计算规则（OverHighCalcRule）：☑\n")},
+        // The audit kind in words, wide grids in blocks.
         // The change summary: a column added behind one it then removes is placed where it
         // ends up; a field edited and shown is said once, the grid's table by its title.
         {{"report", kJob, "--format", "text", "--width", "250"},

@@ -445,7 +445,8 @@ TEST(HljHostGrid, ExplicitViewAndRefusals)
                                  "--url", "NRTJobFrameURLUtils::optionHeiLongJiangURl", "--audit",
                                  "outside", "--view", "job"});
     ASSERT_EQ(htw.status, 0) << qPrintable(htw.err);
-    EXPECT_TRUE(htw.out.contains(QStringLiteral("OverHighCalcRule: ☑")));
+    EXPECT_TRUE(
+        htw.out.contains(QStringLiteral("Over-height efficiency-loss rule (OverHighCalcRule): ☑")));
 
     // The kind code decides whether the budget view registers the provisional grid.
     const HostRun kind2 = hljHost(
@@ -474,7 +475,12 @@ TEST(HljHostDemo, RunsTheTypicalRoad)
     ASSERT_GT(after, before);
     EXPECT_FALSE(r.out.mid(before, after - before).contains(QStringLiteral("计算基础")));
     EXPECT_TRUE(r.out.mid(after).contains(QStringLiteral("计算基础")));
-    EXPECT_TRUE(r.out.contains("toolbar SwitchNormPriceRegion: off"));
+    // Toolbar entries and options in words, as tick boxes, the identity beside them.
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("\n   toolbar Switch the norm price region (SwitchNormPriceRegion): ☐\n")));
+    EXPECT_TRUE(r.out.contains(
+        QStringLiteral("\n   option Over-height efficiency-loss rule (OverHighCalcRule): ☑\n")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n   toolbar Recalculate: ☑\n")));
     EXPECT_TRUE(r.out.contains("AXMHeiLongJiangYSResSumDetailFrameExtension"));
     // Both service-fee grids with their rows; the region's calculation bases after it only.
     EXPECT_TRUE(r.out.mid(before, after - before).contains(QStringLiteral("发包人提供材料保管")));

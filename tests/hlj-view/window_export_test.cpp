@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QToolBar>
 
 namespace windowtest {
@@ -241,6 +242,15 @@ TEST(WindowExport, ToolBarEntriesAct)
     ASSERT_TRUE(entry("SaveProject") && entry("Recalculate") && entry("PrintReport") &&
                 entry("SwitchNormPriceRegion"));
     EXPECT_FALSE(entry("SwitchNormPriceRegion")->isEnabled());
+    // The entries in words, the identity in the tooltip; the states as tick boxes.
+    EXPECT_EQ(entry("SaveProject")->text(), QStringLiteral("Save the project"));
+    EXPECT_EQ(entry("SaveProject")->toolTip(), QStringLiteral("Save the project (SaveProject)"));
+    const auto *states = page->findChild<QTableWidget *>();
+    ASSERT_TRUE(states && states->rowCount() == 4);
+    EXPECT_EQ(states->item(1, 0)->text(),
+              QStringLiteral("Switch the norm price region (SwitchNormPriceRegion)"));
+    EXPECT_EQ(states->item(1, 1)->text(), QStringLiteral("☐"));
+    EXPECT_EQ(states->item(0, 1)->text(), QStringLiteral("☑"));
 
     f.window().markModified();
     const QByteArray before = testsupport::readAll(path);

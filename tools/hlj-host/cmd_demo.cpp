@@ -5,6 +5,7 @@
 #include "tools/hlj-host/commands.h"
 #include "tools/hlj-host/project_io.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/frame_lookup.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_marks.h"
@@ -70,17 +71,16 @@ void printFrame(Context &ctx, const host::FrameRun &run)
         for (const auto &entry : run.toolBar)
             ctx.out << "   "
                     << host::DemoWords::tr("toolbar %1: %2")
-                           .arg(entry.first, entry.second ? host::DemoWords::tr("on")
-                                                          : host::DemoWords::tr("off"))
+                           .arg(host::entryLabel(entry.first), host::answerText(entry.second, {}))
                     << "\n";
         return;
     case host::FrameKind::Option:
         for (const auto &option : run.options)
             ctx.out << "   "
                     << host::DemoWords::tr("option %1: %2")
-                           .arg(option.first, option.second.isValid()
-                                                  ? option.second.toString()
-                                                  : host::DemoWords::tr("(host default)"))
+                           .arg(host::entryLabel(option.first),
+                                host::answerText(option.second,
+                                                 host::DemoWords::tr("(host default)")))
                     << "\n";
         return;
     case host::FrameKind::Grid:

@@ -3,6 +3,7 @@
 
 #include "tools/hlj-host/commands.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/frame_lookup.h"
 #include "host/app/frame_open.h"
 #include "host/app/grid_export.h"
@@ -131,12 +132,12 @@ void writeGridText(host::ChunkWriter &writer, const host::FrameRun &run, const h
     for (const auto &entry : run.toolBar)
         out << "  "
             << host::TableWords::tr("toolbar %1: %2")
-                   .arg(entry.first, host::answerText(entry.second, {}))
+                   .arg(host::entryLabel(entry.first), host::answerText(entry.second, {}))
             << "\n";
     for (const auto &option : run.options)
         out << "  "
             << host::TableWords::tr("option %1: %2")
-                   .arg(option.first,
+                   .arg(host::entryLabel(option.first),
                         host::answerText(option.second, host::TableWords::tr("(host default)")))
             << "\n";
     handOver();

@@ -1,5 +1,6 @@
 #include "tools/hlj-view/frame_pages.h"
 
+#include "host/app/frame_entries.h"
 #include "host/app/grid_render.h"
 #include "host/app/grid_text.h"
 #include "host/app/tool_language.h"
@@ -59,8 +60,10 @@ QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent,
     // The toolbar itself, as the frame would carry it, then what each entry is.
     auto *toolBar = new QToolBar(page);
     for (const auto &entry : run.toolBar) {
-        QAction *action = toolBar->addAction(entry.first);
+        const QString caption = host::entryCaption(entry.first);
+        QAction *action = toolBar->addAction(caption.isEmpty() ? entry.first : caption);
         action->setObjectName(entry.first);
+        action->setToolTip(host::entryLabel(entry.first));
         action->setEnabled(entry.second);
         const QString name = entry.first;
         if (act)
@@ -71,10 +74,8 @@ QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent,
         twoColumnTable({host::PanelWords::tr("toolbar entry"), host::PanelWords::tr("state")},
                        run.toolBar.size(), page);
     for (int i = 0; i < run.toolBar.size(); ++i) {
-        table->setItem(i, 0, item(run.toolBar[i].first));
-        table->setItem(
-            i, 1,
-            item(run.toolBar[i].second ? host::PanelWords::tr("on") : host::PanelWords::tr("off")));
+        table->setItem(i, 0, item(host::entryLabel(run.toolBar[i].first)));
+        table->setItem(i, 1, item(host::answerText(run.toolBar[i].second, {})));
     }
     layout->addWidget(table, 1);
     return page;
@@ -88,7 +89,7 @@ QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
                                  run.options.size(), page);
     for (int i = 0; i < run.options.size(); ++i) {
         const QVariant &answer = run.options[i].second;
-        table->setItem(i, 0, item(run.options[i].first));
+        table->setItem(i, 0, item(host::entryLabel(run.options[i].first)));
         table->setItem(i, 1,
                        item(host::answerText(answer, host::PanelWords::tr("(left to the host)"))));
     }
