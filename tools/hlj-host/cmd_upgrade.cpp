@@ -300,7 +300,8 @@ QList<CommandSpec> upgradeCommands()
              .byDefault(QStringLiteral("2")),
          OptionSpec::value("o,output", "OUT", "write the result to OUT instead (one FILE only)"),
          OptionSpec::value("j,jobs", "N",
-                           "upgrade up to N files at once (default: the number of cores)")
+                           "upgrade up to N files at once, 1 to 256 (default: the number\n"
+                           "of cores)")
              .asInteger(1, kMaxJobs),
          OptionSpec::flag("dry-run", "print what would change, row by row, and write nothing"),
          OptionSpec::flag("v,verbose", "print every file's changes, row by row"),
