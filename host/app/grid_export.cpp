@@ -721,7 +721,7 @@ bool writeXlsxFile(const XlsxWorkbook &workbook, const QString &path, QString *e
     if (!book)
         return fail(QStringLiteral("the workbook cannot be started"));
     lxw_doc_properties properties{};
-    const QByteArray title = utf8(workbook.title);
+    const QByteArray title = utf8(escapeControls(workbook.title));
     properties.title = const_cast<char *>(title.constData());
     workbook_set_properties(book, &properties);
     Formats formats(book);

@@ -978,7 +978,7 @@ void writeGridHtmlPage(ChunkWriter &out, const FrameRun &run, const GridRenderCo
         parts << run.extensionClass;
     if (!context.date.isEmpty())
         parts << context.date;
-    const QString title = parts.join(QStringLiteral(" · "));
+    const QString title = escapeControls(parts.join(QStringLiteral(" · ")));
     QString html =
         htmlPageOpening(title) + QStringLiteral("<h1>%1</h1>\n").arg(title.toHtmlEscaped());
     if (!context.audit.isEmpty())

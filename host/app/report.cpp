@@ -262,7 +262,8 @@ QString gridRowsLine(const FrameRun &run)
 void writeReportPage(ChunkWriter &out, const ReportRequest &request,
                      const QList<std::shared_ptr<ReportFrame>> &frames)
 {
-    const QString project = QFileInfo(request.projectPath).fileName();
+    // The file's name is the user's: shown escaped as every text is.
+    const QString project = escapeControls(QFileInfo(request.projectPath).fileName());
     QStringList viewNames;
     for (const ViewSpec *spec : request.views)
         viewNames << viewTitle(spec->view);
@@ -283,7 +284,7 @@ void writeReportPage(ChunkWriter &out, const ReportRequest &request,
                            "<tr><th>%3</th><td>%4 (%5)</td></tr>\n"
                            "<tr><th>%6</th><td>%7</td></tr>\n"
                            "<tr><th>%8</th><td>%9</td></tr>\n</table>\n")
-                .arg(esc(ReportWords::tr("project")), esc(request.projectPath),
+                .arg(esc(ReportWords::tr("project")), esc(escapeControls(request.projectPath)),
                      esc(ReportWords::tr("audit")),
                      esc(request.views.isEmpty() ? request.audit
                                                  : auditTitle(request.views.first()->audit)),

@@ -57,7 +57,8 @@ using Type = PageFont;
 class Pages {
 public:
     Pages(PageSurface &surface, const QString &project, int knownPages = 0)
-        : m_surface(surface), m_project(project), m_knownPages(knownPages), m_foot(type(7))
+        : m_surface(surface), m_project(escapeControls(project)), m_knownPages(knownPages),
+          m_foot(type(7))
     {
         if (m_knownPages > 0)
             drawMargin(1, m_knownPages);
@@ -699,7 +700,7 @@ void drawFrame(Pages &pages, const XlsxFrame &frame)
 void drawReport(Pages &pages, const XlsxWorkbook &report, ReportCover cover)
 {
     if (cover == ReportCover::Contents) {
-        drawParagraph(pages, report.title, pages.type(15, true), kBlack);
+        drawParagraph(pages, escapeControls(report.title), pages.type(15, true), kBlack);
         pages.y += 8;
         const Type body = pages.type(8.5);
         for (const auto &rule : report.rules)
@@ -769,7 +770,7 @@ bool writeReportPdf(const PdfCanvas::Sink &out, const XlsxWorkbook &report, Repo
     PdfSurface surface(out);
     Pages pages(surface, report.project);
     drawReport(pages, report, cover);
-    return surface.finish(report.title,
+    return surface.finish(escapeControls(report.title),
                           [&pages](int page, int count) { pages.drawMargin(page, count); });
 }
 

@@ -168,8 +168,8 @@ TEST(ReportPdf, LangZhDrawsTheDocumentsOwnWordsInChinese)
 }
 
 // A record's text holding markup, a control character and a direction override, in a grid's
-// cells and as the master record named over its detail grids: escaped in every form of the
-// report, never written raw.
+// cells and as the master record named over its detail grids, and a file name holding an
+// override: escaped in every form of the report, never written raw.
 TEST(ReportPdf, AHostileRecordTextIsEscapedInEveryFormOfTheReport)
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -181,7 +181,9 @@ TEST(ReportPdf, AHostileRecordTextIsEscapedInEveryFormOfTheReport)
         QByteArray("\"Description\": \"") + QString::fromUtf8("综合脚手架").toUtf8();
     ASSERT_TRUE(project.contains(plain));
     project.replace(plain, "\"Description\": \"\\u001b[31m<b>red</b>\\u202e");
-    const QString path = dir.filePath(QStringLiteral("hostile.TDX"));
+    // Its file's name holds an override too.
+    const QString path =
+        dir.filePath(QStringLiteral("hostile") + QChar(0x202E) + QStringLiteral(".TDX"));
     ASSERT_TRUE(testsupport::writeAll(path, project));
     const QString escaped = QStringLiteral("\\x1B[31m<b>red</b>\\u202E");
     const struct {
