@@ -112,26 +112,22 @@ FileResult detail::systemFailure(int error, QFileDevice::FileError qtError, cons
 #ifdef Q_OS_UNIX
     switch (error) {
     case ENOSPC:
-        return FileResult::failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+        return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
     case EDQUOT:
-        return FileResult::failure(FileFault::DiskFull,
-                                   QStringLiteral("the disk quota is used up"));
+        return failure(FileFault::DiskFull, QStringLiteral("the disk quota is used up"));
     case EFBIG:
-        return FileResult::failure(FileFault::FileSizeLimit,
-                                   QStringLiteral("the file-size limit was reached"));
+        return failure(FileFault::FileSizeLimit, QStringLiteral("the file-size limit was reached"));
     case EACCES:
     case EPERM:
-        return FileResult::failure(FileFault::PermissionDenied,
-                                   QStringLiteral("permission denied"));
+        return failure(FileFault::PermissionDenied, QStringLiteral("permission denied"));
     case EROFS:
-        return FileResult::failure(FileFault::ReadOnly,
-                                   QStringLiteral("the file system is read-only"));
+        return failure(FileFault::ReadOnly, QStringLiteral("the file system is read-only"));
     case ELOOP:
-        return FileResult::failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
+        return failure(FileFault::SymlinkLoop, QStringLiteral("symbolic link loop"));
     case ENOENT:
-        return FileResult::failure(FileFault::NotFound, QStringLiteral("file not found"));
+        return failure(FileFault::NotFound, QStringLiteral("file not found"));
     case EIO:
-        return FileResult::failure(FileFault::IoError, QStringLiteral("input/output error"));
+        return failure(FileFault::IoError, QStringLiteral("input/output error"));
     default:
         break;
     }
@@ -139,12 +135,12 @@ FileResult detail::systemFailure(int error, QFileDevice::FileError qtError, cons
     Q_UNUSED(error)
 #endif
     if (qtError == QFileDevice::ResourceError)
-        return FileResult::failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
+        return failure(FileFault::DiskFull, QStringLiteral("the disk is full"));
     // The system's own words for it; Qt's only when it kept none.
     if (error != 0)
-        return FileResult::failure(FileFault::IoError, qt_error_string(error).toLower());
-    return FileResult::failure(
-        FileFault::IoError, text.isEmpty() ? QStringLiteral("input/output error") : text.toLower());
+        return failure(FileFault::IoError, qt_error_string(error).toLower());
+    return failure(FileFault::IoError,
+                   text.isEmpty() ? QStringLiteral("input/output error") : text.toLower());
 }
 
 FileResult detail::systemFailure(const QFileDevice &file, int error)
