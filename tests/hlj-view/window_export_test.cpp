@@ -7,6 +7,7 @@
 
 #include "tests/support/files.h"
 
+#include "host/app/grid_frame.h"
 #include "host/engine/project_file.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,9 @@ TEST(WindowExport, CsvWorkbookAndPdfOfTheGridShown)
     ASSERT_TRUE(f.window().exportGrid(QStringLiteral("pdf"), pdf))
         << f.dialogs().failures.join('\n').toStdString();
     EXPECT_EQ(missingCaptions(model, pdf), QStringList());
+    // The view named as the report names it, its audit kind too.
+    EXPECT_TRUE(pdfText(pdf).contains(plain(host::viewCaption(*host::findView("budget", "job")))))
+        << pdfText(pdf).left(400).toStdString();
 }
 
 // File › Print of the grid shown and of the whole view, on a printer set to a PDF file: the

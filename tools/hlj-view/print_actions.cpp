@@ -110,7 +110,7 @@ std::unique_ptr<PrintDocument> MainWindow::printDocument(PrintScope scope, const
         if (!grid)
             return nullptr;
         return std::make_unique<PrintDocument>(grid->currentRun(), project,
-                                               host::viewTitle(view->view));
+                                               host::viewCaption(*view));
     }
     // The report's frames run their whole life, sort included, on a copy: the project shown
     // keeps its stored order.
