@@ -78,9 +78,16 @@ FileResult ReplacementFile::open()
 }
 
 #ifdef Q_OS_LINUX
-// *supported is false where the file system makes no unnamed files: a named one is made then.
+// *supported is false where the file system makes no unnamed files or /proc cannot name them:
+// a named one is made then.
 FileResult ReplacementFile::openUnnamed(bool *supported)
 {
+    // The file is named through its descriptor's entry under /proc; without /proc (some
+    // containers and chroots) it could be written but never named.
+    if (!QFileInfo::exists(QStringLiteral("/proc/self/fd"))) {
+        *supported = false;
+        return {};
+    }
     const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
     errno = 0;
     const int fd =
