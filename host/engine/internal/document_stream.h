@@ -73,8 +73,9 @@ public:
     // Reads from offset on (a replay starts inside the document).
     PieceStream(PieceBuffer &buffer, size_t offset);
 
-    Ch Peek() { return m_at != m_end || next() ? *m_at : '\0'; }
-    Ch Take() { return m_at != m_end || next() ? *m_at++ : '\0'; }
+    // Inlined by force: the parser calls them for every byte it reads itself.
+    Q_ALWAYS_INLINE Ch Peek() { return m_at != m_end || next() ? *m_at : '\0'; }
+    Q_ALWAYS_INLINE Ch Take() { return m_at != m_end || next() ? *m_at++ : '\0'; }
     size_t Tell() const { return size_t(m_offset + (m_at - m_begin)); }
     // The parse is never in place: rapidjson's output half is not used.
     Ch *PutBegin()
