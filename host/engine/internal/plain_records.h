@@ -3,7 +3,7 @@
 // The project reader's shortcut for plain records. Private to host/engine.
 //
 // Most records of a file are {"id": n, "values": {...}} with texts free of escapes. Those are
-// read here straight from the bytes, without the SAX parser's events: 2.0x to 2.4x faster than
+// read here straight from the bytes, without the SAX parser's events: 2.1x to 2.4x faster than
 // the parser alone (bench_project_files, BM_Load against BM_LoadWithoutShortcut at 10^4 to 10^6
 // rows; docs/benchmarks.md). A record is only taken when every check the parser's
 // path would make passes and what follows it is a comma and another record or the closing
