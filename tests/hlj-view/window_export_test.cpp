@@ -8,6 +8,7 @@
 #include "tests/support/files.h"
 
 #include "host/app/grid_frame.h"
+#include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 
 #include <gtest/gtest.h>
@@ -141,10 +142,14 @@ TEST(WindowPrint, GridAndViewPrintedAndPreviewedHoldEveryCaptionOfTheGrid)
         EXPECT_EQ(missingCaptions(*grid->model(), pdf), QStringList());
         keepPages(pdf, c.name);
         const int pages = QDir(kShots).entryList({c.name + QStringLiteral("-*.png")}).size();
-        if (c.scope == hlj::PrintScope::Grid)
+        if (c.scope == hlj::PrintScope::Grid) {
             gridPages = pages;
-        else // the view holds more frames than the one grid
+        } else { // the view holds more frames than the one grid, after the project's rules
             EXPECT_GT(pages, gridPages);
+            const QString text = pdfText(pdf);
+            for (const char *rule : {"complete-rate form", "rainy and night-work rules"})
+                EXPECT_TRUE(text.contains(plain(host::ReportWords::tr(rule)))) << rule;
+        }
 
         f.dialogs().previewShot = c.name + QStringLiteral("_preview");
         EXPECT_TRUE(f.window().print(c.scope, true));

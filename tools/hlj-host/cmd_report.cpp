@@ -4,7 +4,7 @@
 #include "tools/hlj-host/commands.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
-#include "tools/hlj-host/project_rules.h"
+#include "tools/common/project_rules.h"
 
 #include "host/app/frame_lookup.h"
 #include "host/app/report.h"

@@ -13,7 +13,7 @@
 #include "host/app/tool_language.h"
 #include "tools/hlj-host/output_target.h"
 #include "tools/hlj-host/project_io.h"
-#include "tools/hlj-host/project_rules.h"
+#include "tools/common/project_rules.h"
 
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"

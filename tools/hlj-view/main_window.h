@@ -170,6 +170,9 @@ private:
     void fail(const QString &title, const QString &text);
     // The grid of the frame shown; null (and why, under the title) when that frame is no grid.
     GridFrameWidget *shownGrid(const QString &title);
+    // What the region's rules say of the project open, in the view shown (as the report lists
+    // them); empty without a view.
+    QList<QPair<QString, QString>> projectRules();
     // The pages of a print or a PDF; null (and why, under the title) when there are none.
     std::unique_ptr<PrintDocument> printDocument(PrintScope scope, const QString &title);
     bool printOn(const PrintDocument &document, QPrinter *printer);

@@ -1,5 +1,6 @@
 #include "tools/hlj-view/print_actions.h"
 
+#include "tools/common/project_rules.h"
 #include "tools/hlj-view/grid_frame_widget.h"
 #include "tools/hlj-view/main_window.h"
 
@@ -97,6 +98,13 @@ GridFrameWidget *MainWindow::shownGrid(const QString &title)
     return grid;
 }
 
+QList<QPair<QString, QString>> MainWindow::projectRules()
+{
+    if (!m_view)
+        return {};
+    return rulesReport(m_model, m_view->bizService(), m_view->config());
+}
+
 std::unique_ptr<PrintDocument> MainWindow::printDocument(PrintScope scope, const QString &title)
 {
     const host::ViewSpec *view = currentView();
@@ -122,6 +130,7 @@ std::unique_ptr<PrintDocument> MainWindow::printDocument(PrintScope scope, const
     request.views = {host::findView(view->auditName, view->viewName)};
     request.dataDir = m_setup.dataDir;
     request.when = QDateTime::currentDateTime();
+    request.rules = projectRules();
     return std::make_unique<PrintDocument>(m_region->facade(), request);
 }
 
@@ -210,6 +219,7 @@ bool MainWindow::exportGrid(const QString &format, const QString &chosen)
             host::XlsxWorkbook book;
             book.project = QFileInfo(m_path).fileName();
             book.title = host::frameURLFunctionOf(run.frameURL);
+            book.rules = projectRules();
             book.frames.append({&run, host::frameCaption(run.frameURL), host::viewCaption(*view)});
             if (host::renderXlsx(book, bytes, error))
                 return true;

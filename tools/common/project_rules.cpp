@@ -1,4 +1,4 @@
-#include "tools/hlj-host/project_rules.h"
+#include "tools/common/project_rules.h"
 
 #include "host/app/tool_language.h"
 
