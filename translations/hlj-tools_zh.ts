@@ -12,18 +12,6 @@
         <translation>否</translation>
     </message>
     <message>
-        <source>toolbar %1: %2</source>
-        <translation>工具栏 %1：%2</translation>
-    </message>
-    <message>
-        <source>option %1: %2</source>
-        <translation>选项 %1：%2</translation>
-    </message>
-    <message>
-        <source>(host default)</source>
-        <translation>（宿主默认）</translation>
-    </message>
-    <message>
         <source>The view&apos;s customised frames</source>
         <translation>该视图中定制的框架</translation>
     </message>

@@ -1,7 +1,7 @@
 #include "host/app/report_forms.h"
 
-#include "host/app/frame_entries.h"
 #include "host/app/change_summary.h"
+#include "host/app/frame_text.h"
 #include "host/app/grid_export.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
@@ -18,11 +18,6 @@
 namespace host {
 
 namespace {
-
-QString optionText(const QVariant &answer)
-{
-    return answerText(answer, ReportWords::tr("(host default)"));
-}
 
 GridRenderContext allRows(int maxWidth)
 {
@@ -153,34 +148,8 @@ void writeReportText(ChunkWriter &writer, const ReportRequest &request,
     for (const auto &frame : frames) {
         handOver();
         const FrameRun &run = frame->run;
-        out << "\n"
-            << lines("== ", shownFrameTitle(run.frameURL))
-            << lines("   ", frameIntegratorText(run.frameURL));
-        // The extension class and the view on one line where they fit, else each on its own;
-        // a class name is kept whole, out of the indent when it must.
-        const QString classAndView = run.extensionClass + QStringLiteral(" · ") + frame->view;
-        const auto fits = [maxWidth](const QString &line) {
-            return maxWidth <= 0 || displayWidth(line) <= maxWidth;
-        };
-        if (fits(QStringLiteral("   ") + classAndView))
-            out << lines("   ", classAndView);
-        else
-            out << lines(fits(QStringLiteral("   ") + run.extensionClass) ? "   " : "",
-                         run.extensionClass)
-                << lines("   ", frame->view);
-        if (!run.ok()) {
-            out << lines("   ",
-                         QStringLiteral("(") + escapeControls(run.error) + QStringLiteral(")"));
-            continue;
-        }
-        for (const auto &entry : run.toolBar)
-            out << lines("   ", ReportWords::tr("toolbar %1: %2")
-                                    .arg(entryLabel(entry.first), answerText(entry.second, {})));
-        for (const auto &option : run.options)
-            out << lines("   ", ReportWords::tr("option %1: %2")
-                                    .arg(entryLabel(option.first),
-                                         escapeControls(optionText(option.second))));
-        if (run.kind != FrameKind::Grid)
+        out << "\n" << frameHeadText(run, frame->view, maxWidth);
+        if (!run.ok() || run.kind != FrameKind::Grid)
             continue;
         for (const auto &group : summarizeFrameChanges(run)) {
             out << lines("   ", group.first);

@@ -310,7 +310,8 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
     EXPECT_TRUE(grid.out.startsWith("cost analysis (造价分析)\n"
                                     "AXMHeiLongJiangYSBidCostAnalysisGridFrameExtension"));
 
-    const HostRun demo = testsupport::runHljHost({"demo", "--project", kSamples + "bid.TDX"});
+    const HostRun demo =
+        testsupport::runHljHost({"demo", "--project", kSamples + "bid.TDX", "--wide"});
     EXPECT_EQ(demo.status, 0) << qPrintable(demo.err);
     EXPECT_TRUE(demo.out.contains("It is a construction project, which the budget-audit "
                                   "unit-project view does not show: the road runs in the budget "

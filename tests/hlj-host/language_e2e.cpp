@@ -205,7 +205,7 @@ TEST(ToolLanguage, CommandLinesFollowTheLanguage)
         {{"report", HLJ_SOURCE_DIR "/data/samples/bid_js.TDX", "--format", "text", "--width", "80"},
          "\n(continued: column 9 of 9)\n",
          QStringLiteral("\n（续：第 9 列，共 9 列）\n")},
-        {{"demo"},
+        {{"demo", "--wide"},
          "AXMHeiLongJiangYSOverallServiceCostGridFrameExtension (✦ value supplied by the region)",
          QStringLiteral("AXMHeiLongJiangYSOverallServiceCostGridFrameExtension 定制后（✦ ")},
         {{"report", kJob, "-o", html},

@@ -158,6 +158,42 @@ TEST(TextBlocks, EveryLineOfEverySamplesReportFitsAt60To120Columns)
     EXPECT_GT(wrapped, 0);
 }
 
+// Every line of the demo, its sentences, frame headings, options and toolbar entries as well as
+// its tables, in either language, also where the road moves to another view (bid.TDX); a class
+// name stays whole unless it is wider than the width.
+TEST(TextBlocks, EveryLineOfTheDemoFitsAt60To120Columns)
+{
+    int wrapped = 0;
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("zh")}) {
+        for (const QString &project : {QStringLiteral("job.TDX"), QStringLiteral("bid.TDX")}) {
+            const QStringList args{"demo", "--project", testsupport::samplePath(project), "--lang",
+                                   language};
+            const testsupport::HostRun wide = testsupport::runHljHost(args + QStringList{"--wide"});
+            ASSERT_EQ(wide.status, 0) << qPrintable(wide.err);
+            for (int width : {60, 80, 120}) {
+                SCOPED_TRACE(
+                    qPrintable(QStringLiteral("%1 %2 at %3").arg(language, project).arg(width)));
+                const testsupport::HostRun r =
+                    testsupport::runHljHost(args + QStringList{"--width", QString::number(width)});
+                ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+                for (const QString &line : r.out.split(QLatin1Char('\n')))
+                    EXPECT_LE(host::displayWidth(line), width) << qPrintable(line);
+                const QString joined =
+                    QString(r.out).remove(QRegularExpression(QStringLiteral("\n *")));
+                const QRegularExpression className(QStringLiteral("\\bAXM\\w+Extension\\b"));
+                for (auto m = className.globalMatch(wide.out); m.hasNext();) {
+                    const QString name = m.next().captured();
+                    EXPECT_TRUE(host::displayWidth(name) > width ? joined.contains(name)
+                                                                 : r.out.contains(name))
+                        << qPrintable(name);
+                }
+                wrapped += r.out.count(QLatin1Char('\n')) > wide.out.count(QLatin1Char('\n'));
+            }
+        }
+    }
+    EXPECT_GT(wrapped, 0);
+}
+
 TEST(TextBlocks, SentencesWrapBetweenWordsUnderTheirIndent)
 {
     const struct {

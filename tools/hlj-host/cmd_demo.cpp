@@ -5,11 +5,12 @@
 #include "tools/hlj-host/commands.h"
 #include "tools/hlj-host/project_io.h"
 
-#include "host/app/frame_entries.h"
 #include "host/app/frame_lookup.h"
+#include "host/app/frame_text.h"
 #include "host/app/grid_frame.h"
 #include "host/app/grid_marks.h"
 #include "host/app/grid_render.h"
+#include "host/app/text_wrap.h"
 #include "host/app/tool_language.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
@@ -31,14 +32,6 @@ QString yesNo(bool value)
     return value ? host::DemoWords::tr("yes") : host::DemoWords::tr("no");
 }
 
-// "  label:   answer", the answers in one column whatever the labels' language.
-QString ruleLine(const QString &label, const QString &answer)
-{
-    const int pad = qMax(1, 29 - host::displayWidth(label));
-    return QStringLiteral("  ") + label + QString(pad, QLatin1Char(' ')) + answer +
-           QLatin1Char('\n');
-}
-
 // The demo's lines fit the terminal and 120 columns at most (none with --wide): wider tables
 // are split into column blocks.
 constexpr int kDemoMaxWidth = 120;
@@ -58,35 +51,24 @@ host::GridRenderContext firstRows(const Context &ctx)
     return context;
 }
 
+// A sentence of the demo: at most the demo's width, the lines after its first indented under it.
+QString line(const Context &ctx, const QString &text, const char *indent = "")
+{
+    return host::indentedLines(QLatin1String(indent), text, demoWidth(ctx));
+}
+
+// "  label:   answer", the answers in one column whatever the labels' language.
+QString ruleLine(const Context &ctx, const QString &label, const QString &answer)
+{
+    const int pad = qMax(1, 29 - host::displayWidth(label));
+    return line(ctx, label + QString(pad, QLatin1Char(' ')) + answer, "  ");
+}
+
 void printFrame(Context &ctx, const host::FrameRun &run)
 {
-    ctx.out << "\n== " << host::shownFrameTitle(run.frameURL) << "\n   "
-            << host::frameIntegratorText(run.frameURL) << "\n   " << run.extensionClass << "\n";
-    if (!run.ok()) {
-        ctx.out << "   (" << run.error << ")\n";
-        return;
-    }
-    switch (run.kind) {
-    case host::FrameKind::WorkSpace:
-        for (const auto &entry : run.toolBar)
-            ctx.out << "   "
-                    << host::DemoWords::tr("toolbar %1: %2")
-                           .arg(host::entryLabel(entry.first), host::answerText(entry.second, {}))
-                    << "\n";
-        return;
-    case host::FrameKind::Option:
-        for (const auto &option : run.options)
-            ctx.out << "   "
-                    << host::DemoWords::tr("option %1: %2")
-                           .arg(host::entryLabel(option.first),
-                                host::answerText(option.second,
-                                                 host::DemoWords::tr("(host default)")))
-                    << "\n";
-        return;
-    case host::FrameKind::Grid:
+    ctx.out << "\n" << host::frameHeadText(run, QString(), demoWidth(ctx));
+    if (run.ok() && run.kind == host::FrameKind::Grid)
         ctx.out << host::renderGridText(run, firstRows(ctx));
-        return;
-    }
 }
 
 // The frames of the view but one, in the order the plug-in registered them.
@@ -96,9 +78,9 @@ void showOtherFrames(Context &ctx, host::HostView &view, const QString &shown)
     if (const auto *kmv = dynamic_cast<const KMVUIPlugin *>(view.plugin()))
         urls = kmv->registeredURLs();
     ctx.out << "\n"
-            << (shown.isEmpty() ? host::DemoWords::tr("The view's customised frames")
-                                : host::DemoWords::tr("The view's other customised frames"))
-            << "\n";
+            << line(ctx, shown.isEmpty()
+                             ? host::DemoWords::tr("The view's customised frames")
+                             : host::DemoWords::tr("The view's other customised frames"));
     for (const QString &url : urls) {
         if (url != shown)
             printFrame(ctx, host::runFrame(view, url, ctx.dataDir));
@@ -117,8 +99,9 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         return false;
     }
     ctx.out << "\n"
-            << host::DemoWords::tr("General-contractor service fee grid (%1)").arg(feeURL)
-            << "\n-- " << host::DemoWords::tr("as the host lays it out") << "\n";
+            << line(ctx,
+                    host::DemoWords::tr("General-contractor service fee grid (%1)").arg(feeURL))
+            << line(ctx, host::DemoWords::tr("as the host lays it out"), "-- ");
     host::FrameRun hostGrid;
     hostGrid.frameURL = feeURL;
     const TDXTable rows = host::rowTableOf(view.config().model, *hostLayout);
@@ -133,10 +116,10 @@ bool showFeeGrid(Context &ctx, host::HostView &view, const QString &feeURL, int 
         *status = ExitFailed;
         return false;
     }
-    ctx.out << "-- "
-            << host::DemoWords::tr("after %1 (%2)")
-                   .arg(fee.extensionClass, host::marksLegendText({host::Mark::RegionValue}))
-            << "\n"
+    ctx.out << line(ctx,
+                    host::DemoWords::tr("after %1 (%2)")
+                        .arg(fee.extensionClass, host::marksLegendText({host::Mark::RegionValue})),
+                    "-- ")
             << host::renderGridText(fee, firstRows(ctx));
     return true;
 }
@@ -166,10 +149,10 @@ int runDemo(Context &ctx, const Args &args)
 
     // The project: without the sample the road still runs, on an empty project.
     if (projectGiven) {
-        ctx.out << host::DemoWords::tr("Project %1")
-                       .arg(isStdio(projectPath) ? host::DemoWords::tr("from standard input")
-                                                 : QFileInfo(projectPath).absoluteFilePath())
-                << "\n";
+        ctx.out << line(ctx,
+                        host::DemoWords::tr("Project %1")
+                            .arg(isStdio(projectPath) ? host::DemoWords::tr("from standard input")
+                                                      : QFileInfo(projectPath).absoluteFilePath()));
     } else if (QFileInfo::exists(projectPath)) {
         QString reason;
         model = host::ProjectFiles::load(projectPath, &reason);
@@ -177,12 +160,12 @@ int runDemo(Context &ctx, const Args &args)
             ctx.fail(QStringLiteral("cannot read %1: %2").arg(projectPath, reason));
             return ExitUsage;
         }
-        ctx.out << host::DemoWords::tr("Project %1").arg(QFileInfo(projectPath).absoluteFilePath())
-                << "\n";
+        ctx.out << line(
+            ctx, host::DemoWords::tr("Project %1").arg(QFileInfo(projectPath).absoluteFilePath()));
     } else {
-        ctx.out << host::DemoWords::tr("Project %1 is missing; the road runs on an empty project")
-                       .arg(projectPath)
-                << "\n";
+        ctx.out << line(
+            ctx, host::DemoWords::tr("Project %1 is missing; the road runs on an empty project")
+                     .arg(projectPath));
     }
 
     // The road is the budget unit-project view's; a project it does not show runs in the view
@@ -196,20 +179,21 @@ int runDemo(Context &ctx, const Args &args)
             return ExitUsage;
         }
         spec = fitting.first();
-        ctx.out << host::DemoWords::tr("It is a %1, which the budget-audit unit-project view does "
-                                       "not show: the road runs in the %2 %3 view")
-                       .arg(host::projectKindText(model), spec->auditName, spec->viewName)
-                << "\n";
+        ctx.out << line(ctx,
+                        host::DemoWords::tr("It is a %1, which the budget-audit unit-project view "
+                                            "does not show: the road runs in the %2 %3 view")
+                            .arg(host::projectKindText(model), spec->auditName, spec->viewName));
     }
     auto view = host::createView(*spec, host::projectConfigOf(model));
 
     ctx.out << "\n"
-            << host::DemoWords::tr("What the region's rules say of it") << "\n"
-            << ruleLine(host::DemoWords::tr("complete-rate form:"),
+            << line(ctx, host::DemoWords::tr("What the region's rules say of it"))
+            << ruleLine(ctx, host::DemoWords::tr("complete-rate form:"),
                         yesNo(isCompleteRateForm(model)))
-            << ruleLine(host::DemoWords::tr("2019 norm series:"), yesNo(isNormSeries2019(model)))
-            << ruleLine(host::DemoWords::tr("bill style 4:"), yesNo(isBillStyle4(model)))
-            << ruleLine(host::DemoWords::tr("rainy and night-work rules:"),
+            << ruleLine(ctx, host::DemoWords::tr("2019 norm series:"),
+                        yesNo(isNormSeries2019(model)))
+            << ruleLine(ctx, host::DemoWords::tr("bill style 4:"), yesNo(isBillStyle4(model)))
+            << ruleLine(ctx, host::DemoWords::tr("rainy and night-work rules:"),
                         host::DemoWords::tr("%1 (category %2)")
                             .arg(yesNo(usesRainyAndNightRules(
                                 dynamic_cast<INRTJobService *>(view->bizService()))))
@@ -217,11 +201,11 @@ int runDemo(Context &ctx, const Args &args)
 
     IKMVUIPlugin *plugin = view->createPlugin(region.facade());
     ctx.out << "\n"
-            << host::DemoWords::tr("The %1 %2 view (%3 over %4) gets %5")
-                   .arg(host::auditTitle(spec->audit), host::viewTitle(spec->view),
-                        spec->uiInterfaces.join(QStringLiteral(" + ")), spec->bizInterface,
-                        plugin ? host::className(plugin) : host::DemoWords::tr("no plug-in"))
-            << "\n";
+            << line(ctx,
+                    host::DemoWords::tr("The %1 %2 view (%3 over %4) gets %5")
+                        .arg(host::auditTitle(spec->audit), host::viewTitle(spec->view),
+                             spec->uiInterfaces.join(QStringLiteral(" + ")), spec->bizInterface,
+                             plugin ? host::className(plugin) : host::DemoWords::tr("no plug-in")));
     if (!plugin)
         return ExitFailed;
 
@@ -232,11 +216,13 @@ int runDemo(Context &ctx, const Args &args)
         return status;
     showOtherFrames(ctx, *view, feeGrid ? feeURL : QString());
     ctx.out << "\n"
-            << host::DemoWords::tr(
-                   "Every frame with all its rows, the region's changes and marks, on one page:")
-            << "\n  hlj-host report "
-            << QDir::current().relativeFilePath(QFileInfo(projectPath).absoluteFilePath())
-            << " -o report.html\n";
+            << line(ctx, host::DemoWords::tr("Every frame with all its rows, the region's changes "
+                                             "and marks, on one page:"))
+            << line(ctx,
+                    QStringLiteral("hlj-host report %1 -o report.html")
+                        .arg(QDir::current().relativeFilePath(
+                            QFileInfo(projectPath).absoluteFilePath())),
+                    "  ");
     return ExitOk;
 }
 
