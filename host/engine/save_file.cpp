@@ -179,67 +179,6 @@ FileResult checkInputFile(const QString &path, qint64 maxSize)
     return {};
 }
 
-FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *content)
-{
-    content->clear();
-    FileResult checked = checkInputFile(path, maxSize);
-    if (!checked.ok())
-        return checked;
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return systemFailure(file, errno);
-    // Read into a buffer with room behind the text, so the JSON readers parse it in place
-    // instead of copying the whole file for their block-wise scans.
-    const qint64 expected = std::min(file.size(), maxSize);
-    if (expected > std::numeric_limits<int>::max() - json::kRoomBehind)
-        return failure(FileFault::TooLarge, QStringLiteral("the file is too large to read"));
-    content->reserve(int(expected) + json::kRoomBehind);
-    content->resize(int(expected));
-    qint64 got = 0;
-    errno = 0;
-    while (got < expected) {
-        const qint64 n = file.read(content->data() + got, expected - got);
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    content->resize(int(got));
-    if (file.error() == QFileDevice::NoError && !file.atEnd())
-        content->append(file.readAll()); // grew since it was checked
-    if (file.error() != QFileDevice::NoError) {
-        content->clear();
-        return systemFailure(file, errno);
-    }
-    // The file may have changed since it was checked.
-    if (content->isEmpty())
-        return failure(FileFault::Empty, QStringLiteral("the file is empty"));
-    if (content->size() > maxSize) {
-        content->clear();
-        return checkInputFile(path, maxSize);
-    }
-    return {};
-}
-
-FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *content)
-{
-    content->clear();
-    constexpr qint64 kChunk = 1 << 16;
-    // A blocking read answers nothing only at the end of the stream (or on an error).
-    for (QByteArray chunk = device->read(kChunk); !chunk.isEmpty(); chunk = device->read(kChunk)) {
-        if (content->size() + chunk.size() > maxSize) {
-            content->clear();
-            return failure(FileFault::TooLarge,
-                           QStringLiteral("the input is too large: the limit is %1")
-                               .arg(sizeLimitText(maxSize)));
-        }
-        content->append(chunk);
-    }
-    if (content->isEmpty())
-        return failure(FileFault::Empty, QStringLiteral("the input is empty"));
-    return {};
-}
-
 struct InputFile::File {
     File(const QString &path, bool digest) : file(path)
     {
@@ -256,6 +195,11 @@ InputFile::InputFile(const QString &path, qint64 maxSize, bool digest)
 }
 
 InputFile::~InputFile() = default;
+
+qint64 InputFile::size() const
+{
+    return m_file->file.size();
+}
 
 FileResult InputFile::open()
 {
@@ -305,6 +249,59 @@ qint64 InputFile::read(qint64 offset, char *out, qint64 n)
     }
     m_ended = m_ended || (got == 0 && offset <= m_frontier);
     return got;
+}
+
+FileResult readInputFile(const QString &path, qint64 maxSize, QByteArray *content)
+{
+    content->clear();
+    InputFile input(path, maxSize);
+    if (const FileResult opened = input.open(); !opened.ok())
+        return opened;
+    // Read into a buffer with room behind the text, so the JSON readers parse it in place
+    // instead of copying the whole file for their block-wise scans.
+    constexpr qint64 kMost = std::numeric_limits<int>::max() - json::kRoomBehind;
+    const qint64 expected = std::min(input.size(), maxSize);
+    if (expected > kMost)
+        return failure(FileFault::TooLarge, QStringLiteral("the file is too large to read"));
+    content->reserve(int(expected) + json::kRoomBehind);
+    // Past the size it was checked at only when it grew since; steps of 64 KiB find its end.
+    constexpr qint64 kGrowth = qint64(1) << 16;
+    for (qint64 got = 1; got > 0;) {
+        const qint64 at = content->size();
+        const qint64 want = std::min(at < expected ? expected - at : kGrowth, kMost - at);
+        if (want <= 0)
+            return failure(FileFault::TooLarge, QStringLiteral("the file is too large to read"));
+        content->resize(int(at + want));
+        got = input.read(at, content->data() + at, want);
+        content->resize(int(at + std::max<qint64>(0, got)));
+    }
+    if (!input.failure().ok()) {
+        content->clear();
+        return input.failure();
+    }
+    // The file may have changed since it was checked.
+    if (content->isEmpty())
+        return failure(FileFault::Empty, QStringLiteral("the file is empty"));
+    return {};
+}
+
+FileResult readInputDevice(QIODevice *device, qint64 maxSize, QByteArray *content)
+{
+    content->clear();
+    constexpr qint64 kChunk = 1 << 16;
+    // A blocking read answers nothing only at the end of the stream (or on an error).
+    for (QByteArray chunk = device->read(kChunk); !chunk.isEmpty(); chunk = device->read(kChunk)) {
+        if (content->size() + chunk.size() > maxSize) {
+            content->clear();
+            return failure(FileFault::TooLarge,
+                           QStringLiteral("the input is too large: the limit is %1")
+                               .arg(sizeLimitText(maxSize)));
+        }
+        content->append(chunk);
+    }
+    if (content->isEmpty())
+        return failure(FileFault::Empty, QStringLiteral("the input is empty"));
+    return {};
 }
 
 struct SaveStream::File : detail::ReplacementFile {

@@ -79,6 +79,8 @@ public:
     qint64 read(qint64 offset, char *out, qint64 n);
     // Why reading failed; ok while it has not.
     const FileResult &failure() const { return m_failure; }
+    // Its size as the system gives it now, once open.
+    qint64 size() const;
     QString path() const { return m_path; }
 
 private:
