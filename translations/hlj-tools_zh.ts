@@ -1407,6 +1407,10 @@ Documentation %3</source>
         <source>%1 in %2 edits and shows %3</source>
         <translation>%1 在 %2 中编辑并显示 %3</translation>
     </message>
+    <message>
+        <source>title row %1, which the region added, removed</source>
+        <translation>删除了地区先前添加的第 %1 行标题行</translation>
+    </message>
 </context>
 <context>
     <name>host::EntryWords</name>

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -389,6 +391,45 @@ struct PendingRule {
     quint32 argb = 0xFF000000;
 };
 
+// Whose each title row is as the journal goes: the host's, by its row in the host's layout, or
+// one the region added. Calls do what NRTBaseGridSettingUtils does with them: an added row goes
+// in at its index clamped to the rows there are; a removal out of range removes nothing.
+class TitleRowOwners {
+public:
+    static constexpr int kRegion = -1;
+
+    explicit TitleRowOwners(int hostRows)
+    {
+        for (int i = 0; i < hostRows; ++i)
+            m_rows << i;
+    }
+    void add(int row) { m_rows.insert(std::clamp(row, 0, int(m_rows.size())), kRegion); }
+    // The removed row's owner (its host row or kRegion); false when there is no such row.
+    bool remove(int row, int *owner)
+    {
+        if (row < 0 || row >= m_rows.size())
+            return false;
+        *owner = m_rows.takeAt(row);
+        return true;
+    }
+
+private:
+    QVector<int> m_rows;
+};
+
+// Title rows enough for every removal the journal makes to find one (a removal past the bound
+// finds none: no layout has that many).
+int titleRowsForEveryRemoval(const GridJournal &journal)
+{
+    constexpr int kBound = 1000;
+    int rows = 0;
+    for (const JournalEntry &e : journal) {
+        if (e.operation == QLatin1String("deleteTitleRow"))
+            rows += std::clamp(e.arguments.value(0).toInt(), 0, kBound) + 1;
+    }
+    return rows;
+}
+
 QString ruleText(const PendingRule &rule, const Names &name)
 {
     QStringList look;
@@ -439,7 +480,8 @@ QString colourName(quint32 argb)
 
 namespace {
 
-ChangeSummary summarize(const GridJournal &journal, Names name)
+// hostTitleRows: the title rows of the host's layout.
+ChangeSummary summarize(const GridJournal &journal, Names name, int hostTitleRows)
 {
     // An identity removed and added again is one rebuilt column.
     QSet<QString> removed, added;
@@ -464,6 +506,7 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
         return true;
     };
     QVector<QStringList> items(HeadingCount);
+    TitleRowOwners titleRows(hostTitleRows);
     PendingRule rule;
     const auto flushRule = [&] {
         if (rule.open)
@@ -515,10 +558,18 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
                 shown << name(id);
             items[Visibility] << Changes::tr("only %1 shown").arg(shown.join(QStringLiteral(", ")));
         } else if (op == QLatin1String("addOneTitleRow")) {
+            titleRows.add(e.arguments.value(0).toInt());
             items[Titles] << Changes::tr("a title row added above the captions");
         } else if (op == QLatin1String("deleteTitleRow")) {
-            items[Titles] << Changes::tr("the host's title row %1 removed")
-                                 .arg(e.arguments.value(0).toInt() + 1);
+            // A row the region added and removes again is its own, not the host's.
+            const int row = e.arguments.value(0).toInt();
+            int owner = 0;
+            if (titleRows.remove(row, &owner))
+                items[Titles]
+                    << (owner == TitleRowOwners::kRegion
+                            ? Changes::tr("title row %1, which the region added, removed")
+                                  .arg(row + 1)
+                            : Changes::tr("the host's title row %1 removed").arg(owner + 1));
         } else if (op == QLatin1String("combTitleCellHorizontal")) {
             items[Titles] << Changes::tr("%1 over %2 … %3")
                                  .arg(arg(e, 0), name.bare(arg(e, 1)), name.bare(arg(e, 2)));
@@ -600,9 +651,10 @@ ChangeSummary summarize(const GridJournal &journal, Names name)
 
 ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
                                const QVector<ColumnSnapshot> &before, const QString &gridTitle,
-                               const QString &layoutPath)
+                               const QString &layoutPath, int hostTitleRows)
 {
-    return summarize(journal, Names(after, before, gridTitle, layoutPath));
+    return summarize(journal, Names(after, before, gridTitle, layoutPath),
+                     hostTitleRows >= 0 ? hostTitleRows : titleRowsForEveryRemoval(journal));
 }
 
 ChangeSummary summarizeFrameChanges(const FrameRun &run)
@@ -610,12 +662,12 @@ ChangeSummary summarizeFrameChanges(const FrameRun &run)
     if (!run.setting)
         return ChangeSummary();
     return summarizeChanges(run.setting->journal(), *run.setting, run.defaultColumns,
-                            shownFrameTitle(run.frameURL), run.layoutPath);
+                            shownFrameTitle(run.frameURL), run.layoutPath, run.defaultTitleRows);
 }
 
 ChangeSummary summarizeJournal(const GridJournal &journal)
 {
-    return summarize(journal, Names());
+    return summarize(journal, Names(), titleRowsForEveryRemoval(journal));
 }
 
 } // namespace host

@@ -25,12 +25,14 @@ namespace host {
 // named by the text its rows show ("the 合同 rows"). A field is named by the caption of another
 // column binding it, in this grid or in another layout of its table beside layoutPath (the
 // grid's own layout file, when given), else described by its column with its identity ("the
-// 送审 单价 field (SS_Rate)"). The raw calls stay in the journal.
+// 送审 单价 field (SS_Rate)"). hostTitleRows, the default layout's title rows, tells a removed
+// title row of the host's from one the region added (-1: as many as the removals need, so every
+// row the region did not add is the host's). The raw calls stay in the journal.
 using ChangeSummary = QList<QPair<QString, QStringList>>;
 ChangeSummary summarizeChanges(const GridJournal &journal, const KMVGridSetting &after,
                                const QVector<ColumnSnapshot> &before,
                                const QString &gridTitle = QString(),
-                               const QString &layoutPath = QString());
+                               const QString &layoutPath = QString(), int hostTitleRows = -1);
 // A frame's changes, its grid's table named by the frame's title; empty for a frame without a
 // setting.
 ChangeSummary summarizeFrameChanges(const FrameRun &run);

@@ -540,6 +540,7 @@ void runGridLife(IKMVGridFrameExtension *extension, TDXGridSetting *setting, con
         return;
     GridSession session(extension, setting, rows, options.master);
     run.defaultColumns = session.defaultColumns();
+    run.defaultTitleRows = session.defaultTitleRows();
     run.cells = cellValues(session.body());
     run.sortColumn =
         options.sortColumn >= 0 ? options.sortColumn : defaultSortColumn(*setting, rows);

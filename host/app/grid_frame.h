@@ -181,6 +181,7 @@ struct FrameRun {
     QList<QVariantList> sortedCells;         // the same after the sort and onAfterSort
     GridBody body;                           // the rows after the sort, as the grid shows them
     QVector<ColumnSnapshot> defaultColumns;  // the default layout before customizeGridSetting
+    int defaultTitleRows = 0;                // its title rows
     QString masterFrame;                     // detail frames: the master frame's URL
     int sortColumn = -1;
     bool sortHandled = false;

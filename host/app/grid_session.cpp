@@ -49,6 +49,7 @@ GridSession::GridSession(IKMVGridFrameExtension *extension, TDXGridSetting *sett
     if (!m_setting)
         return;
     m_defaults = snapshotColumns(*m_setting);
+    m_defaultTitleRows = int(m_setting->titleRows().size());
     if (m_extension)
         m_extension->customizeGridSetting(m_setting);
     m_tables = gridTablesOf(m_rows, *m_setting);

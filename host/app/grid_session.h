@@ -51,6 +51,8 @@ public:
     TDXGridSetting *setting() const { return m_setting; }
     // The default layout's columns before the extension customised them.
     const QVector<ColumnSnapshot> &defaultColumns() const { return m_defaults; }
+    // The default layout's title rows before the extension customised them.
+    int defaultTitleRows() const { return m_defaultTitleRows; }
     // Every column of the setting, with its visibility and what the region did to it.
     const QVector<GridColumn> &columns() const { return m_columns; }
     QVector<int> visibleColumns() const;
@@ -122,6 +124,7 @@ private:
     TDXRecord m_master;
     QVector<TDXTable> m_tables;
     QVector<ColumnSnapshot> m_defaults;
+    int m_defaultTitleRows = 0;
     QVector<GridColumn> m_columns;
     TDXGridDataSource m_source;
     KMVGridEventHandler m_root;

@@ -369,9 +369,9 @@ void GridFrameWidget::fillJournal()
     heading(m_extension ? tr("Region extension") : tr("No region extension: the host's own grid"));
     if (m_extension)
         m_journal->addItem(host::className(m_extension));
-    const auto summary =
-        host::summarizeChanges(m_setting->journal(), *m_setting, m_session->defaultColumns(),
-                               host::shownFrameTitle(m_url), m_layoutPath);
+    const auto summary = host::summarizeChanges(
+        m_setting->journal(), *m_setting, m_session->defaultColumns(), host::shownFrameTitle(m_url),
+        m_layoutPath, m_session->defaultTitleRows());
     if (m_extension && summary.isEmpty())
         m_journal->addItem(tr("The region leaves the host's layout as it is."));
     for (const auto &group : summary) {

@@ -278,6 +278,73 @@ TEST(ChangeSummary, ACaptionSetToTheTextItHasIsNoRename)
     EXPECT_EQ(renamed, QStringList{QStringLiteral("综合工日数量 to \"工日\"")});
 }
 
+// A removed title row is named by whose it is: the host's by its row in the host's layout, or
+// one the region added earlier; a removal that finds no row says nothing.
+TEST(ChangeSummary, ARemovedTitleRowIsTheHostsOrOneTheRegionAdded)
+{
+    const char *const added = "a title row added above the captions";
+    const char *const host1 = "the host's title row 1 removed";
+    const struct {
+        const char *what;
+        int hostRows;
+        std::function<void(TDXGridSetting *)> calls;
+        QList<const char *> lines;
+    } cases[] = {
+        {"rebuilt twice: the second removal removes the region's own row",
+         1,
+         [](TDXGridSetting *s) {
+             for (int i = 0; i < 2; ++i) {
+                 Utils::deleteTitleRow(s, 0);
+                 Utils::addOneTitleRow(s, 0);
+             }
+         },
+         {host1, added, "title row 1, which the region added, removed", added}},
+        {"a row added above the host's moves it down",
+         1,
+         [](TDXGridSetting *s) {
+             Utils::addOneTitleRow(s, 0);
+             Utils::deleteTitleRow(s, 1);
+         },
+         {added, host1}},
+        {"the host's row keeps its number in the host's layout",
+         2,
+         [](TDXGridSetting *s) {
+             Utils::deleteTitleRow(s, 0);
+             Utils::addOneTitleRow(s, 5); // goes in last
+             Utils::deleteTitleRow(s, 0);
+             Utils::deleteTitleRow(s, 0);
+         },
+         {host1, added, "the host's title row 2 removed",
+          "title row 1, which the region added, removed"}},
+        {"a removal past the rows removes nothing",
+         1,
+         [](TDXGridSetting *s) {
+             Utils::deleteTitleRow(s, 1);
+             Utils::deleteTitleRow(s, -1);
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto setting = feeGrid();
+        for (int i = 0; i < c.hostRows; ++i)
+            Utils::addOneTitleRow(setting.get(), 0);
+        const QVector<host::ColumnSnapshot> before = host::snapshotColumns(*setting);
+        setting->enableJournal();
+        c.calls(setting.get());
+        const host::ChangeSummary summary = host::summarizeChanges(
+            setting->journal(), *setting, before, QString(), QString(), c.hostRows);
+        QStringList expected, titles;
+        for (const char *line : c.lines)
+            expected << QString::fromUtf8(line);
+        for (const auto &group : summary) {
+            if (group.first == QLatin1String("Title rows and groups"))
+                titles = group.second;
+        }
+        EXPECT_EQ(titles, expected);
+    }
+}
+
 TEST(ChangeSummary, ColoursHaveNamesAndTheRestTheirValue)
 {
     EXPECT_EQ(host::colourName(0xFFFF0000), QStringLiteral("red"));
