@@ -99,6 +99,8 @@ FileResult checkTarget(const QString &target)
 }
 
 constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Sha1;
+// The pieces an in-place save reads the file in to see whether it changed.
+constexpr qint64 kDigestPiece = qint64(1) << 20;
 
 QByteArray digest(const QByteArray &content)
 {
@@ -199,6 +201,11 @@ InputFile::~InputFile() = default;
 qint64 InputFile::size() const
 {
     return m_file->file.size();
+}
+
+QByteArray InputFile::digest() const
+{
+    return m_file->hash && m_ended && m_failure.ok() ? m_file->hash->result() : QByteArray();
 }
 
 FileResult InputFile::open()
@@ -510,9 +517,8 @@ FileResult FileEdit::read(qint64 maxSize, QByteArray *content)
 
 bool FileEdit::remember(const InputFile &input)
 {
-    m_read = input.m_file->hash && input.m_ended && input.failure().ok() &&
-             isSameFile(input.path(), m_path);
-    m_readDigest = m_read ? input.m_file->hash->result() : QByteArray();
+    m_readDigest = isSameFile(input.path(), m_path) ? input.digest() : QByteArray();
+    m_read = !m_readDigest.isEmpty();
     return m_read;
 }
 
@@ -527,12 +533,19 @@ FileResult FileEdit::save(const SaveWriter &write)
     if (!m_lock || !m_read)
         return failure(FileFault::IoError,
                        QStringLiteral("the file was not locked and read first"));
-    QByteArray now;
-    const FileResult reread = readInputFile(m_path, std::numeric_limits<int>::max(), &now);
+    // Read again a piece at a time, so the check never holds the whole file beside the model.
+    InputFile now(m_path, std::numeric_limits<int>::max(), true);
+    FileResult reread = now.open();
+    const std::unique_ptr<char[]> piece(new char[kDigestPiece]);
+    for (qint64 at = 0, got = 0;
+         reread.ok() && (got = now.read(at, piece.get(), kDigestPiece)) > 0;)
+        at += got;
+    if (reread.ok())
+        reread = now.failure();
     // Gone or unreadable since it was read: it changed; a failing read is reported as itself.
     if (!reread.ok() && reread.fault != FileFault::NotFound && reread.fault != FileFault::Empty)
         return reread;
-    if (!reread.ok() || digest(now) != m_readDigest)
+    if (!reread.ok() || now.digest() != m_readDigest)
         return failure(FileFault::ChangedOnDisk,
                        QStringLiteral("the file changed on disk since it was read"));
     return saveFile(m_path, write);

@@ -81,10 +81,12 @@ public:
     const FileResult &failure() const { return m_failure; }
     // Its size as the system gives it now, once open.
     qint64 size() const;
+    // With a digest: the hash of the whole file, once read to its end without a failure;
+    // empty before and without.
+    QByteArray digest() const;
     QString path() const { return m_path; }
 
 private:
-    friend class FileEdit;
     struct File;
     QString m_path;
     qint64 m_maxSize;
