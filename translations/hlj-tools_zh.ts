@@ -119,10 +119,6 @@
         <translation>状态</translation>
     </message>
     <message>
-        <source>on</source>
-        <translation>开</translation>
-    </message>
-    <message>
         <source>option</source>
         <translation>选项</translation>
     </message>

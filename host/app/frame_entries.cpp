@@ -1,5 +1,7 @@
 #include "host/app/frame_entries.h"
 
+#include "host/app/tool_language.h"
+
 #include <QCoreApplication>
 
 namespace host {
@@ -77,6 +79,12 @@ QString entryLabel(const QString &identity)
     if (caption.isEmpty() || caption.compare(identity, Qt::CaseInsensitive) == 0)
         return caption.isEmpty() ? identity : caption;
     return EntryWords::tr("%1 (%2)").arg(caption, identity);
+}
+
+QStringList entryColumnHeadings(bool toolBar)
+{
+    return toolBar ? QStringList{PanelWords::tr("toolbar entry"), PanelWords::tr("state")}
+                   : QStringList{PanelWords::tr("option"), PanelWords::tr("answer")};
 }
 
 } // namespace host

@@ -20,4 +20,9 @@ QString entryCaption(const QString &identity);
 // there are no words, the words alone where they are the identity.
 QString entryLabel(const QString &identity);
 
+// The headings of a two-column list of a workspace's toolbar entries ("toolbar entry" over the
+// labels, "state" over their tick boxes) or of an option page's answers ("option", "answer"), as
+// hlj-view's panel and the workbook head them.
+QStringList entryColumnHeadings(bool toolBar);
+
 } // namespace host

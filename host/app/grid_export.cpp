@@ -462,15 +462,11 @@ void writePairsSheet(lxw_worksheet *ws, Formats &formats, const FrameRun &run)
 {
     Style header;
     header.kind = Kind::Header;
-    const bool toolBar = run.kind == FrameKind::WorkSpace;
+    const QStringList headings = entryColumnHeadings(run.kind == FrameKind::WorkSpace);
     worksheet_set_column(ws, 0, 1, 32, nullptr);
-    worksheet_write_string(
-        ws, 0, 0,
-        utf8(toolBar ? PanelWords::tr("toolbar entry") : PanelWords::tr("option")).constData(),
-        formats.get(header));
-    worksheet_write_string(
-        ws, 0, 1, utf8(toolBar ? PanelWords::tr("on") : PanelWords::tr("answer")).constData(),
-        formats.get(header));
+    for (int c = 0; c < headings.size(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), utf8(headings[c]).constData(),
+                               formats.get(header));
     lxw_format *plain = formats.get(Style());
     lxw_row_t row = 1;
     if (!run.ok()) {

@@ -492,6 +492,59 @@ TEST_F(Spreadsheets, AChineseWorkbookHasNoEnglishWordsOfItsOwn)
     EXPECT_GT(columnComments, 0);
 }
 
+// A workspace's toolbar and an option page are two columns headed in words in either language,
+// the entries' states as truth values under "state", as hlj-view's panel heads them.
+TEST_F(Spreadsheets, TheToolbarAndOptionSheetsHeadTheirColumnsInWords)
+{
+    const auto frames = testsupport::sampleReportFrames(region.facade(), "job.TDX");
+    const struct {
+        const char *language;
+        const char *toolBar[2];
+        const char *options[2];
+    } cases[] = {
+        {"en", {"toolbar entry", "state"}, {"option", "answer"}},
+        {"zh", {"工具栏项", "状态"}, {"选项", "取值"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        const QString path = dir.filePath(QStringLiteral("pairs_%1.xlsx").arg(c.language));
+        const testsupport::HostRun r = testsupport::runHljHost(
+            {"report", testsupport::samplePath("job.TDX"), "--lang", c.language, "-o", path});
+        ASSERT_EQ(r.status, 0) << qPrintable(r.err);
+        const QJsonArray sheets = runPython(kDumpXlsx, {path});
+        ASSERT_EQ(sheets.size(), frames.size() + 1);
+        int pairSheets = 0;
+        for (int i = 0; i < frames.size(); ++i) {
+            const host::FrameRun &run = frames[i]->run;
+            const bool toolBar = run.kind == host::FrameKind::WorkSpace;
+            if (!toolBar && run.kind != host::FrameKind::Option)
+                continue;
+            SCOPED_TRACE(qPrintable(run.frameURL));
+            ++pairSheets;
+            const auto cells = cellsOf(sheets[i].toObject());
+            const char *const *headings = toolBar ? c.toolBar : c.options;
+            EXPECT_EQ(cells.value("0,0").at(2).toString(), QString::fromUtf8(headings[0]));
+            EXPECT_EQ(cells.value("0,1").at(2).toString(), QString::fromUtf8(headings[1]));
+            const int rows = toolBar ? run.toolBar.size() : run.options.size();
+            ASSERT_GT(rows, 0);
+            for (int row = 0; row < rows; ++row) {
+                const QString identity = toolBar ? run.toolBar[row].first : run.options[row].first;
+                EXPECT_TRUE(cells.value(QStringLiteral("%1,0").arg(row + 1))
+                                .at(2)
+                                .toString()
+                                .contains(identity))
+                    << qPrintable(identity);
+                const QJsonValue state = cells.value(QStringLiteral("%1,1").arg(row + 1)).at(2);
+                if (toolBar)
+                    EXPECT_EQ(state, QJsonValue(run.toolBar[row].second)) << qPrintable(identity);
+                else
+                    EXPECT_FALSE(state.toString().isEmpty()) << qPrintable(identity);
+            }
+        }
+        EXPECT_EQ(pairSheets, 2);
+    }
+}
+
 // A column whose cells do not all share one explanation keeps each cell's own, and its caption
 // says nothing: one row explained differently, or one row not explained at all.
 TEST_F(Spreadsheets, AColumnExplainedDifferentlyByRowKeepsItsCellsComments)

@@ -70,9 +70,7 @@ QWidget *makeWorkSpacePage(const host::FrameRun &run, QWidget *parent,
             QObject::connect(action, &QAction::triggered, toolBar, [act, name] { act(name); });
     }
     layout->addWidget(toolBar);
-    auto *table =
-        twoColumnTable({host::PanelWords::tr("toolbar entry"), host::PanelWords::tr("state")},
-                       run.toolBar.size(), page);
+    auto *table = twoColumnTable(host::entryColumnHeadings(true), run.toolBar.size(), page);
     for (int i = 0; i < run.toolBar.size(); ++i) {
         table->setItem(i, 0, item(host::entryLabel(run.toolBar[i].first)));
         table->setItem(i, 1, item(host::answerText(run.toolBar[i].second, {})));
@@ -85,8 +83,7 @@ QWidget *makeOptionPage(const host::FrameRun &run, QWidget *parent)
 {
     QVBoxLayout *layout = nullptr;
     QWidget *page = pageWithHeading(run, parent, &layout);
-    auto *table = twoColumnTable({host::PanelWords::tr("option"), host::PanelWords::tr("answer")},
-                                 run.options.size(), page);
+    auto *table = twoColumnTable(host::entryColumnHeadings(false), run.options.size(), page);
     for (int i = 0; i < run.options.size(); ++i) {
         const QVariant &answer = run.options[i].second;
         table->setItem(i, 0, item(host::entryLabel(run.options[i].first)));
