@@ -312,7 +312,9 @@ void tickFlag(benchmark::State &state, bool compared)
     if (compared)
         other = std::make_unique<host::TDXChangeRecorder>(project.model);
     const TDXRecord row = project.lines.records(0);
-    bool value = false;
+    // The fixture is shared by both cases and kept between runs, so start from the flag the row
+    // holds: a first tick to the same state would change nothing and time no comparison found.
+    bool value = row.asBoolean(QStringLiteral("Winter"));
     int held = 0;
     for (auto _ : state) {
         host::CellChanges fields;
