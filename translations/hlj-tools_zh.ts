@@ -40,10 +40,6 @@
         <translation>项目 %1 不存在；演示在空项目上进行</translation>
     </message>
     <message>
-        <source>It is a %1, which the budget-audit unit-project view does not show: the road runs in the %2 %3 view</source>
-        <translation>这是一个%1，预算审核的单位工程视图不显示它：演示改在 %2 %3 视图中进行</translation>
-    </message>
-    <message>
         <source>What the region&apos;s rules say of it</source>
         <translation>地区规则对它的判定</translation>
     </message>
@@ -82,6 +78,10 @@
     <message>
         <source>after %1 (%2)</source>
         <translation>经 %1 定制后（%2）</translation>
+    </message>
+    <message>
+        <source>It is a %1, which the budget-audit unit-project view does not show: the road runs in the view %2</source>
+        <translation>这是一个%1，预算审核的单位工程视图不显示它：演示改在视图“%2”中进行</translation>
     </message>
 </context>
 <context>

@@ -314,9 +314,15 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
         testsupport::runHljHost({"demo", "--project", kSamples + "bid.TDX", "--wide"});
     EXPECT_EQ(demo.status, 0) << qPrintable(demo.err);
     EXPECT_TRUE(demo.out.contains("It is a construction project, which the budget-audit "
-                                  "unit-project view does not show: the road runs in the budget "
-                                  "bid view\n"))
+                                  "unit-project view does not show: the road runs in the view "
+                                  "budget audit (YS), construction project\n"))
         << qPrintable(demo.out);
+    // Under zh the line names the project's kind and the view in Chinese too.
+    const HostRun zh = testsupport::runHljHost(
+        {"--lang", "zh", "demo", "--project", kSamples + "bid.TDX", "--wide"});
+    EXPECT_TRUE(zh.out.contains("这是一个建设项目，预算审核的单位工程视图不显示它：演示改在视图“预算审核（YS）, "
+                                "建设项目”中进行\n"))
+        << qPrintable(zh.out);
     EXPECT_TRUE(demo.out.contains("gets AXMHeiLongJiangYSBidUIPlugin"));
 }
 

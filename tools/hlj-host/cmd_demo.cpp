@@ -12,6 +12,7 @@
 #include "host/app/grid_render.h"
 #include "host/app/text_wrap.h"
 #include "host/app/tool_language.h"
+#include "host/app/upgrade_service.h"
 #include "host/engine/project_file.h"
 #include "host/framework/frame_urls.h"
 #include "host/grid/grid_layout.h"
@@ -181,8 +182,9 @@ int runDemo(Context &ctx, const Args &args)
         spec = fitting.first();
         ctx.out << line(ctx,
                         host::DemoWords::tr("It is a %1, which the budget-audit unit-project view "
-                                            "does not show: the road runs in the %2 %3 view")
-                            .arg(host::projectKindText(model), spec->auditName, spec->viewName));
+                                            "does not show: the road runs in the view %2")
+                            .arg(host::projectKindText(host::projectKindOf(model)),
+                                 host::viewCaption(*spec)));
     }
     auto view = host::createView(*spec, host::projectConfigOf(model));
 
