@@ -320,8 +320,9 @@ TEST(HljHostFrameLookup, AProjectOfAnotherKindMovesToTheViewThatShowsIt)
     // Under zh the line names the project's kind and the view in Chinese too.
     const HostRun zh = testsupport::runHljHost(
         {"--lang", "zh", "demo", "--project", kSamples + "bid.TDX", "--wide"});
-    EXPECT_TRUE(zh.out.contains("这是一个建设项目，预算审核的单位工程视图不显示它：演示改在视图“预算审核（YS）, "
-                                "建设项目”中进行\n"))
+    EXPECT_TRUE(zh.out.contains(
+        "这是一个建设项目，预算审核的单位工程视图不显示它：演示改在视图“预算审核（YS）, "
+        "建设项目”中进行\n"))
         << qPrintable(zh.out);
     EXPECT_TRUE(demo.out.contains("gets AXMHeiLongJiangYSBidUIPlugin"));
 }

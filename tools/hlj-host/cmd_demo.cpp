@@ -180,11 +180,11 @@ int runDemo(Context &ctx, const Args &args)
             return ExitUsage;
         }
         spec = fitting.first();
-        ctx.out << line(ctx,
-                        host::DemoWords::tr("It is a %1, which the budget-audit unit-project view "
-                                            "does not show: the road runs in the view %2")
-                            .arg(host::projectKindText(host::projectKindOf(model)),
-                                 host::viewCaption(*spec)));
+        ctx.out << line(
+            ctx,
+            host::DemoWords::tr("It is a %1, which the budget-audit unit-project view "
+                                "does not show: the road runs in the view %2")
+                .arg(host::projectKindText(host::projectKindOf(model)), host::viewCaption(*spec)));
     }
     auto view = host::createView(*spec, host::projectConfigOf(model));
 
