@@ -103,8 +103,8 @@ void tableRows(int rows, const Case &c, const std::vector<double> &t,
     bench::tableRow(QStringLiteral("`grid --format json`"), QString::number(rows),
                     QStringLiteral("%1 ms").arg(median(t), 0, 'f', 0),
                     QStringLiteral("--format csv %1 ms").arg(median(csv), 0, 'f', 0),
-                    failed ? 1e9 : fastest(t) / fastest(csv), failed ? 1e9 : median(t) / median(csv),
-                    1.5);
+                    failed ? 1e9 : fastest(t) / fastest(csv),
+                    failed ? 1e9 : median(t) / median(csv), 1.5);
 }
 
 } // namespace

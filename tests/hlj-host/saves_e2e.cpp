@@ -145,7 +145,8 @@ TEST(HljHostSaves, AFailedSaveClaimsNoChange)
     for (const bool json : {false, true}) {
         QStringList args = flagArgs(kJob) << "-o" << missing;
         if (json)
-            args << "--format" << "json";
+            args << "--format"
+                 << "json";
         const HostRun r = testsupport::runHljHost(args);
         EXPECT_EQ(r.status, 1) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("nothing written")) << r.err.toStdString();

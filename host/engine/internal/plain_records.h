@@ -56,8 +56,8 @@ private:
 
     // Of the bytes being read: keys from here on are compared byte by byte (KeySpelling::matches).
     const char *m_wordsEnd = nullptr;
-    RecordIdSet *m_ids = nullptr;    // of the table being read
-    int m_id = 0;                    // of the record being scanned
+    RecordIdSet *m_ids = nullptr; // of the table being read
+    int m_id = 0;                 // of the record being scanned
     std::vector<Scanned> m_scanned;
     size_t m_count = 0; // values of the record being scanned
 };
