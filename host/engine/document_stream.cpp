@@ -54,8 +54,8 @@ const QByteArray &DocumentBytes::whole() const
     return m_text;
 }
 
-PieceBuffer::PieceBuffer(const DocumentBytes &bytes)
-    : bytes(bytes), capacity(bytes.held() ? 0 : bytes.pieceSize())
+PieceBuffer::PieceBuffer(const DocumentBytes &bytes, qint64 most)
+    : bytes(bytes), capacity(bytes.held() ? 0 : std::clamp<qint64>(most, 1, bytes.pieceSize()))
 {
     if (bytes.held())
         return;

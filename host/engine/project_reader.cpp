@@ -1115,9 +1115,9 @@ bool Reader::replay(Range range, Member member)
     if (range.end == 0)
         return true;
     // Read again from where it began, through a buffer of its own: the outer stream goes on
-    // behind it afterwards.
+    // behind it afterwards. A short member gets a buffer of its own length, not a whole piece.
     PieceStream *outer = m_stream;
-    PieceBuffer buffer(m_bytes);
+    PieceBuffer buffer(m_bytes, qint64(range.end - range.begin) + 1);
     PieceStream stream(buffer, range.begin);
     m_stream = &stream;
     m_member = member;

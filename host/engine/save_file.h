@@ -8,6 +8,12 @@
 // the file it points to is replaced and the link is kept. A target or folder that nobody may
 // write (no write permission bit) is read-only and never replaced, not even by root.
 //
+// What survives a crash or a power loss: the new bytes are on the disk before the target's
+// name points at them, so the name never leads to a partial file. The folder is not synced
+// after the rename (as QSaveFile does not sync it): the new name itself is as durable as the
+// file system makes a rename, and after a power loss soon after a save the target may still be
+// the old file, whole.
+//
 // FileEdit is the in-place read-modify-write: it holds a lock beside the file from the read to
 // the save, so two writers of this product take turns, and refuses the save when the file
 // changed on disk since it was read (a writer that does not take the lock).

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <limits>
 #include <memory>
 
 namespace host {
@@ -60,7 +61,10 @@ private:
 // A buffer a stream and its local copies share (rapidjson copies a stream while it scans a
 // text or a number, and writes the copy back after the handler's call).
 struct HOST_EXPORT PieceBuffer {
-    explicit PieceBuffer(const DocumentBytes &bytes);
+    // Holds a piece of the document's size, or at most `most` bytes (a short stretch read
+    // again); a stream reads on past it piece by piece all the same.
+    explicit PieceBuffer(const DocumentBytes &bytes,
+                         qint64 most = std::numeric_limits<qint64>::max());
     const DocumentBytes &bytes;
     const qint64 capacity;
     std::unique_ptr<char[]> data; // capacity bytes, a NUL and the room; null in memory
