@@ -207,16 +207,22 @@ struct HostRun {
     QString call; // the call that failed
 };
 
-HostRun runHost(const QString &dir, const QStringList &args, long faultAt = 0, int error = 0)
+// named: the system makes no unnamed temporary file, so each save's is FILE.XXXXXX from the
+// start (as on other systems and file systems).
+HostRun runHost(const QString &dir, const QStringList &args, long faultAt = 0, int error = 0,
+                bool named = false)
 {
     QTemporaryDir reportDir;
     const QString report = reportDir.filePath("report");
-    const testsupport::HostRun process = testsupport::runBuiltProgram(
-        "hlj-host", args, dir,
-        {"LD_PRELOAD=" + kShim, "HLJ_FAULT_DIR=" + dir, "HLJ_FAULT_AT=" + QString::number(faultAt),
-         "HLJ_FAULT_ERRNO=" + QString::number(error), "HLJ_FAULT_REPORT=" + report,
-         // Under AddressSanitizer its runtime comes after the preloaded shim.
-         "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"});
+    QStringList environment{
+        "LD_PRELOAD=" + kShim, "HLJ_FAULT_DIR=" + dir, "HLJ_FAULT_AT=" + QString::number(faultAt),
+        "HLJ_FAULT_ERRNO=" + QString::number(error), "HLJ_FAULT_REPORT=" + report,
+        // Under AddressSanitizer its runtime comes after the preloaded shim.
+        "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+    if (named)
+        environment << QStringLiteral("HLJ_NO_TMPFILE=1");
+    const testsupport::HostRun process =
+        testsupport::runBuiltProgram("hlj-host", args, dir, environment);
     HostRun run;
     run.status = process.status;
     run.err = process.err;
@@ -240,6 +246,7 @@ void reset(const QString &dir, const Operation &op)
 }
 
 struct Tally {
+    int passes = 0; // operations run through the loop
     int injected = 0;
     int refused = 0;
     int absorbed = 0;
@@ -258,19 +265,21 @@ void expectWholeFiles(const Files &now, const Files &before, const Files &after,
     }
 }
 
+Tally &tally()
+{
+    static Tally t;
+    return t;
+}
+
 class IoFaults : public ::testing::TestWithParam<Operation> {
 protected:
-    static Tally &tally()
-    {
-        static Tally t;
-        return t;
-    }
+    // Both suites add to one tally; the last to end writes it.
     static void TearDownTestSuite()
     {
         const Tally &t = tally();
         std::string line = "io faults: " + std::to_string(t.injected) +
-                           " injected faults tried over " + std::to_string(std::size(kOperations)) +
-                           " operations (" + std::to_string(t.refused) + " refused, " +
+                           " injected faults tried over " + std::to_string(t.passes) +
+                           " runs of an operation (" + std::to_string(t.refused) + " refused, " +
                            std::to_string(t.absorbed) + " absorbed); by call:";
         for (const auto &call : t.byCall)
             line += " " + call.first + " " + std::to_string(call.second);
@@ -280,16 +289,16 @@ protected:
     }
 };
 
-TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
+void everyCallFailsInTurn(const Operation &op, bool named)
 {
-    const Operation &op = GetParam();
+    ++tally().passes;
     QTemporaryDir scratch;
     const QString dir = scratch.filePath("work") + "/";
     const QStringList args = op.args(dir);
 
     reset(dir, op);
     const Files before = filesIn(dir);
-    const HostRun clean = runHost(dir, args);
+    const HostRun clean = runHost(dir, args, 0, 0, named);
     ASSERT_EQ(clean.status, 0) << clean.err.toStdString();
     ASSERT_GT(clean.calls, 0) << "the shim saw no call";
     const Files after = filesIn(dir);
@@ -299,7 +308,7 @@ TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
     for (long k = 1;; ++k) {
         const Fault &fault = kFaults[(k - 1) % std::size(kFaults)];
         reset(dir, op);
-        const HostRun r = runHost(dir, args, k, fault.error);
+        const HostRun r = runHost(dir, args, k, fault.error, named);
         if (!r.fired) {
             // Past the last call: the operation ran untouched.
             EXPECT_EQ(r.status, 0) << r.err.toStdString();
@@ -332,14 +341,14 @@ TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
             EXPECT_TRUE(r.err.contains(fault.reason)) << where << ": " << r.err.toStdString();
         }
         // The next run works on what is left.
-        const HostRun next = runHost(dir, args);
+        const HostRun next = runHost(dir, args, 0, 0, named);
         EXPECT_EQ(next.status, 0) << where << ", next run: " << next.err.toStdString();
         const Files then = filesIn(dir);
         EXPECT_EQ(then.keys(), after.keys()) << where << ", next run";
         for (const QString &name : after.keys())
             EXPECT_TRUE(then.contains(name) && sameOutput(after[name], then[name]))
                 << where << ", next run: " << name.toStdString();
-        if (HasFailure())
+        if (::testing::Test::HasFailure())
             break;
     }
     // The loop reached the calls that keep a file whole: the save's one sync, the naming of its
@@ -347,16 +356,35 @@ TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
     if (op.kind == Operation::Batch)
         return;
     for (const char *call : {"fsync", "linkat", "rename"})
-        EXPECT_TRUE(failedCalls.contains(call)) << "no fault was injected into " << call;
+        EXPECT_EQ(failedCalls.contains(call), !named || QLatin1String(call) != "linkat")
+            << "faults injected into " << call;
     EXPECT_EQ(lockRefused, op.kind == Operation::InPlace) << "a fault in making the lock file";
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, IoFaults, ::testing::ValuesIn(kOperations),
-                         [](const auto &info) {
-                             QString name = info.param.name;
-                             name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
-                             return name.toStdString();
-                         });
+TEST_P(IoFaults, EveryCallFailsInTurnAndNothingIsLost)
+{
+    everyCallFailsInTurn(GetParam(), false);
+}
+
+// The same without unnamed temporary files: the named FILE.XXXXXX is made with O_EXCL, removed
+// after every failure and renamed over the target.
+class IoFaultsNamedTemporary : public IoFaults {};
+
+TEST_P(IoFaultsNamedTemporary, EveryCallFailsInTurnAndNothingIsLost)
+{
+    everyCallFailsInTurn(GetParam(), true);
+}
+
+std::string operationName(const ::testing::TestParamInfo<Operation> &info)
+{
+    QString name = info.param.name;
+    name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
+    return name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, IoFaults, ::testing::ValuesIn(kOperations), operationName);
+INSTANTIATE_TEST_SUITE_P(Operations, IoFaultsNamedTemporary, ::testing::ValuesIn(kOperations),
+                         operationName);
 
 // A save in place killed at random moments, the lock held or the file being written: the target
 // is the whole old or the whole new file, and the next run takes over a lock the dead process

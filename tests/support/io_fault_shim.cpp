@@ -8,6 +8,8 @@
 //   HLJ_FAULT_ERRNO   its errno (a number)
 //   HLJ_FAULT_REPORT  a file that gets "CALLS FIRED NAME" when the program ends: how many calls
 //                     were counted, whether the fault was injected and into which call
+//   HLJ_NO_TMPFILE    when set, every open with O_TMPFILE fails with EOPNOTSUPP (anywhere, not
+//                     counted), as on a file system that makes no unnamed files
 //   HLJ_VANISH        a file removed, as another program would, when HLJ_VANISH_ON (the same
 //                     file unless set) is first opened; independent of the folder above
 //
@@ -41,6 +43,7 @@ struct State {
     const char *vanish = nullptr;
     const char *vanishOn = nullptr;
     std::atomic<bool> vanished{false};
+    bool noTmpfile = false;
 };
 
 State &state()
@@ -53,6 +56,7 @@ State &state()
             st->at = std::atol(at);
         if (const char *error = std::getenv("HLJ_FAULT_ERRNO"))
             st->error = std::atoi(error);
+        st->noTmpfile = std::getenv("HLJ_NO_TMPFILE") != nullptr;
         st->vanish = std::getenv("HLJ_VANISH");
         st->vanishOn = std::getenv("HLJ_VANISH_ON") ? std::getenv("HLJ_VANISH_ON") : st->vanish;
         return st;
@@ -134,6 +138,15 @@ mode_t modeOf(int flags, va_list args)
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
 }
 
+// An unnamed temporary file refused, as a file system without them refuses it.
+bool refusedTmpfile(int flags)
+{
+    if (!state().noTmpfile || (flags & O_TMPFILE) != O_TMPFILE)
+        return false;
+    errno = EOPNOTSUPP;
+    return true;
+}
+
 int tracked(int fd)
 {
     track(fd, true);
@@ -153,6 +166,8 @@ extern "C" {
         va_end(args);                                                                              \
         static auto call = next<int (*)(const char *, int, ...)>(real);                            \
         vanishOn(path);                                                                            \
+        if (refusedTmpfile(flags))                                                                 \
+            return -1;                                                                             \
         if (!inDir(path))                                                                          \
             return call(path, flags, mode);                                                        \
         if (inject(#fn))                                                                           \
@@ -172,6 +187,8 @@ HLJ_OPEN(open64, "open64")
         va_end(args);                                                                              \
         static auto call = next<int (*)(int, const char *, int, ...)>(real);                       \
         vanishOn(path);                                                                            \
+        if (refusedTmpfile(flags))                                                                 \
+            return -1;                                                                             \
         if (!inDir(path))                                                                          \
             return call(dirfd, path, flags, mode);                                                 \
         if (inject(#fn))                                                                           \
