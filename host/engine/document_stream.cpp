@@ -22,6 +22,7 @@ qint64 DocumentBytes::read(qint64 offset, char *out, qint64 n) const
 {
     Q_ASSERT(m_input);
     const qint64 got = m_input->read(offset, out, n);
+    m_failed = m_failed || got < 0;
     m_seen = std::max(m_seen, offset + got);
     return got;
 }
@@ -39,7 +40,7 @@ bool DocumentBytes::startsWith(const char *prefix, qint64 n) const
 
 const QByteArray &DocumentBytes::whole() const
 {
-    if (m_input && !m_whole) {
+    if (m_input && !m_whole && !m_failed) {
         m_whole = true;
         // The input's limit keeps the whole inside what one QByteArray holds.
         QByteArray all;

@@ -37,6 +37,8 @@ constexpr unsigned kParseFlags = rj::kParseNumbersAsStringsFlag | rj::kParseStop
 constexpr int kMaxDepth = 256;
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr qint64 kByteOrderMarkSize = 3;
+// The fault once the file could not be read; its caller reports the input's own failure.
+constexpr char kUnreadable[] = "the file could not be read";
 
 bool typeNamed(const char *s, size_t n, FieldType *type)
 {
@@ -235,7 +237,9 @@ public:
         if (!error.isEmpty())
             return nullptr;
         if (result.IsError()) {
-            error = json::syntaxFault(text(), result.Code(), qint64(result.Offset()));
+            error = unreadable()
+                        ? QString::fromLatin1(kUnreadable)
+                        : json::syntaxFault(text(), result.Code(), qint64(result.Offset()));
             return nullptr;
         }
         stream.skipSpace();
@@ -290,9 +294,13 @@ private:
         if (kind == Kind::Object || kind == Kind::Array)
             return at - 1;
         if (kind == Kind::String)
-            return json::stringAt(text(), at);
-        return json::scalarAt(text(), at);
+            return stringAt(at);
+        return unreadable() ? at : json::scalarAt(text(), at);
     }
+    // Once the file could not be read its failure is the fault: no place is worked out (the
+    // bytes are not read again).
+    bool unreadable() const { return m_bytes.failed(); }
+    size_t stringAt(size_t at) const { return unreadable() ? at : json::stringAt(text(), at); }
     size_t valueStart(Kind kind) const { return valueStart(kind, tell()); }
 
     QString placeOfFrames(size_t frames) const
@@ -359,6 +367,10 @@ private:
 
     bool fail(const QString &place, size_t at, const QString &message)
     {
+        if (unreadable()) {
+            error = QString::fromLatin1(kUnreadable);
+            return false;
+        }
         error = place + QStringLiteral(": ") + message + QStringLiteral(" (") +
                 json::lineColumn(text(), qint64(at)) + QLatin1Char(')');
         return false;
@@ -367,7 +379,9 @@ private:
     bool badString(const QString &place)
     {
         size_t at = 0;
-        const QString what = json::badString(text(), json::stringAt(text(), tell()), &at);
+        if (unreadable())
+            return fail(place, at, QString());
+        const QString what = json::badString(text(), stringAt(tell()), &at);
         return fail(place, at, what);
     }
 
@@ -615,7 +629,7 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
             continue;
         const uint32_t bit = uint32_t(1) << i; // as seenBit finds it
         if (frame.seen & bit)
-            return fail(objectPlace(), json::stringAt(text(), tell()),
+            return fail(objectPlace(), stringAt(tell()),
                         QStringLiteral("duplicate key ") + quoted(s, n));
         frame.seen |= bit;
         m_member = keys[i].member;
@@ -623,8 +637,7 @@ bool Reader::structuralKey(const KeySpec *keys, size_t count, const char *s, siz
     }
     if (json::invalidUtf8At(s, n) != n)
         return badString(objectPlace());
-    return fail(objectPlace(), json::stringAt(text(), tell()),
-                QStringLiteral("unknown key ") + quoted(s, n));
+    return fail(objectPlace(), stringAt(tell()), QStringLiteral("unknown key ") + quoted(s, n));
 }
 
 bool Reader::fieldKey(const char *s, size_t n)
@@ -646,7 +659,7 @@ bool Reader::fieldKey(const char *s, size_t n)
                 return badString(currentPlace());
             field = fieldIndex(table, json::decodeUtf8(s, int(n)));
             if (field < 0)
-                return fail(currentPlace(), json::stringAt(text(), tell()),
+                return fail(currentPlace(), stringAt(tell()),
                             (frame.ctx == Ctx::SubTables ? QStringLiteral("no table field ")
                                                          : QStringLiteral("unknown field ")) +
                                 quoted(s, n));
@@ -657,10 +670,10 @@ bool Reader::fieldKey(const char *s, size_t n)
     }
     m_field = field;
     if (frame.ctx == Ctx::SubTables && table->fields.at(field).type != FieldType::Table)
-        return fail(currentPlace(), json::stringAt(text(), tell()),
+        return fail(currentPlace(), stringAt(tell()),
                     QStringLiteral("no table field ") + quoted(s, n));
     if (!schema->name(field, frame.map))
-        return fail(currentPlace(), json::stringAt(text(), tell()),
+        return fail(currentPlace(), stringAt(tell()),
                     QStringLiteral("duplicate key ") + quoted(s, n) + QStringLiteral(" (field ") +
                         quoted(table->fields.at(field).name) +
                         QStringLiteral(" is given already)"));

@@ -386,6 +386,35 @@ INSTANTIATE_TEST_SUITE_P(Operations, IoFaults, ::testing::ValuesIn(kOperations),
 INSTANTIATE_TEST_SUITE_P(Operations, IoFaultsNamedTemporary, ::testing::ValuesIn(kOperations),
                          operationName);
 
+// A project file whose read fails part way (a failing device): the command names the input's own
+// failure, not a place in the bytes it got.
+TEST(FailedRead, APartWayFailureIsReportedAsTheInputsOwn)
+{
+    QTemporaryDir scratch;
+    const QString dir = scratch.path() + "/";
+    const QString project = dir + "big.TDX";
+    TDXModel model = host::ProjectFiles::load(kSamples + "job.TDX");
+    ASSERT_FALSE(model.isNull());
+    TDXTable bulk = testsupport::makeTable(model, "BulkDB", "Bulk", {"Text"});
+    for (int i = 0; i < 16000; ++i)
+        testsupport::addRow(bulk, {{"Text", QString(300, QLatin1Char('x'))}});
+    ASSERT_TRUE(host::ProjectFiles::save(model, project));
+    ASSERT_GT(QFileInfo(project).size(), 4 << 20) << "no read is late";
+    for (const int failingRead : {1, 4}) {
+        SCOPED_TRACE("read " + std::to_string(failingRead));
+        const testsupport::HostRun r = testsupport::runBuiltProgram(
+            "hlj-host", {"report", project, "-o", dir + "page.html"}, dir,
+            {"LD_PRELOAD=" + kShim, "HLJ_READ_FAIL_ON=" + project,
+             "HLJ_READ_FAIL_AT=" + QString::number(failingRead),
+             "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":verify_asan_link_order=0"});
+        EXPECT_EQ(r.status, 2) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("cannot read " + project + ": input/output error"))
+            << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("line")) << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir + "page.html"));
+    }
+}
+
 // A save in place killed at random moments, the lock held or the file being written: the target
 // is the whole old or the whole new file, and the next run takes over a lock the dead process
 // left, saying so, instead of waiting for it.

@@ -10,6 +10,9 @@
 //                     were counted, whether the fault was injected and into which call
 //   HLJ_NO_TMPFILE    when set, every open with O_TMPFILE fails with EOPNOTSUPP (anywhere, not
 //                     counted), as on a file system that makes no unnamed files
+//   HLJ_READ_FAIL_ON  a file (its path as opened) whose HLJ_READ_FAIL_AT-th read, from 1, fails
+//                     with EIO, as a failing device does part way through; independent of the
+//                     folder above
 //   HLJ_VANISH        a file removed, as another program would, when HLJ_VANISH_ON (the same
 //                     file unless set) is first opened; independent of the folder above
 //
@@ -44,6 +47,10 @@ struct State {
     const char *vanishOn = nullptr;
     std::atomic<bool> vanished{false};
     bool noTmpfile = false;
+    const char *readFailOn = nullptr;
+    long readFailAt = 0;
+    std::atomic<long> reads{0};
+    std::atomic<bool> watched[kMaxFd] = {};
 };
 
 State &state()
@@ -57,6 +64,9 @@ State &state()
         if (const char *error = std::getenv("HLJ_FAULT_ERRNO"))
             st->error = std::atoi(error);
         st->noTmpfile = std::getenv("HLJ_NO_TMPFILE") != nullptr;
+        st->readFailOn = std::getenv("HLJ_READ_FAIL_ON");
+        if (const char *at = std::getenv("HLJ_READ_FAIL_AT"))
+            st->readFailAt = std::atol(at);
         st->vanish = std::getenv("HLJ_VANISH");
         st->vanishOn = std::getenv("HLJ_VANISH_ON") ? std::getenv("HLJ_VANISH_ON") : st->vanish;
         return st;
@@ -147,6 +157,15 @@ bool refusedTmpfile(int flags)
     return true;
 }
 
+// Watches the reads of a descriptor opened on the file whose read is to fail.
+int watched(const char *path, int fd)
+{
+    const State &s = state();
+    if (fd >= 0 && fd < kMaxFd && s.readFailOn && path && std::strcmp(path, s.readFailOn) == 0)
+        state().watched[fd].store(true);
+    return fd;
+}
+
 int tracked(int fd)
 {
     track(fd, true);
@@ -169,10 +188,10 @@ extern "C" {
         if (refusedTmpfile(flags))                                                                 \
             return -1;                                                                             \
         if (!inDir(path))                                                                          \
-            return call(path, flags, mode);                                                        \
+            return watched(path, call(path, flags, mode));                                         \
         if (inject(#fn))                                                                           \
             return -1;                                                                             \
-        return tracked(call(path, flags, mode));                                                   \
+        return watched(path, tracked(call(path, flags, mode)));                                    \
     }
 
 HLJ_OPEN(open, "open")
@@ -190,10 +209,10 @@ HLJ_OPEN(open64, "open64")
         if (refusedTmpfile(flags))                                                                 \
             return -1;                                                                             \
         if (!inDir(path))                                                                          \
-            return call(dirfd, path, flags, mode);                                                 \
+            return watched(path, call(dirfd, path, flags, mode));                                  \
         if (inject(#fn))                                                                           \
             return -1;                                                                             \
-        return tracked(call(dirfd, path, flags, mode));                                            \
+        return watched(path, tracked(call(dirfd, path, flags, mode)));                             \
     }
 
 HLJ_OPENAT(openat, "openat")
@@ -207,6 +226,17 @@ int __open_2(const char *path, int flags)
 int __open64_2(const char *path, int flags)
 {
     return open64(path, flags);
+}
+
+ssize_t read(int fd, void *buffer, size_t size)
+{
+    static auto call = next<ssize_t (*)(int, void *, size_t)>("read");
+    State &s = state();
+    if (fd >= 0 && fd < kMaxFd && s.watched[fd].load() && ++s.reads == s.readFailAt) {
+        errno = EIO;
+        return -1;
+    }
+    return call(fd, buffer, size);
 }
 
 ssize_t write(int fd, const void *buffer, size_t size)
@@ -236,6 +266,8 @@ int fdatasync(int fd)
 int close(int fd)
 {
     static auto call = next<int (*)(int)>("close");
+    if (fd >= 0 && fd < kMaxFd)
+        state().watched[fd].store(false);
     if (!trackedFd(fd))
         return call(fd);
     track(fd, false);

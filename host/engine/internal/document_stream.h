@@ -45,8 +45,11 @@ public:
     qint64 read(qint64 offset, char *out, qint64 n) const;
     // Whether the document's first n bytes are the prefix.
     bool startsWith(const char *prefix, qint64 n) const;
-    // The whole document, for working out the place of a fault: a file is read again.
+    // The whole document, for working out the place of a fault: a file is read again. Empty
+    // once reading the file failed: that failure is the fault, and no place is worked out.
     const QByteArray &whole() const;
+    // Reading the file failed.
+    bool failed() const { return m_failed; }
     // Lets go of a document held in memory.
     void release() { m_text = QByteArray(); }
 
@@ -56,6 +59,7 @@ private:
     mutable QByteArray m_text;
     mutable bool m_whole = false;
     mutable qint64 m_seen = 0; // the furthest byte read, plus one
+    mutable bool m_failed = false;
 };
 
 // A buffer a stream and its local copies share (rapidjson copies a stream while it scans a
