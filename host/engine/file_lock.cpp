@@ -108,8 +108,9 @@ FileLock::~FileLock()
 {
     if (!m_file.isOpen())
         return;
-    m_file.close();
+    // Removed while still held, so that it is never another writer's lock file made since.
     QFile::remove(m_path);
+    m_file.close();
 }
 
 FileResult FileLock::take(int waitMs)
@@ -129,13 +130,8 @@ FileResult FileLock::take(int waitMs)
         }
         // Held: by a living writer, whose turn is waited for, or left by one that has ended.
         Holder holder;
-        const bool named = readHolder(&holder);
-        const QFileInfo info(m_path);
-        const bool left =
-            named ? holder.ended()
-                  : info.exists() &&
-                        info.lastModified().msecsTo(QDateTime::currentDateTime()) > kUnnamedLockMs;
-        if (left && removeLeftLock()) {
+        bool named = false;
+        if (removeLeftLock(&holder, &named)) {
             takenOver =
                 named ? QStringLiteral("%1 was left by process %2, which has ended; taken over")
                             .arg(m_path)
@@ -168,8 +164,25 @@ FileLock::Made FileLock::make(FileResult *failure)
         return Made::Failed;
     }
 #ifdef Q_OS_UNIX
-    // Held while the lock is: another writer never removes a living holder's lock file.
-    ::flock(m_file.handle(), LOCK_EX | LOCK_NB);
+    // Held while the lock is: another writer never removes a living holder's lock file. One
+    // that is judging this new file holds it for a moment and finds it too young to be left,
+    // so waiting for it is short. A file system without such locks decides by the names alone.
+    if (::flock(m_file.handle(), LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP &&
+        errno != EINVAL) {
+        *failure = cannotMake(m_path, systemFailure(m_file, errno));
+        m_file.close();
+        QFile::remove(m_path);
+        return Made::Failed;
+    }
+    // A writer that found an earlier lock file left may have removed this one before it was
+    // held: then it is no lock any more, and the turn is tried again.
+    struct stat made = {}, named = {};
+    if (::fstat(m_file.handle(), &made) != 0 ||
+        ::stat(QFile::encodeName(m_path).constData(), &named) != 0 || made.st_dev != named.st_dev ||
+        made.st_ino != named.st_ino) {
+        m_file.close();
+        return Made::Held;
+    }
 #endif
     const QByteArray name = ownName();
     errno = 0;
@@ -181,21 +194,32 @@ FileLock::Made FileLock::make(FileResult *failure)
     return Made::Failed;
 }
 
-// Whether the lock file names its holder, as a living writer does as soon as it made it.
+namespace {
+
+// The holder a lock file's content names, as a living writer names itself as soon as it made it.
+bool holderNamed(const QByteArray &content, qint64 *pid, QString *program, QString *host,
+                 QByteArray *hostId)
+{
+    const QList<QByteArray> lines = content.split('\n');
+    if (lines.size() < 3)
+        return false;
+    bool ok = false;
+    *pid = lines[0].toLongLong(&ok);
+    *program = QString::fromUtf8(lines[1]);
+    *host = QString::fromUtf8(lines[2]);
+    *hostId = lines.value(3);
+    return ok && *pid > 0;
+}
+
+} // namespace
+
 bool FileLock::readHolder(Holder *holder) const
 {
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QList<QByteArray> lines = file.read(kMaxLockFileSize).split('\n');
-    if (lines.size() < 3)
-        return false;
-    bool ok = false;
-    holder->pid = lines[0].toLongLong(&ok);
-    holder->program = QString::fromUtf8(lines[1]);
-    holder->host = QString::fromUtf8(lines[2]);
-    holder->hostId = lines.value(3);
-    return ok && holder->pid > 0;
+    return holderNamed(file.read(kMaxLockFileSize), &holder->pid, &holder->program, &holder->host,
+                       &holder->hostId);
 }
 
 // A holder on this machine (by its id where both know it, else by its name) that has ended.
@@ -208,24 +232,42 @@ bool FileLock::Holder::ended() const
     return here && !processRunning(pid, program);
 }
 
-// Removes a lock file its holder left; false when it is gone already or a holder keeps it.
-bool FileLock::removeLeftLock() const
+// Removes the lock file when its holder left it: named, by a holder that has ended; unnamed,
+// once old enough. False when it is gone already, a holder keeps it, or it is not left. *holder
+// and *named say what it named.
+bool FileLock::removeLeftLock(Holder *holder, bool *named) const
 {
 #ifdef Q_OS_UNIX
     const QByteArray path = QFile::encodeName(m_path);
-    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    // Still the file opened: another writer may have removed it and made its own lock since.
-    struct stat opened = {}, named = {};
-    const bool removed = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-                         ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-                         opened.st_ino == named.st_ino && ::unlink(path.constData()) == 0;
+    // Judged by what the file held open says while it is held, never by an earlier look at the
+    // name: another writer may have removed it and made its own lock since.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    bool removed = false;
+    struct stat opened = {}, now = {};
+    if (!held && ::fstat(fd, &opened) == 0) {
+        QByteArray content(int(kMaxLockFileSize), '\0');
+        const ssize_t got = ::read(fd, content.data(), size_t(content.size()));
+        content.truncate(got > 0 ? int(got) : 0);
+        *named =
+            holderNamed(content, &holder->pid, &holder->program, &holder->host, &holder->hostId);
+        const qint64 ageMs = (QDateTime::currentSecsSinceEpoch() - qint64(opened.st_mtime)) * 1000;
+        const bool left = *named ? holder->ended() : ageMs > kUnnamedLockMs;
+        removed = left && ::stat(path.constData(), &now) == 0 && opened.st_dev == now.st_dev &&
+                  opened.st_ino == now.st_ino && ::unlink(path.constData()) == 0;
+    }
     ::close(fd);
     return removed;
 #else
+    *named = readHolder(holder);
+    const QFileInfo info(m_path);
+    const bool left = *named ? holder->ended()
+                             : info.exists() && info.lastModified().msecsTo(
+                                                    QDateTime::currentDateTime()) > kUnnamedLockMs;
     // Windows keeps a living holder's open file from being removed.
-    return QFile::remove(m_path);
+    return left && QFile::remove(m_path);
 #endif
 }
 

@@ -36,7 +36,7 @@ private:
 
     Made make(FileResult *failure);
     bool readHolder(Holder *holder) const;
-    bool removeLeftLock() const;
+    bool removeLeftLock(Holder *holder, bool *named) const;
     FileResult heldTooLong() const;
 
     QString m_path;

@@ -513,36 +513,39 @@ TEST(FileEdit, TakesOverOnlyALockWhoseHolderHasEnded)
 // then on they take turns, never two holding it.
 TEST(FileEdit, WritersRacingForALeftLockTakeTurns)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("project.TDX");
-    ASSERT_TRUE(testsupport::writeAll(path, kOld));
-    ASSERT_TRUE(testsupport::writeAll(path + ".lock", lockNaming(endedProcess(), "hlj-host")));
-    std::mutex reported;
-    QStringList reports;
-    const auto previous = host::Diagnostics::setSink([&](const QString &t) {
-        const std::lock_guard<std::mutex> hold(reported);
-        reports << t;
-    });
-    std::atomic<int> holders{0}, most{0}, taken{0};
-    std::vector<std::thread> writers;
-    for (int i = 0; i < 6; ++i)
-        writers.emplace_back([&] {
-            host::FileEdit edit(path);
-            if (!edit.lock().ok())
-                return;
-            ++taken;
-            const int now = ++holders;
-            most = std::max(most.load(), now);
-            QThread::msleep(5);
-            --holders;
+    // The race is lost only now and then, so it is run many times over.
+    for (int race = 0; race < 10; ++race) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("project.TDX");
+        ASSERT_TRUE(testsupport::writeAll(path, kOld));
+        ASSERT_TRUE(testsupport::writeAll(path + ".lock", lockNaming(endedProcess(), "hlj-host")));
+        std::mutex reported;
+        QStringList reports;
+        const auto previous = host::Diagnostics::setSink([&](const QString &t) {
+            const std::lock_guard<std::mutex> hold(reported);
+            reports << t;
         });
-    for (std::thread &writer : writers)
-        writer.join();
-    host::Diagnostics::setSink(previous);
-    EXPECT_EQ(taken, 6);
-    EXPECT_EQ(most, 1);
-    EXPECT_EQ(reports.size(), 1) << reports.join('\n').toStdString();
-    EXPECT_EQ(entries(dir.path()), QStringList{"project.TDX"});
+        std::atomic<int> holders{0}, most{0}, taken{0};
+        std::vector<std::thread> writers;
+        for (int i = 0; i < 6; ++i)
+            writers.emplace_back([&] {
+                host::FileEdit edit(path);
+                if (!edit.lock().ok())
+                    return;
+                ++taken;
+                const int now = ++holders;
+                most = std::max(most.load(), now);
+                QThread::msleep(1);
+                --holders;
+            });
+        for (std::thread &writer : writers)
+            writer.join();
+        host::Diagnostics::setSink(previous);
+        ASSERT_EQ(taken, 6) << "race " << race;
+        ASSERT_EQ(most, 1) << "race " << race;
+        ASSERT_EQ(reports.size(), 1) << "race " << race << ": " << reports.join('\n').toStdString();
+        ASSERT_EQ(entries(dir.path()), QStringList{"project.TDX"}) << "race " << race;
+    }
 }
 
 // The lock and QLockFile keep each other out: the same file, the same lines in it.
