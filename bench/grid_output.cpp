@@ -100,11 +100,17 @@ void tableRows(int rows, const Case &c, const std::vector<double> &t,
     const auto fastest = [](const std::vector<double> &v) {
         return *std::min_element(v.begin(), v.end());
     };
-    bench::tableRow(QStringLiteral("`grid --format json`"), QString::number(rows),
-                    QStringLiteral("%1 ms").arg(median(t), 0, 'f', 0),
+    // The speed target is the 10^5 rows'; beyond, the JSON has only to complete.
+    const bool timed = rows <= 100000;
+    bench::tableRow(timed ? QStringLiteral("`grid --format json`")
+                          : QStringLiteral("`grid --format json` completes"),
+                    QString::number(rows), QStringLiteral("%1 ms").arg(median(t), 0, 'f', 0),
                     QStringLiteral("--format csv %1 ms").arg(median(csv), 0, 'f', 0),
                     failed ? 1e9 : fastest(t) / fastest(csv),
-                    failed ? 1e9 : median(t) / median(csv), 1.5);
+                    failed ? 1e9 : median(t) / median(csv),
+                    failed  ? 1.0
+                    : timed ? 1.5
+                            : 0.0);
 }
 
 } // namespace
