@@ -167,8 +167,11 @@ FileLock::Made FileLock::make(FileResult *failure)
     // Held while the lock is: another writer never removes a living holder's lock file. One
     // that is judging this new file holds it for a moment and finds it too young to be left,
     // so waiting for it is short. A file system without such locks decides by the names alone.
-    if (::flock(m_file.handle(), LOCK_EX) != 0 && errno != ENOLCK && errno != EOPNOTSUPP &&
-        errno != EINVAL) {
+    int locked;
+    do
+        locked = ::flock(m_file.handle(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != EINVAL) {
         *failure = cannotMake(m_path, systemFailure(m_file, errno));
         m_file.close();
         QFile::remove(m_path);
